@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tk::db {
+
+class Session;
+
+// Percent done, 0 to 100, reported while a long operation runs.
+using ProgressCallback = std::function<void(int percent)>;
+
+// The engine's findings for one table and its indexes; empty when the table is sound.
+QStringList verifyTable(Session& session, const QString& table, const ProgressCallback& progress = {});
+
+// Rebuilds the table's indexes from its rows.
+void repairTable(Session& session, const QString& table, const ProgressCallback& progress = {});
+
+// Writes a consistent copy of the whole database as of one moment into a new single file (no
+// journal beside it), readable by its owner only. Other sessions may write meanwhile.
+void copyDatabaseTo(Session& session, const QString& targetFile);
+
+// Replaces the whole content of the session's database by that of another database file, in one
+// step that other sessions see either entirely or not at all.
+void copyDatabaseFrom(Session& session, const QString& sourceFile);
+
+} // namespace tk::db

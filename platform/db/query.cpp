@@ -1,0 +1,206 @@
+#include "platform/db/query.h"
+
+#include "platform/db/valuecodec.h"
+
+#include <sqlite3.h>
+
+namespace tk::db {
+
+namespace {
+QString key(const QString& name)
+{
+    QString k = name.startsWith(u':') ? name.mid(1) : name;
+    return k.toLower();
+}
+} // namespace
+
+Query::Query(Session& session)
+    : m_session(session)
+{
+}
+
+Query::~Query()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    if (sql == m_sql)
+        return;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_sql = sql;
+    m_fields.clear();
+    m_fieldIndex.clear();
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(key(name), value);
+}
+
+QVariant Query::param(const QString& name) const
+{
+    return m_params.value(key(name));
+}
+
+bool Query::hasParam(const QString& name) const
+{
+    return m_params.contains(key(name));
+}
+
+void Query::clearParams()
+{
+    m_params.clear();
+}
+
+void Query::prepare()
+{
+    if (m_stmt)
+        return;
+    if (m_sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The query has no SQL statement"));
+    const QByteArray text = m_sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_session.handle(), text.constData(), int(text.size()), &m_stmt, &tail);
+    m_session.check(rc, m_sql);
+    if (!m_stmt)
+        throw DbError(QStringLiteral("The query has no SQL statement"), 0, m_sql);
+    if (tail && QByteArray(tail).trimmed() != "" && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(QStringLiteral("A query holds one statement only"), 0, m_sql);
+    }
+}
+
+QStringList Query::paramNames()
+{
+    prepare();
+    QStringList names;
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* n = sqlite3_bind_parameter_name(m_stmt, i);
+        names << (n ? QString::fromUtf8(n + 1) : QString());
+    }
+    return names;
+}
+
+void Query::bindAll()
+{
+    sqlite3_reset(m_stmt);
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* n = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!n)
+            throw DbError(QStringLiteral("Unnamed parameters are not supported"), 0, m_sql);
+        const QString name = QString::fromUtf8(n + 1);
+        const auto it = m_params.constFind(name.toLower());
+        if (it == m_params.cend())
+            throw DbError(QStringLiteral("Parameter '%1' is not set").arg(name), 0, m_sql);
+        bindValue(m_stmt, i, *it, name);
+    }
+}
+
+void Query::readFields()
+{
+    if (!m_fields.empty())
+        return;
+    const int count = sqlite3_column_count(m_stmt);
+    m_fields.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        f.type = fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)));
+        f.table = QString::fromUtf8(sqlite3_column_table_name(m_stmt, i));
+        f.originName = QString::fromUtf8(sqlite3_column_origin_name(m_stmt, i));
+        const QString lower = f.name.toLower();
+        if (!m_fieldIndex.contains(lower)) // a later field of the same name never hides the first
+            m_fieldIndex.insert(lower, i);
+        m_fields.push_back(std::move(f));
+    }
+}
+
+void Query::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_eof = false;
+        return;
+    }
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_session.handle()));
+        sqlite3_reset(m_stmt);
+        m_open = false;
+        throw DbError(message, rc, m_sql);
+    }
+}
+
+void Query::open()
+{
+    close();
+    prepare();
+    bindAll();
+    readFields();
+    m_open = true;
+    step();
+}
+
+void Query::next()
+{
+    if (!m_open || m_eof)
+        return;
+    step();
+}
+
+void Query::close()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_open = false;
+    m_eof = true;
+}
+
+int Query::execute()
+{
+    close();
+    prepare();
+    bindAll();
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    const int changes = sqlite3_changes(m_session.handle());
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_session.handle()));
+        sqlite3_reset(m_stmt);
+        throw DbError(message, rc, m_sql);
+    }
+    sqlite3_reset(m_stmt);
+    return changes;
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+QVariant Query::value(int index) const
+{
+    if (!m_open || m_eof)
+        throw DbError(QStringLiteral("The query has no current row"), 0, m_sql);
+    if (index < 0 || index >= fieldCount())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(index), 0, m_sql);
+    return columnValue(m_stmt, index, m_fields[index].type.kind);
+}
+
+QVariant Query::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name), 0, m_sql);
+    return value(i);
+}
+
+} // namespace tk::db

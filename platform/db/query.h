@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/fieldkind.h"
+#include "platform/db/session.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace tk::db {
+
+struct FieldInfo
+{
+    QString name;        // as the result spells it
+    FieldType type;      // from the declared type of the column it comes from
+    QString table;       // the table it comes from, empty for an expression
+    QString originName;  // the column's name as that table declares it
+};
+
+// An SQL statement with named parameters on a session. Parameters are matched by name without
+// regard to case (":CodOrder" is filled by "codorder"); a parameter left unset is an error, never a
+// silent NULL. A select is opened and walked row by row; other statements are executed.
+class Query
+{
+public:
+    explicit Query(Session& session);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Session& session() const { return m_session; }
+
+    void setSql(const QString& sql);
+    void setSqlLines(const QStringList& lines) { setSql(lines.join(u'\n')); }
+    QString sql() const { return m_sql; }
+
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    bool hasParam(const QString& name) const;
+    void clearParams();
+    // The parameters the statement names, as it spells them, without the colon.
+    QStringList paramNames();
+
+    void open();
+    bool isOpen() const { return m_open; }
+    bool eof() const { return m_eof; }
+    void next();
+    void close();
+    // Executes a statement that returns no rows (or ignores them); returns the rows it changed.
+    int execute();
+
+    int fieldCount() const { return int(m_fields.size()); }
+    const std::vector<FieldInfo>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // without regard to case; -1 when absent
+    QVariant value(int index) const;
+    // Throws when the result has no such field.
+    QVariant value(const QString& name) const;
+
+private:
+    void prepare();
+    void bindAll();
+    void readFields();
+    void step();
+
+    Session& m_session;
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+    QHash<QString, QVariant> m_params; // lower-case name -> value
+    std::vector<FieldInfo> m_fields;
+    QHash<QString, int> m_fieldIndex;  // lower-case name -> first index
+    bool m_open = false;
+    bool m_eof = true;
+};
+
+} // namespace tk::db

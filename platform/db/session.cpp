@@ -1,0 +1,106 @@
+#include "platform/db/session.h"
+
+#include "platform/db/query.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace tk::db {
+
+Session::Session(const SessionSettings& settings)
+    : m_settings(settings)
+{
+    const QString file = settings.databaseFile;
+    if (!settings.createIfMissing && !QFileInfo::exists(file))
+        throw DbError(QStringLiteral("Database '%1' does not exist").arg(file));
+    int flags = (settings.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (settings.createIfMissing && !settings.readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open database '%1': %2")
+                              .arg(file, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))),
+                          rc);
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, settings.busyTimeoutMs);
+        // The first statement reads the header, so a file that is no database fails here, by name.
+        execute(QStringLiteral("select count(*) from sqlite_schema"));
+        if (!settings.readOnly) {
+            execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+            execute(settings.forcedFlush ? QStringLiteral("PRAGMA synchronous=FULL")
+                                         : QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+    } catch (const DbError& e) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DbError(e.message().startsWith(QLatin1String("Cannot open"))
+                          ? e.message()
+                          : QStringLiteral("Cannot open database '%1': %2").arg(file, e.message()),
+                      e.code());
+    }
+}
+
+Session::~Session()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void Session::check(int rc, const QString& sql) const
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, sql);
+}
+
+void Session::execute(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(message, rc, sql);
+    }
+}
+
+QStringList Session::tables() const
+{
+    Query q(const_cast<Session&>(*this));
+    q.setSql(QStringLiteral("select name from sqlite_schema where type='table' and name not like 'sqlite_%' order by name"));
+    QStringList names;
+    for (q.open(); !q.eof(); q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool Session::hasTable(const QString& table) const
+{
+    Query q(const_cast<Session&>(*this));
+    q.setSql(QStringLiteral("select 1 from sqlite_schema where type='table' and name = :t collate nocase"));
+    q.setParam(QStringLiteral("t"), table);
+    q.open();
+    return !q.eof();
+}
+
+QList<ColumnInfo> Session::columns(const QString& table) const
+{
+    Query q(const_cast<Session&>(*this));
+    q.setSql(QStringLiteral("select name, type, pk from pragma_table_info(:t)"));
+    q.setParam(QStringLiteral("t"), table);
+    QList<ColumnInfo> result;
+    for (q.open(); !q.eof(); q.next())
+        result.append(ColumnInfo{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() > 0});
+    return result;
+}
+
+bool Session::hasColumn(const QString& table, const QString& column) const
+{
+    for (const auto& c : columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace tk::db

@@ -1,0 +1,199 @@
+#include "dbfixture.h"
+
+#include "platform/db/valuecodec.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace tk::db;
+
+namespace {
+
+class QueryTest : public DbFixture
+{
+protected:
+    std::unique_ptr<Session> db = open();
+};
+
+TEST_F(QueryTest, ParametersMatchWithoutRegardToCaseAndAnUnsetOneIsAnError)
+{
+    db->execute("create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250))");
+    Query ins(*db);
+    ins.setSqlLines({"insert into items (C_CodOrder, C_SeqItem, C_Description)", "values (:CodOrder, :SeqItem, :Desc)"});
+    EXPECT_EQ(ins.paramNames(), (QStringList{"CodOrder", "SeqItem", "Desc"}));
+    ins.setParam("codorder", 7);
+    ins.setParam("SEQITEM", 1);
+    EXPECT_EQ(errorOf([&] { ins.execute(); }), "Parameter 'Desc' is not set");
+    EXPECT_EQ(scalar(*db, "select count(*) from items").toInt(), 0) << "nothing written with a parameter unset";
+
+    ins.setParam(":desc", "first");
+    EXPECT_EQ(ins.execute(), 1);
+
+    Query sel(*db);
+    sel.setSql("select * from items where c_codorder=:codorder");
+    sel.setParam("CODORDER", 7);
+    sel.open();
+    ASSERT_FALSE(sel.eof());
+    EXPECT_EQ(sel.value("c_description").toString(), "first");
+    EXPECT_EQ(sel.value("C_SEQITEM").toInt(), 1);
+    EXPECT_EQ(errorOf([&] { sel.value("C_Missing"); }), "Field 'C_Missing' not found");
+}
+
+TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
+{
+    db->execute("create table ev (id integer, at timestamp, d date, t time)");
+    const QList<QDateTime> moments = {
+        QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0, 0)),
+        QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3, 7)),
+        QDateTime(QDate(1999, 1, 2), QTime(10, 0, 0, 500)),
+    };
+    Query ins(*db);
+    ins.setSql("insert into ev values (:id, :at, :d, :t)");
+    for (int i = 0; i < moments.size(); ++i) {
+        ins.setParam("id", i);
+        ins.setParam("at", moments[i]);
+        ins.setParam("d", moments[i].date());
+        ins.setParam("t", moments[i].time());
+        ins.execute();
+    }
+    Query sel(*db);
+    sel.setSql("select id, at, d, t from ev where at between :a and :b order by at");
+    sel.setParam("a", QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+    sel.setParam("b", QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999)));
+    QList<int> order;
+    for (sel.open(); !sel.eof(); sel.next()) {
+        const int id = sel.value("id").toInt();
+        order << id;
+        EXPECT_EQ(sel.value("at").toDateTime(), moments[id]);
+        EXPECT_EQ(sel.value("d").toDate(), moments[id].date());
+        EXPECT_EQ(sel.value("t").toTime(), moments[id].time());
+    }
+    EXPECT_EQ(order, (QList<int>{1, 2, 0})) << "both ends included, 1999 excluded, sorted by time";
+    EXPECT_EQ(scalar(*db, "select at from ev where id=0").toDateTime().toString(Qt::ISODateWithMs),
+              "2026-12-13T23:59:59.999");
+}
+
+TEST_F(QueryTest, ValuesComeBackAsTheKindTheColumnDeclares)
+{
+    db->execute("create table t (i integer, f float, b boolean, s varchar(5), m memo text, bl blob)");
+    Query ins(*db);
+    ins.setSql("insert into t values (:i, :f, :b, :s, :m, :bl)");
+    ins.setParam("i", 42);
+    ins.setParam("f", 2.5);
+    ins.setParam("b", true);
+    ins.setParam("s", "00123");
+    ins.setParam("m", "00123");
+    ins.setParam("bl", QByteArray("\x00\x01\xff", 3));
+    ins.execute();
+    Query sel(*db);
+    sel.setSql("select * from t");
+    sel.open();
+    EXPECT_EQ(sel.value("i").typeId(), QMetaType::Int);
+    EXPECT_EQ(sel.value("f").toDouble(), 2.5);
+    EXPECT_EQ(sel.value("b").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(sel.value("b").toBool());
+    EXPECT_EQ(sel.value("s").toString(), "00123");
+    EXPECT_EQ(sel.value("m").toString(), "00123") << "a memo keeps leading zeros";
+    EXPECT_EQ(sel.value("bl").toByteArray(), QByteArray("\x00\x01\xff", 3));
+    const auto& f = sel.fields();
+    EXPECT_EQ(f[3].type.kind, FieldKind::String);
+    EXPECT_EQ(f[3].type.size, 5);
+    EXPECT_EQ(f[4].type.kind, FieldKind::Memo);
+    EXPECT_EQ(f[0].table, "t");
+}
+
+TEST_F(QueryTest, NullParametersBindAsNullButNonFiniteNumbersAreRefused)
+{
+    db->execute("create table t (f float)");
+    Query ins(*db);
+    ins.setSql("insert into t values (:f)");
+    ins.setParam("f", QVariant());
+    EXPECT_EQ(ins.execute(), 1);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        ins.setParam("f", bad);
+        EXPECT_EQ(errorOf([&] { ins.execute(); }), "Parameter 'f' is not a finite number");
+    }
+    EXPECT_EQ(scalar(*db, "select count(*) from t").toInt(), 1);
+    EXPECT_FALSE(scalar(*db, "select f from t").isValid());
+}
+
+TEST_F(QueryTest, TheEnginesMessageReachesTheCaller)
+{
+    Query q(*db);
+    q.setSql("select * from nowhere");
+    try {
+        q.open();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "no such table: nowhere");
+        EXPECT_EQ(e.sql(), "select * from nowhere");
+    }
+    db->execute("create table a (x integer); create table b (x integer)");
+    q.setSql("select x from a join b on a.x=b.x");
+    EXPECT_EQ(errorOf([&] { q.open(); }), "ambiguous column name: x");
+}
+
+TEST_F(QueryTest, ReturningGivesTheNewCounterValue)
+{
+    db->execute("create table cfgs (c_entidade varchar(20) primary key, c_chave integer)");
+    db->execute("insert into cfgs values ('CLIENTES', 4)");
+    Query q(*db);
+    q.setSql("update cfgs set c_chave = coalesce(c_chave,0)+1 where c_entidade=:e returning c_chave");
+    q.setParam("e", "CLIENTES");
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+    q.close();
+    EXPECT_EQ(scalar(*db, "select c_chave from cfgs").toInt(), 5);
+}
+
+struct DeclaredCase
+{
+    const char* declared;
+    FieldKind kind;
+    int size;
+};
+
+class DeclaredTypeTest : public ::testing::TestWithParam<DeclaredCase>
+{
+};
+
+TEST_P(DeclaredTypeTest, KindAndSizeFollowTheDeclaredType)
+{
+    const auto t = fieldTypeFromDeclared(GetParam().declared);
+    EXPECT_EQ(t.kind, GetParam().kind) << GetParam().declared;
+    EXPECT_EQ(t.size, GetParam().size) << GetParam().declared;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DeclaredTypeTest,
+                         ::testing::Values(DeclaredCase{"integer", FieldKind::Integer, 0},
+                                           DeclaredCase{"float", FieldKind::Float, 0},
+                                           DeclaredCase{"boolean", FieldKind::Boolean, 0},
+                                           DeclaredCase{"bool", FieldKind::Boolean, 0},
+                                           DeclaredCase{"timestamp", FieldKind::DateTime, 0},
+                                           DeclaredCase{"date", FieldKind::Date, 0},
+                                           DeclaredCase{"time", FieldKind::Time, 0},
+                                           DeclaredCase{"varchar(250)", FieldKind::String, 250},
+                                           DeclaredCase{"VARCHAR (20)", FieldKind::String, 20},
+                                           DeclaredCase{"memo text", FieldKind::Memo, 0},
+                                           DeclaredCase{"blob", FieldKind::Blob, 0},
+                                           DeclaredCase{"", FieldKind::Unknown, 0}),
+                         [](const auto& info) {
+                             QString n = QString::fromLatin1(info.param.declared);
+                             n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+                             return (n.isEmpty() ? QStringLiteral("empty") : n).toStdString();
+                         });
+
+TEST(ValueCodecTest, TextFormsParseBack)
+{
+    EXPECT_EQ(parseDateTime("2026-01-02 03:04:05.006"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
+    EXPECT_EQ(parseDateTime("2026-01-02T03:04:05"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(parseDateTime("2026-01-02"), QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
+    EXPECT_FALSE(parseDateTime("garbage").isValid());
+    EXPECT_FALSE(parseDate("2026-13-40").isValid());
+    EXPECT_EQ(formatDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))), "2026-01-02 03:04:05.006");
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "platform/db/valuecodec.h"
+
+#include "platform/db/dberror.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace tk::db {
+
+namespace {
+
+void put(char*& p, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    p += width;
+}
+
+// Digits at [pos, pos+n) as a number, or -1.
+int digits(const QString& t, qsizetype pos, int n)
+{
+    if (pos + n > t.size())
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = t[pos + i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+QTime timeAt(const QString& t, qsizetype pos)
+{
+    const int h = digits(t, pos, 2), m = digits(t, pos + 3, 2), s = digits(t, pos + 6, 2);
+    if (h < 0 || m < 0 || s < 0 || t[pos + 2] != u':' || t[pos + 5] != u':')
+        return {};
+    int ms = 0;
+    if (t.size() > pos + 8 && t[pos + 8] == u'.') {
+        ms = digits(t, pos + 9, 3);
+        if (ms < 0)
+            return {};
+    }
+    return QTime(h, m, s, ms);
+}
+
+QByteArray utf8(const QString& s)
+{
+    return s.toUtf8();
+}
+
+} // namespace
+
+QString formatDate(const QDate& d)
+{
+    char buf[10];
+    char* p = buf;
+    put(p, d.year(), 4);
+    *p++ = '-';
+    put(p, d.month(), 2);
+    *p++ = '-';
+    put(p, d.day(), 2);
+    return QString::fromLatin1(buf, sizeof buf);
+}
+
+QString formatTime(const QTime& t)
+{
+    char buf[12];
+    char* p = buf;
+    put(p, t.hour(), 2);
+    *p++ = ':';
+    put(p, t.minute(), 2);
+    *p++ = ':';
+    put(p, t.second(), 2);
+    *p++ = '.';
+    put(p, t.msec(), 3);
+    return QString::fromLatin1(buf, sizeof buf);
+}
+
+QString formatDateTime(const QDateTime& v)
+{
+    return formatDate(v.date()) + u' ' + formatTime(v.time());
+}
+
+QDate parseDate(const QString& t)
+{
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    return QDate(y, m, d);
+}
+
+QTime parseTime(const QString& t)
+{
+    return timeAt(t, 0);
+}
+
+QDateTime parseDateTime(const QString& t)
+{
+    const QDate d = parseDate(t);
+    if (!d.isValid())
+        return {};
+    if (t.size() == 10)
+        return QDateTime(d, QTime(0, 0));
+    if (t.size() < 19 || (t[10] != u' ' && t[10] != u'T'))
+        return {};
+    const QTime time = timeAt(t, 11);
+    return time.isValid() ? QDateTime(d, time) : QDateTime();
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& paramName)
+{
+    int rc = SQLITE_OK;
+    auto bindText = [&](const QString& s) {
+        const QByteArray bytes = utf8(s);
+        return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    };
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                throw DbError(QStringLiteral("Value of parameter '%1' is out of range").arg(paramName));
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = value.toDouble();
+            if (!std::isfinite(d))
+                throw DbError(QStringLiteral("Parameter '%1' is not a finite number").arg(paramName));
+            rc = sqlite3_bind_double(stmt, index, d);
+            break;
+        }
+        case QMetaType::QString:
+            rc = bindText(value.toString());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+            rc = bindText(formatDateTime(value.toDateTime()));
+            break;
+        case QMetaType::QDate:
+            rc = bindText(formatDate(value.toDate()));
+            break;
+        case QMetaType::QTime:
+            rc = bindText(formatTime(value.toTime()));
+            break;
+        default:
+            throw DbError(QStringLiteral("Parameter '%1' has a value of type %2 that cannot be stored")
+                              .arg(paramName, QString::fromLatin1(value.typeName())));
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
+{
+    const int type = sqlite3_column_type(stmt, i);
+    if (type == SQLITE_NULL)
+        return {};
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    };
+    auto integer = [&]() -> QVariant {
+        const qint64 v = sqlite3_column_int64(stmt, i);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return int(v);
+        return qlonglong(v);
+    };
+    switch (kind) {
+    case FieldKind::Integer:
+        return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
+    case FieldKind::Float:
+        return sqlite3_column_double(stmt, i);
+    case FieldKind::Boolean:
+        return sqlite3_column_int64(stmt, i) != 0;
+    case FieldKind::DateTime:
+        return type == SQLITE_TEXT ? QVariant(parseDateTime(text())) : QVariant();
+    case FieldKind::Date:
+        return type == SQLITE_TEXT ? QVariant(parseDate(text())) : QVariant();
+    case FieldKind::Time:
+        return type == SQLITE_TEXT ? QVariant(parseTime(text())) : QVariant();
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return text();
+    case FieldKind::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    case FieldKind::Unknown:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER: return integer();
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    default: return text();
+    }
+}
+
+} // namespace tk::db

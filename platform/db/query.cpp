@@ -73,33 +73,34 @@ void Query::prepare()
         m_stmt = nullptr;
         throw DbError(QStringLiteral("A query holds one statement only"), 0, m_sql);
     }
+    m_stmtParams.clear();
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* n = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!n) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(QStringLiteral("Unnamed parameters are not supported"), 0, m_sql);
+        }
+        m_stmtParams << QString::fromUtf8(n + 1);
+    }
 }
 
 QStringList Query::paramNames()
 {
     prepare();
-    QStringList names;
-    const int count = sqlite3_bind_parameter_count(m_stmt);
-    for (int i = 1; i <= count; ++i) {
-        const char* n = sqlite3_bind_parameter_name(m_stmt, i);
-        names << (n ? QString::fromUtf8(n + 1) : QString());
-    }
-    return names;
+    return m_stmtParams;
 }
 
 void Query::bindAll()
 {
     sqlite3_reset(m_stmt);
-    const int count = sqlite3_bind_parameter_count(m_stmt);
-    for (int i = 1; i <= count; ++i) {
-        const char* n = sqlite3_bind_parameter_name(m_stmt, i);
-        if (!n)
-            throw DbError(QStringLiteral("Unnamed parameters are not supported"), 0, m_sql);
-        const QString name = QString::fromUtf8(n + 1);
+    for (int i = 0; i < m_stmtParams.size(); ++i) {
+        const QString& name = m_stmtParams[i];
         const auto it = m_params.constFind(name.toLower());
         if (it == m_params.cend())
             throw DbError(QStringLiteral("Parameter '%1' is not set").arg(name), 0, m_sql);
-        bindValue(m_stmt, i, *it, name);
+        bindValue(m_stmt, i + 1, *it, name);
     }
 }
 

@@ -69,6 +69,7 @@ private:
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     QHash<QString, QVariant> m_params; // lower-case name -> value
+    QStringList m_stmtParams;          // the statement's parameters in order, as it spells them
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_fieldIndex;  // lower-case name -> first index
     bool m_open = false;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace tk::db {
@@ -20,27 +21,27 @@ void put(char*& p, int value, int width)
 }
 
 // Digits at [pos, pos+n) as a number, or -1.
-int digits(const QString& t, qsizetype pos, int n)
+int digits(std::string_view t, size_t pos, int n)
 {
     if (pos + n > t.size())
         return -1;
     int v = 0;
     for (int i = 0; i < n; ++i) {
-        const QChar c = t[pos + i];
-        if (c < u'0' || c > u'9')
+        const char c = t[pos + i];
+        if (c < '0' || c > '9')
             return -1;
-        v = v * 10 + (c.unicode() - '0');
+        v = v * 10 + (c - '0');
     }
     return v;
 }
 
-QTime timeAt(const QString& t, qsizetype pos)
+QTime timeAt(std::string_view t, size_t pos)
 {
     const int h = digits(t, pos, 2), m = digits(t, pos + 3, 2), s = digits(t, pos + 6, 2);
-    if (h < 0 || m < 0 || s < 0 || t[pos + 2] != u':' || t[pos + 5] != u':')
+    if (h < 0 || m < 0 || s < 0 || t[pos + 2] != ':' || t[pos + 5] != ':')
         return {};
     int ms = 0;
-    if (t.size() > pos + 8 && t[pos + 8] == u'.') {
+    if (t.size() > pos + 8 && t[pos + 8] == '.') {
         ms = digits(t, pos + 9, 3);
         if (ms < 0)
             return {};
@@ -48,12 +49,45 @@ QTime timeAt(const QString& t, qsizetype pos)
     return QTime(h, m, s, ms);
 }
 
-QByteArray utf8(const QString& s)
+QDate dateOf(std::string_view t)
 {
-    return s.toUtf8();
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0 || t[4] != '-' || t[7] != '-')
+        return {};
+    return QDate(y, m, d);
+}
+
+QDateTime dateTimeOf(std::string_view t)
+{
+    const QDate d = dateOf(t);
+    if (!d.isValid())
+        return {};
+    if (t.size() == 10)
+        return wallClock(d, QTime(0, 0));
+    if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T'))
+        return {};
+    const QTime time = timeAt(t, 11);
+    return time.isValid() ? wallClock(d, time) : QDateTime();
+}
+
+std::string_view columnBytes(sqlite3_stmt* stmt, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return {p, size_t(sqlite3_column_bytes(stmt, i))};
 }
 
 } // namespace
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime currentWallClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return wallClock(now.date(), now.time());
+}
 
 QString formatDate(const QDate& d)
 {
@@ -88,35 +122,27 @@ QString formatDateTime(const QDateTime& v)
 
 QDate parseDate(const QString& t)
 {
-    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || t[4] != u'-' || t[7] != u'-')
-        return {};
-    return QDate(y, m, d);
+    const QByteArray b = t.toLatin1();
+    return dateOf({b.constData(), size_t(b.size())});
 }
 
 QTime parseTime(const QString& t)
 {
-    return timeAt(t, 0);
+    const QByteArray b = t.toLatin1();
+    return timeAt({b.constData(), size_t(b.size())}, 0);
 }
 
 QDateTime parseDateTime(const QString& t)
 {
-    const QDate d = parseDate(t);
-    if (!d.isValid())
-        return {};
-    if (t.size() == 10)
-        return QDateTime(d, QTime(0, 0));
-    if (t.size() < 19 || (t[10] != u' ' && t[10] != u'T'))
-        return {};
-    const QTime time = timeAt(t, 11);
-    return time.isValid() ? QDateTime(d, time) : QDateTime();
+    const QByteArray b = t.toLatin1();
+    return dateTimeOf({b.constData(), size_t(b.size())});
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& paramName)
 {
     int rc = SQLITE_OK;
     auto bindText = [&](const QString& s) {
-        const QByteArray bytes = utf8(s);
+        const QByteArray bytes = s.toUtf8();
         return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     };
     if (!value.isValid() || value.isNull()) {
@@ -200,11 +226,11 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
     case FieldKind::Boolean:
         return sqlite3_column_int64(stmt, i) != 0;
     case FieldKind::DateTime:
-        return type == SQLITE_TEXT ? QVariant(parseDateTime(text())) : QVariant();
+        return type == SQLITE_TEXT ? QVariant(dateTimeOf(columnBytes(stmt, i))) : QVariant();
     case FieldKind::Date:
-        return type == SQLITE_TEXT ? QVariant(parseDate(text())) : QVariant();
+        return type == SQLITE_TEXT ? QVariant(dateOf(columnBytes(stmt, i))) : QVariant();
     case FieldKind::Time:
-        return type == SQLITE_TEXT ? QVariant(parseTime(text())) : QVariant();
+        return type == SQLITE_TEXT ? QVariant(timeAt(columnBytes(stmt, i), 0)) : QVariant();
     case FieldKind::String:
     case FieldKind::Memo:
         return text();

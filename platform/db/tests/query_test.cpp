@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <ctime>
 
 using namespace tk::db;
 
@@ -43,11 +44,16 @@ TEST_F(QueryTest, ParametersMatchWithoutRegardToCaseAndAnUnsetOneIsAnError)
 TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
 {
     db->execute("create table ev (id integer, at timestamp, d date, t time)");
+    // A zone with day-light saving: 2026-03-29 02:30 does not exist there as a local time, yet a stored
+    // wall-clock value must come back unchanged.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     const QList<QDateTime> moments = {
-        QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999)),
-        QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0, 0)),
-        QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3, 7)),
-        QDateTime(QDate(1999, 1, 2), QTime(10, 0, 0, 500)),
+        wallClock(QDate(2026, 12, 13), QTime(23, 59, 59, 999)),
+        wallClock(QDate(2026, 12, 13), QTime(0, 0, 0, 0)),
+        wallClock(QDate(2026, 12, 13), QTime(9, 5, 3, 7)),
+        wallClock(QDate(1999, 1, 2), QTime(10, 0, 0, 500)),
+        wallClock(QDate(2026, 3, 29), QTime(2, 30)),
     };
     Query ins(*db);
     ins.setSql("insert into ev values (:id, :at, :d, :t)");
@@ -60,8 +66,8 @@ TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
     }
     Query sel(*db);
     sel.setSql("select id, at, d, t from ev where at between :a and :b order by at");
-    sel.setParam("a", QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
-    sel.setParam("b", QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999)));
+    sel.setParam("a", wallClock(QDate(2026, 12, 13), QTime(0, 0)));
+    sel.setParam("b", wallClock(QDate(2026, 12, 13), QTime(23, 59, 59, 999)));
     QList<int> order;
     for (sel.open(); !sel.eof(); sel.next()) {
         const int id = sel.value("id").toInt();
@@ -72,7 +78,7 @@ TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
     }
     EXPECT_EQ(order, (QList<int>{1, 2, 0})) << "both ends included, 1999 excluded, sorted by time";
     EXPECT_EQ(scalar(*db, "select at from ev where id=0").toDateTime().toString(Qt::ISODateWithMs),
-              "2026-12-13T23:59:59.999");
+              "2026-12-13T23:59:59.999Z");
 }
 
 TEST_F(QueryTest, ValuesComeBackAsTheKindTheColumnDeclares)
@@ -188,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(Types, DeclaredTypeTest,
 
 TEST(ValueCodecTest, TextFormsParseBack)
 {
-    EXPECT_EQ(parseDateTime("2026-01-02 03:04:05.006"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
-    EXPECT_EQ(parseDateTime("2026-01-02T03:04:05"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-    EXPECT_EQ(parseDateTime("2026-01-02"), QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(parseDateTime("2026-01-02 03:04:05.006"), wallClock(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
+    EXPECT_EQ(parseDateTime("2026-01-02T03:04:05"), wallClock(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(parseDateTime("2026-01-02"), wallClock(QDate(2026, 1, 2), QTime(0, 0)));
     EXPECT_FALSE(parseDateTime("garbage").isValid());
     EXPECT_FALSE(parseDate("2026-13-40").isValid());
-    EXPECT_EQ(formatDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))), "2026-01-02 03:04:05.006");
+    EXPECT_EQ(formatDateTime(wallClock(QDate(2026, 1, 2), QTime(3, 4, 5, 6))), "2026-01-02 03:04:05.006");
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs Taskarion for the current user: a registry folder and a data folder under
+# ${XDG_DATA_HOME:-~/.local/share}/taskarion, the embedded database, and the programs built in release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+home="${XDG_DATA_HOME:-$HOME/.local/share}/taskarion"
+export TASKARION_REGISTRY="$home/registry"
+bin="$PWD/build/release"
+mkdir -p "$TASKARION_REGISTRY" "$home/data"
+chmod 700 "$home/data"
+
+# First run: write the settings an installation would write.
+reg="$TASKARION_REGISTRY/HKEY_LOCAL_MACHINE.reg"
+if [ ! -f "$reg" ]; then
+  cat > "$reg" <<REG
+[Software\\Taskarion]
+"Path"="$home/data"
+"Path_Taskarion"="$bin/client"
+"Caminho_backup"="$home/backups/"
+"ForceChange"=dword:00000001
+"SocketPort"=dword:$(printf '%08x' 47211)
+"HostIp"=""
+REG
+fi
+
+exec "$bin/server/TaskarionServer" "$@"

@@ -1,0 +1,70 @@
+#include "server/database/databasefile.h"
+
+#include "server/settings/unt_lib.h"
+
+#include <QFile>
+#include <QMutex>
+
+namespace tk::server {
+
+QString databaseFileName(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("/taskarion.db");
+}
+
+static QString schemaText()
+{
+    QFile f(QStringLiteral(":/taskarion/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw tk::db::DbError(QStringLiteral("The database layout is missing from the program"));
+    return QString::fromUtf8(f.readAll());
+}
+
+void CreateDeliveredDatabase(const QString& file)
+{
+    const QString partial = file + QStringLiteral(".new");
+    QFile::remove(partial);
+    {
+        QFile f(partial);
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw tk::db::DbError(QStringLiteral("Cannot create the database '%1': %2").arg(partial, f.errorString()));
+    }
+    try {
+        tk::db::SessionSettings settings;
+        settings.databaseFile = partial;
+        settings.createIfMissing = true;
+        tk::db::Session session(settings);
+        session.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        session.execute(schemaText());
+        session.execute(QStringLiteral("COMMIT"));
+        // One file, no journal beside it, before it takes its real name.
+        session.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, file)) {
+        QFile::remove(partial);
+        if (!QFile::exists(file))
+            throw tk::db::DbError(QStringLiteral("Cannot create the database '%1'").arg(file));
+        // Another server thread or process made it meanwhile: theirs stands.
+    }
+}
+
+std::unique_ptr<tk::db::Session> ConnectDatabase()
+{
+    const PreparedDatabase prepared = Prepare_Database();
+    const QString file = databaseFileName(prepared.folder);
+    if (!QFile::exists(file)) {
+        static QMutex creating;
+        QMutexLocker lock(&creating);
+        if (!QFile::exists(file))
+            CreateDeliveredDatabase(file);
+    }
+    tk::db::SessionSettings settings;
+    settings.databaseFile = file;
+    settings.forcedFlush = prepared.forcedFlush;
+    return std::make_unique<tk::db::Session>(settings);
+}
+
+} // namespace tk::server

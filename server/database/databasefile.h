@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/session.h"
+
+#include <QString>
+#include <memory>
+
+namespace tk::server {
+
+// The database file inside the data folder.
+QString databaseFileName(const QString& dataFolder);
+
+// Writes the delivered database (every table, key and key-allocation row) to a new file,
+// readable by its owner only. The file appears complete or not at all.
+void CreateDeliveredDatabase(const QString& file);
+
+// Prepares the session settings (registry, folders), creates the delivered database when the
+// data folder has none, and opens a session on it for the calling thread.
+std::unique_ptr<tk::db::Session> ConnectDatabase();
+
+} // namespace tk::server

@@ -1,5 +1,7 @@
 #include "platform/archive/entryname.h"
 
+#include <QRegularExpression>
+
 namespace tk::archive {
 
 QString entryNameProblem(const QString& name)
@@ -11,9 +13,14 @@ QString entryNameProblem(const QString& name)
     if (name.startsWith(u'/') || name.startsWith(u'\\')
         || (name.size() >= 2 && name[1] == u':' && name[0].isLetter()))
         return QStringLiteral("the name is absolute");
-    if (name.contains(u'/') || name.contains(u'\\'))
+    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
+    const QStringList parts = name.split(separator);
+    if (parts.contains(QStringLiteral("..")))
+        return QStringLiteral("the name leads out of the folder");
+    if (parts.contains(QStringLiteral(".")))
+        return QStringLiteral("the name points at a folder");
+    if (parts.size() > 1)
         return QStringLiteral("the name has a folder part");
-    // "." and ".." fall here too.
     if (name.startsWith(u'.'))
         return QStringLiteral("the name is hidden");
     for (QChar c : name) {

@@ -86,6 +86,12 @@ struct HostileCase
     RawEntry entry;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+
 class HostileEntry : public ZipReaderTest, public ::testing::WithParamInterface<HostileCase>
 {
 };

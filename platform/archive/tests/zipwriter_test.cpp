@@ -100,6 +100,12 @@ struct FailureCase
     const char* named; // part of the path the message must name
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+
 class ZipWriterFailure : public ZipWriterTest, public ::testing::WithParamInterface<FailureCase>
 {
 };

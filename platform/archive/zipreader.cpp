@@ -117,6 +117,16 @@ QStringList ZipReader::extractAll(const QString& folder) const
     checkEntryNames();
 
     const QStringList names = entryNames();
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        // A file cannot replace a folder; finding out only while moving files in would be too late.
+        const QFileInfo existing(dir.filePath(name));
+        if (existing.isDir() && !existing.isSymLink()) {
+            throw ArchiveError(QStringLiteral("Archive '%1' holds a file '%2', but folder '%3' has a "
+                                              "folder of that name")
+                                   .arg(m_path, name, folder));
+        }
+    }
     struct Unpacked
     {
         std::unique_ptr<QTemporaryFile> file;
@@ -162,7 +172,6 @@ QStringList ZipReader::extractAll(const QString& folder) const
     }
 
     // Everything was read whole: only now do the entries replace what the folder holds.
-    const QDir dir(folder);
     for (size_t i = 0; i < unpacked.size(); ++i) {
         const QString target = dir.filePath(names[static_cast<qsizetype>(i)]);
         if (std::rename(QFile::encodeName(unpacked[i].path).constData(),

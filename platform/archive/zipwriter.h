@@ -19,11 +19,11 @@ struct ZipFolderOptions
     int compressionLevel = 5;
 };
 
-// Zips the regular files that lie directly in sourceFolder (no subfolders, no hidden files), each
-// under its bare name, deflated, into archivePath, readable by its owner only. The archive is written
-// to a temporary file beside archivePath and renamed into place only once it is complete, so a failure
-// (raised as ArchiveError naming what failed) leaves no partial archive; an older file of that name
-// is replaced. Returns the names stored, in archive order.
+// Zips the regular files that lie directly in sourceFolder (no subfolders, no hidden files; a link
+// to a file counts as that file), each under its bare name, deflated, into archivePath, readable by
+// its owner only. The archive is written to a temporary file beside archivePath and renamed into place
+// only once it is complete, so a failure (raised as ArchiveError naming what failed) leaves no partial
+// archive; an older file of that name is replaced. Returns the names stored, in archive order.
 QStringList zipFolder(const QString& sourceFolder, const QString& archivePath,
                       const ZipFolderOptions& options = {});
 

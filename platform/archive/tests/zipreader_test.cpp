@@ -177,6 +177,17 @@ TEST_F(ZipReaderTest, CorruptEntryDataLeavesTheFolderAsItWas)
     EXPECT_EQ(folderState(temp.path()), before);
 }
 
+TEST_F(ZipReaderTest, EntryNamedLikeAFolderOfTheTargetChangesNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(target + "/temp"));
+    buildZip(archive, {{"Taskarion.db", "replacement"}, {"temp", "a file where a folder is"}});
+    const auto before = folderState(temp.path());
+
+    const std::string message = refusalOf([&] { ZipReader(archive).extractAll(target); });
+    EXPECT_NE(message.find("temp"), std::string::npos) << message;
+    EXPECT_EQ(folderState(temp.path()), before);
+}
+
 TEST_F(ZipReaderTest, ExtractIntoMissingFolderIsRefused)
 {
     buildZip(archive, {{"Taskarion.db", "x"}});

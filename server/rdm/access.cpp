@@ -1,0 +1,50 @@
+#include "server/rdm/rdm_taskarions.h"
+
+#include <QRegularExpression>
+
+namespace tk::server {
+
+namespace {
+
+// c_1 ... c_60 in any letter case; nothing else may reach the statement text.
+QString rightColumn(const QString& right)
+{
+    static const QRegularExpression name(QStringLiteral("^[cC]_([1-9][0-9]?)$"));
+    const auto match = name.match(right);
+    if (!match.hasMatch() || match.captured(1).toInt() > 60)
+        throw std::invalid_argument(QStringLiteral("'%1' is not a right").arg(right).toStdString());
+    return QStringLiteral("c_%1").arg(match.captured(1));
+}
+
+} // namespace
+
+bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
+{
+    const QString column = rightColumn(right);
+    tk::db::Query q(session());
+    q.setSqlLines({QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu",
+                   " and c_excluido=false "});
+    q.setParam("tipousu", tipoUsu);
+    q.open();
+    return !q.eof() && q.value(0).toBool();
+}
+
+void TRdm_Taskarions::requireSignedIn() const
+{
+    if (!m_user.signedIn)
+        throw AccessDenied();
+}
+
+void TRdm_Taskarions::requireRight(const QString& right) const
+{
+    requireSignedIn();
+    if (!const_cast<TRdm_Taskarions*>(this)->hasRight(m_user.tipoUsu, right))
+        throw AccessDenied();
+}
+
+void TRdm_Taskarions::bindUser(int codUsu, int tipoUsu)
+{
+    m_user = SignedInUser{true, codUsu, tipoUsu};
+}
+
+} // namespace tk::server

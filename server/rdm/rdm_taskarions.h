@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+namespace tk::server {
+
+// Who is signed in on this connection. Until usuario_valido succeeds (or the first administrator is
+// created) the connection may read and sign in, but not write.
+struct SignedInUser
+{
+    bool signedIn = false;
+    int codUsu = 0;
+    int tipoUsu = 0;
+};
+
+// The refusal every write without the needed right gets.
+class AccessDenied : public std::runtime_error
+{
+public:
+    AccessDenied()
+        : std::runtime_error("Access denied! Contact administrator")
+    {
+    }
+};
+
+// The server object of one client connection: its own database session, its own queries (whose SQL
+// and parameters the preparing methods change for this connection only) and the automation methods.
+// It lives on the connection's own thread.
+class TRdm_Taskarions
+{
+public:
+    explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session);
+    ~TRdm_Taskarions();
+    TRdm_Taskarions(const TRdm_Taskarions&) = delete;
+    TRdm_Taskarions& operator=(const TRdm_Taskarions&) = delete;
+
+    tk::db::Session& session() { return *m_session; }
+    const SignedInUser& signedIn() const { return m_user; }
+
+    // Runs one automation method as the wire does: in one transaction that is rolled back when the
+    // method fails, so a failed method leaves nothing half done.
+    template<typename Body>
+    auto runMethod(Body&& body) -> decltype(body())
+    {
+        tk::db::Transaction tx(session());
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            tx.commit();
+        } else {
+            auto result = body();
+            tx.commit();
+            return result;
+        }
+    }
+
+    // Access checks of the writing methods and of applies. Both throw AccessDenied.
+    void requireSignedIn() const;
+    void requireRight(const QString& right) const;
+    // The value of one right of a user type; false for a missing or deleted type. Throws for a name
+    // that is not one of c_1 ... c_60.
+    bool hasRight(int tipoUsu, const QString& right);
+
+    // Keys and sequence counters.
+    int Nova_Chave(const QString& Entidade);
+    int Nova_SeqItem(int CodOrder);
+    int Nova_SeqSuplie(int CodOrder, int SeqItem);
+    int Nova_SeqServico(int CodOrder, int SeqItem);
+    int Nova_Chave_MailBox(int CodUsu);
+
+    // Look-ups, users, rights, computers and companies.
+    QString Selecionar_nome_cliente(int CodCli);
+    QDateTime Seleciona_DataHora_servidor();
+    QString Selecionar_nome_tecnico(int CodTecnico);
+    QString Selecionar_descricao_produto(int CodPart);
+    QString Selecionar_Nome_Servico(int CodService);
+    double Selecionar_valor_produto(int CodPart);
+    bool usuario_valido(const QString& User, const QString& password);
+    int CodUsu(const QString& User);
+    QString Nome_Usuario(int CodUsu);
+    bool Existe_Usuario(const QString& User);
+    bool Existe_Usuario_alterando(const QString& User, int CodUsu);
+    bool Existe_Admin();
+    int Administrador_cadastrado_ok(const QString& Nome, const QString& User, const QString& pass);
+    bool Computador_existe_na_lista_computadores(const QString& Computador);
+    void Ativar_empresa_selecionada(int CodEmp);
+    bool Acesso_Ok(int TipoUsu, const QString& Campo);
+    int Tipo_Usu(int CodUsu);
+
+    // List filters, detail selections and report selections.
+    void Selecionar_Items_Taskarion(int CodOrder);
+    void Selecionar_Suplies(int CodOrder, int SeqItem);
+    void Selecionar_items_servico(int CodOrder, int SeqItem);
+    void Selecionar_rel_Taskarion(int CodOrder);
+    void Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const QDateTime& Datfim);
+    void Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus);
+    void Filtrar_Ordens_pelo_cliente(int CodCli);
+    void Filtrar_Ordens_pelo_status(int CodStatus);
+    void Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim);
+    void Imprimir_ordens_todas();
+    void Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QDateTime& datafim);
+    void Imprimir_ordens_por_status(int Status);
+    void Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim);
+
+    // Stock and stock history.
+    void Aumentar_estoque(double Quantidade, int CodPart);
+    void Diminuir_estoque(double Quantidade, int CodPart);
+    double Saldo_Atual(int CodPart);
+    void Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri, int CodUsu);
+    void Atualizar_Estoque(int CodOrder);
+
+    // Work-order close and reopen, supply update and refunds.
+    void Registra_Status_Taskarion(int CodOrder, bool Aberto, int CodUsu);
+    bool Status_atual_Taskarion_aberto(int CodOrder, int CodUsu);
+    int Chave_KeyHistClose(int CodOrder);
+    void Selecionar_taskarionstatus(int CodOrder);
+    void Selecionar_items_atualizados_no_estoque(int CodOrder, int CodFecha);
+    void Verificar_se_correto_Seqhistrefund(int CodOrder, int CodFecha);
+    void Refundar(int CodOrder, int SeqReg, int SeqHistRefund);
+    bool Possivel_Refundar(int CodOrder, int SeqReg, int SeqHistRefund);
+
+private:
+    std::unique_ptr<tk::db::Session> m_session;
+    SignedInUser m_user;
+
+public:
+    // The queries of the connection, as the providers and methods use them. Declared after the
+    // session so that they are destroyed before it.
+    tk::db::Query qry_askarions;
+    tk::db::Query qry_clientes;
+    tk::db::Query qry_geral;
+    tk::db::Query qry_status;
+    tk::db::Query qry_categoria;
+    tk::db::Query qry_techs;
+    tk::db::Query qry_items;
+    tk::db::Query qry_suplies;
+    tk::db::Query qry_parts;
+    tk::db::Query qry_workservices;
+    tk::db::Query qry_serviceslist;
+    tk::db::Query qry_TravelRates;
+    tk::db::Query qry_users;
+    tk::db::Query qry_r_taskarions;
+    tk::db::Query qry_r_items;
+    tk::db::Query qry_r_suplies;
+    tk::db::Query qry_r_workservices;
+    tk::db::Query qry_categopart;
+    tk::db::Query qry_vendors;
+    tk::db::Query qry_contracts;
+    tk::db::Query qry_r_histpart;
+    tk::db::Query qry_tipusu;
+    tk::db::Query qry_pcs;
+    tk::db::Query qry_corporate;
+    tk::db::Query qry_r_corp_ativa;
+    tk::db::Query qry_geral_2;
+    tk::db::Query qry_geral_3;
+    tk::db::Query qry_taskarionstatus;
+    tk::db::Query qry_histclosework;
+    tk::db::Query qry_mailboxes;
+
+private:
+    void bindUser(int codUsu, int tipoUsu);
+};
+
+} // namespace tk::server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "server/database/databasefile.h"
+#include "server/rdm/rdm_taskarions.h"
+
+#include "platform/registry/registry.h"
+#include "platform/testsupport/tempregistry.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A data folder with the delivered database and a registry pointing at it; rdm() gives a server
+// object of one connection, as the wire would create it.
+class RdmFixture : public ::testing::Test
+{
+protected:
+    tk::testing::TempRegistry registry;
+    QTemporaryDir data;
+
+    void SetUp() override
+    {
+        tk::registry::Registry reg;
+        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
+        reg.writeString("Path", data.path());
+        reg.writeInteger("ForceChange", 0);
+    }
+
+    static std::unique_ptr<tk::server::TRdm_Taskarions> newConnection()
+    {
+        return std::make_unique<tk::server::TRdm_Taskarions>(tk::server::ConnectDatabase());
+    }
+
+    static QVariant scalar(tk::server::TRdm_Taskarions& rdm, const QString& sql)
+    {
+        tk::db::Query q(rdm.session());
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? QVariant() : q.value(0);
+    }
+
+    static void exec(tk::server::TRdm_Taskarions& rdm, const QString& sql) { rdm.session().execute(sql); }
+};

@@ -101,12 +101,12 @@ void onRequest(WId window)
 QString InstanceName(const QString& programPath)
 {
     // The path is hashed, not spelt out: it may hold any character and be longer than a socket
-    // name may be. The hash compares it exactly, letter case included.
+    // path may be (108 bytes). The hash compares it exactly, letter case included.
     const QByteArray hash =
-        QCryptographicHash::hash(programPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+        QCryptographicHash::hash(programPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     QString base = QFileInfo(programPath).fileName();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return base.left(40) + QLatin1Char('-') + QString::fromLatin1(hash);
+    return base.left(16) + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 void SetInstanceFolder(const QString& folder)

@@ -5,6 +5,7 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -83,7 +84,7 @@ void tellUser(const CrashReport& report, const QString& file)
                            : QStringLiteral("\n\nThe error report was written to %1.")
                                  .arg(QDir::toNativeSeparators(file));
     askUser(MessageRequest{MessageStyle::CrashReport, MessageType::Error, text,
-                           QCoreApplication::applicationName(), MessageButtons::Ok});
+                           QGuiApplication::applicationDisplayName(), MessageButtons::Ok});
     dialogsOpen.storeRelease(0);
 }
 

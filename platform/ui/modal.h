@@ -11,7 +11,7 @@ namespace tk::ui {
 using ModalHandler = std::function<void(QDialog&)>;
 
 // Shows a form modally and returns its result. Every form of the programs is shown through here.
-// A dialog that deletes itself on close is deleted later, after this returns.
+// A dialog that frees itself on close must not be touched once this has returned.
 int runModal(QDialog& dialog);
 
 // Replaces the handler (an empty one restores real modal loops) and returns the one it replaced.

@@ -180,7 +180,7 @@ TEST(SingleInstanceInProcess, NameFollowsTheExactProgramPath)
     EXPECT_NE(a, InstanceName("/opt/taskarion/bin/TaskarionServer"));
     // Any path, however long or strange, gives a usable socket name.
     const QString odd = InstanceName("/tmp/" + QString(300, QChar(0x00E7)) + "/a b/Taskarion");
-    EXPECT_LT(odd.toUtf8().size(), 80);
+    EXPECT_LE(odd.toUtf8().size(), 41);
     EXPECT_FALSE(odd.contains('/'));
 }
 

@@ -1,0 +1,89 @@
+#include "platform/ui/messagebox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace tk::ui {
+
+namespace {
+
+MessageAnswerer& answerer()
+{
+    static MessageAnswerer current;
+    return current;
+}
+
+QMessageBox::Icon iconOf(const MessageRequest& request)
+{
+    if (request.style == MessageStyle::Plain && request.type != MessageType::Error)
+        return QMessageBox::NoIcon;
+    switch (request.type) {
+    case MessageType::Information: return QMessageBox::Information;
+    case MessageType::Warning: return QMessageBox::Warning;
+    case MessageType::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageResult showReal(const MessageRequest& request)
+{
+    QMessageBox box(iconOf(request), request.caption, request.text);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (request.buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int pressed = box.exec();
+    if (request.buttons == MessageButtons::Ok)
+        return MessageResult::Ok;
+    return pressed == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+MessageRequest request(MessageStyle style, MessageType type, const QString& text,
+                       MessageButtons buttons)
+{
+    // Without a title of its own a program's boxes carry its name.
+    return MessageRequest{style, type, text, QGuiApplication::applicationDisplayName(), buttons};
+}
+
+} // namespace
+
+MessageResult askUser(const MessageRequest& request)
+{
+    // A copy, so that an answerer may replace itself while answering.
+    const MessageAnswerer current = answerer();
+    if (current) {
+        const MessageResult result = current(request);
+        if (request.buttons == MessageButtons::Ok)
+            return MessageResult::Ok;
+        return result == MessageResult::Yes ? MessageResult::Yes : MessageResult::No;
+    }
+    return showReal(request);
+}
+
+MessageResult showMessage(const QString& text, MessageType type, MessageButtons buttons)
+{
+    return askUser(request(MessageStyle::Themed, type, text, buttons));
+}
+
+void showPlainMessage(const QString& text)
+{
+    askUser(request(MessageStyle::Plain, MessageType::Information, text, MessageButtons::Ok));
+}
+
+void showPlainError(const QString& text)
+{
+    askUser(request(MessageStyle::Plain, MessageType::Error, text, MessageButtons::Ok));
+}
+
+MessageAnswerer setMessageAnswerer(MessageAnswerer replacement)
+{
+    MessageAnswerer previous = std::move(answerer());
+    answerer() = std::move(replacement);
+    return previous;
+}
+
+} // namespace tk::ui

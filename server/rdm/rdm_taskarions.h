@@ -165,6 +165,16 @@ public:
 
 private:
     void bindUser(int codUsu, int tipoUsu);
+    // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
+    friend struct RdmTestAccess;
+
+    // Steps that several methods share. They check no right: the calling method did.
+    void changeStock(int CodPart, double delta);
+    int nextCloseEvent(int CodOrder);
+    void recordStatusEvent(int CodOrder, bool Aberto, int CodUsu);
+    void takeStockOfOrder(int CodOrder, int event, int CodUsu, const QDateTime& when);
+    void Create_Close_Counter(int CodOrder);
+    int Next_Refund_Sequence(int CodOrder, int SeqReg, int count);
 };
 
 } // namespace tk::server

@@ -9,6 +9,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tk::server {
+// Puts a signed-in user on a connection, as a successful sign-in would.
+struct RdmTestAccess
+{
+    static void signIn(TRdm_Taskarions& rdm, int codUsu, int tipoUsu) { rdm.bindUser(codUsu, tipoUsu); }
+};
+} // namespace tk::server
+
 // A data folder with the delivered database and a registry pointing at it; rdm() gives a server
 // object of one connection, as the wire would create it.
 class RdmFixture : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "orderrows.h"
 #include "rdmfixture.h"
 
+#include "server/rdm/rdm_reports.h"
 
 #include <functional>
 
@@ -97,5 +98,15 @@ TEST_P(FilterPlans, SearchTheirIndexInsteadOfScanningTheTable)
 
 INSTANTIATE_TEST_SUITE_P(Selections, FilterPlans, ::testing::ValuesIn(kPlanCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using ReportsPlan = RdmFixture;
+
+TEST_F(ReportsPlan, AClientsNestedOrdersSearchTheClientIndex)
+{
+    TRdm_Reports reports(ConnectDatabase());
+    reports.qry_Order_by_client.setParam("C_CodCli", 1);
+    const QString plan = planOf(reports.qry_Order_by_client);
+    EXPECT_TRUE(plan.contains("taskarions_codcli")) << plan.toStdString();
+}
 
 } // namespace

@@ -12,7 +12,7 @@ QString databaseFileName(const QString& dataFolder)
     return dataFolder + QStringLiteral("/taskarion.db");
 }
 
-static QString schemaText()
+QString deliveredSchema()
 {
     QFile f(QStringLiteral(":/taskarion/schema.sql"));
     if (!f.open(QIODevice::ReadOnly))
@@ -35,7 +35,7 @@ void CreateDeliveredDatabase(const QString& file)
         settings.createIfMissing = true;
         tk::db::Session session(settings);
         session.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        session.execute(schemaText());
+        session.execute(deliveredSchema());
         session.execute(QStringLiteral("COMMIT"));
         // One file, no journal beside it, before it takes its real name.
         session.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));

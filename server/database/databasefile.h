@@ -10,6 +10,9 @@ namespace tk::server {
 // The database file inside the data folder.
 QString databaseFileName(const QString& dataFolder);
 
+// The statements of the delivered database's layout.
+QString deliveredSchema();
+
 // Writes the delivered database (every table, key and key-allocation row) to a new file,
 // readable by its owner only. The file appears complete or not at all.
 void CreateDeliveredDatabase(const QString& file);

@@ -1,4 +1,5 @@
--- The delivered database: every table with its columns in order, keys, and the key-allocation rows.
+-- The delivered database: every table with its columns in order, keys, indexes and the key-allocation
+-- rows. Every index is created "if not exists": the start-up creates those an older database lacks.
 -- Memo columns are declared "memo text" so that SQLite keeps their text as text ('00123' stays so).
 
 create table taskarions (
@@ -20,6 +21,14 @@ create table taskarions (
   c_codusuexcluido integer
 )
 ;
+-- The work-order list filters and reports: by registration time, client and status. A range of
+-- numbers needs none, the number being the table's key.
+create index if not exists taskarions_datareg on taskarions (C_DataReg)
+;
+create index if not exists taskarions_codcli on taskarions (C_CodCli)
+;
+create index if not exists taskarions_status on taskarions (C_Status, C_DataReg)
+;
 create table items (
   C_CodOrder integer,
   C_SeqItem integer,
@@ -33,7 +42,7 @@ create table items (
   c_codusuexcluido integer
 )
 ;
-create index items_key on items (C_CodOrder, C_SeqItem)
+create index if not exists items_key on items (C_CodOrder, C_SeqItem)
 ;
 create table suplies (
   C_CodOrder integer,
@@ -48,7 +57,7 @@ create table suplies (
   c_codusuexcluido integer
 )
 ;
-create index suplies_key on suplies (C_CodOrder, C_SeqItem, C_SeqSuplie)
+create index if not exists suplies_key on suplies (C_CodOrder, C_SeqItem, C_SeqSuplie)
 ;
 create table workservices (
   C_CodOrder integer,
@@ -70,7 +79,7 @@ create table workservices (
   c_codusuexcluido integer
 )
 ;
-create index workservices_key on workservices (C_CodOrder, C_SeqItem, C_SeqService)
+create index if not exists workservices_key on workservices (C_CodOrder, C_SeqItem, C_SeqService)
 ;
 create table clientes (
   C_CodCli integer primary key,
@@ -257,7 +266,7 @@ create table mailboxes (
   C_Ativa boolean
 )
 ;
-create index mailboxes_key on mailboxes (C_CodMailBox, C_CodUsu)
+create index if not exists mailboxes_key on mailboxes (C_CodMailBox, C_CodUsu)
 ;
 create table taskarionstatus (
   C_CodOrder integer,
@@ -268,7 +277,7 @@ create table taskarionstatus (
   C_SeqItemRefund integer
 )
 ;
-create index taskarionstatus_key on taskarionstatus (C_CodOrder, C_SeqReg)
+create index if not exists taskarionstatus_key on taskarionstatus (C_CodOrder, C_SeqReg)
 ;
 create table histclosework (
   C_CodOrder integer,
@@ -284,7 +293,7 @@ create table histclosework (
   C_SeqItemRefund integer
 )
 ;
-create index histclosework_key on histclosework (C_CodOrder, C_CodFecha, C_SeqItemRefund)
+create index if not exists histclosework_key on histclosework (C_CodOrder, C_CodFecha, C_SeqItemRefund)
 ;
 create table histpart (
   c_codhist integer primary key,
@@ -297,6 +306,9 @@ create table histpart (
   c_codusu integer,
   c_data timestamp
 )
+;
+-- The stock-movement report between two instants.
+create index if not exists histpart_data on histpart (c_data)
 ;
 create table cfgs (
   c_entidade varchar(20) primary key,

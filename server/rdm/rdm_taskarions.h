@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/rdm/detaillink.h"
+
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -8,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace tk::server {
 
@@ -107,6 +110,9 @@ public:
     void Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QDateTime& datafim);
     void Imprimir_ordens_por_status(int Status);
     void Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim);
+    // The nested queries of the work-order report: items in each order, service and part lines in
+    // each item.
+    std::vector<DetailLink> detailLinks();
 
     // Stock and stock history.
     void Aumentar_estoque(double Quantidade, int CodPart);

@@ -1,0 +1,39 @@
+#include "server/rdm/rdm_reports.h"
+
+#include "server/rdm/statement.h"
+
+namespace tk::server {
+
+TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
+    : m_session(std::move(session))
+    , qry_clientes(*m_session)
+    , qry_Order_by_client(*m_session)
+{
+    // This connection has no signed-in user and serves a report: nothing may be written through it.
+    m_session->execute(QStringLiteral("PRAGMA query_only=1"));
+    qry_clientes.setSql("Select * from clientes where c_excluido=false order by C_Nome ");
+    qry_Order_by_client.setSql(
+        "Select C_codwork , c_Datareg from taskarions where c_codcli=:C_CodCli and c_excluido=false");
+}
+
+TRdm_Reports::~TRdm_Reports() = default;
+
+void TRdm_Reports::Selecionar_Cliente(int CodCli)
+{
+    // One client whatever its deletion flag: its report may be asked for after it was deleted.
+    replaceLines(qry_clientes, {"Select * from clientes where c_codcli=:codcli"});
+    qry_clientes.setParam("Codcli", CodCli);
+}
+
+void TRdm_Reports::Selecionar_Todos_Clientes()
+{
+    // In key order, the order the table keeps, so that two fetches list the clients alike.
+    replaceLines(qry_clientes, {"Select * from clientes where c_excluido=false order by c_codcli"});
+}
+
+std::vector<DetailLink> TRdm_Reports::detailLinks()
+{
+    return {{&qry_clientes, &qry_Order_by_client, "qry_Order_by_client", {{"C_CodCli", "C_CodCli"}}}};
+}
+
+} // namespace tk::server

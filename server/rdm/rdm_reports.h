@@ -1,0 +1,50 @@
+#pragma once
+
+#include "server/rdm/detaillink.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace tk::server {
+
+// The reports object of one client connection: its own session, read-only, and the query of the
+// client report with each client's live work orders nested in it. The methods choose which clients
+// the next fetch of that connection delivers.
+class TRdm_Reports
+{
+public:
+    explicit TRdm_Reports(std::unique_ptr<tk::db::Session> session);
+    ~TRdm_Reports();
+    TRdm_Reports(const TRdm_Reports&) = delete;
+    TRdm_Reports& operator=(const TRdm_Reports&) = delete;
+
+    tk::db::Session& session() { return *m_session; }
+
+    // Runs one automation method. The methods only change this connection's statements, and the
+    // session refuses every write, so there is nothing to roll back and no write lock to take.
+    template<typename Body>
+    auto runMethod(Body&& body) -> decltype(body())
+    {
+        return body();
+    }
+
+    void Selecionar_Cliente(int CodCli);
+    void Selecionar_Todos_Clientes();
+
+    // The work orders nested in each client row of dts_clientes.
+    std::vector<DetailLink> detailLinks();
+
+private:
+    std::unique_ptr<tk::db::Session> m_session;
+
+public:
+    // Declared after the session so that they are destroyed before it.
+    tk::db::Query qry_clientes;        // the data set of provider dts_clientes
+    tk::db::Query qry_Order_by_client; // its detail, one client's live work orders
+};
+
+} // namespace tk::server

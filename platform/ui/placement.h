@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+namespace tk::ui {
+
+// Moves a top-level window so that it sits in the middle of the primary screen's free area.
+void centreOnScreen(QWidget& window);
+
+} // namespace tk::ui

@@ -148,7 +148,7 @@ TForm1::TForm1(QWidget* parent)
     chk_Hrserver->setChecked(true);
 
     auto* image1 = picture(ui::brandPicture(QSize(150, 40), QStringLiteral("Taskarion")), "Image1", this);
-    auto* address = label(QStringLiteral("www.taskarion.com"), "Label1", this);
+    auto* address = label(QStringLiteral("www.velmora.example"), "Label1", this);
     btn_instalar = button(QStringLiteral("&Install"), "btn_instalar", this);
     TeThemeButton2 = button(QStringLiteral("&Exit"), "TeThemeButton2", this);
 

@@ -5,7 +5,6 @@
 #include "platform/remoting/socketconnection.h"
 #include "platform/remoting/tests/counterobject.h"
 
-#include "platform/testsupport/qtprinters.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -4,7 +4,6 @@
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/socketconnection.h"
 #include "platform/remoting/tests/counterobject.h"
-#include "platform/testsupport/qtprinters.h"
 #include "platform/testsupport/tempregistry.h"
 #include "platform/testsupport/waituntil.h"
 

@@ -7,7 +7,6 @@
 #include "platform/remoting/socketconnection.h"
 #include "platform/remoting/tests/counterobject.h"
 #include "platform/testsupport/objectthread.h"
-#include "platform/testsupport/qtprinters.h"
 #include "platform/testsupport/tempregistry.h"
 #include "platform/tksocket/socketserver.h"
 

@@ -31,12 +31,13 @@ public:
 };
 
 // A server object whose automation methods come from T's method table (a static
-// `const MethodTable<T>& methodTable()`) and whose provider calls go to a plugged-in handler.
+// `const MethodTable<T>& methodTable()`) and whose provider calls go to a plugged-in handler. T may
+// override invoke() to wrap every call (in a database transaction, say) around this one.
 template<class T>
 class AutomationObject : public ServerObject
 {
 public:
-    Variant invoke(const QString& method, const QList<Variant>& args) final
+    Variant invoke(const QString& method, const QList<Variant>& args) override
     {
         if (m_providerCalls && m_providerCalls->handles(method))
             return m_providerCalls->invoke(method, args);

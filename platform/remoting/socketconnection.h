@@ -75,7 +75,7 @@ private:
     std::optional<quint16> m_port;
     QString m_serverGuid;
     QString m_serverName;
-    int m_openTimeoutMs = 30000;
+    int m_openTimeoutMs = 45000; // beyond TkSocket's 30 s wait for a starting server, so its own message arrives
     int m_callTimeoutMs = 120000;
     std::function<void()> m_beforeConnect;
 

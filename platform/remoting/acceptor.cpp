@@ -1,0 +1,146 @@
+#include "platform/remoting/acceptor.h"
+
+#include "platform/remoting/connectionthread.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTcpServer>
+
+#include <unistd.h>
+
+namespace tk::remoting {
+
+namespace {
+
+// The accepted descriptor goes to the connection's thread, which creates its socket there.
+class TcpListener : public QTcpServer
+{
+public:
+    TcpListener(QObject* parent, std::function<void(qintptr)> onIncoming)
+        : QTcpServer(parent)
+        , m_onIncoming(std::move(onIncoming))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_onIncoming;
+};
+
+class LocalListener : public QLocalServer
+{
+public:
+    LocalListener(QObject* parent, std::function<void(qintptr)> onIncoming)
+        : QLocalServer(parent)
+        , m_onIncoming(std::move(onIncoming))
+    {
+        setSocketOptions(QLocalServer::UserAccessOption);
+    }
+
+protected:
+    void incomingConnection(quintptr descriptor) override { m_onIncoming(qintptr(descriptor)); }
+
+private:
+    std::function<void(qintptr)> m_onIncoming;
+};
+
+bool someoneListens(const QString& name)
+{
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    return probe.waitForConnected(1000);
+}
+
+QString socketPath(const QString& name)
+{
+    return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
+}
+
+} // namespace
+
+Acceptor::Acceptor(std::shared_ptr<ObjectServerState> state)
+    : m_state(std::move(state))
+{
+}
+
+Acceptor::~Acceptor()
+{
+    shutdown();
+}
+
+bool Acceptor::listenTcp(const QHostAddress& address, quint16 port, QString* error)
+{
+    if (!m_tcp)
+        m_tcp = new TcpListener(this, [this](qintptr d) { startConnection(true, d); });
+    if (m_tcp->listen(address, port))
+        return true;
+    *error = m_tcp->errorString();
+    return false;
+}
+
+quint16 Acceptor::tcpPort() const
+{
+    return m_tcp ? m_tcp->serverPort() : 0;
+}
+
+bool Acceptor::listenLocal(const QString& name, QString* error)
+{
+    if (!m_local)
+        m_local = new LocalListener(this, [this](qintptr d) { startConnection(false, d); });
+    // Qt puts a restricted socket in place by renaming it over the path, which would take the name away
+    // from a server that still listens there. A file that nobody answers on was left by a crash.
+    if (QFileInfo::exists(socketPath(name))) {
+        if (someoneListens(name)) {
+            *error = QStringLiteral("Another server listens on %1").arg(name);
+            return false;
+        }
+        QLocalServer::removeServer(name);
+    }
+    if (m_local->listen(name))
+        return true;
+    *error = m_local->errorString();
+    return false;
+}
+
+void Acceptor::startConnection(bool tcp, qintptr descriptor)
+{
+    if (m_shutDown) {
+        ::close(int(descriptor));
+        return;
+    }
+    const quint64 id = ++m_nextId;
+    auto thread = std::make_unique<ConnectionThread>(tcp ? ConnectionThread::Transport::Tcp : ConnectionThread::Transport::Local,
+                                                     descriptor, m_state);
+    connect(thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
+    thread->start();
+    m_threads.emplace(id, std::move(thread));
+}
+
+void Acceptor::reap(quint64 id)
+{
+    const auto it = m_threads.find(id);
+    if (it == m_threads.end())
+        return;
+    it->second->wait();
+    m_threads.erase(it);
+}
+
+void Acceptor::shutdown()
+{
+    m_shutDown = true;
+    if (m_tcp)
+        m_tcp->close();
+    if (m_local)
+        m_local->close();
+    for (auto& [id, thread] : m_threads)
+        thread->quit();
+    for (auto& [id, thread] : m_threads)
+        thread->wait();
+    m_threads.clear();
+}
+
+} // namespace tk::remoting

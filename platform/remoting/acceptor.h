@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <map>
+#include <memory>
+
+class QLocalServer;
+class QTcpServer;
+
+namespace tk::remoting {
+
+class ConnectionThread;
+class ObjectServerState;
+
+// The listening side of an object server, on a thread of its own so that a busy main thread never
+// holds back new connections. Starts one ConnectionThread per accepted connection and reaps it when
+// the connection ends.
+class Acceptor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Acceptor(std::shared_ptr<ObjectServerState> state);
+    ~Acceptor() override;
+
+    bool listenTcp(const QHostAddress& address, quint16 port, QString* error);
+    quint16 tcpPort() const;
+    bool listenLocal(const QString& name, QString* error);
+    // Stops listening, ends every connection and waits for its thread.
+    void shutdown();
+
+private:
+    void startConnection(bool tcp, qintptr descriptor);
+    void reap(quint64 id);
+
+    std::shared_ptr<ObjectServerState> m_state;
+    QTcpServer* m_tcp = nullptr;
+    QLocalServer* m_local = nullptr;
+    std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads;
+    quint64 m_nextId = 0;
+    bool m_shutDown = false;
+};
+
+} // namespace tk::remoting

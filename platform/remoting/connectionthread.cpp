@@ -1,0 +1,50 @@
+#include "platform/remoting/connectionthread.h"
+
+#include "platform/remoting/serverconnection.h"
+
+#include <QLocalSocket>
+#include <QTcpSocket>
+
+#include <unistd.h>
+
+namespace tk::remoting {
+
+namespace {
+
+std::unique_ptr<QIODevice> adopt(ConnectionThread::Transport transport, qintptr descriptor)
+{
+    if (transport == ConnectionThread::Transport::Tcp) {
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!socket->setSocketDescriptor(descriptor))
+            return nullptr;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        return socket;
+    }
+    auto socket = std::make_unique<QLocalSocket>();
+    if (!socket->setSocketDescriptor(descriptor))
+        return nullptr;
+    return socket;
+}
+
+} // namespace
+
+ConnectionThread::ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state)
+    : m_transport(transport)
+    , m_descriptor(descriptor)
+    , m_state(std::move(state))
+{
+}
+
+void ConnectionThread::run()
+{
+    std::unique_ptr<QIODevice> socket = adopt(m_transport, m_descriptor);
+    if (!socket) {
+        ::close(int(m_descriptor));
+        return;
+    }
+    ServerConnection connection(socket.get(), m_state);
+    QObject::connect(&connection, &ServerConnection::finished, &connection, [this] { quit(); });
+    exec();
+}
+
+} // namespace tk::remoting

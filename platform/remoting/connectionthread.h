@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QThread>
+#include <memory>
+
+namespace tk::remoting {
+
+class ObjectServerState;
+
+// The thread of one accepted connection. Its socket, its server object and everything the object's
+// factory opens are created, used and destroyed on it; quit() ends the connection.
+class ConnectionThread : public QThread
+{
+public:
+    enum class Transport { Tcp, Local };
+
+    ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state);
+
+protected:
+    void run() override;
+
+private:
+    Transport m_transport;
+    qintptr m_descriptor;
+    std::shared_ptr<ObjectServerState> m_state;
+};
+
+} // namespace tk::remoting

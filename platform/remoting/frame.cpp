@@ -1,0 +1,86 @@
+#include "platform/remoting/frame.h"
+
+#include "platform/remoting/remoteerror.h"
+
+#include <QCborValue>
+#include <QtEndian>
+
+namespace tk::remoting {
+
+namespace {
+
+constexpr qint64 kHeaderSize = 4;
+
+[[noreturn]] void malformed(const QString& what)
+{
+    throw RemoteError(QStringLiteral("Malformed frame: %1").arg(what), hresult::InvalidData);
+}
+
+} // namespace
+
+QByteArray frameBytes(const QByteArray& payload)
+{
+    if (payload.size() > kMaxFrameSize)
+        throw RemoteError(QStringLiteral("A message of %1 bytes exceeds the frame limit of %2 bytes")
+                              .arg(payload.size())
+                              .arg(kMaxFrameSize),
+                          hresult::InvalidData);
+    QByteArray out;
+    out.reserve(kHeaderSize + payload.size());
+    out.resize(kHeaderSize);
+    qToBigEndian<quint32>(quint32(payload.size()), out.data());
+    out += payload;
+    return out;
+}
+
+QByteArray encodeFrame(const QCborMap& map)
+{
+    return frameBytes(QCborValue(map).toCbor());
+}
+
+QCborMap decodeFrame(const QByteArray& payload)
+{
+    if (payload.isEmpty())
+        malformed(QStringLiteral("empty frame"));
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(payload, &error);
+    if (error.error != QCborError::NoError)
+        malformed(QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset));
+    if (error.offset != payload.size())
+        malformed(QStringLiteral("%1 bytes after the CBOR item").arg(payload.size() - error.offset));
+    if (!value.isMap())
+        malformed(QStringLiteral("the frame does not hold a CBOR map"));
+    return value.toMap();
+}
+
+FrameReader::FrameReader(QIODevice* device, qint64 maxFrameSize)
+    : m_device(device)
+    , m_maxFrameSize(maxFrameSize)
+{
+}
+
+bool FrameReader::readFrame(QByteArray* payload)
+{
+    if (failed() || m_device->bytesAvailable() < kHeaderSize)
+        return false;
+    char header[kHeaderSize];
+    if (m_device->peek(header, kHeaderSize) != kHeaderSize)
+        return false;
+    const qint64 size = qFromBigEndian<quint32>(header);
+    if (size > m_maxFrameSize) {
+        m_error = QStringLiteral("A frame of %1 bytes exceeds the limit of %2 bytes").arg(size).arg(m_maxFrameSize);
+        return false;
+    }
+    if (m_device->bytesAvailable() < kHeaderSize + size)
+        return false;
+    m_device->skip(kHeaderSize);
+    *payload = m_device->read(size);
+    return true;
+}
+
+bool FrameReader::hasPartialFrame() const
+{
+    return m_device->bytesAvailable() > 0;
+}
+
+} // namespace tk::remoting

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QIODevice>
+#include <QString>
+
+namespace tk::remoting {
+
+// A frame is a 4-byte big-endian length and that many bytes holding one CBOR map.
+inline constexpr qint64 kMaxFrameSize = 64 * 1024 * 1024;
+
+// The length prefix and the payload. Throws RemoteError (hresult::InvalidData) when the payload is
+// larger than kMaxFrameSize, since the peer would refuse it.
+QByteArray frameBytes(const QByteArray& payload);
+QByteArray encodeFrame(const QCborMap& map);
+
+// The map a payload holds. Throws RemoteError (hresult::InvalidData) naming what is wrong: not CBOR,
+// cut short, not a map, or followed by further bytes.
+QCborMap decodeFrame(const QByteArray& payload);
+
+// Takes frames off a device as their bytes arrive (a QTcpSocket, a QLocalSocket, a QBuffer). A length
+// above the limit breaks the stream for good: the reader fails and the connection must be closed.
+class FrameReader
+{
+public:
+    explicit FrameReader(QIODevice* device, qint64 maxFrameSize = kMaxFrameSize);
+
+    // Moves the next whole frame's payload into *payload. False when no whole frame is there yet or the
+    // stream has failed.
+    bool readFrame(QByteArray* payload);
+
+    bool failed() const { return !m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+    // The device holds the start of a frame that has not arrived whole.
+    bool hasPartialFrame() const;
+
+private:
+    QIODevice* m_device;
+    qint64 m_maxFrameSize;
+    QString m_error;
+};
+
+} // namespace tk::remoting

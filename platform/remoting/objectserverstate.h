@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/remoting/serverclass.h"
+
+#include <QList>
+#include <QMutex>
+#include <atomic>
+#include <functional>
+
+namespace tk::remoting {
+
+// What an object server shares with its connection threads: the registered classes and the count of
+// live objects, with a callback (posted to the server's thread) whenever that count changes.
+class ObjectServerState
+{
+public:
+    void addClass(ServerClass serverClass);
+    QList<ServerClass> classes() const;
+
+    void objectCreated();
+    void objectReleased();
+    int liveObjects() const { return m_live.load(); }
+
+    void setCountChanged(std::function<void()> callback);
+
+private:
+    void notify();
+
+    mutable QMutex m_mutex;
+    QList<ServerClass> m_classes;
+    std::function<void()> m_countChanged;
+    std::atomic<int> m_live{0};
+};
+
+} // namespace tk::remoting

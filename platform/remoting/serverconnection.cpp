@@ -1,0 +1,128 @@
+#include "platform/remoting/serverconnection.h"
+
+#include "platform/remoting/errorconvention.h"
+#include "platform/remoting/messages.h"
+#include "platform/remoting/objectserverstate.h"
+#include "platform/remoting/remoteerror.h"
+#include "platform/remoting/streamsocket.h"
+
+#include <stdexcept>
+
+namespace tk::remoting {
+
+ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state)
+    : m_socket(socket)
+    , m_state(std::move(state))
+    , m_reader(socket)
+{
+    connect(socket, &QIODevice::readyRead, this, &ServerConnection::readFrames);
+    streamsocket::onClosed(socket, this, [this] { finish(); });
+}
+
+ServerConnection::~ServerConnection()
+{
+    releaseObject();
+}
+
+void ServerConnection::readFrames()
+{
+    QByteArray payload;
+    while (!m_closing && m_reader.readFrame(&payload))
+        handleFrame(payload);
+    if (!m_closing && m_reader.failed())
+        sendErrorAndClose(hresult::InvalidData, m_reader.errorString());
+}
+
+void ServerConnection::handleFrame(const QByteArray& payload)
+{
+    QCborMap map;
+    try {
+        map = decodeFrame(payload);
+    } catch (const RemoteError& e) {
+        // A whole frame, however bad, leaves the stream in step: an open connection goes on.
+        if (m_object)
+            send(wire::encode(wire::ErrorReply{std::nullopt, e.code(), e.message()}));
+        else
+            sendErrorAndClose(e.code(), e.message());
+        return;
+    }
+    if (m_object)
+        handleCall(map);
+    else
+        handleOpen(map);
+}
+
+void ServerConnection::handleOpen(const QCborMap& map)
+{
+    if (wire::operation(map) != QLatin1String("open")) {
+        sendErrorAndClose(hresult::InvalidData, QStringLiteral("Malformed message: a connection must begin with an open"));
+        return;
+    }
+    try {
+        const wire::OpenRequest open = wire::parseOpen(map);
+        const QList<ServerClass> classes = m_state->classes();
+        const ServerClass* serverClass = findServerClass(classes, open.clsid, open.progId);
+        if (!serverClass)
+            throw RemoteError(QStringLiteral("Class not registered: %1").arg(open.clsid.isEmpty() ? open.progId : open.clsid),
+                              hresult::ClassNotRegistered);
+        m_object = serverClass->factory();
+        if (!m_object)
+            throw std::runtime_error("The class factory created no object");
+    } catch (...) {
+        const ErrorInfo e = currentExceptionError();
+        sendErrorAndClose(e.code, e.message);
+        return;
+    }
+    m_state->objectCreated();
+    send(wire::encodeOpened());
+}
+
+void ServerConnection::handleCall(const QCborMap& map)
+{
+    const std::optional<qint64> id = wire::messageId(map);
+    QByteArray reply;
+    try {
+        if (wire::operation(map) != QLatin1String("call"))
+            throw RemoteError(QStringLiteral("Malformed message: unexpected operation \"%1\"").arg(wire::operation(map)),
+                              hresult::InvalidData);
+        const wire::CallRequest call = wire::parseCall(map);
+        const Variant value = m_object->invoke(call.method, call.args);
+        reply = wire::encode(wire::ResultReply{call.id, value});
+    } catch (...) {
+        const ErrorInfo e = currentExceptionError();
+        reply = wire::encode(wire::ErrorReply{id, e.code, e.message});
+    }
+    send(reply);
+}
+
+void ServerConnection::send(const QByteArray& frame)
+{
+    m_socket->write(frame);
+    streamsocket::flush(m_socket);
+}
+
+void ServerConnection::sendErrorAndClose(qint32 code, const QString& message)
+{
+    send(wire::encode(wire::ErrorReply{std::nullopt, code, message}));
+    m_closing = true;
+    streamsocket::closeGracefully(m_socket);
+}
+
+void ServerConnection::releaseObject()
+{
+    if (!m_object)
+        return;
+    m_object.reset();
+    m_state->objectReleased();
+}
+
+void ServerConnection::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    releaseObject();
+    emit finished();
+}
+
+} // namespace tk::remoting

@@ -1,0 +1,58 @@
+#include "platform/remoting/streamsocket.h"
+
+#include <QAbstractSocket>
+#include <QLocalSocket>
+
+namespace tk::remoting::streamsocket {
+
+void onClosed(QIODevice* socket, QObject* context, std::function<void()> f)
+{
+    if (auto* s = qobject_cast<QAbstractSocket*>(socket)) {
+        QObject::connect(s, &QAbstractSocket::disconnected, context, f);
+        QObject::connect(s, &QAbstractSocket::errorOccurred, context, [s, f] {
+            if (s->state() != QAbstractSocket::ConnectedState)
+                f();
+        });
+    } else if (auto* l = qobject_cast<QLocalSocket*>(socket)) {
+        QObject::connect(l, &QLocalSocket::disconnected, context, f);
+        QObject::connect(l, &QLocalSocket::errorOccurred, context, [l, f] {
+            if (l->state() != QLocalSocket::ConnectedState)
+                f();
+        });
+    }
+}
+
+void flush(QIODevice* socket)
+{
+    if (auto* s = qobject_cast<QAbstractSocket*>(socket))
+        s->flush();
+    else if (auto* l = qobject_cast<QLocalSocket*>(socket))
+        l->flush();
+}
+
+void closeGracefully(QIODevice* socket)
+{
+    if (auto* s = qobject_cast<QAbstractSocket*>(socket))
+        s->disconnectFromHost();
+    else if (auto* l = qobject_cast<QLocalSocket*>(socket))
+        l->disconnectFromServer();
+}
+
+bool isConnected(const QIODevice* socket)
+{
+    if (auto* s = qobject_cast<const QAbstractSocket*>(socket))
+        return s->state() == QAbstractSocket::ConnectedState;
+    if (auto* l = qobject_cast<const QLocalSocket*>(socket))
+        return l->state() == QLocalSocket::ConnectedState;
+    return false;
+}
+
+void setReadBufferSize(QIODevice* socket, qint64 size)
+{
+    if (auto* s = qobject_cast<QAbstractSocket*>(socket))
+        s->setReadBufferSize(size);
+    else if (auto* l = qobject_cast<QLocalSocket*>(socket))
+        l->setReadBufferSize(size);
+}
+
+} // namespace tk::remoting::streamsocket

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIODevice>
+#include <functional>
+
+class QObject;
+
+namespace tk::remoting::streamsocket {
+
+// What the server and the relay do alike with a QTcpSocket or a QLocalSocket.
+
+// Calls f (in context's thread) when the peer closes or the connection fails.
+void onClosed(QIODevice* socket, QObject* context, std::function<void()> f);
+// Sends what is buffered now instead of at the next turn of the event loop.
+void flush(QIODevice* socket);
+// Closes after the buffered bytes have gone out.
+void closeGracefully(QIODevice* socket);
+bool isConnected(const QIODevice* socket);
+// Bounds what Qt reads ahead from the peer (0: unbounded).
+void setReadBufferSize(QIODevice* socket, qint64 size);
+
+} // namespace tk::remoting::streamsocket

@@ -1,0 +1,75 @@
+#include "platform/remoting/variantcbor.h"
+
+#include "platform/remoting/automationdate.h"
+#include "platform/remoting/remoteerror.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tk::remoting {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& what)
+{
+    throw RemoteError(QStringLiteral("Malformed value: %1").arg(what), hresult::InvalidData);
+}
+
+double finiteNumber(const QCborValue& value)
+{
+    const double d = value.isInteger() ? double(value.toInteger()) : value.toDouble();
+    if (!std::isfinite(d))
+        refuse(QStringLiteral("non-finite number"));
+    return d;
+}
+
+} // namespace
+
+QCborValue toCbor(const Variant& value)
+{
+    switch (value.kind()) {
+    case VariantKind::Empty: return QCborValue(QCborSimpleType::Undefined);
+    case VariantKind::Null: return QCborValue(nullptr);
+    case VariantKind::Integer: return QCborValue(qint64(value.toInt()));
+    case VariantKind::Float: return QCborValue(value.toDouble());
+    case VariantKind::String: return QCborValue(value.toString());
+    case VariantKind::Boolean: return QCborValue(value.toBool());
+    case VariantKind::Bytes: return QCborValue(value.toBytes());
+    case VariantKind::Date:
+        return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
+    }
+    return {};
+}
+
+Variant variantFromCbor(const QCborValue& value)
+{
+    switch (value.type()) {
+    case QCborValue::Undefined: return Variant();
+    case QCborValue::Null: return Variant::null();
+    case QCborValue::False: return Variant(false);
+    case QCborValue::True: return Variant(true);
+    case QCborValue::String: return Variant(value.toString());
+    case QCborValue::ByteArray: return Variant(value.toByteArray());
+    case QCborValue::Integer: {
+        const qint64 i = value.toInteger();
+        if (i < std::numeric_limits<qint32>::min() || i > std::numeric_limits<qint32>::max())
+            refuse(QStringLiteral("integer %1 outside the 32-bit range").arg(i));
+        return Variant(qint32(i));
+    }
+    case QCborValue::Double: return Variant(finiteNumber(value));
+    case QCborValue::Tag: {
+        const QCborValue inner = value.taggedValue();
+        if (value.tag() != QCborTag(kAutomationDateTag) || !(inner.isDouble() || inner.isInteger()))
+            refuse(QStringLiteral("unknown tag %1").arg(quint64(value.tag())));
+        const double days = finiteNumber(inner);
+        if (!automationdate::inRange(days))
+            refuse(QStringLiteral("date %1 out of range").arg(days, 0, 'g', 17));
+        return Variant::fromAutomationDate(days);
+    }
+    default:
+        break;
+    }
+    refuse(QStringLiteral("unsupported CBOR type %1").arg(int(value.type())));
+}
+
+} // namespace tk::remoting

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/tksocket/programstarter.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+
+class QLocalSocket;
+
+namespace tk::tksocket {
+
+class LaunchGate;
+
+// Connects to the local socket of a class's server program. When nobody answers it starts the program
+// with its activation switch (once, whoever asks meanwhile) and tries again until the time limit.
+class ServerLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    ServerLink(const QString& programPath, LaunchGate& gate, ProgramStarter starter, int timeoutMs, QObject* parent);
+
+    void start();
+    // The connected socket, handed over to the caller after connected().
+    QLocalSocket* takeSocket();
+
+signals:
+    void connected();
+    void failed(const QString& message);
+
+private:
+    void attempt();
+    void onError();
+
+    QString m_program;
+    QString m_serverName;
+    LaunchGate& m_gate;
+    ProgramStarter m_starter;
+    int m_timeoutMs;
+    QDeadlineTimer m_deadline;
+    QLocalSocket* m_socket = nullptr;
+    bool m_started = false;
+};
+
+} // namespace tk::tksocket

@@ -1,0 +1,139 @@
+#include "platform/registry/registry.h"
+#include "platform/remoting/frame.h"
+#include "platform/remoting/tests/rawpeer.h"
+#include "platform/testsupport/waituntil.h"
+#include "platform/tksocket/tests/tksocketfixture.h"
+
+#include <QtEndian>
+
+using namespace tk::remoting;
+using namespace tk::tksocket::testing;
+using tk::registry::Registry;
+using tk::registry::RootKey;
+using tk::testing::waitUntil;
+
+namespace {
+
+class Relay : public TkSocketTest
+{
+};
+
+TEST_F(Relay, CallsResultsAndErrorsPassUnchanged)
+{
+    serverListens();
+    auto a = client();
+    a->open();
+    EXPECT_EQ(a->call("Increment"), Variant(1));
+    EXPECT_EQ(a->call("Increment"), Variant(2));
+    const QDateTime when(QDate(2024, 12, 31), QTime(23, 59, 59, 999));
+    EXPECT_EQ(a->call("NextDay", {when}), Variant(when.addDays(1)));
+
+    const RemoteError failed = remoteErrorOf([&] { a->call("Fail", {"Erro na gravação"}); });
+    EXPECT_EQ(failed.message(), QStringLiteral("Erro na gravação"));
+    EXPECT_EQ(failed.code(), hresult::Unexpected);
+    EXPECT_EQ(remoteErrorOf([&] { a->call("FailWithCode", {qint32(0x80004005), "x"}); }).code(), qint32(0x80004005));
+    const RemoteError unknown = remoteErrorOf([&] { a->call("Nova_Chave", {"taskarions"}); });
+    EXPECT_EQ(unknown.message(), "Unknown name.");
+    EXPECT_EQ(unknown.code(), hresult::UnknownName);
+
+    auto b = client();
+    b->open();
+    EXPECT_EQ(b->call("Increment"), Variant(1)) << "each connection has its own object";
+    EXPECT_TRUE(starts().isEmpty()) << "a server that answers is not started";
+}
+
+TEST_F(Relay, LargeValuesPassWhole)
+{
+    serverListens();
+    auto c = client();
+    c->open();
+    QByteArray big(8 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 131 % 251);
+    EXPECT_EQ(c->call("Echo", {big}), Variant(big));
+    EXPECT_EQ(c->call("Increment"), Variant(1));
+}
+
+TEST_F(Relay, ClassIsFoundByProgIdWhenNoIdentifierIsGiven)
+{
+    serverListens();
+    auto c = client(QString(), QStringLiteral("taskariontest.counter"));
+    c->open();
+    EXPECT_EQ(c->call("Increment"), Variant(1));
+}
+
+TEST_F(Relay, ClassesNotOpenToSocketsAreRefused)
+{
+    serverListens();
+    const QString counter = QString::fromLatin1(tk::remoting::testing::kCounterClsid);
+    auto setSockets = [&](const QString& value) {
+        Registry reg(RootKey::ClassesRoot);
+        ASSERT_TRUE(reg.openKey(classKey(QUuid::fromString(counter)), false));
+        if (value.isNull())
+            reg.deleteValue("Sockets");
+        else
+            reg.writeString("Sockets", value);
+    };
+    struct Case
+    {
+        const char* label;
+        std::function<void()> prepare;
+        QString clsid;
+        QString progId;
+        QString message;
+    };
+    const Case cases[] = {
+        {"without Sockets", [&] { setSockets(QString()); }, counter, {}, "The class " + counter + " does not allow socket connections"},
+        {"with Sockets 0", [&] { setSockets("0"); }, counter, {}, "The class " + counter + " does not allow socket connections"},
+        {"unregistered", [] {}, "{00000000-0000-0000-0000-0000000000AA}", {}, "Class not registered: {00000000-0000-0000-0000-0000000000AA}"},
+        {"not a class identifier", [] {}, "CLSID\\..", {}, "Class not registered: CLSID\\.."},
+        {"program identifier that is a path", [&] { setSockets("1"); }, {}, "CLSID\\" + counter, "Class not registered: CLSID\\" + counter},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        auto connection = client(c.clsid, c.progId);
+        const RemoteError e = remoteErrorOf([&] { connection->open(); });
+        EXPECT_EQ(e.code(), hresult::ClassNotRegistered) << c.label;
+        EXPECT_EQ(e.message(), c.message) << c.label;
+        EXPECT_FALSE(connection->isConnected()) << c.label;
+    }
+    EXPECT_EQ(objects.liveObjects(), 0);
+    EXPECT_TRUE(starts().isEmpty());
+}
+
+TEST_F(Relay, BadOpeningIsRefusedAndClosed)
+{
+    const QByteArray oversized("\x04\x00\x00\x01", 4);
+    const QByteArray garbage = QByteArray("\x00\x00\x00\x02\xff\xff", 6);
+    for (const QByteArray& opening : {oversized, garbage}) {
+        tk::remoting::testing::RawPeer peer;
+        ASSERT_TRUE(peer.connectTo(port));
+        peer.sendBytes(opening);
+        const QCborMap answer = peer.readMap();
+        EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "error");
+        EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), hresult::InvalidData);
+        EXPECT_TRUE(peer.waitClosed());
+    }
+    EXPECT_TRUE(starts().isEmpty());
+}
+
+TEST_F(Relay, ClosingEitherSideClosesTheOther)
+{
+    serverListens();
+    auto a = client();
+    a->open();
+    a->call("Increment");
+    EXPECT_EQ(objects.liveObjects(), 1);
+    a->close();
+    EXPECT_TRUE(waitUntil([&] { return objects.liveObjects() == 0; })) << "the server object is released";
+    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
+
+    auto b = client();
+    b->open();
+    objects.stop();
+    const RemoteError e = remoteErrorOf([&] { b->call("Increment"); });
+    EXPECT_EQ(e.code(), hresult::Disconnected);
+    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
+}
+
+} // namespace

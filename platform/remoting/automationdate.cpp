@@ -31,12 +31,12 @@ double fromDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         throw VariantError(QStringLiteral("Invalid date-time value"));
-    const QDateTime local = dateTime.toLocalTime();
-    const qint64 days = epoch().daysTo(local.date());
-    const double fraction = double(local.time().msecsSinceStartOfDay()) / double(kMsPerDay);
+    // The fields as they stand: a wall-clock value is never moved between zones.
+    const qint64 days = epoch().daysTo(dateTime.date());
+    const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / double(kMsPerDay);
     const double value = days >= 0 ? double(days) + fraction : double(days) - fraction;
     if (!inRange(value))
-        throw VariantError(QStringLiteral("Date out of range: %1").arg(local.toString(Qt::ISODateWithMs)));
+        throw VariantError(QStringLiteral("Date out of range: %1").arg(dateTime.toString(Qt::ISODateWithMs)));
     return value;
 }
 
@@ -51,7 +51,7 @@ QDateTime toDateTime(double value)
         ms -= kMsPerDay;
         date = date.addDays(1);
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::LocalTime);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
 } // namespace tk::remoting::automationdate

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 using tk::remoting::Variant;
@@ -36,7 +37,7 @@ Variant convert(const Variant& v, Target target)
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
 
 Variant fails()
@@ -142,6 +143,19 @@ TEST(VariantDate, MillisecondsSurviveTheRoundTrip)
         EXPECT_EQ(v.toDateTime(), dt) << dt.toString(Qt::ISODateWithMs).toStdString();
         EXPECT_EQ(Variant::fromAutomationDate(v.toAutomationDate()).toDateTime(), dt);
     }
+}
+
+TEST(VariantDate, WallClockValuesKeepTheirFieldsInAnyZone)
+{
+    // 02:30 on this day does not exist as a local time in Berlin; a stored value must still come back.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDateTime gap = at(2026, 3, 29, 2, 30);
+    EXPECT_EQ(Variant(gap).toDateTime(), gap);
+    const QDateTime local(QDate(2026, 7, 1), QTime(12, 0), Qt::LocalTime);
+    const QDateTime back = Variant(local).toDateTime();
+    EXPECT_EQ(back.date(), local.date());
+    EXPECT_EQ(back.time(), local.time()) << "the fields travel, not the instant";
 }
 
 TEST(VariantDate, DatesOutsideTheRangeAreRefused)

@@ -14,12 +14,14 @@ QString savepoint(int level)
 }
 } // namespace
 
-Transaction::Transaction(Session& session)
+Transaction::Transaction(Session& session, Mode mode)
     : m_session(session)
     , m_level(session.m_depth + 1)
 {
-    m_session.execute(m_level == 1 ? QStringLiteral("BEGIN IMMEDIATE")
-                                    : QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+    if (m_level > 1)
+        m_session.execute(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+    else
+        m_session.execute(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_session.m_depth = m_level;
 }
 

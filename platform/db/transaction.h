@@ -6,11 +6,14 @@ class Session;
 
 // A unit of work that is rolled back unless commit() ran. The outermost one begins with BEGIN
 // IMMEDIATE so that a transaction that reads and then writes never fails on its own lock upgrade;
-// nested ones are savepoints.
+// nested ones are savepoints. A transaction that only reads may begin deferred: it then sees one
+// consistent state without holding the write lock.
 class Transaction
 {
 public:
-    explicit Transaction(Session& session);
+    enum class Mode { Immediate, ReadOnly };
+
+    explicit Transaction(Session& session, Mode mode = Mode::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

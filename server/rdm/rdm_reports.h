@@ -2,6 +2,8 @@
 
 #include "server/rdm/detaillink.h"
 
+#include "platform/remoting/serverobject.h"
+
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
@@ -14,9 +16,12 @@ namespace tk::server {
 // The reports object of one client connection: its own session, read-only, and the query of the
 // client report with each client's live work orders nested in it. The methods choose which clients
 // the next fetch of that connection delivers.
-class TRdm_Reports
+class TRdm_Reports : public tk::remoting::AutomationObject<TRdm_Reports>
 {
 public:
+    // The automation methods of IRdm_Reports that the wire may call.
+    static const tk::remoting::MethodTable<TRdm_Reports>& methodTable();
+
     explicit TRdm_Reports(std::unique_ptr<tk::db::Session> session);
     ~TRdm_Reports();
     TRdm_Reports(const TRdm_Reports&) = delete;

@@ -2,6 +2,8 @@
 
 #include "server/rdm/detaillink.h"
 
+#include "platform/remoting/serverobject.h"
+
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -36,9 +38,15 @@ public:
 // The server object of one client connection: its own database session, its own queries (whose SQL
 // and parameters the preparing methods change for this connection only) and the automation methods.
 // It lives on the connection's own thread.
-class TRdm_Taskarions
+class TRdm_Taskarions : public tk::remoting::AutomationObject<TRdm_Taskarions>
 {
 public:
+    // The automation methods of IRdm_Taskarions that the wire may call.
+    static const tk::remoting::MethodTable<TRdm_Taskarions>& methodTable();
+    // Every automation call in one transaction (D1): read-only methods in one that takes no write
+    // lock, the others in one that holds it from the start.
+    tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override;
+
     explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session);
     ~TRdm_Taskarions();
     TRdm_Taskarions(const TRdm_Taskarions&) = delete;
@@ -50,9 +58,10 @@ public:
     // Runs one automation method as the wire does: in one transaction that is rolled back when the
     // method fails, so a failed method leaves nothing half done.
     template<typename Body>
-    auto runMethod(Body&& body) -> decltype(body())
+    auto runMethod(Body&& body, tk::db::Transaction::Mode mode = tk::db::Transaction::Mode::Immediate)
+        -> decltype(body())
     {
-        tk::db::Transaction tx(session());
+        tk::db::Transaction tx(session(), mode);
         if constexpr (std::is_void_v<decltype(body())>) {
             body();
             tx.commit();

@@ -1,0 +1,17 @@
+#include "server/rdm/interfaces.h"
+#include "server/rdm/rdm_reports.h"
+
+namespace tk::server {
+
+const tk::remoting::MethodTable<TRdm_Reports>& TRdm_Reports::methodTable()
+{
+    static const auto table = [] {
+        tk::remoting::MethodTable<TRdm_Reports> t(describeInterface(kRdm_Reports));
+        t.bind("Selecionar_Cliente", &TRdm_Reports::Selecionar_Cliente)
+            .bind("Selecionar_Todos_Clientes", &TRdm_Reports::Selecionar_Todos_Clientes);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace tk::server

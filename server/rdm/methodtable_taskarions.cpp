@@ -1,0 +1,80 @@
+#include "server/rdm/interfaces.h"
+#include "server/rdm/rdm_taskarions.h"
+
+#include <QSet>
+
+namespace tk::server {
+
+using tk::remoting::Variant;
+
+const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
+{
+    using R = TRdm_Taskarions;
+    static const auto table = [] {
+        tk::remoting::MethodTable<R> t(describeInterface(kRdm_Taskarions));
+        t.bind("Nova_Chave", &R::Nova_Chave)
+            .bind("Nova_SeqItem", &R::Nova_SeqItem)
+            .bind("Nova_SeqSuplie", &R::Nova_SeqSuplie)
+            .bind("Nova_SeqServico", &R::Nova_SeqServico)
+            .bind("Nova_Chave_MailBox", &R::Nova_Chave_MailBox)
+            .bind("Selecionar_Items_Taskarion", &R::Selecionar_Items_Taskarion)
+            .bind("Selecionar_Suplies", &R::Selecionar_Suplies)
+            .bind("Selecionar_items_servico", &R::Selecionar_items_servico)
+            .bind("Selecionar_rel_Taskarion", &R::Selecionar_rel_Taskarion)
+            .bind("Filtrar_Ordens_entre_Datas", &R::Filtrar_Ordens_entre_Datas)
+            .bind("Filtrar_Ordens_pelo_status_e_Data", &R::Filtrar_Ordens_pelo_status_e_Data)
+            .bind("Filtrar_Ordens_pelo_cliente", &R::Filtrar_Ordens_pelo_cliente)
+            .bind("Filtrar_Ordens_pelo_status", &R::Filtrar_Ordens_pelo_status)
+            .bind("Filtrar_Ordens_entre_numeros", &R::Filtrar_Ordens_entre_numeros)
+            .bind("Imprimir_ordens_todas", &R::Imprimir_ordens_todas)
+            .bind("Imprimir_ordens_entre_Datas", &R::Imprimir_ordens_entre_Datas)
+            .bind("Imprimir_ordens_por_status", &R::Imprimir_ordens_por_status)
+            .bind("Impimir_mov_entre_Datas", &R::Impimir_mov_entre_Datas)
+            .bind("Aumentar_estoque", &R::Aumentar_estoque)
+            .bind("Diminuir_estoque", &R::Diminuir_estoque)
+            .bind("Saldo_Atual", &R::Saldo_Atual)
+            .bind("Registrar_historico_part", &R::Registrar_historico_part)
+            .bind("Atualizar_Estoque", &R::Atualizar_Estoque)
+            .bind("Registra_Status_Taskarion", &R::Registra_Status_Taskarion)
+            .bind("Status_atual_Taskarion_aberto", &R::Status_atual_Taskarion_aberto)
+            .bind("Chave_KeyHistClose", &R::Chave_KeyHistClose)
+            .bind("Selecionar_taskarionstatus", &R::Selecionar_taskarionstatus)
+            .bind("Selecionar_items_atualizados_no_estoque", &R::Selecionar_items_atualizados_no_estoque)
+            .bind("Verificar_se_correto_Seqhistrefund", &R::Verificar_se_correto_Seqhistrefund)
+            .bind("Refundar", &R::Refundar)
+            .bind("Possivel_Refundar", &R::Possivel_Refundar);
+        return t;
+    }();
+    return table;
+}
+
+namespace {
+
+// The methods that change stored data. The others only read (or prepare this connection's next
+// fetch) and run without taking the write lock.
+bool writesData(const QString& method)
+{
+    static const QSet<QString> writing = [] {
+        QSet<QString> names;
+        for (const char* n : {"Nova_Chave", "Nova_SeqItem", "Nova_SeqSuplie", "Nova_SeqServico", "Nova_Chave_MailBox",
+                              "Administrador_cadastrado_ok", "Ativar_empresa_selecionada", "Aumentar_estoque",
+                              "Diminuir_estoque", "Registrar_historico_part", "Atualizar_Estoque",
+                              "Registra_Status_Taskarion", "Chave_KeyHistClose", "Verificar_se_correto_Seqhistrefund",
+                              "Refundar"})
+            names.insert(QString::fromLatin1(n).toLower());
+        return names;
+    }();
+    return writing.contains(method.toLower());
+}
+
+} // namespace
+
+Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
+{
+    if (providerCalls() && providerCalls()->handles(method))
+        return providerCalls()->invoke(method, args);
+    const auto mode = writesData(method) ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
+    return runMethod([&] { return methodTable().invoke(*this, method, args); }, mode);
+}
+
+} // namespace tk::server

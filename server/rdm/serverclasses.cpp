@@ -1,0 +1,47 @@
+#include "server/rdm/serverclasses.h"
+
+#include "server/database/databasefile.h"
+#include "server/rdm/classids.h"
+#include "server/rdm/interfaces.h"
+#include "server/rdm/rdm_reports.h"
+#include "server/rdm/rdm_taskarions.h"
+
+#include "platform/remoting/classregistration.h"
+
+namespace tk::server {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+void updateClassRegistration(bool registering, const tk::remoting::ServerClass& serverClass)
+{
+    if (registering)
+        tk::remoting::registerTransports(serverClass.clsid);
+    else
+        tk::remoting::unregisterTransports(serverClass.clsid);
+}
+
+template<class Module>
+tk::remoting::ServerClass describe(const ServerClass& identity)
+{
+    tk::remoting::ServerClass c;
+    c.clsid = QUuid::fromString(text(identity.clsid));
+    c.progId = text(identity.progId);
+    c.description = text(identity.coClass) + QStringLiteral(" Object");
+    c.factory = [] { return std::make_unique<Module>(ConnectDatabase()); };
+    c.updateRegistration = updateClassRegistration;
+    return c;
+}
+
+} // namespace
+
+QList<tk::remoting::ServerClass> serverClasses()
+{
+    return {describe<TRdm_Taskarions>(kRdm_Taskarions), describe<TRdm_Reports>(kRdm_Reports)};
+}
+
+} // namespace tk::server

@@ -1,0 +1,40 @@
+#include "server/testsupport/wireserver.h"
+
+using tk::remoting::Variant;
+
+namespace {
+
+using WireTest = WireServerFixture;
+
+TEST_F(WireTest, KeysTravelAndArgumentsAreConvertedInOnePlace)
+{
+    auto c = connect();
+    EXPECT_EQ(c->call("Nova_Chave", {QString("clientes")}), Variant(1));
+    EXPECT_EQ(c->call("NOVA_CHAVE", {QString("Clientes")}), Variant(2)) << "names without regard to case";
+    EXPECT_EQ(remoteError([&] { c->call("Nova_SeqItem", {QString("abc")}); }),
+              "Could not convert variant of type (String) into type (Integer)");
+    EXPECT_EQ(remoteError([&] { c->call("Nova_Chave_X", {QString("x")}); }), "Unknown name.");
+    EXPECT_EQ(remoteError([&] { c->call("Nova_Chave", {}); }), "Invalid number of parameters.");
+    EXPECT_EQ(c->call("Nova_Chave", {QString("CLIENTES")}), Variant(3)) << "the object goes on after errors";
+}
+
+TEST_F(WireTest, AnUnsignedConnectionCannotWriteAndTheRefusalTravelsUnchanged)
+{
+    auto c = connect();
+    EXPECT_EQ(remoteError([&] { c->call("Aumentar_estoque", {2.0, 1}); }), "Access denied! Contact administrator");
+    EXPECT_EQ(c->call("Saldo_Atual", {1}), Variant(0.0));
+}
+
+TEST_F(WireTest, EachConnectionHasItsOwnObject)
+{
+    auto a = connect();
+    auto b = connect();
+    EXPECT_EQ(a->call("Nova_Chave", {QString("TECHS")}), Variant(1));
+    EXPECT_EQ(b->call("Nova_Chave", {QString("TECHS")}), Variant(2));
+    auto reports = connect(tk::server::kRdm_Reports);
+    EXPECT_EQ(reports->call("Selecionar_Todos_Clientes"), Variant());
+    EXPECT_EQ(remoteError([&] { reports->call("Nova_Chave", {QString("TECHS")}); }), "Unknown name.");
+    EXPECT_EQ(server.liveObjects(), 3);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "server/rdm/classids.h"
+#include "server/rdm/serverclasses.h"
+
+#include "platform/registry/registry.h"
+#include "platform/remoting/objectserver.h"
+#include "platform/remoting/socketconnection.h"
+#include "platform/testsupport/tempregistry.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A real server on a temporary registry, data folder and loopback port, and client connections to it
+// through the real wire.
+class WireServerFixture : public ::testing::Test
+{
+protected:
+    tk::testing::TempRegistry registry;
+    QTemporaryDir data;
+    tk::remoting::ObjectServer server;
+
+    void SetUp() override
+    {
+        tk::registry::Registry reg;
+        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
+        reg.writeString("Path", data.path());
+        reg.writeInteger("ForceChange", 0);
+        for (auto& c : tk::server::serverClasses())
+            server.registerClass(c);
+        ASSERT_TRUE(server.listenTcp()) << server.errorString().toStdString();
+    }
+
+    void TearDown() override { server.stop(); }
+
+    std::unique_ptr<tk::remoting::SocketConnection> connect(const tk::server::ServerClass& cls = tk::server::kRdm_Taskarions)
+    {
+        auto c = std::make_unique<tk::remoting::SocketConnection>();
+        c->setAddress("127.0.0.1");
+        c->setPort(server.tcpPort());
+        c->setServerGuid(QString::fromLatin1(cls.clsid.data(), qsizetype(cls.clsid.size())));
+        c->open();
+        return c;
+    }
+
+    template<typename F>
+    static std::string remoteError(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};

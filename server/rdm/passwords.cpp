@@ -12,8 +12,9 @@ namespace tk::server {
 
 namespace {
 
-// libsodium's interactive limits: one verification costs about 65 ms here (bench/passwords_bench),
-// slow enough against guessing, quick enough for a sign-in.
+// libsodium's interactive limits (64 MiB, 2 passes): one sign-in costs about 65 ms on an idle server
+// and up to about 250 ms on a busy one (bench/passwords_bench), slow against guessing, quick enough for
+// a person signing in.
 constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 

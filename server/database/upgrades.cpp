@@ -1,5 +1,7 @@
 #include "server/database/upgrades.h"
 
+#include "server/rdm/passwords.h"
+
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -124,6 +126,11 @@ void Upgrade_Refund_Sequence(Session& session)
     });
 }
 
+void Hash_Plain_Passwords(Session& session)
+{
+    hashPlainPasswords(session);
+}
+
 void Upgrade_Database(Session& session)
 {
     Ensure_Tipusu_Key(session);
@@ -134,6 +141,7 @@ void Upgrade_Database(Session& session)
     Ensure_Corporate_Key(session);
     Upgrade_Histclosework(session);
     Upgrade_Refund_Sequence(session);
+    Hash_Plain_Passwords(session);
 }
 
 } // namespace tk::server

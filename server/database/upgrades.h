@@ -19,5 +19,7 @@ void Ensure_Pcs_Key(tk::db::Session& session);
 void Ensure_Corporate_Key(tk::db::Session& session);
 void Upgrade_Histclosework(tk::db::Session& session);
 void Upgrade_Refund_Sequence(tk::db::Session& session);
+// Passwords still stored in the clear become hashes.
+void Hash_Plain_Passwords(tk::db::Session& session);
 
 } // namespace tk::server

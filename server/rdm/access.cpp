@@ -38,13 +38,13 @@ void TRdm_Taskarions::requireSignedIn() const
 void TRdm_Taskarions::requireRight(const QString& right) const
 {
     requireSignedIn();
-    if (!const_cast<TRdm_Taskarions*>(this)->hasRight(m_user.tipoUsu, right))
+    if (!m_user.hasType || !const_cast<TRdm_Taskarions*>(this)->hasRight(m_user.tipoUsu, right))
         throw AccessDenied();
 }
 
-void TRdm_Taskarions::bindUser(int codUsu, int tipoUsu)
+void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu)
 {
-    m_user = SignedInUser{true, codUsu, tipoUsu};
+    m_user = SignedInUser{true, codUsu, tipoUsu.value_or(0), tipoUsu.has_value()};
 }
 
 } // namespace tk::server

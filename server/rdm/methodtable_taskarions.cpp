@@ -42,7 +42,24 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
             .bind("Selecionar_items_atualizados_no_estoque", &R::Selecionar_items_atualizados_no_estoque)
             .bind("Verificar_se_correto_Seqhistrefund", &R::Verificar_se_correto_Seqhistrefund)
             .bind("Refundar", &R::Refundar)
-            .bind("Possivel_Refundar", &R::Possivel_Refundar);
+            .bind("Possivel_Refundar", &R::Possivel_Refundar)
+            .bind("Selecionar_nome_cliente", &R::Selecionar_nome_cliente)
+            .bind("Seleciona_DataHora_servidor", &R::Seleciona_DataHora_servidor)
+            .bind("Selecionar_nome_tecnico", &R::Selecionar_nome_tecnico)
+            .bind("Selecionar_descricao_produto", &R::Selecionar_descricao_produto)
+            .bind("Selecionar_Nome_Servico", &R::Selecionar_Nome_Servico)
+            .bind("Selecionar_valor_produto", &R::Selecionar_valor_produto)
+            .bind("usuario_valido", &R::usuario_valido)
+            .bind("CodUsu", &R::CodUsu)
+            .bind("Nome_Usuario", &R::Nome_Usuario)
+            .bind("Existe_Usuario", &R::Existe_Usuario)
+            .bind("Existe_Usuario_alterando", &R::Existe_Usuario_alterando)
+            .bind("Existe_Admin", &R::Existe_Admin)
+            .bind("Administrador_cadastrado_ok", &R::Administrador_cadastrado_ok)
+            .bind("Computador_existe_na_lista_computadores", &R::Computador_existe_na_lista_computadores)
+            .bind("Ativar_empresa_selecionada", &R::Ativar_empresa_selecionada)
+            .bind("Acesso_Ok", &R::Acesso_Ok)
+            .bind("Tipo_Usu", &R::Tipo_Usu);
         return t;
     }();
     return table;

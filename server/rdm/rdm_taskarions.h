@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -23,7 +24,12 @@ struct SignedInUser
     bool signedIn = false;
     int codUsu = 0;
     int tipoUsu = 0;
+    // False for a user whose type is empty: signed in, but holding no right (an empty type must not
+    // read as 0, the administrator type).
+    bool hasType = true;
 };
+
+struct RowChange;
 
 // The refusal every write without the needed right gets.
 class AccessDenied : public std::runtime_error
@@ -75,6 +81,10 @@ public:
     // Access checks of the writing methods and of applies. Both throw AccessDenied.
     void requireSignedIn() const;
     void requireRight(const QString& right) const;
+    // The check of one change of an apply for the signed-in user: the rights its provider's command
+    // needs, the administrator-only and never-changeable rows. Throws AccessDenied, or a runtime
+    // error with the refusal's own message.
+    void requireChangeAllowed(const RowChange& change);
     // The value of one right of a user type; false for a missing or deleted type. Throws for a name
     // that is not one of c_1 ... c_60.
     bool hasRight(int tipoUsu, const QString& right);
@@ -179,7 +189,8 @@ public:
     tk::db::Query qry_mailboxes;
 
 private:
-    void bindUser(int codUsu, int tipoUsu);
+    // An empty type (nullopt) signs the user in without any right.
+    void bindUser(int codUsu, std::optional<int> tipoUsu);
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;
 

@@ -1,6 +1,7 @@
 #include "server/database/upgrades.h"
 
 #include "server/database/databasefile.h"
+#include "server/rdm/passwords.h"
 
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"
@@ -109,6 +110,17 @@ TEST_F(UpgradesTest, ASecondRunChangesOnlyTheAdministratorsRights)
     EXPECT_EQ(scalar(dump).toString(), cfgsBefore);
     EXPECT_EQ(int(db->columns("tipusu").size()), columnsBefore);
     EXPECT_EQ(scalar("select count(*) from tipusu").toInt(), 2);
+}
+
+TEST_F(UpgradesTest, PasswordsStoredInTheClearBecomeHashesThatStillSignIn)
+{
+    db->execute("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) values (1, 'ann', 'Secret', 0, false)");
+    Upgrade_Database(*db);
+    const QString stored = scalar("select c_password from users").toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(verifyPassword(stored, "sECRET"));
+    Upgrade_Database(*db);
+    EXPECT_EQ(scalar("select c_password from users").toString(), stored) << "a hash is not hashed again";
 }
 
 TEST_F(UpgradesTest, AFailingStepEndsTheSequenceAndKeepsWhatWasDone)

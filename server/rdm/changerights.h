@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace tk::server {
+
+enum class ChangeKind { Insert, Modify, Delete };
+
+// One change of an apply as the right checks see it. Field names are matched without regard to case;
+// a field given with an invalid QVariant stands for null.
+struct RowChange
+{
+    QString provider;                       // as the client names it, e.g. "dsp_clientes"
+    ChangeKind kind = ChangeKind::Modify;
+    QVariantMap oldValues;                  // the row as fetched (at least its key); empty for an insert
+    QVariantMap newValues;                  // what it becomes; for a modify, at least the changed fields
+};
+
+// What one change needs of the signed-in user.
+struct ChangeRule
+{
+    QStringList rights;             // every one of them
+    bool administratorOnly = false; // user type 0 only
+    QString refusal;                // not empty: refused to everyone, with this message
+};
+
+// The rule for one change: the rights the client checks for the command that makes it (a modify that
+// sets c_excluido true is that table's delete). Throws std::invalid_argument for a provider through
+// which no command changes anything.
+ChangeRule changeRule(const RowChange& change);
+
+} // namespace tk::server

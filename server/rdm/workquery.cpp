@@ -1,0 +1,46 @@
+#include "server/rdm/workquery.h"
+
+namespace tk::server {
+
+namespace {
+
+void prepare(tk::db::Query& q, const QStringList& sql, const QueryParams& params)
+{
+    q.setSqlLines(sql);
+    q.clearParams();
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+}
+
+// Closes the query however the reading ends.
+struct CloseAfter
+{
+    tk::db::Query& q;
+    ~CloseAfter() { q.close(); }
+};
+
+} // namespace
+
+QVariant firstValue(tk::db::Query& q, const QStringList& sql, const QueryParams& params, const QString& column)
+{
+    prepare(q, sql, params);
+    q.open();
+    CloseAfter closing{q};
+    return q.eof() ? QVariant() : q.value(column);
+}
+
+bool hasRows(tk::db::Query& q, const QStringList& sql, const QueryParams& params)
+{
+    prepare(q, sql, params);
+    q.open();
+    CloseAfter closing{q};
+    return !q.eof();
+}
+
+int executeOn(tk::db::Query& q, const QStringList& sql, const QueryParams& params)
+{
+    prepare(q, sql, params);
+    return q.execute();
+}
+
+} // namespace tk::server

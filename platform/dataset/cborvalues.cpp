@@ -156,9 +156,16 @@ QVariant decodeValue(const FieldDef& f, const QCborValue& v)
         if (!v.isArray())
             badValue(f, describe(v));
         const QCborArray rows = v.toArray();
-        if (f.nested) // checked now, so that a nested dataset never meets a bad row later
-            for (qsizetype i = 0; i < rows.size(); ++i)
-                decodeRow(*f.nested, rows.at(i), i + 1);
+        if (f.nested) { // checked now, so that a nested dataset never meets a bad row later
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                try {
+                    decodeRowValues(*f.nested, rows.at(i));
+                } catch (const DataSetError& e) {
+                    throw DataSetError(
+                        QStringLiteral("nested row %1 of field '%2': %3").arg(i + 1).arg(f.name, e.message()));
+                }
+            }
+        }
         return QVariant::fromValue(rows);
     }
     case FieldKind::Unknown:

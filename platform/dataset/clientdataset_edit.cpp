@@ -52,7 +52,6 @@ void ClientDataSet::setValue(const QString& field, const QVariant& value)
 
 void ClientDataSet::setValue(int field, const QVariant& value)
 {
-    requireActive();
     if (field < 0 || field >= m_fields.count())
         throw DataSetError(QStringLiteral("Field number %1 out of range").arg(field));
     const FieldDef& def = m_fields.at(field);
@@ -64,6 +63,7 @@ void ClientDataSet::setValue(int field, const QVariant& value)
         (*m_calcRow)[size_t(field)] = checkedValue(def, value);
         return;
     }
+    requireActive();
     if (m_state != State::Edit && m_state != State::Insert)
         throw DataSetError(QStringLiteral("The %1 is not in edit or insert state").arg(label()));
     if (def.calculated)

@@ -58,29 +58,33 @@ FieldValues decodeValues(const Fields& fields, const QCborValue& value, int chan
 
 } // namespace
 
-RowValues decodeRow(const Fields& fields, const QCborValue& row, qsizetype rowNumber)
+RowValues decodeRowValues(const Fields& fields, const QCborValue& row)
 {
     const int expected = dataFieldCount(fields);
-    if (!row.isArray() || row.toArray().size() != expected)
-        throw DataSetError(QStringLiteral("Row %1 of the data packet does not have the %2 values of its fields")
-                               .arg(rowNumber)
-                               .arg(expected));
+    const qsizetype found = row.isArray() ? row.toArray().size() : -1;
+    if (found != expected)
+        throw DataSetError(found < 0 ? QStringLiteral("the row is not a list of values")
+                                     : QStringLiteral("expected %1 values, found %2").arg(expected).arg(found));
     const QCborArray a = row.toArray();
     RowValues values;
     values.reserve(size_t(fields.count()));
     qsizetype i = 0;
     for (const FieldDef& f : fields) {
-        if (f.calculated) {
+        if (f.calculated)
             values.emplace_back();
-            continue;
-        }
-        try {
+        else
             values.push_back(decodeValue(f, a.at(i++)));
-        } catch (const DataSetError& e) {
-            throw DataSetError(QStringLiteral("Row %1 of the data packet: %2").arg(rowNumber).arg(e.message()));
-        }
     }
     return values;
+}
+
+RowValues decodeRow(const Fields& fields, const QCborValue& row, qsizetype rowNumber)
+{
+    try {
+        return decodeRowValues(fields, row);
+    } catch (const DataSetError& e) {
+        throw DataSetError(QStringLiteral("Row %1 of the data packet: %2").arg(rowNumber).arg(e.message()));
+    }
 }
 
 QCborArray encodeRow(const Fields& fields, const RowValues& row)

@@ -25,6 +25,8 @@ struct DataPacket
 // Rows of a packet, checked against the fields: each row an array of exactly one value per field, of
 // the field's kind. DataSetError naming the row and field otherwise.
 RowValues decodeRow(const Fields& fields, const QCborValue& row, qsizetype rowNumber);
+// The same without naming the row in the error.
+RowValues decodeRowValues(const Fields& fields, const QCborValue& row);
 QCborArray encodeRow(const Fields& fields, const RowValues& row); // calculated fields left out
 
 // The fields come from the packet when it has them, else from `known` (a continuation packet); a

@@ -8,7 +8,7 @@
 namespace tk::dataset {
 
 // Values of a field, by kind: Integer int (qlonglong beyond 32 bits from a database), Float double,
-// Boolean bool, String and Memo QString, Blob QByteArray, DateTime a wall-clock QDateTime in UTC spec,
+// Boolean bool, String and Memo QString, Blob QByteArray, DateTime a wall-clock QDateTime marked UTC,
 // Date QDate, Time QTime, DataSet a QCborArray of rows. NULL is an invalid QVariant.
 
 // The automation date: days since 1899-12-30 with the time of day as the fraction; before that day the

@@ -8,6 +8,10 @@
 
 namespace tk::dataset {
 
+namespace {
+constexpr qint64 kMaxReservedRows = 4'000'000;
+}
+
 ProviderAccess& ClientDataSet::access() const
 {
     if (!m_access || m_providerName.isEmpty())
@@ -57,6 +61,13 @@ void ClientDataSet::openFromPacket(const DataPacket& packet, bool fromProvider)
     emit aboutToReset();
     m_rows = std::move(rows);
     m_view.clear();
+    // Room for the whole selection at once: growing a large cache step by step would stall the
+    // packets that move it (on a 100,000-row list by milliseconds).
+    const qint64 expected = std::min<qint64>(packet.selectionCount, kMaxReservedRows);
+    if (fromProvider && expected > qint64(m_rows.size())) {
+        m_rows.reserve(size_t(expected));
+        m_view.reserve(size_t(expected));
+    }
     for (auto& r : m_rows)
         if (passesFilter(r->values))
             m_view.push_back(r.get());

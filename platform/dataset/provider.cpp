@@ -6,6 +6,7 @@
 #include "platform/dataset/sqlcondition.h"
 #include "platform/dataset/sqlfrom.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
 
 namespace tk::dataset {
 
@@ -81,45 +82,76 @@ const Provider::Source& Provider::source()
 
 Fields Provider::fields()
 {
-    if (m_selectionOpen && m_query.isOpen())
+    if (m_selectionOpen)
         return m_source->fields;
     return detail::describeFields(m_query, m_details, m_keyFields, m_name);
+}
+
+db::Query& Provider::openCursor(bool paged)
+{
+    // A selection fetched a packet at a time stays open between calls. On the module's own connection
+    // its read snapshot would stop that connection from writing once another session has written,
+    // and it would see the connection's own later inserts; a reading connection of its own has
+    // neither fault.
+    if (paged && m_query.session().transactionDepth() == 0) {
+        if (!m_reader) {
+            db::SessionSettings settings = m_query.session().settings();
+            settings.readOnly = true;
+            settings.createIfMissing = false;
+            try {
+                m_reader = std::make_unique<db::Session>(settings);
+                m_readerQuery = std::make_unique<db::Query>(*m_reader);
+            } catch (const db::DbError&) {
+                m_reader.reset(); // e.g. a database in memory: read on the module's connection
+            }
+        }
+        if (m_reader) {
+            m_readerQuery->setSql(m_query.sql());
+            m_readerQuery->clearParams();
+            copyParams(m_query, *m_readerQuery);
+            m_readerQuery->open();
+            return *m_readerQuery;
+        }
+    }
+    m_query.open();
+    return m_query;
 }
 
 QCborMap Provider::getRecords(int count, bool fresh)
 {
     if (fresh) {
-        m_selectionOpen = false;
+        closeSelection();
         m_query.close();
         source();
-        m_query.open();
+        m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
-    } else if (!m_selectionOpen || !m_query.isOpen()) {
+    } else if (!m_selectionOpen || !m_cursor->isOpen()) {
         throw DataSetError(QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again")
                                .arg(m_name));
     }
+    db::Query& cursor = *m_cursor;
     const Fields& fields = m_source->fields;
     QCborArray rows;
     qint64 sent = 0;
-    while (!m_query.eof() && (count < 0 || sent < count)) {
-        RowValues row = detail::readRow(m_query, fields, m_details);
+    while (!cursor.eof() && (count < 0 || sent < count)) {
+        RowValues row = detail::readRow(cursor, fields, m_details);
         if (m_outgoingRow) {
             OutgoingRow out(fields, row);
             m_outgoingRow(out);
         }
         rows.append(encodeRow(fields, row));
         ++sent;
-        m_query.next();
+        cursor.next();
     }
-    const bool eof = m_query.eof();
+    const bool eof = cursor.eof();
     QCborMap packet;
     if (fresh) {
         packet.insert(kFieldsKey, encodeFields(fields));
         qint64 total = sent;
         if (!eof) { // counted in the same read snapshot as the open selection
-            db::Query counter(m_query.session());
-            counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(m_query)));
-            copyParams(m_query, counter);
+            db::Query counter(cursor.session());
+            counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
+            copyParams(cursor, counter);
             counter.open();
             total = counter.value(0).toLongLong();
         }
@@ -134,8 +166,9 @@ QCborMap Provider::getRecords(int count, bool fresh)
 
 void Provider::closeSelection()
 {
-    if (m_selectionOpen)
-        m_query.close();
+    if (m_selectionOpen && m_cursor)
+        m_cursor->close();
+    m_cursor = nullptr;
     m_selectionOpen = false;
 }
 

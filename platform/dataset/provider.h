@@ -10,6 +10,7 @@
 
 namespace tk::db {
 class Query;
+class Session;
 }
 
 namespace tk::dataset {
@@ -41,6 +42,8 @@ private:
 // Serves the rows of a query owned elsewhere as data packets and resolves change batches into the
 // first table of its FROM clause. The query's SQL and parameters may change between fetches; a fresh
 // fetch uses whatever is in force then, a continuing fetch steps on through the selection it opened.
+// A selection fetched a packet at a time is read on a read-only connection of the provider's own, as
+// of the moment it was opened; while it stays open the database's write-ahead log cannot be emptied.
 class Provider
 {
 public:
@@ -90,6 +93,7 @@ private:
     friend class Resolver;
     struct Source;
     const Source& source();
+    db::Query& openCursor(bool paged);
 
     QString m_name;
     db::Query& m_query;
@@ -101,6 +105,9 @@ private:
     BeforeChangeHook m_beforeChange;
     OutgoingRowHook m_outgoingRow;
     std::unique_ptr<Source> m_source; // fields of the selection being fetched
+    std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
+    std::unique_ptr<db::Query> m_readerQuery;
+    db::Query* m_cursor = nullptr;        // the query the open selection steps through
     bool m_selectionOpen = false;
 };
 

@@ -62,6 +62,37 @@ TEST_F(ClientFetchTest, TheSelectionCountFollowsRowsAddedAndDeletedBeforeAllAreF
     EXPECT_EQ(list.recordCount(), 10);
 }
 
+TEST_F(ClientFetchTest, AnApplyWhileTheListIsHalfFetchedLeavesTheRestToFetch)
+{
+    addWorkOrders(25);
+    list.open();
+    list.edit();
+    list.setValue("C_ShortDescription", "changed while fetching");
+    list.append();
+    list.setValue("C_CodWork", 100);
+    list.setValue("c_excluido", false);
+    EXPECT_EQ(list.applyUpdates(0), 0);
+    EXPECT_EQ(scalar("select C_ShortDescription from taskarions where c_codwork=1").toString(),
+              "changed while fetching");
+    EXPECT_EQ(scalar("select count(*) from taskarions").toInt(), 26);
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 26) << "the 15 rows left of the open selection, after the applied ones";
+    EXPECT_EQ(list.selectionCount(), 26);
+}
+
+TEST_F(ClientFetchTest, AnApplyAfterAnotherUsersWriteWhileTheListIsHalfFetched)
+{
+    addWorkOrders(25);
+    list.open();
+    auto other = openSession();
+    execOn(*other, "update taskarions set C_ShortDescription='other' where c_codwork=2");
+    list.edit();
+    list.setValue("C_ShortDescription", "mine");
+    EXPECT_EQ(list.applyUpdates(0), 0) << list.firstRefusal().toStdString();
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 25);
+}
+
 TEST_F(ClientFetchTest, LocateFetchesOnAndFindsByValueWithoutRegardToFieldCase)
 {
     addWorkOrders(25);

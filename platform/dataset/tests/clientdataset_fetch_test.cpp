@@ -16,6 +16,20 @@ protected:
     }
 };
 
+TEST_F(ClientFetchTest, AnEmptySelectionOpensWithAllItsFields)
+{
+    providers.provider("dsp_Taskarions").query().setSql(workOrderListSql());
+    list.open();
+    EXPECT_TRUE(list.isActive());
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(list.eof());
+    EXPECT_EQ(list.selectionCount(), 0);
+    EXPECT_EQ(list.fields().count(), 17);
+    EXPECT_TRUE(list.field("c_codwork").key);
+    EXPECT_FALSE(list.value("C_CodWork").isValid());
+    EXPECT_EQ(list.value("C_Nome").toString(), "") << "a missing row reads as empty text";
+}
+
 TEST_F(ClientFetchTest, TenAPacketOnDemandThenAllWithTheWholeCountFromTheStart)
 {
     addWorkOrders(25);

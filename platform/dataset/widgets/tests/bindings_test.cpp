@@ -91,6 +91,26 @@ TEST_F(BindingTest, ANumberBoxRefusesTextThatIsNoNumberWhenEditingEnds)
     EXPECT_FALSE(orders.value("C_RespTecnico").isValid()) << "an emptied box stores NULL";
 }
 
+TEST_F(BindingTest, AMaskedEditStoresWhatIsTypedAndNullWhenLeftBlank)
+{
+    addProvider("dsp_clientes", "select * from clientes order by c_codcli", {"C_CodCli"});
+    ClientDataSet clientes;
+    attach(clientes, "dsp_clientes");
+    clientes.open();
+    auto* edit = new QLineEdit(&form);
+    edit->setInputMask("(999) 999-9999");
+    new LineEditBinding(&clientes, "C_Cidade", edit);
+    EXPECT_EQ(clientes.state(), State::Browse);
+    form.show();
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, "5551234567");
+    EXPECT_EQ(clientes.value("C_Cidade").toString(), "(555) 123-4567");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_FALSE(clientes.value("C_Cidade").isValid()) << "only the mask's literals left: NULL";
+}
+
 TEST_F(BindingTest, AMemoRefusesTextLongerThanItsField)
 {
     exec("update clientes set c_nome='Acme' where c_codcli=1");

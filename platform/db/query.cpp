@@ -139,6 +139,13 @@ void Query::step()
     }
 }
 
+const std::vector<FieldInfo>& Query::describe()
+{
+    prepare();
+    readFields();
+    return m_fields;
+}
+
 void Query::open()
 {
     close();

@@ -44,6 +44,9 @@ public:
     // The parameters the statement names, as it spells them, without the colon.
     QStringList paramNames();
 
+    // The result's fields without running the statement (parameters need not be set).
+    const std::vector<FieldInfo>& describe();
+
     void open();
     bool isOpen() const { return m_open; }
     bool eof() const { return m_eof; }

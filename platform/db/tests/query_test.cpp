@@ -203,3 +203,24 @@ TEST(ValueCodecTest, TextFormsParseBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueryTest, DescribeGivesTheFieldsWithoutRunningOrBindingParameters)
+{
+    db->execute("create table items (C_CodOrder integer, C_Description varchar(250))");
+    Query q(*db);
+    q.setSql("select i.c_codorder as C_codorder, i.C_Description, 1 + 1 as n from items i where c_codorder=:C_CodWork");
+    const auto& fields = q.describe();
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].name, "C_codorder");
+    EXPECT_EQ(fields[0].originName, "C_CodOrder");
+    EXPECT_EQ(fields[0].table, "items");
+    EXPECT_EQ(fields[1].type.kind, FieldKind::String);
+    EXPECT_EQ(fields[1].type.size, 250);
+    EXPECT_EQ(fields[2].type.kind, FieldKind::Unknown);
+    EXPECT_TRUE(fields[2].table.isEmpty());
+    EXPECT_FALSE(q.isOpen());
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "platform/dataset/cborvalues.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/provideraccess.h"
+#include "platform/dataset/values.h"
+
+#include <QCborArray>
+
+namespace tk::dataset {
+
+namespace {
+constexpr qint64 kMaxReservedRows = 4'000'000;
+}
+
+ProviderAccess& ClientDataSet::access() const
+{
+    if (!m_access || m_providerName.isEmpty())
+        throw DataSetError(QStringLiteral("The %1 has no provider").arg(label()));
+    return *m_access;
+}
+
+void ClientDataSet::installFields(const Fields& dataFields)
+{
+    RowFilter filter = m_filter;
+    Fields fields;
+    for (const FieldDef& f : dataFields)
+        if (!f.calculated)
+            fields.append(f);
+    for (const FieldDef& f : m_calcDefs) {
+        if (fields.contains(f.name))
+            throw DataSetError(QStringLiteral("Calculated field '%1' has the name of a data field").arg(f.name));
+        fields.append(f);
+    }
+    filter.bind(fields);
+    m_fields = std::move(fields);
+    m_filter = std::move(filter);
+}
+
+std::unique_ptr<DataSetRow> ClientDataSet::makeRow(RowValues values)
+{
+    auto row = std::make_unique<DataSetRow>();
+    row->values = std::move(values);
+    row->values.resize(size_t(m_fields.count()));
+    calculate(row->values);
+    return row;
+}
+
+void ClientDataSet::openFromPacket(const DataPacket& packet, bool fromProvider)
+{
+    Fields previous = m_fields;
+    installFields(packet.fields);
+    std::vector<std::unique_ptr<DataSetRow>> rows;
+    try {
+        rows.reserve(packet.rows.size());
+        for (const RowValues& r : packet.rows)
+            rows.push_back(makeRow(r));
+    } catch (...) {
+        m_fields = std::move(previous);
+        throw;
+    }
+    emit aboutToReset();
+    m_rows = std::move(rows);
+    m_view.clear();
+    // Room for the whole selection at once: growing a large cache step by step would stall the
+    // packets that move it (on a 100,000-row list by milliseconds).
+    const qint64 expected = std::min<qint64>(packet.selectionCount, kMaxReservedRows);
+    if (fromProvider && expected > qint64(m_rows.size())) {
+        m_rows.reserve(size_t(expected));
+        m_view.reserve(size_t(expected));
+    }
+    for (auto& r : m_rows)
+        if (passesFilter(r->values))
+            m_view.push_back(r.get());
+    m_editRow = nullptr;
+    m_buffer.clear();
+    m_allFetched = !fromProvider || packet.eof;
+    m_fetchedCount = qint64(packet.rows.size());
+    m_serverCount = packet.selectionCount >= 0 ? packet.selectionCount : m_fetchedCount;
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    setState(State::Browse);
+    emit resetDone();
+    emit currentChanged(m_current);
+}
+
+void ClientDataSet::open()
+{
+    if (isActive())
+        return;
+    if (m_master)
+        throw DataSetError(QStringLiteral("The %1 opens with its master dataset").arg(label()));
+    const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
+    openFromPacket(decodePacket(packet), true);
+    fireAfterScroll();
+}
+
+void ClientDataSet::createDataSet(const Fields& fields)
+{
+    if (isActive())
+        close();
+    DataPacket empty;
+    empty.fields = fields;
+    openFromPacket(empty, false);
+}
+
+void ClientDataSet::close()
+{
+    if (!isActive())
+        return;
+    emit aboutToReset();
+    m_rows.clear();
+    m_view.clear();
+    m_editRow = nullptr;
+    m_buffer.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_allFetched = true;
+    m_serverCount = m_fetchedCount = 0;
+    m_state = State::Inactive;
+    emit resetDone();
+    emit stateChanged();
+    emit currentChanged(-1);
+}
+
+void ClientDataSet::refresh()
+{
+    requireBrowse("refresh");
+    if (m_master)
+        return;
+    if (changeCount() > 0)
+        throw DataSetError(QStringLiteral("The %1 has changes not applied; apply or cancel them before refreshing")
+                               .arg(label()));
+    QVariantList keys;
+    QStringList keyNames;
+    if (m_current >= 0) {
+        for (int i = 0; i < m_fields.count(); ++i) {
+            if (m_fields.at(i).key) {
+                keyNames << m_fields.at(i).name;
+                keys << m_view[size_t(m_current)]->values[size_t(i)];
+            }
+        }
+    }
+    const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
+    openFromPacket(decodePacket(packet, &m_fields), true);
+    if (!keyNames.isEmpty()) {
+        for (int r = 0; r < recordCount(); ++r) {
+            bool same = true;
+            for (int k = 0; k < keyNames.size() && same; ++k)
+                same = sameValue(m_view[size_t(r)]->values[size_t(m_fields.indexOf(keyNames[k]))], keys[k]);
+            if (same) {
+                setCurrent(r, false);
+                break;
+            }
+        }
+    }
+    fireAfterScroll();
+}
+
+void ClientDataSet::refreshRecord()
+{
+    requireBrowse("refresh a record of");
+    if (m_current < 0)
+        throw DataSetError(QStringLiteral("The %1 has no current record to refresh").arg(label()));
+    DataSetRow* row = m_view[size_t(m_current)];
+    if (row->status != RowStatus::Unmodified)
+        throw DataSetError(QStringLiteral("The current record of the %1 has changes not applied").arg(label()));
+    bool hasKey = false;
+    for (const FieldDef& f : m_fields)
+        hasKey = hasKey || f.key;
+    QCborMap wanted;
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const FieldDef& f = m_fields.at(i);
+        const bool usable = hasKey ? f.key
+                                   : !f.calculated && f.kind != FieldKind::DataSet && f.kind != FieldKind::Blob
+                                         && f.kind != FieldKind::Memo;
+        if (usable)
+            wanted.insert(f.name, encodeValue(f.kind, row->values[size_t(i)]));
+    }
+    const DataPacket packet = decodePacket(access().rowRequest(m_providerName, wanted), &m_fields);
+    if (packet.rows.empty())
+        throw DataSetError(QStringLiteral("Record not found"));
+    RowValues values = packet.rows.front();
+    values.resize(size_t(m_fields.count()));
+    calculate(values);
+    row->values = std::move(values);
+    emit rowChanged(m_current);
+    hideIfFiltered(m_current);
+}
+
+void ClientDataSet::appendFetched(std::vector<RowValues> rows)
+{
+    std::vector<std::unique_ptr<DataSetRow>> made;
+    made.reserve(rows.size());
+    for (RowValues& r : rows)
+        made.push_back(makeRow(std::move(r)));
+    std::vector<DataSetRow*> visible;
+    for (auto& r : made) {
+        if (passesFilter(r->values))
+            visible.push_back(r.get());
+        m_rows.push_back(std::move(r));
+    }
+    if (visible.empty())
+        return;
+    const int first = recordCount();
+    const int last = first + int(visible.size()) - 1;
+    emit rowsAboutToBeInserted(first, last);
+    m_view.insert(m_view.end(), visible.begin(), visible.end());
+    emit rowsInserted(first, last);
+    if (m_current < 0)
+        setCurrent(0, false);
+}
+
+bool ClientDataSet::fetchMore()
+{
+    if (!isActive() || m_allFetched)
+        return false;
+    DataPacket packet = decodePacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
+    m_fetchedCount += qint64(packet.rows.size());
+    m_allFetched = packet.eof;
+    appendFetched(std::move(packet.rows));
+    return true;
+}
+
+void ClientDataSet::fetchAll()
+{
+    while (fetchMore()) {
+    }
+}
+
+void ClientDataSet::rebuildView(DataSetRow* keepCurrent)
+{
+    emit aboutToReset();
+    m_view.clear();
+    int current = -1;
+    for (auto& r : m_rows) {
+        if (r->status == RowStatus::Deleted || !(r.get() == m_editRow || passesFilter(r->values)))
+            continue;
+        if (r.get() == keepCurrent)
+            current = int(m_view.size());
+        m_view.push_back(r.get());
+    }
+    m_current = current >= 0 ? current : (m_view.empty() ? -1 : 0);
+    emit resetDone();
+    emit currentChanged(m_current);
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,62 @@
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
+
+#include <QCborArray>
+
+namespace tk::dataset {
+
+ClientDataSet* ClientDataSet::nestedDataSet(const QString& field)
+{
+    const QString key = field.toLower();
+    if (ClientDataSet* child = m_nested.value(key))
+        return child;
+    if (isActive()) {
+        const int f = m_fields.require(field);
+        if (m_fields.at(f).kind != FieldKind::DataSet)
+            throw DataSetError(QStringLiteral("Field '%1' is not a nested dataset").arg(field));
+    }
+    auto* child = new ClientDataSet(this);
+    child->setObjectName(field);
+    child->m_master = this;
+    child->m_masterField = field;
+    m_nested.insert(key, child);
+    connect(this, &ClientDataSet::currentChanged, child, &ClientDataSet::reloadFromMaster);
+    connect(this, &ClientDataSet::rowChanged, child, [this, child](int row) {
+        if (row == m_current)
+            child->reloadFromMaster();
+    });
+    child->reloadFromMaster();
+    return child;
+}
+
+void ClientDataSet::reloadFromMaster()
+{
+    // Runs from the master's signals, where nothing may throw: a master without the field, or a
+    // calculation that fails, leaves the nested dataset closed.
+    try {
+        loadFromMasterRow();
+    } catch (const std::exception& e) {
+        qWarning("Nested dataset '%s' closed: %s", qPrintable(m_masterField), e.what());
+        close();
+    }
+}
+
+void ClientDataSet::loadFromMasterRow()
+{
+    const int f = m_master->isActive() ? m_master->m_fields.indexOf(m_masterField) : -1;
+    if (f < 0 || m_master->m_fields.at(f).kind != FieldKind::DataSet || !m_master->m_fields.at(f).nested) {
+        close();
+        return;
+    }
+    const FieldDef& def = m_master->m_fields.at(f);
+    DataPacket packet;
+    packet.fields = *def.nested;
+    const QCborArray rows = m_master->value(f).value<QCborArray>();
+    packet.rows.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) // checked when the master received them
+        packet.rows.push_back(decodeRow(packet.fields, rows.at(i), i + 1));
+    openFromPacket(packet, false);
+    fireAfterScroll();
+}
+
+} // namespace tk::dataset

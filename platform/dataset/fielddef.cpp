@@ -1,0 +1,118 @@
+#include "platform/dataset/fielddef.h"
+
+#include "platform/dataset/dataseterror.h"
+
+namespace tk::dataset {
+
+namespace {
+struct KindName
+{
+    FieldKind kind;
+    const char16_t* name;
+};
+constexpr KindName kKindNames[] = {
+    {FieldKind::Unknown, u"unknown"},   {FieldKind::Integer, u"integer"}, {FieldKind::Float, u"float"},
+    {FieldKind::Boolean, u"boolean"},   {FieldKind::DateTime, u"datetime"}, {FieldKind::Date, u"date"},
+    {FieldKind::Time, u"time"},         {FieldKind::String, u"string"},   {FieldKind::Memo, u"memo"},
+    {FieldKind::Blob, u"blob"},         {FieldKind::DataSet, u"dataset"},
+};
+} // namespace
+
+FieldKind fromDbKind(db::FieldKind kind)
+{
+    switch (kind) {
+    case db::FieldKind::Unknown: return FieldKind::Unknown;
+    case db::FieldKind::Integer: return FieldKind::Integer;
+    case db::FieldKind::Float: return FieldKind::Float;
+    case db::FieldKind::Boolean: return FieldKind::Boolean;
+    case db::FieldKind::DateTime: return FieldKind::DateTime;
+    case db::FieldKind::Date: return FieldKind::Date;
+    case db::FieldKind::Time: return FieldKind::Time;
+    case db::FieldKind::String: return FieldKind::String;
+    case db::FieldKind::Memo: return FieldKind::Memo;
+    case db::FieldKind::Blob: return FieldKind::Blob;
+    }
+    return FieldKind::Unknown;
+}
+
+QString kindName(FieldKind kind)
+{
+    for (const auto& k : kKindNames)
+        if (k.kind == kind)
+            return QString::fromUtf16(k.name);
+    return QStringLiteral("unknown");
+}
+
+FieldKind kindFromName(const QString& name, bool* ok)
+{
+    for (const auto& k : kKindNames) {
+        if (name == QStringView(k.name)) {
+            *ok = true;
+            return k.kind;
+        }
+    }
+    *ok = false;
+    return FieldKind::Unknown;
+}
+
+bool FieldDef::sameShape(const FieldDef& other) const
+{
+    if (name.compare(other.name, Qt::CaseInsensitive) != 0 || kind != other.kind || size != other.size)
+        return false;
+    if (kind != FieldKind::DataSet)
+        return true;
+    if (!nested || !other.nested)
+        return !nested && !other.nested;
+    return nested->sameShape(*other.nested);
+}
+
+Fields::Fields(std::vector<FieldDef> defs)
+{
+    m_defs.reserve(defs.size());
+    for (auto& d : defs)
+        append(std::move(d));
+}
+
+int Fields::indexOf(const QString& name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+int Fields::require(const QString& name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+void Fields::append(FieldDef def)
+{
+    const QString lower = def.name.toLower();
+    if (!m_index.contains(lower))
+        m_index.insert(lower, int(m_defs.size()));
+    m_defs.push_back(std::move(def));
+}
+
+bool Fields::sameShape(const Fields& other) const
+{
+    auto next = [](const Fields& f, int& i) {
+        while (i < f.count() && f.at(i).calculated)
+            ++i;
+        return i < f.count();
+    };
+    int i = 0, j = 0;
+    for (;;) {
+        const bool a = next(*this, i), b = next(other, j);
+        if (a != b)
+            return false;
+        if (!a)
+            return true;
+        if (!at(i).sameShape(other.at(j)))
+            return false;
+        ++i;
+        ++j;
+    }
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/fieldkind.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace tk::dataset {
+
+// The kinds of the data model, plus the nested dataset field of a master/detail packet.
+enum class FieldKind { Unknown, Integer, Float, Boolean, DateTime, Date, Time, String, Memo, Blob, DataSet };
+
+FieldKind fromDbKind(db::FieldKind kind);
+// The names used in packets and files: "integer", "float", ..., "dataset".
+QString kindName(FieldKind kind);
+FieldKind kindFromName(const QString& name, bool* ok);
+
+class Fields;
+
+struct FieldDef
+{
+    QString name;
+    FieldKind kind = FieldKind::Unknown;
+    int size = 0;            // characters of a String field; 0 means no limit
+    bool key = false;        // identifies the row for updates and record refreshes
+    bool calculated = false; // computed on the client, never sent to a provider
+    std::shared_ptr<const Fields> nested; // the fields of a DataSet field
+
+    bool sameShape(const FieldDef& other) const; // name (without regard to case), kind, size, nesting
+};
+
+// An ordered list of field definitions looked up by name without regard to case; when two fields
+// share a name the first one wins, as in a query result.
+class Fields
+{
+public:
+    Fields() = default;
+    explicit Fields(std::vector<FieldDef> defs);
+
+    int count() const { return int(m_defs.size()); }
+    bool isEmpty() const { return m_defs.empty(); }
+    const FieldDef& at(int i) const { return m_defs[size_t(i)]; }
+    int indexOf(const QString& name) const; // -1 when absent
+    bool contains(const QString& name) const { return indexOf(name) >= 0; }
+    // Throws DataSetError("Field 'X' not found").
+    int require(const QString& name) const;
+    void append(FieldDef def);
+
+    auto begin() const { return m_defs.begin(); }
+    auto end() const { return m_defs.end(); }
+
+    // Same names, kinds, sizes and nesting in the same order; calculated fields are not compared.
+    bool sameShape(const Fields& other) const;
+
+private:
+    std::vector<FieldDef> m_defs;
+    QHash<QString, int> m_index; // lower-case name -> first index
+};
+
+} // namespace tk::dataset

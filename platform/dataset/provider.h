@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/dataset/fielddef.h"
+#include "platform/dataset/providerhooks.h"
+
+#include <QCborMap>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace tk::db {
+class Query;
+class Session;
+}
+
+namespace tk::dataset {
+
+enum class UpdateMode {
+    WhereKeyOnly, // a changed or deleted row is found by its key columns
+    WhereAll      // ... by every value its table's columns had when fetched
+};
+
+// A detail query whose rows travel nested in each master row, as a field of kind DataSet named
+// fieldName. Its parameters are filled from the master row's fields of the same names (without
+// regard to case); a parameter without such a field keeps the value set on the query.
+class DetailLink
+{
+public:
+    DetailLink(const QString& fieldName, db::Query& query);
+    DetailLink& addDetail(const QString& fieldName, db::Query& query);
+
+    const QString& fieldName() const { return m_fieldName; }
+    db::Query& query() const { return m_query; }
+    const std::vector<std::unique_ptr<DetailLink>>& details() const { return m_details; }
+
+private:
+    QString m_fieldName;
+    db::Query& m_query;
+    std::vector<std::unique_ptr<DetailLink>> m_details;
+};
+
+// Serves the rows of a query owned elsewhere as data packets and resolves change batches into the
+// first table of its FROM clause. The query's SQL and parameters may change between fetches; a fresh
+// fetch uses whatever is in force then, a continuing fetch steps on through the selection it opened.
+// A selection fetched a packet at a time is read on a read-only connection of the provider's own, as
+// of the moment it was opened; while it stays open the database's write-ahead log cannot be emptied.
+class Provider
+{
+public:
+    Provider(const QString& name, db::Query& query);
+    ~Provider();
+    Provider(const Provider&) = delete;
+    Provider& operator=(const Provider&) = delete;
+
+    const QString& name() const { return m_name; }
+    db::Query& query() const { return m_query; }
+
+    void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
+    const QStringList& keyFields() const { return m_keyFields; }
+    void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+    UpdateMode updateMode() const { return m_updateMode; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    // The table changes go to; by default the first table of the FROM clause of the SQL in force.
+    void setUpdateTable(const QString& table) { m_updateTable = table; }
+    QString updateTable() const;
+
+    DetailLink& addDetail(const QString& fieldName, db::Query& query);
+
+    void setBeforeChange(BeforeChangeHook hook) { m_beforeChange = std::move(hook); }
+    void setOutgoingRow(OutgoingRowHook hook) { m_outgoingRow = std::move(hook); }
+
+    // The fields of the SQL in force: keys flagged, nested detail fields last.
+    Fields fields();
+
+    // A packet of at most `count` rows (all when count < 0). `fresh` starts the selection over with
+    // the SQL and parameters in force and puts the fields and the count of the whole selection into
+    // the packet; otherwise the packet continues the selection the last fresh fetch opened.
+    QCborMap getRecords(int count, bool fresh);
+    // Writes a change batch in one transaction. When more than maxErrors changes are refused
+    // (maxErrors < 0: no limit) nothing of the batch is kept. DataSetError for a malformed batch or
+    // one naming a field the provider does not have.
+    QCborMap applyUpdates(const QCborMap& delta, int maxErrors);
+    // The query's parameters with their current values: {"params": {name: value}}.
+    QCborMap getParams();
+    // The rows of the SQL in force whose fields equal the given values (NULL equal to NULL), as a
+    // packet with its fields; used to read one record again by its key.
+    QCborMap rowRequest(const QCborMap& values);
+    // Ends a selection left open by packet-wise fetching.
+    void closeSelection();
+
+private:
+    friend class Resolver;
+    struct Source;
+    const Source& source();
+    db::Query& openCursor(bool paged);
+
+    QString m_name;
+    db::Query& m_query;
+    QStringList m_keyFields;
+    UpdateMode m_updateMode = UpdateMode::WhereKeyOnly;
+    bool m_readOnly = false;
+    QString m_updateTable;
+    std::vector<std::unique_ptr<DetailLink>> m_details;
+    BeforeChangeHook m_beforeChange;
+    OutgoingRowHook m_outgoingRow;
+    std::unique_ptr<Source> m_source; // fields of the selection being fetched
+    std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
+    std::unique_ptr<db::Query> m_readerQuery;
+    db::Query* m_cursor = nullptr;        // the query the open selection steps through
+    bool m_selectionOpen = false;
+};
+
+} // namespace tk::dataset

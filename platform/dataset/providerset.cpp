@@ -1,0 +1,46 @@
+#include "platform/dataset/providerset.h"
+
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/provider.h"
+
+namespace tk::dataset {
+
+void ProviderSet::add(Provider& provider)
+{
+    m_providers.insert(provider.name().toLower(), &provider);
+}
+
+Provider* ProviderSet::find(const QString& name) const
+{
+    return m_providers.value(name.toLower(), nullptr);
+}
+
+Provider& ProviderSet::provider(const QString& name) const
+{
+    Provider* p = find(name);
+    if (!p)
+        throw DataSetError(QStringLiteral("Provider '%1' not found").arg(name));
+    return *p;
+}
+
+QCborMap ProviderSet::getRecords(const QString& name, int count, bool fresh)
+{
+    return provider(name).getRecords(count, fresh);
+}
+
+QCborMap ProviderSet::applyUpdates(const QString& name, const QCborMap& delta, int maxErrors)
+{
+    return provider(name).applyUpdates(delta, maxErrors);
+}
+
+QCborMap ProviderSet::getParams(const QString& name)
+{
+    return provider(name).getParams();
+}
+
+QCborMap ProviderSet::rowRequest(const QString& name, const QCborMap& values)
+{
+    return provider(name).rowRequest(values);
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,12 @@
+#include "platform/dataset/sqlcondition.h"
+
+namespace tk::dataset {
+
+QString sqlEquals(const QString& quotedColumn, FieldKind kind, const QString& param)
+{
+    if (kind == FieldKind::DateTime || kind == FieldKind::Date)
+        return QStringLiteral("julianday(%1) is julianday(:%2)").arg(quotedColumn, param);
+    return QStringLiteral("%1 is :%2").arg(quotedColumn, param);
+}
+
+} // namespace tk::dataset

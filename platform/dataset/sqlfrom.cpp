@@ -1,0 +1,123 @@
+#include "platform/dataset/sqlfrom.h"
+
+namespace tk::dataset {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Skips a literal, quoted name or comment starting at i; returns the index after it, or i.
+qsizetype skipQuoted(const QString& s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+        const qsizetype e = s.indexOf(u'\n', i);
+        return e < 0 ? s.size() : e + 1;
+    }
+    if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+        const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
+        return e < 0 ? s.size() : e + 2;
+    }
+    QChar close;
+    if (c == u'\'' || c == u'"' || c == u'`')
+        close = c;
+    else if (c == u'[')
+        close = u']';
+    else
+        return i;
+    qsizetype j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == close) {
+            if (close != u']' && j + 1 < s.size() && s[j + 1] == close) { // doubled quote
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size();
+}
+
+// Reads one (possibly quoted) name at i; returns it unquoted and moves i past it.
+QString readName(const QString& s, qsizetype& i)
+{
+    if (i >= s.size())
+        return {};
+    const QChar c = s[i];
+    if (c == u'"' || c == u'`' || c == u'[') {
+        const qsizetype end = skipQuoted(s, i);
+        QString name = s.mid(i + 1, end - i - 2);
+        if (c != u'[')
+            name.replace(QString(2, c), QString(c));
+        i = end;
+        return name;
+    }
+    const qsizetype start = i;
+    while (i < s.size() && isWordChar(s[i]))
+        ++i;
+    return s.mid(start, i - start);
+}
+
+void skipSpaces(const QString& s, qsizetype& i)
+{
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+}
+
+} // namespace
+
+QString firstFromTable(const QString& sql)
+{
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype skipped = skipQuoted(sql, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const QChar c = sql[i];
+        if (c == u'(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            ++i;
+            continue;
+        }
+        if (!isWordChar(c)) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < sql.size() && isWordChar(sql[i]))
+            ++i;
+        if (depth != 0 || QStringView(sql).mid(start, i - start).compare(u"from", Qt::CaseInsensitive) != 0)
+            continue;
+        skipSpaces(sql, i);
+        QString name = readName(sql, i);
+        skipSpaces(sql, i);
+        if (i < sql.size() && sql[i] == u'.') { // schema.table
+            ++i;
+            skipSpaces(sql, i);
+            name = readName(sql, i);
+        }
+        return name;
+    }
+    return {};
+}
+
+QString quoteName(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace tk::dataset {
+
+// The table named first in the FROM clause of a select ("select * from items i join ..." gives
+// "items"), without quotes or schema; empty when the clause starts with a subquery or there is none.
+// String literals, quoted names, comments and parenthesised parts are skipped.
+QString firstFromTable(const QString& sql);
+
+// The name quoted for SQL ("C_Nome" -> "\"C_Nome\"").
+QString quoteName(const QString& name);
+
+} // namespace tk::dataset

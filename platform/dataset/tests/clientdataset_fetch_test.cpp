@@ -1,0 +1,246 @@
+#include "clientfixture.h"
+
+using namespace tk::dataset;
+
+namespace {
+
+class ClientFetchTest : public ClientFixture
+{
+protected:
+    ClientDataSet list;
+
+    ClientFetchTest()
+    {
+        addProvider("dsp_Taskarions", workOrderListSql("where wk.c_excluido=false"), {"C_CodWork"});
+        attach(list, "dsp_Taskarions", 10);
+    }
+};
+
+TEST_F(ClientFetchTest, AnEmptySelectionOpensWithAllItsFields)
+{
+    providers.provider("dsp_Taskarions").query().setSql(workOrderListSql());
+    list.open();
+    EXPECT_TRUE(list.isActive());
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(list.eof());
+    EXPECT_EQ(list.selectionCount(), 0);
+    EXPECT_EQ(list.fields().count(), 17);
+    EXPECT_TRUE(list.field("c_codwork").key);
+    EXPECT_FALSE(list.value("C_CodWork").isValid());
+    EXPECT_EQ(list.value("C_Nome").toString(), "") << "a missing row reads as empty text";
+}
+
+TEST_F(ClientFetchTest, TenAPacketOnDemandThenAllWithTheWholeCountFromTheStart)
+{
+    addWorkOrders(25);
+    list.open();
+    EXPECT_EQ(list.recordCount(), 10);
+    EXPECT_EQ(list.selectionCount(), 25);
+    EXPECT_FALSE(list.allFetched());
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_TRUE(list.bof());
+
+    list.moveTo(9);
+    list.next(); // past the fetched rows: the next packet comes
+    EXPECT_EQ(list.recordCount(), 20);
+    EXPECT_EQ(list.value("c_codwork").toInt(), 11);
+    EXPECT_EQ(list.selectionCount(), 25);
+
+    list.last();
+    EXPECT_TRUE(list.allFetched());
+    EXPECT_TRUE(list.eof());
+    EXPECT_EQ(list.recordCount(), 25);
+    EXPECT_EQ(list.value("C_CODWORK").toInt(), 25);
+    EXPECT_EQ(list.value("c_nome").toString(), "Client 2");
+    list.next();
+    EXPECT_TRUE(list.eof());
+    EXPECT_EQ(list.currentRow(), 24);
+
+    int visited = 0;
+    for (list.first(); !list.eof(); list.next())
+        ++visited;
+    EXPECT_EQ(visited, 25);
+}
+
+TEST_F(ClientFetchTest, TheSelectionCountFollowsRowsAddedAndDeletedBeforeAllAreFetched)
+{
+    addWorkOrders(25);
+    list.open();
+    list.append();
+    list.setValue("C_CodWork", 100);
+    list.post();
+    EXPECT_EQ(list.selectionCount(), 26);
+    list.first();
+    list.remove();
+    EXPECT_EQ(list.selectionCount(), 25);
+    EXPECT_EQ(list.recordCount(), 10);
+}
+
+TEST_F(ClientFetchTest, AnApplyWhileTheListIsHalfFetchedLeavesTheRestToFetch)
+{
+    addWorkOrders(25);
+    list.open();
+    list.edit();
+    list.setValue("C_ShortDescription", "changed while fetching");
+    list.append();
+    list.setValue("C_CodWork", 100);
+    list.setValue("c_excluido", false);
+    EXPECT_EQ(list.applyUpdates(0), 0);
+    EXPECT_EQ(scalar("select C_ShortDescription from taskarions where c_codwork=1").toString(),
+              "changed while fetching");
+    EXPECT_EQ(scalar("select count(*) from taskarions").toInt(), 26);
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 26) << "the 15 rows left of the open selection, after the applied ones";
+    EXPECT_EQ(list.selectionCount(), 26);
+}
+
+TEST_F(ClientFetchTest, AnApplyAfterAnotherUsersWriteWhileTheListIsHalfFetched)
+{
+    addWorkOrders(25);
+    list.open();
+    auto other = openSession();
+    execOn(*other, "update taskarions set C_ShortDescription='other' where c_codwork=2");
+    list.edit();
+    list.setValue("C_ShortDescription", "mine");
+    EXPECT_EQ(list.applyUpdates(0), 0) << list.firstRefusal().toStdString();
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 25);
+}
+
+TEST_F(ClientFetchTest, LocateFetchesOnAndFindsByValueWithoutRegardToFieldCase)
+{
+    addWorkOrders(25);
+    list.open();
+    EXPECT_TRUE(list.locate("c_codwork", 23));
+    EXPECT_EQ(list.value("C_ShortDescription").toString(), "Order 23");
+    EXPECT_TRUE(list.allFetched());
+    EXPECT_TRUE(list.locate(QStringList{"C_CodCli", "c_shortdescription"}, QVariantList{2, "Order 4"}));
+    EXPECT_EQ(list.value("C_CodWork").toInt(), 4);
+    EXPECT_FALSE(list.locate("c_codwork", 99));
+    EXPECT_EQ(list.value("C_CodWork").toInt(), 4) << "a failed locate stays";
+    EXPECT_EQ(errorOf([&] { list.locate("c_codwork", "x"); }),
+              "Field 'C_CodWork' takes a value of kind integer, not text");
+}
+
+TEST_F(ClientFetchTest, RefreshFetchesAgainAndKeepsTheCurrentRow)
+{
+    addWorkOrders(5);
+    list.setPacketRecords(-1);
+    list.open();
+    list.locate("c_codwork", 3);
+    exec("update taskarions set c_excluido=true where c_codwork=1");
+    exec("update taskarions set C_ShortDescription='seen' where c_codwork=3");
+    list.refresh();
+    EXPECT_EQ(list.recordCount(), 4);
+    EXPECT_EQ(list.value("C_CodWork").toInt(), 3);
+    EXPECT_EQ(list.value("C_ShortDescription").toString(), "seen");
+
+    list.edit();
+    list.setValue("C_ShortDescription", "mine");
+    list.post();
+    EXPECT_EQ(errorOf([&] { list.refresh(); }),
+              "The dataset 'dsp_Taskarions' has changes not applied; apply or cancel them before refreshing");
+}
+
+TEST_F(ClientFetchTest, RefreshRecordReadsTheCurrentRowAgain)
+{
+    addWorkOrders(3);
+    list.open();
+    list.moveTo(1);
+    exec("update taskarions set C_ShortDescription='other user' where c_codwork=2");
+    exec("update taskarions set C_ShortDescription='not read' where c_codwork=3");
+    list.refreshRecord();
+    EXPECT_EQ(list.value("C_ShortDescription").toString(), "other user");
+    EXPECT_EQ(list.valueAt(2, list.fieldIndex("C_ShortDescription")).toString(), "Order 3");
+    EXPECT_EQ(list.changeCount(), 0);
+
+    exec("delete from taskarions where c_codwork=2");
+    EXPECT_EQ(errorOf([&] { list.refreshRecord(); }), "Record not found");
+}
+
+TEST_F(ClientFetchTest, AFreshOpenAfterTheSqlChangedShowsTheNewSelection)
+{
+    addWorkOrders(6);
+    list.open();
+    EXPECT_EQ(list.recordCount(), 6);
+    list.close();
+    providers.provider("dsp_taskarions").query().setSql(workOrderListSql("where wk.c_codcli=:codcli"));
+    providers.provider("dsp_taskarions").query().setParam("CodCli", 1);
+    list.open();
+    EXPECT_EQ(column(list, "c_codwork"), (QList<int>{3, 6}));
+}
+
+// A peer that sends packets that do not fit: the dataset refuses them and changes nothing.
+class CraftedAccess : public ProviderAccess
+{
+public:
+    QCborMap packet;
+    QCborMap getRecords(const QString&, int, bool) override { return packet; }
+    QCborMap applyUpdates(const QString&, const QCborMap&, int) override { return {}; }
+    QCborMap getParams(const QString&) override { return {}; }
+    QCborMap rowRequest(const QString&, const QCborMap&) override { return {}; }
+};
+
+struct BadPacketCase
+{
+    const char* name;
+    QCborArray fields;
+    QCborArray rows;
+    const char* error;
+};
+
+class BadPacketTest : public ::testing::TestWithParam<BadPacketCase>
+{
+};
+
+QCborMap fieldDef(const char* name, const char* kind, int size = 0)
+{
+    QCborMap m;
+    m.insert(QStringLiteral("name"), name);
+    m.insert(QStringLiteral("kind"), kind);
+    if (size)
+        m.insert(QStringLiteral("size"), size);
+    return m;
+}
+
+TEST_P(BadPacketTest, IsRefusedWithAClearErrorAndTheDatasetStaysClosed)
+{
+    CraftedAccess peer;
+    peer.packet.insert(QStringLiteral("fields"), GetParam().fields);
+    peer.packet.insert(QStringLiteral("rows"), GetParam().rows);
+    ClientDataSet ds;
+    ds.setProvider(&peer, "dsp_x");
+    std::string error = "no error";
+    try {
+        ds.open();
+    } catch (const DataSetError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_FALSE(ds.isActive());
+}
+
+const QCborArray kTwoFields{fieldDef("C_CodPc", "integer"), fieldDef("C_NomePc", "string", 50)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, BadPacketTest,
+    ::testing::Values(
+        BadPacketCase{"ShortRow", kTwoFields, QCborArray{QCborArray{1}},
+                      "Row 1 of the data packet: expected 2 values, found 1"},
+        BadPacketCase{"WrongKind", kTwoFields, QCborArray{QCborArray{1, "a"}, QCborArray{"2", "b"}},
+                      "Row 2 of the data packet: Field 'C_CodPc' of kind integer cannot take text"},
+        BadPacketCase{"UnknownKind", QCborArray{fieldDef("x", "money")}, {},
+                      "Field 'x' of the data packet has an unknown kind"},
+        BadPacketCase{"NamelessField", QCborArray{fieldDef("", "integer")}, {}, "A field of the data packet has no name"},
+        BadPacketCase{"NestedRowsNotMatching",
+                      QCborArray{[] {
+                          QCborMap m = fieldDef("qry_r_items", "dataset");
+                          m.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_seqitem", "integer")});
+                          return m;
+                      }()},
+                      QCborArray{QCborArray{QCborArray{QCborArray{true}}}},
+                      "Row 1 of the data packet: nested row 1 of field 'qry_r_items': Field 'c_seqitem' of kind "
+                      "integer cannot take a Boolean"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "datasetfixture.h"
+
+#include "platform/dataset/cborvalues.h"
+#include "platform/dataset/packet.h"
+#include "platform/dataset/provider.h"
+#include "platform/dataset/sqlfrom.h"
+
+using namespace tk::dataset;
+
+namespace {
+
+class ProviderFetchTest : public DataSetFixture
+{
+protected:
+    tk::db::Query qry{*db};
+    Provider dsp{"dsp_Taskarions", qry};
+
+    ProviderFetchTest()
+    {
+        qry.setSql(workOrderListSql());
+        dsp.setKeyFields({"C_CodWork"});
+    }
+
+    static QList<int> codes(const QCborMap& packet)
+    {
+        QList<int> out;
+        for (const QCborValue& row : packetRows(packet))
+            out << int(row.toArray().at(0).toInteger());
+        return out;
+    }
+};
+
+TEST_F(ProviderFetchTest, FreshListSelectingNothingIsEmptyWithAllItsFields)
+{
+    addWorkOrders(3);
+    const QCborMap packet = dsp.getRecords(10, true);
+    const DataPacket p = decodePacket(packet);
+    EXPECT_TRUE(p.rows.empty());
+    EXPECT_TRUE(p.eof);
+    EXPECT_EQ(p.selectionCount, 0);
+    ASSERT_EQ(p.fields.count(), 17);
+    EXPECT_EQ(p.fields.at(0).name, "C_CodWork");
+    EXPECT_TRUE(p.fields.at(0).key);
+    EXPECT_EQ(p.fields.at(p.fields.require("c_nome")).kind, FieldKind::String);
+    EXPECT_EQ(p.fields.at(p.fields.require("c_nome")).size, 50);
+    EXPECT_EQ(p.fields.at(p.fields.require("C_ShortDescription")).size, 250);
+    EXPECT_EQ(p.fields.at(p.fields.require("c_dataexcluido")).kind, FieldKind::DateTime);
+    EXPECT_EQ(p.fields.at(p.fields.require("C_Agendado")).kind, FieldKind::Boolean);
+    int keys = 0;
+    for (const FieldDef& f : p.fields)
+        keys += f.key ? 1 : 0;
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(ProviderFetchTest, PacketsContinueTheOpenSelectionAndCountItFromTheFirst)
+{
+    addWorkOrders(25);
+    qry.setSql(workOrderListSql("where wk.c_excluido=false"));
+    const QCborMap first = dsp.getRecords(10, true);
+    EXPECT_EQ(first.value("count").toInteger(), 25);
+    EXPECT_FALSE(first.value("eof").toBool());
+    EXPECT_EQ(codes(first), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    // Another session removes rows the list has not reached yet; the open selection still delivers
+    // them in order, as a re-run with an offset would not.
+    auto other = openSession();
+    execOn(*other, "delete from taskarions where c_codwork between 11 and 15");
+
+    const QCborMap second = dsp.getRecords(10, false);
+    EXPECT_FALSE(second.contains(QStringLiteral("fields")));
+    EXPECT_FALSE(second.contains(QStringLiteral("count")));
+    EXPECT_EQ(codes(second), (QList<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    const QCborMap rest = dsp.getRecords(-1, false);
+    EXPECT_EQ(codes(rest), (QList<int>{21, 22, 23, 24, 25}));
+    EXPECT_TRUE(rest.value("eof").toBool());
+    EXPECT_FALSE(qry.isOpen()) << "the query is closed after its last row";
+    EXPECT_NE(errorOf([&] { dsp.getRecords(10, false); }), "no error");
+
+    // A fresh fetch starts over with what is in force now.
+    const QCborMap again = dsp.getRecords(10, true);
+    EXPECT_EQ(again.value("count").toInteger(), 20);
+    EXPECT_EQ(codes(again).first(), 1);
+}
+
+TEST_F(ProviderFetchTest, FreshFetchUsesTheSqlAndParametersInForce)
+{
+    addWorkOrders(6);
+    qry.setSql(workOrderListSql("where wk.c_codcli=:codcli"));
+    qry.setParam("CodCli", 2);
+    EXPECT_EQ(codes(dsp.getRecords(-1, true)), (QList<int>{1, 4}));
+    qry.setParam("codcli", 3);
+    EXPECT_EQ(codes(dsp.getRecords(-1, true)), (QList<int>{2, 5}));
+    qry.setSql(workOrderListSql("where wk.c_codwork between :a and :b"));
+    qry.setParam("a", 5);
+    qry.setParam("b", 6);
+    EXPECT_EQ(codes(dsp.getRecords(-1, true)), (QList<int>{5, 6}));
+    const QCborMap params = dsp.getParams().value("params").toMap();
+    EXPECT_EQ(params.value("a").toInteger(), 5);
+    EXPECT_EQ(params.value("b").toInteger(), 6);
+}
+
+TEST_F(ProviderFetchTest, DatesTravelAsTaggedAutomationDates)
+{
+    addWorkOrders(1);
+    qry.setSql(workOrderListSql(""));
+    const QCborArray row = packetRows(dsp.getRecords(-1, true)).at(0).toArray();
+    const QCborValue reg = row.at(1);
+    ASSERT_TRUE(reg.isTag());
+    EXPECT_EQ(quint64(reg.tag()), kAutomationDateTag);
+    // 2026-05-04 08:01 is 46146 days after 1899-12-30, plus 481 minutes.
+    EXPECT_DOUBLE_EQ(reg.taggedValue().toDouble(), 46146.0 + 481.0 / 1440.0);
+    EXPECT_TRUE(row.at(15).isNull()) << "c_dataexcluido is NULL";
+}
+
+TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
+{
+    addWorkOrders(5);
+    qry.setSql(workOrderListSql(""));
+    dsp.getRecords(2, true); // a selection left open must not be disturbed
+    exec("update taskarions set C_ShortDescription='changed' where c_codwork=4");
+    QCborMap key;
+    key.insert(QStringLiteral("c_codwork"), 4);
+    const DataPacket p = decodePacket(dsp.rowRequest(key));
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_ShortDescription"))].toString(), "changed");
+    EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_Nome"))].toString(), "Client 2");
+    EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_DataReg"))].toDateTime(),
+              tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 4)));
+    EXPECT_EQ(codes(dsp.getRecords(-1, false)), (QList<int>{3, 4, 5}));
+
+    QCborMap unknown;
+    unknown.insert(QStringLiteral("C_Missing"), 1);
+    EXPECT_EQ(errorOf([&] { dsp.rowRequest(unknown); }), "'C_Missing' is not a field of provider 'dsp_Taskarions'");
+}
+
+TEST_F(ProviderFetchTest, OutgoingRowHookBlanksAColumn)
+{
+    exec("insert into users values (1, 'Ann', 'ANN', '$argon2id$secret', 0, false)");
+    tk::db::Query users(*db);
+    users.setSql("select * from users order by c_codusu");
+    Provider dspUsers("dsp_users", users);
+    dspUsers.setKeyFields({"C_CodUsu"});
+    dspUsers.setOutgoingRow([](OutgoingRow& row) { row.setValue("c_password", QString()); });
+    const DataPacket p = decodePacket(dspUsers.getRecords(-1, true));
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0][3].toString(), "");
+    EXPECT_EQ(p.rows[0][1].toString(), "Ann");
+}
+
+TEST_F(ProviderFetchTest, NestedPacketsOfMasterDetailAndDetail)
+{
+    addWorkOrders(2);
+    exec("insert into items values (1, 1, 'first item', 0, 'info', false), (1, 2, 'deleted item', 0, '', true), "
+         "(1, 3, 'third item', 0, null, false)");
+    exec("insert into suplies values (1, 1, 1, 7, 3, 2.5, 'bolt', false), (1, 1, 2, 8, 1, 4, 'nut', false)");
+    exec("insert into workservices values (1, 3, 1, '2026-05-04', '08:30:00.000', 1.5, false)");
+
+    tk::db::Query master(*db), items(*db), suplies(*db), services(*db);
+    master.setSql("Select os.C_codwork, os.c_codcli, cli.c_nome from Taskarions os\n"
+                  "left outer join clientes cli on (os.c_codcli=cli.c_codcli ) order by os.c_codwork");
+    items.setSql("select i.c_codorder as C_codorder, i.c_seqitem, i.c_description from items i\n"
+                 "where (C_codorder=:C_CodWork) and (i.c_Excluido=false) order by c_seqitem");
+    suplies.setSql("select sup.C_CodOrder as c_codorder, sup.C_SeqItem as C_Seqitem, sup.C_SeqSuplie, sup.C_qtde\n"
+                   "from suplies sup where (c_codorder=:c_codorder) and (c_seqitem=:c_seqitem) order by c_seqsuplie");
+    services.setSql("select ws.C_CodOrder as c_codorder, ws.C_SeqItem as c_seqitem, ws.C_StartDate, ws.C_StartTime\n"
+                    "from workservices ws where (c_codorder=:c_codorder) and (c_seqitem=:c_seqitem)");
+    Provider report("dsp_r_taskarions", master);
+    report.setUpdateMode(UpdateMode::WhereAll);
+    DetailLink& itemsLink = report.addDetail("qry_r_items", items);
+    itemsLink.addDetail("qry_r_workservices", services);
+    itemsLink.addDetail("qry_r_suplies", suplies);
+
+    const DataPacket p = decodePacket(report.getRecords(-1, true));
+    ASSERT_EQ(p.fields.count(), 4);
+    const FieldDef& nested = p.fields.at(3);
+    EXPECT_EQ(nested.name, "qry_r_items");
+    ASSERT_EQ(nested.kind, FieldKind::DataSet);
+    ASSERT_EQ(nested.nested->count(), 5);
+    EXPECT_EQ(nested.nested->at(3).name, "qry_r_workservices");
+    EXPECT_EQ(nested.nested->at(4).name, "qry_r_suplies");
+
+    ASSERT_EQ(p.rows.size(), 2u);
+    const QCborArray itemRows = p.rows[0][3].value<QCborArray>();
+    ASSERT_EQ(itemRows.size(), 2) << "the deleted item is left out";
+    const RowValues item1 = decodeRow(*nested.nested, itemRows.at(0), 1);
+    EXPECT_EQ(item1[2].toString(), "first item");
+    const Fields& supFields = *nested.nested->at(4).nested;
+    const QCborArray sup = item1[4].value<QCborArray>();
+    ASSERT_EQ(sup.size(), 2);
+    EXPECT_DOUBLE_EQ(decodeRow(supFields, sup.at(0), 1)[3].toDouble(), 3.0);
+    EXPECT_TRUE(item1[3].value<QCborArray>().isEmpty());
+
+    const RowValues item3 = decodeRow(*nested.nested, itemRows.at(1), 2);
+    const Fields& wsFields = *nested.nested->at(3).nested;
+    const RowValues ws = decodeRow(wsFields, item3[3].value<QCborArray>().at(0), 1);
+    EXPECT_EQ(ws[2].toDate(), QDate(2026, 5, 4));
+    EXPECT_EQ(ws[3].toTime(), QTime(8, 30));
+    EXPECT_TRUE(p.rows[1][3].value<QCborArray>().isEmpty()) << "order 2 has no items";
+}
+
+struct FromCase
+{
+    const char* sql;
+    const char* table;
+};
+
+class FirstFromTableTest : public ::testing::TestWithParam<FromCase>
+{
+};
+
+TEST_P(FirstFromTableTest, FindsTheTableChangesGoTo)
+{
+    EXPECT_EQ(firstFromTable(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().table));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, FirstFromTableTest,
+    ::testing::Values(FromCase{"select * from clientes order by c_codcli", "clientes"},
+                      FromCase{"Select wk.C_CodWork,\ncli.C_Nome\nfrom taskarions wk\nleft outer join clientes cli",
+                               "taskarions"},
+                      FromCase{"select * from items \nwhere c_codorder=:codorder", "items"},
+                      FromCase{"select 'from x' as a, (select max(c) from other) as b FROM \"Pcs\" p", "Pcs"},
+                      FromCase{"select a -- from comment\nfrom main.users", "users"},
+                      FromCase{"select * from (select * from pcs)", ""},
+                      FromCase{"select 1", ""}));
+
+} // namespace

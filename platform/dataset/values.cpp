@@ -1,0 +1,234 @@
+#include "platform/dataset/values.h"
+
+#include "platform/dataset/dataseterror.h"
+#include "platform/db/valuecodec.h"
+
+#include <QCborArray>
+#include <cmath>
+#include <limits>
+
+namespace tk::dataset {
+
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+const QDate kAutomationEpoch(1899, 12, 30);
+
+bool isIntegerType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(int typeId)
+{
+    return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+bool inYearRange(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+}
+
+QString describe(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return QStringLiteral("text");
+    case QMetaType::Bool: return QStringLiteral("a Boolean");
+    case QMetaType::QByteArray: return QStringLiteral("bytes");
+    case QMetaType::QDateTime: return QStringLiteral("a date-time");
+    case QMetaType::QDate: return QStringLiteral("a date");
+    case QMetaType::QTime: return QStringLiteral("a time");
+    default:
+        if (isIntegerType(v.typeId()))
+            return QStringLiteral("an integer");
+        if (isFloatType(v.typeId()))
+            return QStringLiteral("a number");
+        return QString::fromLatin1(v.typeName());
+    }
+}
+
+[[noreturn]] void wrongKind(const FieldDef& f, const QVariant& v)
+{
+    throw DataSetError(QStringLiteral("Field '%1' takes a value of kind %2, not %3")
+                           .arg(f.name, kindName(f.kind), describe(v)));
+}
+
+QVariant checkedInteger(const FieldDef& f, const QVariant& v)
+{
+    qint64 n = 0;
+    if (isIntegerType(v.typeId())) {
+        if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
+            if (v.toULongLong() > quint64(std::numeric_limits<int>::max()))
+                throw DataSetError(QStringLiteral("Value %1 is out of range for field '%2'").arg(v.toString(), f.name));
+        }
+        n = v.toLongLong();
+    } else if (isFloatType(v.typeId())) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 4e9)
+            throw DataSetError(QStringLiteral("Value %1 is not an integer for field '%2'").arg(v.toString(), f.name));
+        n = qint64(d);
+    } else {
+        wrongKind(f, v);
+    }
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw DataSetError(QStringLiteral("Value %1 is out of range for field '%2'").arg(n).arg(f.name));
+    return int(n);
+}
+
+QVariant checkedText(const FieldDef& f, const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        wrongKind(f, v);
+    const QString s = v.toString();
+    if (f.kind == FieldKind::String && f.size > 0 && s.size() > f.size)
+        throw DataSetError(QStringLiteral("Field '%1' holds at most %2 characters; the value has %3")
+                               .arg(f.name)
+                               .arg(f.size)
+                               .arg(s.size()));
+    return s;
+}
+
+QVariant checkedDateTime(const FieldDef& f, const QVariant& v)
+{
+    QDate d;
+    QTime t(0, 0);
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            wrongKind(f, v);
+        d = dt.date();
+        t = dt.time();
+    } else if (v.typeId() == QMetaType::QDate) {
+        d = v.toDate();
+    } else {
+        wrongKind(f, v);
+    }
+    if (!inYearRange(d) || !t.isValid())
+        throw DataSetError(QStringLiteral("Field '%1' takes dates of the years 1 to 9999").arg(f.name));
+    if (f.kind == FieldKind::Date) {
+        if (t != QTime(0, 0))
+            throw DataSetError(QStringLiteral("Field '%1' takes a date without a time of day").arg(f.name));
+        return d;
+    }
+    return db::wallClock(d, t);
+}
+
+} // namespace
+
+double toAutomationDate(const QDate& date)
+{
+    return double(kAutomationEpoch.daysTo(date));
+}
+
+double toAutomationDate(const QTime& time)
+{
+    return double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
+}
+
+double toAutomationDate(const QDateTime& wallClock)
+{
+    const double days = toAutomationDate(wallClock.date());
+    const double fraction = toAutomationDate(wallClock.time());
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+QDateTime dateTimeFromAutomation(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
+        return {};
+    double whole = std::trunc(value);
+    qint64 ms = qint64(std::llround(std::fabs(value - whole) * double(kMsPerDay)));
+    if (ms >= kMsPerDay) { // rounds up to the next midnight
+        ms = 0;
+        whole += 1;
+    }
+    const QDate d = kAutomationEpoch.addDays(qint64(whole));
+    if (!inYearRange(d))
+        return {};
+    return db::wallClock(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+bool isNullValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QVariant checkedValue(const FieldDef& f, const QVariant& v)
+{
+    if (isNullValue(v))
+        return {};
+    switch (f.kind) {
+    case FieldKind::Integer:
+        return checkedInteger(f, v);
+    case FieldKind::Float:
+        if (isIntegerType(v.typeId()))
+            return v.toDouble();
+        if (isFloatType(v.typeId())) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d))
+                throw DataSetError(QStringLiteral("Field '%1' takes finite numbers only").arg(f.name));
+            return d;
+        }
+        wrongKind(f, v);
+    case FieldKind::Boolean:
+        if (v.typeId() != QMetaType::Bool)
+            wrongKind(f, v);
+        return v.toBool();
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return checkedText(f, v);
+    case FieldKind::Blob:
+        if (v.typeId() != QMetaType::QByteArray)
+            wrongKind(f, v);
+        return v;
+    case FieldKind::DateTime:
+    case FieldKind::Date:
+        return checkedDateTime(f, v);
+    case FieldKind::Time:
+        if (v.typeId() != QMetaType::QTime || !v.toTime().isValid())
+            wrongKind(f, v);
+        return v;
+    case FieldKind::DataSet:
+        throw DataSetError(QStringLiteral("Field '%1' is a nested dataset and cannot be set").arg(f.name));
+    case FieldKind::Unknown:
+        if (isFloatType(v.typeId()) && !std::isfinite(v.toDouble()))
+            throw DataSetError(QStringLiteral("Field '%1' takes finite numbers only").arg(f.name));
+        return v;
+    }
+    return v;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = isNullValue(a), bn = isNullValue(b);
+    if (an || bn)
+        return an == bn;
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x.date() == y.date() && x.time() == y.time();
+    }
+    const bool an2 = isIntegerType(a.typeId()), bn2 = isIntegerType(b.typeId());
+    if (an2 && bn2)
+        return a.toLongLong() == b.toLongLong();
+    if ((an2 || isFloatType(a.typeId())) && (bn2 || isFloatType(b.typeId())))
+        return a.toDouble() == b.toDouble();
+    if (a.typeId() != b.typeId())
+        return false;
+    return a == b;
+}
+
+} // namespace tk::dataset

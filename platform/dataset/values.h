@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/dataset/fielddef.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+namespace tk::dataset {
+
+// Values of a field, by kind: Integer int (qlonglong beyond 32 bits from a database), Float double,
+// Boolean bool, String and Memo QString, Blob QByteArray, DateTime a wall-clock QDateTime marked UTC,
+// Date QDate, Time QTime, DataSet a QCborArray of rows. NULL is an invalid QVariant.
+
+// The automation date: days since 1899-12-30 with the time of day as the fraction; before that day the
+// whole part counts backwards and the fraction still runs forward (-1.25 is 1899-12-29 06:00).
+double toAutomationDate(const QDateTime& wallClock);
+double toAutomationDate(const QDate& date);
+double toAutomationDate(const QTime& time);
+// Invalid results for a non-finite number or one outside the years 1 to 9999.
+QDateTime dateTimeFromAutomation(double value);
+
+// The value to store in the field, or DataSetError naming the field when the value has the wrong kind,
+// is not finite, lies outside the kind's range, or is text longer than the field. Nothing is truncated
+// or rounded.
+QVariant checkedValue(const FieldDef& field, const QVariant& value);
+
+bool isNullValue(const QVariant& value);
+
+// Equality of two stored values, NULL equal only to NULL.
+bool sameValue(const QVariant& a, const QVariant& b);
+
+} // namespace tk::dataset

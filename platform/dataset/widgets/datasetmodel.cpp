@@ -1,0 +1,205 @@
+#include "platform/dataset/widgets/datasetmodel.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/values.h"
+#include "platform/dataset/widgets/displaytext.h"
+#include "platform/dataset/widgets/lookupcache.h"
+
+#include <QPixmap>
+
+namespace tk::dataset {
+
+DataSetModel::DataSetModel(ClientDataSet* dataSet, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+    , m_columns(std::move(columns))
+    , m_autoColumns(m_columns.isEmpty())
+{
+    rebuildColumns();
+    connect(dataSet, &ClientDataSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(dataSet, &ClientDataSet::resetDone, this, [this] {
+        if (m_autoColumns)
+            rebuildColumns();
+        m_fetchFailed = false;
+        endResetModel();
+    });
+    connect(dataSet, &ClientDataSet::rowsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataSet, &ClientDataSet::rowsInserted, this, [this] { endInsertRows(); });
+    connect(dataSet, &ClientDataSet::rowsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(dataSet, &ClientDataSet::rowsRemoved, this, [this] { endRemoveRows(); });
+    auto rowChanged = [this](int row) {
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    };
+    connect(dataSet, &ClientDataSet::rowChanged, this, rowChanged);
+    connect(dataSet, &ClientDataSet::valueChanged, this, [rowChanged](int row, int) { rowChanged(row); });
+}
+
+DataSetModel::~DataSetModel() = default;
+
+void DataSetModel::rebuildColumns()
+{
+    if (m_autoColumns) {
+        m_columns.clear();
+        if (m_dataSet)
+            for (const FieldDef& f : m_dataSet->fields())
+                m_columns << (f.kind == FieldKind::Boolean ? GridColumn::check(f.name) : GridColumn::plain(f.name));
+    }
+    m_lookups.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& column = m_columns[c];
+        if (column.style != ColumnStyle::LookUp) {
+            m_lookups.emplace_back();
+            continue;
+        }
+        auto cache =
+            std::make_unique<LookupCache>(column.lookupDataSet, column.lookupKeyField, column.lookupDisplayField);
+        connect(cache.get(), &LookupCache::changed, this, [this, c] {
+            if (rowCount() > 0)
+                emit dataChanged(index(0, c), index(rowCount() - 1, c));
+        });
+        m_lookups.push_back(std::move(cache));
+    }
+}
+
+int DataSetModel::fieldOf(int column) const
+{
+    if (!m_dataSet || column < 0 || column >= m_columns.size())
+        return -1;
+    return m_dataSet->fieldIndex(m_columns[column].field);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_dataSet ? 0 : m_dataSet->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+const PictureItem* DataSetModel::pictureItem(const GridColumn& column, const QVariant& value) const
+{
+    for (const PictureItem& item : column.pictures)
+        if (sameValue(item.value, value))
+            return &item;
+    return nullptr;
+}
+
+QVariant DataSetModel::pictureData(const GridColumn& column, const QVariant& value, int role, int field) const
+{
+    if (m_dataSet->fields().at(field).kind == FieldKind::Blob) { // the picture a Blob holds
+        if (role != Qt::DecorationRole || isNullValue(value))
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        QPixmap pixmap;
+        return pixmap.loadFromData(value.toByteArray()) ? QVariant(pixmap) : QVariant();
+    }
+    const PictureItem* item = pictureItem(column, value);
+    if (role == Qt::DecorationRole) {
+        if (!item || item->image < 0 || item->image >= column.images.size())
+            return {};
+        return column.images[item->image];
+    }
+    if (role == Qt::DisplayRole)
+        return column.style == ColumnStyle::PictureText && item ? item->text : QString();
+    return {};
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    const int field = fieldOf(index.column());
+    if (!index.isValid() || field < 0 || index.row() >= rowCount())
+        return {};
+    const GridColumn& column = m_columns[index.column()];
+    const FieldDef& def = m_dataSet->fields().at(field);
+    const QVariant value = m_dataSet->valueAt(index.row(), field);
+    if (role == Qt::EditRole || role == FieldValueRole)
+        return value;
+    switch (column.style) {
+    case ColumnStyle::Check:
+        if (role == Qt::CheckStateRole)
+            return isNullValue(value) || !value.toBool() ? Qt::Unchecked : Qt::Checked;
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    case ColumnStyle::LookUp:
+        if (role == Qt::DisplayRole) {
+            const QVariant name = m_lookups[size_t(index.column())]->lookUp(value);
+            return isNullValue(name) ? QString() : name.toString();
+        }
+        return {};
+    case ColumnStyle::Picture:
+    case ColumnStyle::PictureText:
+        return pictureData(column, value, role, field);
+    case ColumnStyle::Plain:
+        break;
+    }
+    if (role == Qt::DisplayRole)
+        return displayText(def.kind, value);
+    if (role == Qt::TextAlignmentRole && (def.kind == FieldKind::Integer || def.kind == FieldKind::Float))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn& column = m_columns[section];
+    return column.caption.isEmpty() ? column.field : column.caption;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const int field = fieldOf(index.column());
+    if (!m_editable || field < 0 || m_dataSet->isReadOnly() || m_dataSet->fields().at(field).calculated)
+        return f;
+    if (m_columns[index.column()].style == ColumnStyle::Check)
+        return f | Qt::ItemIsUserCheckable;
+    if (m_columns[index.column()].style == ColumnStyle::Plain)
+        return f | Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    QVariant v = value;
+    if (role == Qt::CheckStateRole)
+        v = value.toInt() == Qt::Checked;
+    else if (role != Qt::EditRole)
+        return false;
+    try {
+        m_dataSet->moveTo(index.row());
+        if (m_dataSet->state() == ClientDataSet::State::Browse)
+            m_dataSet->edit();
+        m_dataSet->setValue(fieldOf(index.column()), v);
+    } catch (const std::exception& e) {
+        emit editRefused(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive() && !m_dataSet->allFetched();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        m_dataSet->fetchMore();
+    } catch (const std::exception& e) {
+        // A view asks for rows from its own painting: report, never throw through it.
+        m_fetchFailed = true;
+        emit fetchFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/widgets/gridcolumn.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace tk::dataset {
+class LookupCache;
+
+// The visible rows of a client dataset for grid views, one column per GridColumn (or per field when
+// none are given). Rows that have not been fetched come as the view asks for them.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int FieldValueRole = Qt::UserRole + 1; // the stored value, as EditRole
+
+    explicit DataSetModel(ClientDataSet* dataSet, QList<GridColumn> columns = {}, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    ClientDataSet* dataSet() const { return m_dataSet; }
+    const GridColumn& column(int column) const { return m_columns[column]; }
+    int fieldOf(int column) const; // -1 when the dataset has no such field
+    // Grids of this system are read-only unless a form says otherwise.
+    void setEditable(bool editable) { m_editable = editable; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Edits the row through the dataset (which enters edit state); false when the value is refused.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    void editRefused(const QString& message);
+    // Rows asked for by a view could not be fetched; no more are asked for until the dataset resets.
+    void fetchFailed(const QString& message);
+
+private:
+    void rebuildColumns();
+    QVariant pictureData(const GridColumn& column, const QVariant& value, int role, int field) const;
+    const PictureItem* pictureItem(const GridColumn& column, const QVariant& value) const;
+
+    QPointer<ClientDataSet> m_dataSet;
+    QList<GridColumn> m_columns;
+    bool m_autoColumns = false;
+    bool m_editable = false;
+    bool m_fetchFailed = false;
+    std::vector<std::unique_ptr<LookupCache>> m_lookups; // one per column, null unless a look-up
+};
+
+} // namespace tk::dataset

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dataset/widgets/fieldbinding.h"
+
+class QDateTimeEdit;
+
+namespace tk::dataset {
+
+// A date, time or date-time edit (QDateEdit, QTimeEdit, QDateTimeEdit) on a field of any of those
+// kinds. The edit works in wall-clock time (no zone, no day-light saving gaps); NULL shows blank, as
+// the edit's minimum, and choosing that minimum stores NULL.
+class DateTimeBinding : public FieldBinding
+{
+    Q_OBJECT
+public:
+    DateTimeBinding(ClientDataSet* dataSet, const QString& field, QDateTimeEdit* edit);
+
+protected:
+    void show(const QVariant& value) override;
+
+private:
+    void changed();
+    QDateTimeEdit* m_edit;
+};
+
+} // namespace tk::dataset

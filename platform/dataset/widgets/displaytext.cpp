@@ -1,0 +1,101 @@
+#include "platform/dataset/widgets/displaytext.h"
+
+#include "platform/dataset/values.h"
+#include "platform/db/valuecodec.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace tk::dataset {
+
+QString displayText(FieldKind kind, const QVariant& value)
+{
+    if (isNullValue(value))
+        return {};
+    const QLocale locale;
+    switch (kind) {
+    case FieldKind::Integer:
+        return QString::number(value.toLongLong());
+    case FieldKind::Float:
+        return locale.toString(value.toDouble(), 'g', 15);
+    case FieldKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + locale.toString(dt.time(), QLocale::ShortFormat);
+    }
+    case FieldKind::Date:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case FieldKind::Time:
+        return locale.toString(value.toTime(), QLocale::ShortFormat);
+    case FieldKind::Blob:
+        return QStringLiteral("(Blob)");
+    case FieldKind::DataSet:
+        return QStringLiteral("(DataSet)");
+    default:
+        return value.toString();
+    }
+}
+
+QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
+{
+    *ok = true;
+    const QString t = text.trimmed();
+    if (text.isEmpty() || (kind != FieldKind::String && kind != FieldKind::Memo && t.isEmpty()))
+        return {};
+    const QLocale locale;
+    switch (kind) {
+    case FieldKind::Integer: {
+        const int n = locale.toInt(t, ok);
+        if (*ok)
+            return n;
+        return QLocale::c().toInt(t, ok);
+    }
+    case FieldKind::Float: {
+        const double d = locale.toDouble(t, ok);
+        if (*ok)
+            return d;
+        return QLocale::c().toDouble(t, ok);
+    }
+    case FieldKind::Boolean:
+        if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        break;
+    case FieldKind::DateTime: {
+        const QDateTime dt = locale.toDateTime(t, QLocale::ShortFormat);
+        if (dt.isValid())
+            return db::wallClock(dt.date(), dt.time());
+        const QDateTime stored = db::parseDateTime(t);
+        if (stored.isValid())
+            return stored;
+        break;
+    }
+    case FieldKind::Date: {
+        const QDate d = locale.toDate(t, QLocale::ShortFormat);
+        if (d.isValid())
+            return d;
+        const QDate stored = db::parseDate(t);
+        if (stored.isValid())
+            return stored;
+        break;
+    }
+    case FieldKind::Time: {
+        const QTime tm = locale.toTime(t, QLocale::ShortFormat);
+        if (tm.isValid())
+            return tm;
+        break;
+    }
+    case FieldKind::String:
+    case FieldKind::Memo:
+    case FieldKind::Unknown:
+        return text;
+    default:
+        break;
+    }
+    *ok = false;
+    return {};
+}
+
+} // namespace tk::dataset

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/dataset/fielddef.h"
+
+#include <QVariant>
+
+namespace tk::dataset {
+
+// A field's value as a grid or a text box shows it (the locale's short date and time forms; NULL
+// shows as empty text).
+QString displayText(FieldKind kind, const QVariant& value);
+
+// A typed text as a value of the field's kind; ok is false when the text does not read as one.
+// Empty text is NULL.
+QVariant valueFromText(FieldKind kind, const QString& text, bool* ok);
+
+} // namespace tk::dataset

@@ -1,0 +1,91 @@
+#include "platform/dataset/remote/providercallsadapter.h"
+
+#include "platform/dataset/dataseterror.h"
+#include "platform/remoting/hresult.h"
+#include "platform/remoting/remoteerror.h"
+
+#include <QCborValue>
+
+namespace tk::dataset {
+
+using tk::remoting::Variant;
+
+namespace {
+
+enum class Call { GetRecords, ApplyUpdates, GetParams, RowRequest, None };
+
+Call callOf(const QString& method)
+{
+    const QString m = method.toLower();
+    if (m == u"as_getrecords")
+        return Call::GetRecords;
+    if (m == u"as_applyupdates")
+        return Call::ApplyUpdates;
+    if (m == u"as_getparams")
+        return Call::GetParams;
+    if (m == u"as_rowrequest")
+        return Call::RowRequest;
+    return Call::None;
+}
+
+qsizetype argumentCount(Call call)
+{
+    switch (call) {
+    case Call::GetRecords: return 3;
+    case Call::ApplyUpdates: return 3;
+    case Call::GetParams: return 1;
+    case Call::RowRequest: return 2;
+    case Call::None: break;
+    }
+    return 0;
+}
+
+QCborMap mapFrom(const Variant& bytes, const char* what)
+{
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(bytes.toBytes(), &error);
+    if (error.error != QCborError::NoError || !value.isMap())
+        throw DataSetError(QStringLiteral("The %1 is not a valid CBOR map").arg(QLatin1String(what)));
+    return value.toMap();
+}
+
+Variant bytesOf(const QCborMap& map)
+{
+    return Variant(map.toCborValue().toCbor());
+}
+
+} // namespace
+
+ProviderCallsAdapter::ProviderCallsAdapter(ProviderAccess& providers)
+    : m_providers(providers)
+{
+}
+
+bool ProviderCallsAdapter::handles(const QString& method) const
+{
+    return callOf(method) != Call::None;
+}
+
+Variant ProviderCallsAdapter::invoke(const QString& method, const QList<Variant>& args)
+{
+    const Call call = callOf(method);
+    if (args.size() != argumentCount(call))
+        throw tk::remoting::RemoteError(QStringLiteral("Invalid number of parameters."),
+                                        tk::remoting::hresult::BadParamCount);
+    const QString provider = args[0].toString();
+    switch (call) {
+    case Call::GetRecords:
+        return bytesOf(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
+    case Call::ApplyUpdates:
+        return bytesOf(m_providers.applyUpdates(provider, mapFrom(args[1], "change batch"), args[2].toInt()));
+    case Call::GetParams:
+        return bytesOf(m_providers.getParams(provider));
+    case Call::RowRequest:
+        return bytesOf(m_providers.rowRequest(provider, mapFrom(args[1], "row request")));
+    case Call::None:
+        break;
+    }
+    throw tk::remoting::RemoteError(QStringLiteral("Unknown name."), tk::remoting::hresult::UnknownName);
+}
+
+} // namespace tk::dataset

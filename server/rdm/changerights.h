@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/dataset/packet.h"
+
 namespace tk::server {
 
-enum class ChangeKind { Insert, Modify, Delete };
+using ChangeKind = tk::dataset::ChangeKind;
 
 // One change of an apply as the right checks see it. Field names are matched without regard to case;
 // a field given with an invalid QVariant stands for null.

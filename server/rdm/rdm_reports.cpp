@@ -1,5 +1,7 @@
 #include "server/rdm/rdm_reports.h"
 
+#include "platform/dataset/remote/providercallsadapter.h"
+
 #include "server/rdm/statement.h"
 
 namespace tk::server {
@@ -8,12 +10,18 @@ TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
     : m_session(std::move(session))
     , qry_clientes(*m_session)
     , qry_Order_by_client(*m_session)
+    , dts_clientes(QStringLiteral("dts_clientes"), qry_clientes)
 {
     // This connection has no signed-in user and serves a report: nothing may be written through it.
     m_session->execute(QStringLiteral("PRAGMA query_only=1"));
     qry_clientes.setSql("Select * from clientes where c_excluido=false order by C_Nome ");
     qry_Order_by_client.setSql(
         "Select C_codwork , c_Datareg from taskarions where c_codcli=:C_CodCli and c_excluido=false");
+    dts_clientes.setReadOnly(true);
+    for (const DetailLink& link : detailLinks())
+        dts_clientes.addDetail(link.nestedField, *link.detail);
+    m_providerSet.add(dts_clientes);
+    setProviderCalls(std::make_unique<tk::dataset::ProviderCallsAdapter>(m_providerSet));
 }
 
 TRdm_Reports::~TRdm_Reports() = default;

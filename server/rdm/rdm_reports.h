@@ -2,6 +2,8 @@
 
 #include "server/rdm/detaillink.h"
 
+#include "platform/dataset/provider.h"
+#include "platform/dataset/providerset.h"
 #include "platform/remoting/serverobject.h"
 
 #include "platform/db/query.h"
@@ -50,6 +52,13 @@ public:
     // Declared after the session so that they are destroyed before it.
     tk::db::Query qry_clientes;        // the data set of provider dts_clientes
     tk::db::Query qry_Order_by_client; // its detail, one client's live work orders
+
+    tk::dataset::ProviderSet& providers() { return m_providerSet; }
+
+private:
+    // Declared after the queries it reads, so that it is destroyed first.
+    tk::dataset::Provider dts_clientes;
+    tk::dataset::ProviderSet m_providerSet;
 };
 
 } // namespace tk::server

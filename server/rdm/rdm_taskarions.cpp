@@ -102,6 +102,7 @@ TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session)
                                 "p.c_description", "", "from histpart hp",
                                 "left outer join parts p on (hp.c_codpart=p.c_codpart ) ",
                                 "order by hp.c_codpart, hp.c_data"});
+    setUpProviders();
 }
 
 TRdm_Taskarions::~TRdm_Taskarions() = default;

@@ -2,6 +2,8 @@
 
 #include "server/rdm/detaillink.h"
 
+#include "platform/dataset/provider.h"
+#include "platform/dataset/providerset.h"
 #include "platform/remoting/serverobject.h"
 
 #include "platform/db/query.h"
@@ -188,7 +190,16 @@ public:
     tk::db::Query qry_histclosework;
     tk::db::Query qry_mailboxes;
 
+    // The providers of the connection by name, for the wire and for tests in the same process.
+    tk::dataset::ProviderSet& providers() { return m_providerSet; }
+
 private:
+    void setUpProviders();
+
+    // Declared after the queries they read, so that they are destroyed first.
+    std::vector<std::unique_ptr<tk::dataset::Provider>> m_providers;
+    tk::dataset::ProviderSet m_providerSet;
+
     // An empty type (nullopt) signs the user in without any right.
     void bindUser(int codUsu, std::optional<int> tipoUsu);
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.

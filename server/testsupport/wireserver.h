@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
 #include "server/rdm/classids.h"
 #include "server/rdm/serverclasses.h"
 
@@ -27,6 +29,8 @@ protected:
         ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
         reg.writeString("Path", data.path());
         reg.writeInteger("ForceChange", 0);
+        // As the server program does at start, before any client connects.
+        tk::server::Upgrade_Database(*tk::server::ConnectDatabase());
         for (auto& c : tk::server::serverClasses())
             server.registerClass(c);
         ASSERT_TRUE(server.listenTcp()) << server.errorString().toStdString();

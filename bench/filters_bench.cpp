@@ -2,6 +2,7 @@
 // of 10 rows with every field, as the list's first fetch reads it.
 #include "server/database/databasefile.h"
 #include "server/rdm/rdm_taskarions.h"
+#include "workorders.h"
 
 #include "platform/db/valuecodec.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-constexpr int kOrders = 100000;
-constexpr int kClients = 500;
-constexpr int kPerDay = 137; // two years of orders
-const QDate kFirstDay(2025, 1, 1);
+using namespace benchdata;
 
 class Database
 {
@@ -26,38 +24,12 @@ public:
         settings.databaseFile = file;
         settings.forcedFlush = false;
         m_rdm = std::make_unique<tk::server::TRdm_Taskarions>(std::make_unique<tk::db::Session>(settings));
-        fill(m_rdm->session());
+        fillWorkOrders(m_rdm->session());
     }
 
     tk::server::TRdm_Taskarions& rdm() { return *m_rdm; }
 
 private:
-    static void fill(tk::db::Session& session)
-    {
-        tk::db::Transaction tx(session);
-        tk::db::Query clients(session);
-        clients.setSql("insert into clientes (c_codcli, c_nome, c_excluido) values (:c, :n, false)");
-        for (int c = 1; c <= kClients; ++c) {
-            clients.setParam("c", c);
-            clients.setParam("n", QStringLiteral("Client %1").arg(c));
-            clients.execute();
-        }
-        tk::db::Query orders(session);
-        orders.setSql("insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_status, "
-                      "c_categoria, c_prioridade, c_excluido) values (:w, :d, :c, :s, :st, 1, 1, :x)");
-        for (int w = 1; w <= kOrders; ++w) {
-            const int day = (w - 1) / kPerDay, within = (w - 1) % kPerDay;
-            orders.setParam("w", w);
-            orders.setParam("d", tk::db::wallClock(kFirstDay.addDays(day), QTime(7, 0).addSecs(within * 300)));
-            orders.setParam("c", 1 + (w * 7919) % kClients);
-            orders.setParam("s", QStringLiteral("Work order %1").arg(w));
-            orders.setParam("st", 1 + w % 5);
-            orders.setParam("x", w % 50 == 0);
-            orders.execute();
-        }
-        tx.commit();
-    }
-
     QTemporaryDir m_dir;
     std::unique_ptr<tk::server::TRdm_Taskarions> m_rdm;
 };

@@ -99,6 +99,16 @@ QString Resolver::whereClause(const Change& change, QVariantList& params) const
     return conditions.join(QStringLiteral(" and "));
 }
 
+db::Query& Resolver::statement(const QString& sql)
+{
+    auto& q = m_statements[sql];
+    if (!q) {
+        q = std::make_unique<db::Query>(m_session);
+        q->setSql(sql);
+    }
+    return *q;
+}
+
 void Resolver::requireOneRow(int rows) const
 {
     if (rows == 0)
@@ -110,20 +120,19 @@ void Resolver::requireOneRow(int rows) const
 void Resolver::insert(const Change& change)
 {
     const QList<Column> columns = tableColumns(change.newValues);
-    db::Query q(m_session);
     if (columns.isEmpty()) {
-        q.setSql(QStringLiteral("insert into %1 default values").arg(quoteName(m_table)));
-    } else {
-        QStringList names, params;
-        for (const Column& c : columns) {
-            names << quoteName(c.name);
-            params << QStringLiteral(":v%1").arg(params.size());
-        }
-        q.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(quoteName(m_table), names.join(u','), params.join(u',')));
-        for (int i = 0; i < columns.size(); ++i)
-            q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
+        statement(QStringLiteral("insert into %1 default values").arg(quoteName(m_table))).execute();
+        return;
     }
+    QStringList names, params;
+    for (const Column& c : columns) {
+        names << quoteName(c.name);
+        params << QStringLiteral(":v%1").arg(params.size());
+    }
+    db::Query& q = statement(QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(quoteName(m_table), names.join(u','), params.join(u',')));
+    for (int i = 0; i < columns.size(); ++i)
+        q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
     q.execute();
 }
 
@@ -132,17 +141,16 @@ void Resolver::modify(const Change& change)
     QVariantList whereParams;
     const QString where = whereClause(change, whereParams);
     const QList<Column> columns = tableColumns(change.newValues);
-    db::Query q(m_session);
-    if (columns.isEmpty()) { // nothing of this table changed: the record must still be there
-        q.setSql(QStringLiteral("select count(*) from %1 where %2").arg(quoteName(m_table), where));
-    } else {
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i)
-            sets << QStringLiteral("%1=:v%2").arg(quoteName(columns[i].name)).arg(i);
-        q.setSql(QStringLiteral("update %1 set %2 where %3").arg(quoteName(m_table), sets.join(u','), where));
-        for (int i = 0; i < columns.size(); ++i)
-            q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
-    }
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i)
+        sets << QStringLiteral("%1=:v%2").arg(quoteName(columns[i].name)).arg(i);
+    // Nothing of this table changed: the record must still be there.
+    db::Query& q = statement(columns.isEmpty()
+                                 ? QStringLiteral("select count(*) from %1 where %2").arg(quoteName(m_table), where)
+                                 : QStringLiteral("update %1 set %2 where %3")
+                                       .arg(quoteName(m_table), sets.join(u','), where));
+    for (int i = 0; i < columns.size(); ++i)
+        q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
     for (int i = 0; i < whereParams.size(); ++i)
         q.setParam(QStringLiteral("w%1").arg(i), whereParams[i]);
     if (columns.isEmpty()) {
@@ -158,8 +166,7 @@ void Resolver::remove(const Change& change)
 {
     QVariantList whereParams;
     const QString where = whereClause(change, whereParams);
-    db::Query q(m_session);
-    q.setSql(QStringLiteral("delete from %1 where %2").arg(quoteName(m_table), where));
+    db::Query& q = statement(QStringLiteral("delete from %1 where %2").arg(quoteName(m_table), where));
     for (int i = 0; i < whereParams.size(); ++i)
         q.setParam(QStringLiteral("w%1").arg(i), whereParams[i]);
     requireOneRow(q.execute());

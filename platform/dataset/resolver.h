@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 // Writes the changes of one batch into a provider's update table.
 
 #include "platform/dataset/packet.h"
@@ -29,6 +32,7 @@ private:
     };
     void checkNewValues(Change& change) const;
     QList<Column> tableColumns(const FieldValues& values) const;
+    db::Query& statement(const QString& sql);
     // The condition finding the changed row and its parameter values.
     QString whereClause(const Change& change, QVariantList& params) const;
     void insert(const Change& change);
@@ -41,6 +45,8 @@ private:
     const Fields& m_fields;
     const std::vector<detail::ColumnOrigin>& m_origins;
     QString m_table;
+    // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
+    std::map<QString, std::unique_ptr<db::Query>> m_statements;
 };
 
 } // namespace tk::dataset

@@ -21,12 +21,17 @@ QString rightColumn(const QString& right)
 bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
 {
     const QString column = rightColumn(right);
+    const QString key = QString::number(tipoUsu) + u'/' + column;
+    if (const auto cached = m_rightsThisCall.constFind(key); cached != m_rightsThisCall.cend())
+        return *cached;
     tk::db::Query q(session());
     q.setSqlLines({QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu",
                    " and c_excluido=false "});
     q.setParam("tipousu", tipoUsu);
     q.open();
-    return !q.eof() && q.value(0).toBool();
+    const bool granted = !q.eof() && q.value(0).toBool();
+    m_rightsThisCall.insert(key, granted);
+    return granted;
 }
 
 void TRdm_Taskarions::requireSignedIn() const

@@ -88,6 +88,7 @@ bool writesData(const QString& method)
 
 Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
 {
+    m_rightsThisCall.clear();
     if (providerCalls() && providerCalls()->handles(method))
         return providerCalls()->invoke(method, args);
     const auto mode = writesData(method) ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;

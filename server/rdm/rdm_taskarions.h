@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -155,6 +156,9 @@ public:
 private:
     std::unique_ptr<tk::db::Session> m_session;
     SignedInUser m_user;
+    // Rights read during the current call: an apply checks the same right for each of its changes.
+    // Emptied at every call, so a right changed by another connection counts from the next call on.
+    QHash<QString, bool> m_rightsThisCall;
 
 public:
     // The queries of the connection, as the providers and methods use them. Declared after the

@@ -181,3 +181,29 @@ TEST_F(ProvidersWireTest, TheReportsConnectionNestsEachClientsLiveOrders)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProvidersWireTest, ALargeSelectionIsFetchedPacketByPacketWhileTheConnectionWrites)
+{
+    auto db = tk::server::ConnectDatabase();
+    for (int w = 1; w <= 25; ++w)
+        db->execute(QStringLiteral("insert into taskarions (c_codwork, c_excluido) values (%1, false)").arg(w));
+    auto c = admin();
+    c->call("Filtrar_Ordens_entre_numeros", {1, 1000});
+    tk::dataset::RemoteProviderAccess access(*c);
+    ClientDataSet list;
+    list.setProvider(&access, "dsp_Taskarions");
+    list.setPacketRecords(10);
+    list.open();
+    EXPECT_EQ(list.recordCount(), 10);
+    EXPECT_EQ(list.selectionCount(), 25);
+    // The connection writes between packets; the open selection must neither block it nor break.
+    EXPECT_EQ(c->call("Nova_Chave", {QString("TASKARIONS")}), Variant(1));
+    EXPECT_TRUE(list.fetchMore());
+    EXPECT_EQ(list.recordCount(), 20);
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 25);
+}
+
+} // namespace

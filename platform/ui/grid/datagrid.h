@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/ui/grid/datagridcolumn.h"
+#include "platform/ui/grid/gridexport.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+
+class QMenu;
+
+namespace tk::dataset {
+class ClientDataSet;
+class DataSetModel;
+}
+
+namespace tk::ui {
+
+class GridSortModel;
+
+// The read-only grid of every list: a table view over a client dataset whose selected row is the
+// dataset's current row, both ways. Rows come packet by packet as the user scrolls or searches.
+//
+// Keys: Enter (and a double click) raise rowActivated; typing searches the focused column when
+// incremental search is on; keys named by setPassThroughKeys are left to the form, whatever the
+// modifiers. Sorting (QTableView::setSortingEnabled, sortByColumn) orders the view only.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // Shows the dataset through the described columns, in that order. The grid does not own it.
+    void setDataSet(dataset::ClientDataSet* dataSet, const QList<DataGridColumn>& columns);
+    dataset::ClientDataSet* dataSet() const;
+    dataset::DataSetModel* dataModel() const { return m_model; }
+    GridSortModel* sortModel() const { return m_sortModel; }
+    int columnOf(const QString& field) const; // -1 when no column shows the field
+
+    // Typing finds the first row whose text in the focused column starts with what was typed
+    // (without regard to case); a pause longer than the interval starts a new search.
+    void setIncrementalSearch(bool enabled);
+    bool incrementalSearch() const { return m_incrementalSearch; }
+    void setSearchColumn(int column); // focuses that column
+    int searchColumn() const;
+    QString searchText() const { return m_searchText; }
+    void setSearchResetInterval(int milliseconds);
+    void keyboardSearch(const QString& search) override;
+
+    // Qt::Key values the grid ignores so that they reach the form (Enter stands for both Enter keys).
+    void setPassThroughKeys(const QSet<int>& keys) { m_passThrough = keys; }
+    const QSet<int>& passThroughKeys() const { return m_passThrough; }
+
+    // The menu the right mouse button or the menu key opens; the owner fills and owns it.
+    void setPopupMenu(QMenu* menu);
+    QMenu* popupMenu() const;
+
+    // Fetches the whole selection and hands the visible columns and every row, in display order, to
+    // receive. A failing fetch throws to the caller.
+    void exportRows(const GridExportReceiver& receive);
+
+signals:
+    void rowActivated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void releaseDataSet();
+    void sizeColumns();
+    int firstVisibleColumn() const;
+    void followDataSet();
+    void moveDataSet(const QModelIndex& current);
+    // incremental search (datagrid_search.cpp)
+    bool findAndSelect(const QString& text);
+    void shortenSearch();
+    void clearSearch();
+
+    QPointer<dataset::ClientDataSet> m_dataSet;
+    dataset::DataSetModel* m_model = nullptr;
+    GridSortModel* m_sortModel = nullptr;
+    QList<DataGridColumn> m_columns;
+    int m_datasetChanging = 0; // inside an insert, removal or reset of the dataset's rows
+    bool m_following = false;  // selecting the dataset's row, not the user's
+
+    bool m_incrementalSearch = false;
+    QString m_searchText;
+    QTimer m_searchTimer;
+    QSet<int> m_passThrough;
+    QPointer<QMenu> m_popupMenu;
+};
+
+} // namespace tk::ui

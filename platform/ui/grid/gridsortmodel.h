@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/grid/datagridcolumn.h"
+
+#include <QSortFilterProxyModel>
+
+namespace tk::dataset {
+class DataSetModel;
+}
+
+namespace tk::ui {
+
+// The order in which a DataGrid shows the rows of its DataSetModel. The dataset keeps its own order;
+// only the view is sorted, so the dataset's rows, current row and change log never move. Sorting
+// fetches the whole selection first: a sort over the rows fetched so far would show a wrong first
+// row and later packets would land between rows the user has already seen.
+class GridSortModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    GridSortModel(dataset::DataSetModel* source, QList<DataGridColumn> columns, QObject* parent = nullptr);
+
+    const DataGridColumn& gridColumn(int column) const { return m_columns[column]; }
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    void fetchAll();
+
+    dataset::DataSetModel* m_source;
+    QList<DataGridColumn> m_columns;
+};
+
+} // namespace tk::ui

@@ -5,12 +5,10 @@
 #include "server/rdm/classids.h"
 #include "server/rdm/serverclasses.h"
 
-#include "platform/registry/registry.h"
+#include "server/testsupport/tempdatafolder.h"
+
 #include "platform/remoting/objectserver.h"
 #include "platform/remoting/socketconnection.h"
-#include "platform/testsupport/tempregistry.h"
-
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,16 +17,11 @@
 class WireServerFixture : public ::testing::Test
 {
 protected:
-    tk::testing::TempRegistry registry;
-    QTemporaryDir data;
+    TempDataFolder data;
     tk::remoting::ObjectServer server;
 
     void SetUp() override
     {
-        tk::registry::Registry reg;
-        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
-        reg.writeString("Path", data.path());
-        reg.writeInteger("ForceChange", 0);
         // As the server program does at start, before any client connects.
         tk::server::Upgrade_Database(*tk::server::ConnectDatabase());
         for (auto& c : tk::server::serverClasses())

@@ -3,7 +3,7 @@
 #include "platform/db/fieldkind.h"
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"
-#include "platform/testsupport/tempregistry.h"
+#include "server/testsupport/tempdatafolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,16 +129,7 @@ QString typeCode(const QString& declared)
 class DeliveredDatabaseTest : public ::testing::Test
 {
 protected:
-    tk::testing::TempRegistry registry;
-    QTemporaryDir data;
-
-    void SetUp() override
-    {
-        tk::registry::Registry reg;
-        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
-        reg.writeString("Path", data.path());
-        reg.writeInteger("ForceChange", 1);
-    }
+    TempDataFolder data{1};
 };
 
 TEST_F(DeliveredDatabaseTest, EveryTableHasItsColumnsInOrderWithTheirTypesAndKeys)

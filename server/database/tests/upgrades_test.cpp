@@ -5,7 +5,7 @@
 
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"
-#include "platform/testsupport/tempregistry.h"
+#include "server/testsupport/tempdatafolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,16 +17,11 @@ namespace {
 class UpgradesTest : public ::testing::Test
 {
 protected:
-    tk::testing::TempRegistry registry;
-    QTemporaryDir data;
+    TempDataFolder data{0};
     std::unique_ptr<tk::db::Session> db;
 
     void SetUp() override
     {
-        tk::registry::Registry reg;
-        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
-        reg.writeString("Path", data.path());
-        reg.writeInteger("ForceChange", 0);
         db = ConnectDatabase();
     }
 

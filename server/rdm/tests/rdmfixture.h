@@ -3,10 +3,8 @@
 #include "server/database/databasefile.h"
 #include "server/rdm/rdm_taskarions.h"
 
-#include "platform/registry/registry.h"
-#include "platform/testsupport/tempregistry.h"
+#include "server/testsupport/tempdatafolder.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tk::server {
@@ -22,16 +20,7 @@ struct RdmTestAccess
 class RdmFixture : public ::testing::Test
 {
 protected:
-    tk::testing::TempRegistry registry;
-    QTemporaryDir data;
-
-    void SetUp() override
-    {
-        tk::registry::Registry reg;
-        ASSERT_TRUE(reg.openKey(tk::registry::kTaskarionKey, true));
-        reg.writeString("Path", data.path());
-        reg.writeInteger("ForceChange", 0);
-    }
+    TempDataFolder data;
 
     static std::unique_ptr<tk::server::TRdm_Taskarions> newConnection()
     {

@@ -117,6 +117,26 @@ db::Query& Provider::openCursor(bool paged)
     return m_query;
 }
 
+namespace {
+// Lists up to this many rows are read whole at their first packet.
+constexpr qint64 kBufferedSelection = 5000;
+} // namespace
+
+QCborArray Provider::readRows(db::Query& cursor, qint64 count)
+{
+    const Fields& fields = m_source->fields;
+    QCborArray rows;
+    for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
+        RowValues row = detail::readRow(cursor, fields, m_details);
+        if (m_outgoingRow) {
+            OutgoingRow out(fields, row);
+            m_outgoingRow(out);
+        }
+        rows.append(encodeRow(fields, row));
+    }
+    return rows;
+}
+
 QCborMap Provider::getRecords(int count, bool fresh)
 {
     if (fresh) {
@@ -125,37 +145,39 @@ QCborMap Provider::getRecords(int count, bool fresh)
         source();
         m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
-    } else if (!m_selectionOpen || !m_cursor->isOpen()) {
+    } else if (!m_selectionOpen || (m_bufferedNext < 0 && !m_cursor->isOpen())) {
         throw DataSetError(QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again")
                                .arg(m_name));
     }
-    db::Query& cursor = *m_cursor;
-    const Fields& fields = m_source->fields;
-    QCborArray rows;
-    qint64 sent = 0;
-    while (!cursor.eof() && (count < 0 || sent < count)) {
-        RowValues row = detail::readRow(cursor, fields, m_details);
-        if (m_outgoingRow) {
-            OutgoingRow out(fields, row);
-            m_outgoingRow(out);
-        }
-        rows.append(encodeRow(fields, row));
-        ++sent;
-        cursor.next();
-    }
-    const bool eof = cursor.eof();
     QCborMap packet;
-    if (fresh) {
-        packet.insert(kFieldsKey, encodeFields(fields));
-        qint64 total = sent;
-        if (!eof) { // counted in the same read snapshot as the open selection
-            db::Query counter(cursor.session());
-            counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
-            copyParams(cursor, counter);
-            counter.open();
-            total = counter.value(0).toLongLong();
+    QCborArray rows;
+    bool eof;
+    if (m_bufferedNext >= 0) {
+        const qsizetype end = count < 0 ? m_buffered.size() : qMin(m_buffered.size(), m_bufferedNext + count);
+        for (; m_bufferedNext < end; ++m_bufferedNext)
+            rows.append(m_buffered.at(m_bufferedNext));
+        eof = m_bufferedNext >= m_buffered.size();
+    } else {
+        db::Query& cursor = *m_cursor;
+        rows = readRows(cursor, count);
+        eof = cursor.eof();
+        if (fresh) {
+            packet.insert(kFieldsKey, encodeFields(m_source->fields));
+            qint64 total = rows.size();
+            if (!eof) { // counted in the same read snapshot as the open selection
+                db::Query counter(cursor.session());
+                counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
+                copyParams(cursor, counter);
+                counter.open();
+                total = counter.value(0).toLongLong();
+            }
+            packet.insert(kCountKey, total);
+            if (!eof && total <= kBufferedSelection) {
+                m_buffered = readRows(cursor, -1);
+                m_bufferedNext = 0;
+                cursor.close();
+            }
         }
-        packet.insert(kCountKey, total);
     }
     packet.insert(kRowsKey, rows);
     packet.insert(kEofKey, eof);
@@ -170,6 +192,8 @@ void Provider::closeSelection()
         m_cursor->close();
     m_cursor = nullptr;
     m_selectionOpen = false;
+    m_buffered = QCborArray();
+    m_bufferedNext = -1;
 }
 
 QCborMap Provider::getParams()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCborArray>
+
 #include "platform/dataset/fielddef.h"
 #include "platform/dataset/providerhooks.h"
 
@@ -94,6 +96,7 @@ private:
     struct Source;
     const Source& source();
     db::Query& openCursor(bool paged);
+    QCborArray readRows(db::Query& cursor, qint64 count); // count < 0: every row left
 
     QString m_name;
     db::Query& m_query;
@@ -109,6 +112,10 @@ private:
     std::unique_ptr<db::Query> m_readerQuery;
     db::Query* m_cursor = nullptr;        // the query the open selection steps through
     bool m_selectionOpen = false;
+    // A selection small enough is read whole at its first packet and served from here, so that no
+    // read snapshot stays open between calls (an open one keeps SQLite from emptying its log).
+    QCborArray m_buffered;
+    qsizetype m_bufferedNext = -1; // -1: the selection is not buffered
 };
 
 } // namespace tk::dataset

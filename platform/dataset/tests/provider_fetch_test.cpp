@@ -82,6 +82,32 @@ TEST_F(ProviderFetchTest, PacketsContinueTheOpenSelectionAndCountItFromTheFirst)
     EXPECT_EQ(codes(again).first(), 1);
 }
 
+TEST_F(ProviderFetchTest, AnOpenListOnlyPinsTheLogWhenItIsTooLargeToHold)
+{
+    addWorkOrders(25);
+    auto other = openSession();
+    const auto checkpointBlocked = [&] {
+        tk::db::Query q(*other);
+        q.setSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        q.open();
+        return q.value(0).toInt() != 0;
+    };
+    qry.setSql(workOrderListSql("where wk.c_excluido=false"));
+    ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
+    execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (999, false)");
+    EXPECT_FALSE(checkpointBlocked()) << "a small list holds no read snapshot between packets";
+    const QCborMap rest = dsp.getRecords(-1, false);
+    EXPECT_EQ(codes(rest).size(), 15) << "it still delivers the selection as it was at its first packet";
+    EXPECT_TRUE(rest.value("eof").toBool());
+
+    addWorkOrders(6000, 1000);
+    ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
+    execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (9999, false)");
+    EXPECT_TRUE(checkpointBlocked()) << "a large one keeps its snapshot until it is read or closed";
+    dsp.closeSelection();
+    EXPECT_FALSE(checkpointBlocked());
+}
+
 TEST_F(ProviderFetchTest, FreshFetchUsesTheSqlAndParametersInForce)
 {
     addWorkOrders(6);

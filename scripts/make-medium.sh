@@ -49,6 +49,12 @@ add_program server/TaskarionServer server
 add_program platform/tksocket/TkSocket server
 add_program client/Taskarion client
 add_program tools/connection/TkConnection client
+# The client's country list, in its install folder's data/country.
+if [ -f "$build/client/data/country" ]; then
+  install -D -m 644 -- "$build/client/data/country" "$out/setup/client/data/country"
+else
+  echo "make-medium: warning: client/data/country is not built; the client setup goes without it" >&2
+fi
 
 if [ -f "$help_file" ]; then
   install -m 644 -- "$help_file" "$out/Tavelin.chm"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs Taskarion for the current user: a registry folder and a data folder under
 # ${XDG_DATA_HOME:-~/.local/share}/taskarion, the embedded database, and the programs built in release.
+# It registers the server and starts the client, which starts TkSocket (found in the folder above the
+# data folder), which starts the server on the first connection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,4 +29,9 @@ if [ ! -f "$reg" ]; then
 REG
 fi
 
-exec "$bin/server/TaskarionServer" "$@"
+# TkSocket lies in the folder above the data folder, where the client looks for it.
+ln -sfn "$bin/platform/tksocket/TkSocket" "$home/TkSocket"
+# The server's classes, so that TkSocket may create its objects and knows which program to start.
+"$bin/server/TaskarionServer" /regserver
+
+exec "$bin/client/Taskarion"

@@ -25,9 +25,18 @@ QMessageBox::Icon iconOf(const MessageRequest& request)
     return QMessageBox::NoIcon;
 }
 
+// The platform's boxes break a line at a carriage return alone, as the programs' texts expect; Qt
+// breaks only at a line feed.
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 MessageResult showReal(const MessageRequest& request)
 {
-    QMessageBox box(iconOf(request), request.caption, request.text);
+    QMessageBox box(iconOf(request), request.caption, shownText(request.text));
     box.setWindowModality(Qt::ApplicationModal);
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -144,6 +144,19 @@ TEST_P(RealMessageBox, ShowsTheTextModallyAndReturnsThePressedButton)
     EXPECT_TRUE(seenModal);
 }
 
+TEST(RealMessageBoxText, BreaksTheLineAtACarriageReturn)
+{
+    QString seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    showMessage(QString("Error on conect to server: ") + QChar(13) + "Check the server name", MessageType::Warning);
+    EXPECT_EQ(seenText, "Error on conect to server: \nCheck the server name");
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, RealMessageBox,
                          ::testing::Values(RealBoxCase{QMessageBox::Yes, MessageResult::Yes},
                                            RealBoxCase{QMessageBox::No, MessageResult::No}),

@@ -1,0 +1,117 @@
+#include "client/connection/dtm_geral.h"
+
+#include "client/connection/countrylist.h"
+#include "client/connection/reconnectingaccess.h"
+#include "client/startup/unt_lib.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/remoting/socketconnection.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/guard.h"
+
+#include <stdexcept>
+
+namespace tk::client {
+
+namespace {
+
+// The server objects' class identifiers and program identifiers; TkSocket finds the object by the
+// former.
+const QString kTaskarionsClsid = QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}");
+const QString kTaskarionsProgId = QStringLiteral("TaskarionServer.Rdm_Taskarions");
+const QString kReportsClsid = QStringLiteral("{DF140505-10D5-4431-8217-ACD2DA23221B}");
+const QString kReportsProgId = QStringLiteral("TaskarionServer.Rdm_Reports");
+
+std::unique_ptr<tk::remoting::SocketConnection> makeConnection(const QString& clsid, const QString& progId)
+{
+    auto connection = std::make_unique<tk::remoting::SocketConnection>();
+    connection->setServerGuid(clsid);
+    connection->setServerName(progId);
+    connection->setAddress(QStringLiteral("127.0.0.1"));
+    return connection;
+}
+
+} // namespace
+
+TDtm_geral::TDtm_geral(QObject* parent)
+    : QObject(parent)
+    , m_sck_taskarion(makeConnection(kTaskarionsClsid, kTaskarionsProgId))
+    , m_sck_Reports(makeConnection(kReportsClsid, kReportsProgId))
+    , m_cds_paises(std::make_unique<tk::dataset::ClientDataSet>())
+{
+    setObjectName(QStringLiteral("Dtm_geral"));
+    m_taskarionProviders = std::make_unique<ReconnectingAccess>(*m_sck_taskarion);
+    m_reportsProviders = std::make_unique<ReconnectingAccess>(*m_sck_Reports);
+    m_sck_taskarion->setBeforeConnect([this] { sck_taskarionBeforeConnect(); });
+    m_cds_paises->setObjectName(QStringLiteral("cds_paises"));
+    fillCountryList(*m_cds_paises, defaultCountryNames());
+    tk::ui::runGuarded([this] { DataModuleCreate(); }, QStringLiteral("TDtm_geral.DataModuleCreate"));
+}
+
+TDtm_geral::~TDtm_geral() = default;
+
+void TDtm_geral::DataModuleCreate()
+{
+    openConnection(*m_sck_taskarion);
+    openConnection(*m_sck_Reports);
+    LoadCountryList();
+}
+
+void TDtm_geral::openConnection(tk::remoting::SocketConnection& connection)
+{
+    if (connection.isConnected())
+        return;
+    try {
+        connection.open();
+    } catch (const std::exception&) {
+        ReportConnectionError();
+    }
+}
+
+void TDtm_geral::sck_taskarionBeforeConnect()
+{
+    SetServerHost();
+}
+
+// sck_Reports has no handler of its own: it takes the host set when sck_taskarion last connected.
+void TDtm_geral::SetServerHost()
+{
+    m_sck_taskarion->setHost(ReadHostIp());
+    m_sck_Reports->setHost(ReadHostIp());
+}
+
+void TDtm_geral::ReportConnectionError()
+{
+    TeMessage(QStringLiteral("Error on conect to server: ") + ReadHostIp() + QChar(13)
+                  + QStringLiteral("Check the server name and restart the application!"),
+              tk::ui::MessageType::Warning);
+    RunConnectionTool();
+}
+
+void TDtm_geral::RunConnectionTool()
+{
+    const QString program = ReadInstallFolder() + QStringLiteral("/TkConnection");
+    tk::shell::shell().startProgram({program, {}, ExtractFolderPath(program)});
+}
+
+void TDtm_geral::LoadCountryList()
+{
+    m_cds_paises->loadFromFile(ReadInstallFolder() + QStringLiteral("/data/country"));
+}
+
+tk::ui::MessageResult TDtm_geral::TeMessage(const QString& text, tk::ui::MessageType type,
+                                            tk::ui::MessageButtons buttons)
+{
+    return tk::ui::showMessage(text, type, buttons);
+}
+
+void TDtm_geral::setCurrentUser(int userCode, int userType)
+{
+    if (m_currentUserSet)
+        throw std::logic_error("the current user is set once per run");
+    m_currentUserSet = true;
+    m_currentUserCode = userCode;
+    m_currentUserType = userType;
+}
+
+} // namespace tk::client

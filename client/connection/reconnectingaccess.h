@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/dataset/remote/remoteprovideraccess.h"
+
+namespace tk::client {
+
+// The client datasets' way to the providers of a server connection. A dataset that opens on a
+// closed connection (one that failed to open, or was lost) connects it again first. Nothing else
+// reconnects: the next packet of a selection, an apply or a record refresh would reach a new server
+// object that knows neither the selection nor the signed-in user, so they fail as the server
+// methods, which go straight to the connection, do.
+class ReconnectingAccess : public tk::dataset::ProviderAccess
+{
+public:
+    explicit ReconnectingAccess(tk::remoting::SocketConnection& connection);
+
+    QCborMap getRecords(const QString& provider, int count, bool fresh) override;
+    QCborMap applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors) override;
+    QCborMap getParams(const QString& provider) override;
+    QCborMap rowRequest(const QString& provider, const QCborMap& values) override;
+
+private:
+    tk::dataset::ProviderAccess& connected(bool opening);
+
+    tk::remoting::SocketConnection& m_connection;
+    tk::dataset::RemoteProviderAccess m_remote;
+};
+
+} // namespace tk::client

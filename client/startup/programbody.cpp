@@ -1,0 +1,37 @@
+#include "client/startup/programbody.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/startup/form_splash.h"
+
+#include "platform/remoting/socketconnection.h"
+#include "platform/ui/style.h"
+
+#include <QApplication>
+
+namespace tk::client {
+
+ClientProgram::ClientProgram() = default;
+ClientProgram::~ClientProgram() = default;
+
+std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
+{
+    QApplication::setApplicationName(QStringLiteral("Taskarion"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Taskarion"));
+    if (auto* app = qobject_cast<QApplication*>(QApplication::instance()))
+        tk::ui::applyApplicationStyle(*app);
+
+    auto program = std::make_unique<ClientProgram>();
+    {
+        auto splash = makeForm_Splash();
+        splash->showNow();
+        StartSocketServer(sleep);
+        program->m_geral = std::make_unique<TDtm_geral>();
+    }
+    // Every later step needs the server; the user has been told to check the server and start again.
+    if (!program->m_geral->sck_taskarion().isConnected())
+        return nullptr;
+    program->m_geral->Existe_Admin();
+    return program;
+}
+
+} // namespace tk::client

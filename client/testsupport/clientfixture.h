@@ -8,15 +8,71 @@
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QFile>
 #include <QTcpServer>
 
+// The automation methods the server's objects were asked to run, in order (provider calls left out).
+class ServerCallLog
+{
+public:
+    void add(const QString& method)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls << method;
+    }
+    QStringList calls() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+};
+
 // A real server on a temporary registry, data folder and loopback port, as the client finds it: its
 // port in SocketPort, the client's install folder in Path_Taskarion. Message boxes are recorded and
-// answered, and the shell records what the client starts.
+// answered, the shell records what the client starts, and serverCalls the methods the server ran.
 class ClientFixture : public WireServerFixture
 {
 protected:
+    ServerCallLog serverCalls;
+
+    QList<tk::remoting::ServerClass> servedClasses() override
+    {
+        class Recording : public tk::remoting::ServerObject
+        {
+        public:
+            Recording(std::unique_ptr<tk::remoting::ServerObject> inner, ServerCallLog& log)
+                : m_inner(std::move(inner))
+                , m_log(log)
+            {
+            }
+            tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override
+            {
+                if (!method.startsWith("AS_"))
+                    m_log.add(method);
+                return m_inner->invoke(method, args);
+            }
+
+        private:
+            std::unique_ptr<tk::remoting::ServerObject> m_inner;
+            ServerCallLog& m_log;
+        };
+        auto classes = WireServerFixture::servedClasses();
+        for (auto& c : classes) {
+            c.factory = [inner = c.factory, this] { return std::make_unique<Recording>(inner(), serverCalls); };
+        }
+        return classes;
+    }
+
     QTemporaryDir install;
     QTemporaryDir crashReports;
     tk::shell::RecordingShell recording;

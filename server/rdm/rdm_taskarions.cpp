@@ -49,10 +49,17 @@ TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session)
     qry_status.setSql("select * from status order by c_codstatus");
     qry_categoria.setSql("select * from categoria order by c_codcatego");
     qry_techs.setSql("Select * from techs order by c_codtech");
+    // The detail lists select nothing until their selection sets an order and item: the client opens
+    // its part and service lines at start, before any.
     qry_items.setSqlLines({"select * from items ", "where c_codorder=:codorder", "order by c_codorder, c_seqitem"});
+    qry_items.setParam("codorder", QVariant());
     qry_suplies.setSql("select * from suplies where C_CodOrder=:codorder and C_SeqItem=:SeqItem");
+    qry_suplies.setParam("codorder", QVariant());
+    qry_suplies.setParam("SeqItem", QVariant());
     qry_parts.setSql("select * from parts");
     qry_workservices.setSql("select * from workservices where C_CodOrder=:CodOrder and C_SeqItem=:SeqItem");
+    qry_workservices.setParam("CodOrder", QVariant());
+    qry_workservices.setParam("SeqItem", QVariant());
     qry_serviceslist.setSql("select * from serviceslist order by c_codservice");
     qry_TravelRates.setSql("Select * from travelrate");
     qry_users.setSql("select * from users order by c_codusu");

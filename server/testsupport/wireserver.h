@@ -24,12 +24,15 @@ protected:
     {
         // As the server program does at start, before any client connects.
         tk::server::Upgrade_Database(*tk::server::ConnectDatabase());
-        for (auto& c : tk::server::serverClasses())
+        for (auto& c : servedClasses())
             server.registerClass(c);
         ASSERT_TRUE(server.listenTcp()) << server.errorString().toStdString();
     }
 
     void TearDown() override { server.stop(); }
+
+    // The classes the server offers; a fixture may wrap them, to watch the calls say.
+    virtual QList<tk::remoting::ServerClass> servedClasses() { return tk::server::serverClasses(); }
 
     std::unique_ptr<tk::remoting::SocketConnection> connect(const tk::server::ServerClass& cls = tk::server::kRdm_Taskarions)
     {

@@ -48,6 +48,13 @@ TEST_F(DetailSelectionTest, EachSelectionFetchesItsOwnOrdersRowsDeletedOnesToo)
     EXPECT_EQ(fetchCodes(rdm->qry_workservices, "C_CodTech"), (QList<int>{121, 122}));
 }
 
+TEST_F(DetailSelectionTest, DetailListsBeforeAnySelectionAreEmpty)
+{
+    EXPECT_TRUE(fetchCodes(rdm->qry_items, "C_SeqItem").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->qry_suplies, "C_CodSuplie").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->qry_workservices, "C_CodTech").isEmpty());
+}
+
 TEST_F(DetailSelectionTest, ASelectionReplacesTheOneBefore)
 {
     rdm->Selecionar_Suplies(1, 1);

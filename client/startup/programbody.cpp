@@ -1,6 +1,9 @@
 #include "client/startup/programbody.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_clientes.h"
+#include "client/datamodules/dtm_taskarions.h"
+#include "client/mainwindow/form_principal.h"
 #include "client/startup/form_splash.h"
 
 #include "platform/remoting/socketconnection.h"
@@ -26,11 +29,15 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         splash->showNow();
         StartSocketServer(sleep);
         program->m_geral = std::make_unique<TDtm_geral>();
+        // Every later step needs the server; the user has been told to check it and start again.
+        if (!program->m_geral->sck_taskarion().isConnected())
+            return nullptr;
+        program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
+        program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
+        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
     }
-    // Every later step needs the server; the user has been told to check the server and start again.
-    if (!program->m_geral->sck_taskarion().isConnected())
-        return nullptr;
     program->m_geral->Existe_Admin();
+    program->m_principal->show();
     return program;
 }
 

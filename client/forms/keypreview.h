@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tk::client {
+
+// A form's look at every key pressed while it is active, before the focused control sees it. The
+// handler does not consume the key: the control gets it afterwards as usual. A handler that throws
+// ends that key's handling and is reported as any escaped exception is.
+class KeyPreview : public QObject
+{
+public:
+    using Handler = std::function<void(const QKeyEvent& key)>;
+
+    KeyPreview(QWidget& form, Handler handler);
+    ~KeyPreview() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_form;
+    Handler m_handler;
+};
+
+} // namespace tk::client

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+namespace tk::client {
+
+// The pictures of the main window: its status bar, menus, toolbar and list columns. Drawn from the
+// style's own icons; the program carries no image files.
+struct Pictures
+{
+    static QIcon orderCount();
+    static QIcon user();
+    static QIcon band();
+    static QIcon refresh();
+    static QIcon exit();
+    static QIcon help();
+    static QIcon about();
+    static QIcon connection();
+    // Scheduled: 0 yes, 1 no.
+    static QList<QIcon> ativado();
+    // Priority: 0 medium, 1 high, 2 low.
+    static QList<QIcon> priority();
+};
+
+} // namespace tk::client

@@ -31,11 +31,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     const bool focusInForm = focus && focus->window() == m_form;
     const bool first = focusInForm ? widget == focus : widget == m_form;
-    if (first && widget->window() == m_form) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        tk::ui::runGuarded([&] { m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
-    }
-    return false;
+    if (!first || widget->window() != m_form)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    bool taken = false;
+    tk::ui::runGuarded([&] { taken = m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
+    return taken;
 }
 
 } // namespace tk::client

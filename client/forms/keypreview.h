@@ -10,12 +10,12 @@ class QWidget;
 namespace tk::client {
 
 // A form's look at every key pressed while it is active, before the focused control sees it. The
-// handler does not consume the key: the control gets it afterwards as usual. A handler that throws
-// ends that key's handling and is reported as any escaped exception is.
+// handler returns whether it took the key; a key it leaves reaches the control afterwards as usual.
+// A handler that throws ends that key's handling and is reported as any escaped exception is.
 class KeyPreview : public QObject
 {
 public:
-    using Handler = std::function<void(const QKeyEvent& key)>;
+    using Handler = std::function<bool(const QKeyEvent& key)>;
 
     KeyPreview(QWidget& form, Handler handler);
     ~KeyPreview() override;

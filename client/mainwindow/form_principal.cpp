@@ -59,7 +59,10 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
     setCentralWidget(buildList());
     m_panels = new StatusPanels(*statusBar());
     statusBar()->setSizeGripEnabled(false);
-    new KeyPreview(*this, [this](const QKeyEvent& key) { FormKeyDown(key); });
+    new KeyPreview(*this, [this](const QKeyEvent& key) {
+        FormKeyDown(key);
+        return false; // the focused control gets the key as well
+    });
     connect(&taskarions, &TDtm_Taskarions::ordersApplied, this, guarded(this, &TForm_Principal::ShowOrderCount));
 
     resize(kDesignSize);
@@ -179,6 +182,7 @@ void TForm_Principal::PrepareMainWindow()
         m_taskarions.Cds_Taskarions().close();
     ShowOrderCount();
     ShowComputerName();
+    ApplyMenuPermissions();
 }
 
 void TForm_Principal::FormKeyDown(const QKeyEvent& key)

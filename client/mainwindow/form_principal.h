@@ -31,6 +31,17 @@ public:
     // Below 1024 pixels of screen width the window keeps its design size; from 1024 up it grows.
     void AdaptToScreenWidth(int screenWidth);
 
+    // --- permissions: every check asks the server
+    bool HasAccess(int userType, const QString& flag);
+    void ShowAccessDenied();
+    // "C_3" or "Access denied! Contact administrator" and a silent abort; every save below a work order.
+    void RequireEditPermission();
+    // Hides the menu entries and buttons whose view right the current user type lacks.
+    void ApplyMenuPermissions();
+
+    // The first-administrator dialog of a database without one; false when cancelled.
+    bool CreateFirstAdministrator();
+
     // --- operations the other forms call
     void ShowOrderCount();
     void ShowCurrentUser();

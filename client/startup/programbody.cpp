@@ -4,6 +4,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
+#include "client/signin/form_login.h"
 #include "client/startup/form_splash.h"
 
 #include "platform/remoting/socketconnection.h"
@@ -36,8 +37,12 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
         program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
     }
-    program->m_geral->Existe_Admin();
-    program->m_principal->show();
+    TForm_Principal& principal = *program->m_principal;
+    const bool admitted = program->m_geral->Existe_Admin() ? ShowLogin(*program->m_geral, principal)
+                                                           : principal.CreateFirstAdministrator();
+    if (!admitted)
+        return nullptr;
+    principal.show();
     return program;
 }
 

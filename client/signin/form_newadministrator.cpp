@@ -1,0 +1,108 @@
+#include "client/signin/form_newadministrator.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/signin/dialogframe.h"
+
+#include "platform/ui/guard.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/silentabort.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk::client {
+
+namespace {
+
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
+TForm_NewAdministrator::TForm_NewAdministrator(TDtm_geral& geral, QWidget* parent)
+    : QDialog(parent)
+    , m_geral(geral)
+{
+    setObjectName(QStringLiteral("Form_NewAdministrator"));
+    setWindowTitle(QStringLiteral("New Administrator"));
+
+    auto* tabs = new QTabWidget(this);
+    auto* page = new QWidget(tabs);
+    tabs->addTab(page, QStringLiteral("Administrator Details"));
+    auto* picture = new QLabel(page);
+    picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
+    m_name = textBox(page, "cxTextEdit1", 250);
+    m_user = textBox(page, "cxTextEdit2", 50);
+    m_password = textBox(page, "cxMaskEdit2", 50);
+    m_password->setEchoMode(QLineEdit::Password);
+    auto* fields = new QGridLayout(page);
+    fields->addWidget(picture, 0, 0, 6, 1, Qt::AlignTop);
+    fields->addWidget(new QLabel(QStringLiteral("Name:"), page), 0, 1);
+    fields->addWidget(m_name, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Username:"), page), 2, 1);
+    fields->addWidget(m_user, 3, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Password:"), page), 4, 1);
+    fields->addWidget(m_password, 5, 1);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("TeButton1"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("TeButton2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    // A silent abort inside SaveAdministrator leaves the dialog open.
+    connect(ok, &QPushButton::clicked, this, tk::ui::guarded([this] {
+                SaveAdministrator();
+                accept();
+            }, "TForm_NewAdministrator.TeButton1Click"));
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    setUpSignInDialog(*this, QSize(238, 199), true, *ok);
+}
+
+void TForm_NewAdministrator::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FocusAdministratorName();
+}
+
+void TForm_NewAdministrator::FocusAdministratorName()
+{
+    m_name->setFocus();
+}
+
+void TForm_NewAdministrator::SaveAdministrator()
+{
+    // As typed; none is required.
+    const QString name = m_name->text();
+    const QString user = m_user->text();
+    const QString password = m_password->text();
+    if (m_geral.Existe_Usuario(user)) {
+        m_geral.TeMessage(QStringLiteral("The username already exists. Choose another!"),
+                          tk::ui::MessageType::Information);
+        m_user->clear();
+        m_password->clear();
+        m_user->setFocus();
+        tk::ui::abortSilently();
+    }
+    m_geral.Administrador_cadastrado_ok(name, user, password);
+    m_created = true;
+}
+
+} // namespace tk::client

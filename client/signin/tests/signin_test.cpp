@@ -1,0 +1,198 @@
+#include "client/signin/form_login.h"
+#include "client/signin/form_newadministrator.h"
+
+#include "client/mainwindow/statuspanels.h"
+#include "signinfixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using tk::client::ShowLogin;
+using tk::ui::MessageResult;
+using tk::ui::MessageStyle;
+using tk::ui::MessageType;
+using tk::ui::ScopedModalHandler;
+using tk::ui::testing::clickButton;
+
+namespace {
+
+class SignIn : public SignInFixture
+{
+protected:
+    void SetUp() override
+    {
+        SignInFixture::SetUp();
+        addUser(4, "Maria Silva", "Maria", "Secret", 3);
+        addUserType(3, {});
+    }
+
+    // Signs in with the texts given, pressing "&Ok"; then cancels if the dialog is still up.
+    bool signIn(const QString& user, const QString& password)
+    {
+        ScopedModalHandler handler([&](QDialog& dialog) {
+            fill(dialog, "cxTextEdit1", user);
+            fill(dialog, "cxMaskEdit1", password);
+            clickButton(dialog, "&Ok");
+            if (dialog.isVisible())
+                clickButton(dialog, "&Cancel");
+        });
+        return ShowLogin(*geral, *principal);
+    }
+};
+
+TEST_F(SignIn, UserNameAndPasswordInAnotherLetterCaseSignIn)
+{
+    registerComputer("testpc");
+    EXPECT_TRUE(signIn("MARIA", "secret"));
+    EXPECT_EQ(geral->CurrentUserCode(), 4);
+    EXPECT_EQ(geral->CurrentUserType(), 3);
+    EXPECT_EQ(principal->fcStatusBar1().text(1), "User: Maria Silva");
+    EXPECT_TRUE(messages.boxes().isEmpty());
+    EXPECT_THROW(geral->setCurrentUser(1, 0), std::logic_error) << "the current user is set once per run";
+}
+
+TEST_F(SignIn, AWrongPasswordAsksAgainWithBothBoxesCleared)
+{
+    registerComputer("TESTPC");
+    QString userAfter = "?", passwordAfter = "?";
+    bool userFocused = false;
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        EXPECT_EQ(box(dialog, "cxMaskEdit1").echoMode(), QLineEdit::Password);
+        fill(dialog, "cxTextEdit1", "Maria");
+        fill(dialog, "cxMaskEdit1", "wrong");
+        clickButton(dialog, "&Ok");
+        ASSERT_TRUE(dialog.isVisible()) << "another try";
+        userAfter = box(dialog, "cxTextEdit1").text();
+        passwordAfter = box(dialog, "cxMaskEdit1").text();
+        userFocused = box(dialog, "cxTextEdit1").hasFocus() || dialog.focusWidget() == &box(dialog, "cxTextEdit1");
+        fill(dialog, "cxTextEdit1", "maria");
+        fill(dialog, "cxMaskEdit1", "SECRET");
+        clickButton(dialog, "&Ok");
+    });
+    EXPECT_TRUE(ShowLogin(*geral, *principal));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes().front().style, MessageStyle::Plain);
+    EXPECT_EQ(messages.boxes().front().text, "Incorrect information. Try again!");
+    EXPECT_EQ(userAfter, "");
+    EXPECT_EQ(passwordAfter, "");
+    EXPECT_TRUE(userFocused);
+}
+
+TEST_F(SignIn, AWrongPasswordOnAnUnregisteredComputerIsOnlyAWrongPassword)
+{
+    EXPECT_FALSE(signIn("Maria", "wrong"));
+    EXPECT_EQ(messages.texts(), QStringList{"Incorrect information. Try again!"});
+}
+
+class UnregisteredComputer : public SignIn, public ::testing::WithParamInterface<MessageResult>
+{
+};
+
+TEST_P(UnregisteredComputer, IsToldTwiceOfferedTheHelpAndTheRunEnds)
+{
+    registerComputer("OTHERPC");
+    messages.queueAnswer(MessageResult::Ok);
+    messages.queueAnswer(GetParam());
+    EXPECT_FALSE(signIn("Maria", "Secret"));
+    const QChar cr(13);
+    ASSERT_EQ(messages.boxes().size(), 2);
+    EXPECT_EQ(messages.boxes()[0].text, QString("This computer, TESTPC, does not have permission to") + cr
+                                            + "access the server. See the manual on \"Permissions " + cr
+                                            + "Topic\" or contacts the support at support@velmora.com.");
+    EXPECT_EQ(messages.boxes()[1].text, "Do you want see the Help now?");
+    for (const auto& box : messages.boxes()) {
+        EXPECT_EQ(box.style, MessageStyle::Themed);
+        EXPECT_EQ(box.type, MessageType::Information);
+    }
+    EXPECT_EQ(messages.boxes()[1].buttons, tk::ui::MessageButtons::YesNo);
+    const QList<QUrl> help{QUrl::fromLocalFile(installPath("Tavelin.chm"))};
+    EXPECT_EQ(recording.openedUrls(), GetParam() == MessageResult::Yes ? help : QList<QUrl>{});
+    EXPECT_EQ(geral->CurrentUserCode(), 0) << "nobody signed in";
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnregisteredComputer, ::testing::Values(MessageResult::Yes, MessageResult::No),
+                         [](const auto& info) { return info.param == MessageResult::Yes ? "HelpOpened" : "NoHelp"; });
+
+TEST_F(SignIn, EnterActsAsOkEvenWithCancelFocused)
+{
+    registerComputer("TESTPC");
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit1", "Maria");
+        fill(dialog, "cxMaskEdit1", "Secret");
+        auto& cancel = tk::ui::testing::findButton(dialog, "&Cancel");
+        cancel.setFocus();
+        QTest::keyClick(&cancel, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowLogin(*geral, *principal));
+}
+
+TEST_F(SignIn, EnterOnAWrongPasswordLeavesTheDialogOpen)
+{
+    registerComputer("TESTPC");
+    bool openAfterEnter = false;
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit1", "Maria");
+        fill(dialog, "cxMaskEdit1", "wrong");
+        auto& cancel = tk::ui::testing::findButton(dialog, "&Cancel");
+        cancel.setFocus();
+        QTest::keyClick(&cancel, Qt::Key_Enter);
+        openAfterEnter = dialog.isVisible();
+    });
+    EXPECT_FALSE(ShowLogin(*geral, *principal));
+    EXPECT_TRUE(openAfterEnter) << "Enter was not handed on to the focused Cancel";
+}
+
+TEST_F(SignIn, ClosingTheWindowCancels)
+{
+    registerComputer("TESTPC");
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit1", "Maria");
+        fill(dialog, "cxMaskEdit1", "Secret");
+        dialog.close();
+    });
+    EXPECT_FALSE(ShowLogin(*geral, *principal));
+    EXPECT_EQ(geral->CurrentUserCode(), 0);
+}
+
+class FirstAdministrator : public SignInFixture
+{
+};
+
+TEST_F(FirstAdministrator, ATakenUserNameIsRefusedAndAnotherStored)
+{
+    addUser(7, "Bob", "bob", "pw", 3); // a user, but no administrator
+    QString userAfter = "?", passwordAfter = "?", nameAfter;
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        EXPECT_EQ(box(dialog, "cxMaskEdit2").echoMode(), QLineEdit::Password);
+        fill(dialog, "cxTextEdit1", "Robert Admin");
+        fill(dialog, "cxTextEdit2", "BOB");
+        fill(dialog, "cxMaskEdit2", "pw");
+        clickButton(dialog, "&Ok");
+        ASSERT_TRUE(dialog.isVisible());
+        userAfter = box(dialog, "cxTextEdit2").text();
+        passwordAfter = box(dialog, "cxMaskEdit2").text();
+        nameAfter = box(dialog, "cxTextEdit1").text();
+        fill(dialog, "cxTextEdit2", "root");
+        fill(dialog, "cxMaskEdit2", "pw2");
+        clickButton(dialog, "&Ok");
+    });
+    EXPECT_TRUE(principal->CreateFirstAdministrator());
+    EXPECT_EQ(messages.texts(), QStringList{"The username already exists. Choose another!"});
+    EXPECT_EQ(userAfter, "");
+    EXPECT_EQ(passwordAfter, "");
+    EXPECT_EQ(nameAfter, "Robert Admin");
+    EXPECT_TRUE(geral->Existe_Admin());
+    EXPECT_TRUE(geral->usuario_valido("ROOT", "PW2"));
+    EXPECT_EQ(geral->CurrentUserCode(), 0);
+    EXPECT_EQ(geral->CurrentUserType(), 0);
+}
+
+TEST_F(FirstAdministrator, EmptyTextsMakeAnAdministratorWithEmptyTexts)
+{
+    ScopedModalHandler handler([&](QDialog& dialog) { clickButton(dialog, "&Ok"); });
+    EXPECT_TRUE(principal->CreateFirstAdministrator());
+    EXPECT_TRUE(geral->usuario_valido("", ""));
+}
+
+} // namespace

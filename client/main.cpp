@@ -1,7 +1,9 @@
 // Taskarion: the client program.
+#include "client/mainwindow/form_principal.h"
 #include "client/startup/programbody.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/guard.h"
 #include "shared/checkprevious.h"
 
 int main(int argc, char** argv)
@@ -10,8 +12,19 @@ int main(int argc, char** argv)
     // A second copy brings the running one forward and ends without a window.
     if (tk::shared::CheckSingleInstance(0, 1))
         return 0;
-    auto program = tk::client::startClient();
+    std::unique_ptr<tk::client::ClientProgram> program;
+    if (!tk::ui::runGuarded([&] { program = tk::client::startClient(); }, QStringLiteral("Taskarion start-up")))
+        return 1;
     if (!program)
         return 0;
-    return app.exec();
+    tk::shared::SetBringForwardHandler([&program] {
+        QWidget& window = program->Form_Principal();
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    const int code = app.exec();
+    tk::shared::SetBringForwardHandler({});
+    return code;
 }

@@ -206,10 +206,12 @@ void ClientDataSet::cancel()
     m_buffer.clear();
     emit rowsAboutToBeRemoved(pos, pos);
     m_view.erase(m_view.begin() + pos);
+    // No current row until the one before the insert is current again: listeners of the signals
+    // below read the current row, and pos no longer names it.
+    m_current = -2;
     emit rowsRemoved(pos, pos);
     eraseRow(row);
     setState(State::Browse);
-    m_current = -2;
     setCurrent(m_currentBeforeInsert, true);
 }
 
@@ -228,6 +230,7 @@ void ClientDataSet::remove()
     DataSetRow* row = m_view[size_t(pos)];
     emit rowsAboutToBeRemoved(pos, pos);
     m_view.erase(m_view.begin() + pos);
+    m_current = -2;
     emit rowsRemoved(pos, pos);
     if (row->status == RowStatus::Inserted) { // never sent: it simply vanishes
         eraseRow(row);
@@ -239,7 +242,6 @@ void ClientDataSet::remove()
         row->status = RowStatus::Deleted;
         row->refusal.clear();
     }
-    m_current = -2;
     setCurrent(pos, true);
 }
 

@@ -230,4 +230,29 @@ TEST_F(SupliesTest, ANewRecordHandlerThatThrowsUndoesTheAppend)
     EXPECT_EQ(suplies.recordCount(), 0);
 }
 
+// A bound control reads the current row whenever the dataset signals; while a row leaves the list,
+// that must never be the row being removed.
+TEST_F(ClientEditTest, ListenersReadAValidRowWhileAnAppendIsCancelledOrARowDeleted)
+{
+    clientes.open();
+    QStringList seen;
+    const auto look = [&] { seen << clientes.value("c_nome").toString(); };
+    QObject::connect(&clientes, &ClientDataSet::rowsRemoved, look);
+    QObject::connect(&clientes, &ClientDataSet::stateChanged, look);
+    QObject::connect(&clientes, &ClientDataSet::currentChanged, look);
+
+    clientes.last();
+    clientes.append();
+    clientes.setValue("c_nome", "Zed");
+    seen.clear();
+    clientes.cancel();
+    EXPECT_FALSE(seen.contains("Zed"));
+    EXPECT_EQ(seen.last(), "Dyn") << "the row current before the append is current again";
+
+    seen.clear();
+    clientes.remove();
+    EXPECT_FALSE(seen.contains("Dyn"));
+    EXPECT_EQ(seen.last(), "Cargo");
+}
+
 } // namespace

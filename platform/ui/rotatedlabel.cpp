@@ -1,18 +1,20 @@
-#include "tools/start/rotatedlabel.h"
+#include "platform/ui/rotatedlabel.h"
 
 #include <QPainter>
 
-namespace tk::start {
+namespace tk::ui {
 
 RotatedLabel::RotatedLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    QFont big = font();
-    big.setPointSizeF(big.pointSizeF() * 2.2);
-    big.setBold(true);
-    setFont(big);
+}
+
+void RotatedLabel::setRaised(bool raised)
+{
+    m_raised = raised;
+    update();
 }
 
 QSize RotatedLabel::sizeHint() const
@@ -32,6 +34,11 @@ void RotatedLabel::paintEvent(QPaintEvent*)
     painter.rotate(-90);
     const QRect area(0, 0, height() - 2, width() - 2);
     const auto flags = Qt::AlignLeft | Qt::AlignVCenter;
+    if (!m_raised) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, flags, m_text);
+        return;
+    }
     // Raised: a light edge above and to the left, a dark one below and to the right.
     painter.setPen(palette().color(QPalette::Light));
     painter.drawText(area.translated(-1, -1), flags, m_text);
@@ -41,4 +48,4 @@ void RotatedLabel::paintEvent(QPaintEvent*)
     painter.drawText(area, flags, m_text);
 }
 
-} // namespace tk::start
+} // namespace tk::ui

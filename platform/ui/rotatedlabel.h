@@ -2,10 +2,11 @@
 
 #include <QWidget>
 
-namespace tk::start {
+namespace tk::ui {
 
-// A caption drawn upwards (turned 90 degrees), raised and on a transparent ground, for the band
-// at the launcher's left edge.
+// A caption drawn upwards (turned 90 degrees) on a transparent ground, for the bands at the left
+// edge of the launcher and the server window. Plain, it is drawn in the palette's window-text
+// colour; raised, in the highlighted-text colour with a light and a dark edge.
 class RotatedLabel : public QWidget
 {
     Q_OBJECT
@@ -13,6 +14,7 @@ public:
     RotatedLabel(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setRaised(bool raised);
     QSize sizeHint() const override;
 
 protected:
@@ -20,6 +22,7 @@ protected:
 
 private:
     QString m_text;
+    bool m_raised = false;
 };
 
-} // namespace tk::start
+} // namespace tk::ui

@@ -5,7 +5,7 @@
 #include "platform/ui/brandpicture.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/placement.h"
-#include "tools/start/rotatedlabel.h"
+#include "platform/ui/rotatedlabel.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -105,8 +105,13 @@ QFrame* band(QWidget* parent)
     QPalette colours = shape->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
     shape->setPalette(colours);
-    auto* caption = new RotatedLabel(QStringLiteral("Taskarion"), shape);
+    auto* caption = new tk::ui::RotatedLabel(QStringLiteral("Taskarion"), shape);
     caption->setObjectName(QStringLiteral("fcLabel1"));
+    QFont big = caption->font();
+    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setBold(true);
+    caption->setFont(big);
+    caption->setRaised(true);
     auto* layout = new QVBoxLayout(shape);
     layout->setContentsMargins(8, 16, 8, 16);
     layout->addWidget(caption, 0, Qt::AlignHCenter | Qt::AlignTop);

@@ -1,7 +1,8 @@
 #include "platform/ui/messagebox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace tk::ui {
 
@@ -51,6 +52,16 @@ MessageResult showReal(const MessageRequest& request)
     return pressed == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
 }
 
+// A program running without a screen (the server on a machine without a display) has nobody to
+// click: the text goes to the standard error, and a question is answered No.
+MessageResult writeToStandardError(const MessageRequest& request)
+{
+    const QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+    std::fprintf(stderr, "%s\n", shownText(line).toLocal8Bit().constData());
+    std::fflush(stderr);
+    return request.buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
+}
+
 MessageRequest request(MessageStyle style, MessageType type, const QString& text,
                        MessageButtons buttons)
 {
@@ -70,6 +81,8 @@ MessageResult askUser(const MessageRequest& request)
             return MessageResult::Ok;
         return result == MessageResult::Yes ? MessageResult::Yes : MessageResult::No;
     }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return writeToStandardError(request);
     return showReal(request);
 }
 

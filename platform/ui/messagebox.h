@@ -32,7 +32,8 @@ void showPlainMessage(const QString& text);
 // The platform's plain error box (the tools report failures in it).
 void showPlainError(const QString& text);
 
-// Every box goes through here: the answerer when one is installed, else a real modal QMessageBox.
+// Every box goes through here: the answerer when one is installed, else a real modal QMessageBox;
+// in a program without a widget application, a line on the standard error (a question answers No).
 MessageResult askUser(const MessageRequest& request);
 
 // Replaces the answerer (an empty one restores real boxes) and returns the one it replaced.

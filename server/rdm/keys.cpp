@@ -2,54 +2,37 @@
 // that two connections never receive the same value; a counter without its row answers 1 and
 // stores nothing.
 #include "server/rdm/rdm_taskarions.h"
-#include "server/rdm/textcase.h"
+#include "server/rdm/workquery.h"
 
 namespace tk::server {
 
-namespace {
-
-int nextValue(tk::db::Query& q, const QString& sql, const QList<std::pair<QString, QVariant>>& params)
-{
-    q.setSql(sql);
-    for (const auto& [name, value] : params)
-        q.setParam(name, value);
-    q.open();
-    const int value = q.eof() ? 1 : q.value(0).toInt();
-    q.close();
-    return value;
-}
-
-} // namespace
-
 int TRdm_Taskarions::Nova_Chave(const QString& Entidade)
 {
-    return nextValue(qry_geral,
-                     "Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave",
-                     {{"entidade", upperAscii(Entidade)}});
+    return nextEntityKey(qry_geral, Entidade);
 }
 
 int TRdm_Taskarions::Nova_SeqItem(int CodOrder)
 {
-    return nextValue(qry_geral,
-                     "Update taskarions set c_seqitens=coalesce(c_seqitens,0)+1 where c_codwork=:codwork "
-                     "returning c_seqitens",
-                     {{"codwork", CodOrder}});
+    return nextCounter(qry_geral,
+                       {"Update taskarions set c_seqitens=coalesce(c_seqitens,0)+1 where c_codwork=:codwork "
+                        "returning c_seqitens"},
+                       {{"codwork", CodOrder}});
 }
 
 int TRdm_Taskarions::Nova_SeqSuplie(int CodOrder, int SeqItem)
 {
-    return nextValue(qry_geral,
-                     "Update items set C_NewSeqSuplies=coalesce(C_NewSeqSuplies,0)+1 "
-                     "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqSuplies",
-                     {{"codwork", CodOrder}, {"seqitem", SeqItem}});
+    return nextCounter(qry_geral,
+                       {"Update items set C_NewSeqSuplies=coalesce(C_NewSeqSuplies,0)+1 "
+                        "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqSuplies"},
+                       {{"codwork", CodOrder}, {"seqitem", SeqItem}});
 }
 
 int TRdm_Taskarions::Nova_SeqServico(int CodOrder, int SeqItem)
 {
-    return nextValue(qry_geral,
-                     "Update items set C_NewSeqService=coalesce(C_NewSeqService,0)+1 "
-                     "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqService",
-                     {{"codwork", CodOrder}, {"seqitem", SeqItem}});
+    return nextCounter(qry_geral,
+                       {"Update items set C_NewSeqService=coalesce(C_NewSeqService,0)+1 "
+                        "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqService"},
+                       {{"codwork", CodOrder}, {"seqitem", SeqItem}});
 }
 
 int TRdm_Taskarions::Nova_Chave_MailBox(int CodUsu)
@@ -59,10 +42,10 @@ int TRdm_Taskarions::Nova_Chave_MailBox(int CodUsu)
     qry_geral.setParam("codusu", CodUsu);
     qry_geral.setParam("codmailbox", 0);
     qry_geral.execute();
-    return nextValue(qry_geral,
-                     "Update keymailbox set c_codmailbox=coalesce(c_codmailbox,0)+1 where c_codusu=:codusu "
-                     "returning c_codmailbox",
-                     {{"codusu", CodUsu}});
+    return nextCounter(qry_geral,
+                       {"Update keymailbox set c_codmailbox=coalesce(c_codmailbox,0)+1 where c_codusu=:codusu "
+                        "returning c_codmailbox"},
+                       {{"codusu", CodUsu}});
 }
 
 } // namespace tk::server

@@ -1,4 +1,5 @@
 #include "server/rdm/workquery.h"
+#include "server/rdm/textcase.h"
 
 namespace tk::server {
 
@@ -41,6 +42,20 @@ int executeOn(tk::db::Query& q, const QStringList& sql, const QueryParams& param
 {
     prepare(q, sql, params);
     return q.execute();
+}
+
+int nextCounter(tk::db::Query& q, const QStringList& sql, const QueryParams& params)
+{
+    prepare(q, sql, params);
+    q.open();
+    CloseAfter closing{q};
+    return q.eof() ? 1 : q.value(0).toInt();
+}
+
+int nextEntityKey(tk::db::Query& q, const QString& entity)
+{
+    return nextCounter(q, {"Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave"},
+                       {{"entidade", upperAscii(entity)}});
 }
 
 } // namespace tk::server

@@ -21,5 +21,11 @@ QVariant firstValue(tk::db::Query& q, const QStringList& sql, const QueryParams&
 bool hasRows(tk::db::Query& q, const QStringList& sql, const QueryParams& params);
 // Executes a statement; returns the rows it changed.
 int executeOn(tk::db::Query& q, const QStringList& sql, const QueryParams& params);
+// Moves a counter: the statement increments it and returns the new value (UPDATE ... RETURNING), so
+// that two sessions never receive the same value. A counter without its row answers 1.
+int nextCounter(tk::db::Query& q, const QStringList& sql, const QueryParams& params);
+// The next key of an entity: its value in cfgs (the name upper-cased) plus one, stored; an entity
+// without a row answers 1 and stores nothing.
+int nextEntityKey(tk::db::Query& q, const QString& entity);
 
 } // namespace tk::server

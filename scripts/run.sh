@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs Taskarion for the current user: a registry folder and a data folder under
+# Runs Taskarion for the current user: a registry folder, a data folder and a backup folder under
 # ${XDG_DATA_HOME:-~/.local/share}/taskarion, the embedded database, and the programs built in release.
 # It registers the server and starts the client, which starts TkSocket (found in the folder above the
 # data folder), which starts the server on the first connection.
@@ -12,8 +12,8 @@ cmake --build --preset release -j "$(nproc)"
 home="${XDG_DATA_HOME:-$HOME/.local/share}/taskarion"
 export TASKARION_REGISTRY="$home/registry"
 bin="$PWD/build/release"
-mkdir -p "$TASKARION_REGISTRY" "$home/data"
-chmod 700 "$home/data"
+mkdir -p "$TASKARION_REGISTRY" "$home/data" "$home/backups"
+chmod 700 "$home/data" "$home/backups"
 
 # First run: write the settings an installation would write.
 reg="$TASKARION_REGISTRY/HKEY_LOCAL_MACHINE.reg"

@@ -20,6 +20,16 @@ QString deliveredSchema()
     return QString::fromUtf8(f.readAll());
 }
 
+QStringList deliveredTables()
+{
+    tk::db::SessionSettings settings;
+    settings.databaseFile = QStringLiteral(":memory:");
+    settings.createIfMissing = true;
+    tk::db::Session layout(settings);
+    layout.execute(deliveredSchema());
+    return layout.tables();
+}
+
 void CreateDeliveredDatabase(const QString& file)
 {
     const QString partial = file + QStringLiteral(".new");

@@ -3,6 +3,7 @@
 #include "platform/db/session.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tk::server {
@@ -12,6 +13,9 @@ QString databaseFileName(const QString& dataFolder);
 
 // The statements of the delivered database's layout.
 QString deliveredSchema();
+
+// The tables of the delivered layout, as SQLite reads them from it.
+QStringList deliveredTables();
 
 // Writes the delivered database (every table, key and key-allocation row) to a new file,
 // readable by its owner only. The file appears complete or not at all.

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "server/general/maintenanceclock.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
+#include <QDateTime>
+#include <QStringList>
 #include <memory>
 
 namespace tk::server {
+
+// "TKBackup_20070305_090407.zip" after the backup folder's text as stored (a folder without its
+// trailing separator prefixes the name with the folder's last part).
+QString BackupArchiveName(const QString& backupFolder, const QDateTime& when);
+// The comment of a backup archive: the title and the local date and time of the backup.
+QString BackupComment(const QDateTime& when);
 
 // The server's general data module, used on the main thread only: its own database session
 // dtb_geral with the work query qry_geral, and the registered computers that the server window keeps
@@ -28,12 +39,35 @@ public:
     // The folder of the live database.
     QString DataFolder() const;
 
+    // --- check and repair
+    // The tables checked and repaired, in their order; the others are never touched.
+    static const QStringList& CheckedTables();
+    // Verifies each table and repairs the damaged ones; a table that stays damaged is reported.
+    void Verify_Tables();
+    // Rebuilds each table's indexes; a table that stays damaged is reported.
+    void Repair_Tables();
+    void Verify_Table(const QString& table);
+    void Repair_Table(const QString& table);
+    // Told how far a table's repair has come (tbl_geralRepairProgress).
+    tk::db::ProgressCallback OnRepairProgress;
+
+    // --- backup and restore
+    // Writes a new archive of the data folder into the backup folder; returns its path. A backup
+    // folder that is missing or cannot be written is refused (MaintenanceError) before any work.
+    QString Backup_Database();
+    // Replaces the data by that of a backup archive. A damaged or foreign archive is refused
+    // (MaintenanceError, tk::archive::ArchiveError) before anything changes.
+    void Restore_Database(const QString& file);
+    void setClock(MaintenanceClock clock) { m_clock = std::move(clock); }
+
 private:
+    bool RepairTable(const QString& table);
     void DataModuleCreate();
     // A new computer gets the next key of "PCS", handed out as Nova_Chave hands out keys to clients.
     void cds_pcsBeforePost(tk::dataset::ClientDataSet& dataSet);
 
     std::unique_ptr<tk::db::Session> m_session;
+    MaintenanceClock m_clock = MaintenanceClock::system();
 
 public:
     // Declared after the session, so that they are destroyed before it.

@@ -1,6 +1,7 @@
 #include "server/rdm/serverclasses.h"
 
 #include "server/database/databasefile.h"
+#include "server/rdm/callgate.h"
 #include "server/rdm/classids.h"
 #include "server/rdm/interfaces.h"
 #include "server/rdm/rdm_reports.h"
@@ -32,7 +33,7 @@ tk::remoting::ServerClass describe(const ServerClass& identity)
     c.clsid = QUuid::fromString(text(identity.clsid));
     c.progId = text(identity.progId);
     c.description = text(identity.coClass) + QStringLiteral(" Object");
-    c.factory = [] { return std::make_unique<Module>(ConnectDatabase()); };
+    c.factory = [] { return behindCallGate(std::make_unique<Module>(ConnectDatabase())); };
     c.updateRegistration = updateClassRegistration;
     return c;
 }

@@ -12,6 +12,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A client connection to a server listening on a loopback port, to an object of the class.
+inline std::unique_ptr<tk::remoting::SocketConnection> connectOverTcp(quint16 port,
+                                                                     const tk::server::ServerClass& cls = tk::server::kRdm_Taskarions)
+{
+    auto c = std::make_unique<tk::remoting::SocketConnection>();
+    c->setAddress("127.0.0.1");
+    c->setPort(port);
+    c->setServerGuid(QString::fromLatin1(cls.clsid.data(), qsizetype(cls.clsid.size())));
+    c->open();
+    return c;
+}
+
 // A real server on a temporary registry, data folder and loopback port, and client connections to it
 // through the real wire.
 class WireServerFixture : public ::testing::Test
@@ -36,12 +48,7 @@ protected:
 
     std::unique_ptr<tk::remoting::SocketConnection> connect(const tk::server::ServerClass& cls = tk::server::kRdm_Taskarions)
     {
-        auto c = std::make_unique<tk::remoting::SocketConnection>();
-        c->setAddress("127.0.0.1");
-        c->setPort(server.tcpPort());
-        c->setServerGuid(QString::fromLatin1(cls.clsid.data(), qsizetype(cls.clsid.size())));
-        c->open();
-        return c;
+        return connectOverTcp(server.tcpPort(), cls);
     }
 
     template<typename F>

@@ -1,20 +1,27 @@
 #include "server/window/form_principal.h"
 
 #include "server/general/dtm_geral.h"
+#include "server/general/maintenanceerror.h"
+#include "server/settings/unt_lib.h"
+#include "server/window/form_backupset.h"
+#include "server/window/form_chekdb.h"
 #include "server/window/form_progress.h"
 #include "shared/computeroperations.h"
 #include "shared/form_sobre.h"
 #include "shared/form_search_pcs.h"
 
+#include "platform/archive/archiveerror.h"
 #include "platform/shell/programversion.h"
 #include "platform/ui/brandpicture.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/rotatedlabel.h"
+#include "platform/ui/silentabort.h"
 #include "platform/ui/traywindow.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -38,6 +45,23 @@ tk::ui::RotatedLabel* stripeLabel(const QString& text, const char* name, QWidget
     return label;
 }
 
+// Runs a backup or restore; a refusal that changed nothing is shown as a warning, not as a crash.
+template<typename Command>
+void refusable(Command&& command)
+{
+    QString refusal;
+    try {
+        command();
+        return;
+    } catch (const MaintenanceError& e) {
+        refusal = QString::fromUtf8(e.what());
+    } catch (const tk::archive::ArchiveError& e) {
+        refusal = e.message();
+    }
+    tk::ui::showMessage(refusal, tk::ui::MessageType::Warning);
+    tk::ui::abortSilently();
+}
+
 } // namespace
 
 TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
@@ -51,11 +75,15 @@ TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_progress = new TForm_progress(this);
+    m_dtm.OnRepairProgress = [progress = m_progress](int percent) { progress->setPosition(percent); };
     m_tray = new tk::ui::TrayMinimizer(this);
     m_tray->setMinimizeGoesToTray(true);
 }
 
-TForm_principal::~TForm_principal() = default;
+TForm_principal::~TForm_principal()
+{
+    m_dtm.OnRepairProgress = nullptr;
+}
 
 QWidget* TForm_principal::buildContent()
 {
@@ -89,6 +117,18 @@ QWidget* TForm_principal::buildContent()
 
 void TForm_principal::buildMenus()
 {
+    QMenu* maintenance = menuBar()->addMenu(QStringLiteral("Maintenance"));
+    maintenance->setObjectName(QStringLiteral("Maintenance1"));
+    maintenance->addAction(QStringLiteral("Chech and Repair Database"), this,
+                           tk::ui::guarded(this, &TForm_principal::ShowCheckDatabase, "TForm_principal.CheckDatabase"));
+    maintenance->addAction(QStringLiteral("Backup Settings"), this,
+                           tk::ui::guarded(this, &TForm_principal::ShowBackupSettings, "TForm_principal.BackupSettings"));
+    maintenance->addAction(QStringLiteral("Backup Now"), this,
+                           tk::ui::guarded(this, &TForm_principal::BackupNow, "TForm_principal.BackupNow"));
+    maintenance->addAction(QStringLiteral("&Restore Database"), this,
+                           tk::ui::guarded(this, &TForm_principal::Choose_And_Restore, "TForm_principal.RestoreDatabase"));
+    maintenance->addSeparator();
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(QStringLiteral("Registered Computers"), this,
@@ -130,6 +170,40 @@ void TForm_principal::ShowAbout()
 {
     auto* about = new tk::shared::TForm_Sobre(QStringLiteral("Taskarion Server"), tk::shell::programVersion(), this);
     tk::ui::runModal(*about);
+}
+
+void TForm_principal::ShowCheckDatabase()
+{
+    auto* form = new TForm_chekdb(m_dtm, *m_progress, this);
+    tk::ui::runModal(*form);
+}
+
+void TForm_principal::ShowBackupSettings()
+{
+    auto* form = new TForm_backupset(this);
+    tk::ui::runModal(*form);
+}
+
+void TForm_principal::BackupNow()
+{
+    refusable([this] { m_dtm.Backup_Database(); });
+}
+
+void TForm_principal::Choose_And_Restore()
+{
+    QFileDialog dialog(this, QStringLiteral("Restore Database"), Read_Backup_Path(), QStringLiteral("Zip File (*.zip)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (tk::ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    if (tk::ui::showMessage(QStringLiteral("Are you sure to restore database ?"), tk::ui::MessageType::Warning,
+                            tk::ui::MessageButtons::YesNo)
+        != tk::ui::MessageResult::Yes)
+        tk::ui::abortSilently();
+    refusable([&] { m_dtm.Restore_Database(file); });
 }
 
 tk::dataset::ClientDataSet& TForm_principal::ComputersDataSet()

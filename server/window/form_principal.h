@@ -39,6 +39,13 @@ public:
     void ShowRegisteredComputers();
     void ShowAbout();
 
+    // The maintenance commands. A backup or restore that is refused before it changes anything says
+    // why in a warning and ends quietly.
+    void ShowCheckDatabase();
+    void ShowBackupSettings();
+    void BackupNow();
+    // Lets the operator pick an archive, starting in the backup folder, asks, then restores it.
+    void Choose_And_Restore();
 
     // tk::shared::ComputersHost
     tk::dataset::ClientDataSet& ComputersDataSet() override;

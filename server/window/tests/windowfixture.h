@@ -21,11 +21,14 @@ protected:
     tk::ui::testing::MessageRecorder boxes;
     std::unique_ptr<tk::server::Tdtm_geral> dtm;
     std::unique_ptr<tk::server::TForm_principal> window;
+    QDateTime now{QDate(2024, 5, 6), QTime(7, 8, 9)};
 
     void SetUp() override
     {
         ServerDataFolder::SetUp();
         dtm = std::make_unique<tk::server::Tdtm_geral>();
+        // Backups are named by the second; the clock moves on by the pause after each command.
+        dtm->setClock({[this] { return now; }, [this](int ms) { now = now.addMSecs(ms); }});
         window = std::make_unique<tk::server::TForm_principal>(*dtm);
         dtm->cds_pcs.open();
     }

@@ -1,0 +1,270 @@
+// The window's maintenance commands: check and repair, backup settings, backup and restore.
+#include "windowfixture.h"
+
+#include "server/settings/unt_lib.h"
+#include "server/window/form_backupset.h"
+#include "server/window/form_chekdb.h"
+#include "server/window/form_progress.h"
+
+#include "platform/ui/silentabort.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+
+using namespace tk::server;
+using tk::ui::MessageResult;
+using tk::ui::MessageStyle;
+using tk::ui::testing::clickButton;
+using tk::ui::testing::typeText;
+
+namespace {
+
+class Maintenance : public ServerWindowTest
+{
+protected:
+    QTemporaryDir backups;
+
+    void SetUp() override
+    {
+        ServerWindowTest::SetUp();
+        Write_Backup_Path(backups.path() + '/');
+    }
+
+    QStringList archives() const { return QDir(backups.path()).entryList({"*.zip"}, QDir::Files); }
+};
+
+TEST_F(Maintenance, TheMenuOffersTheCommandsInTheirOrder)
+{
+    QStringList entries;
+    for (QAction* entry : window->menuBar()->actions().constFirst()->menu()->actions())
+        entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    EXPECT_EQ(window->menuBar()->actions().constFirst()->text(), "Maintenance");
+    EXPECT_EQ(entries, (QStringList{"Chech and Repair Database", "Backup Settings", "Backup Now", "&Restore Database", "-"}));
+}
+
+struct CheckCase
+{
+    const char* name;
+    bool withIndexes;
+    int lastPosition;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckingTheDatabase : public ServerWindowTest, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(CheckingTheDatabase, ShowsTheProgressWindowOnlyWhileTheRunLasts)
+{
+    TForm_progress& progress = window->Form_progress();
+    QList<bool> visibleWhileRebuilding;
+    dtm->OnRepairProgress = [&](int p) {
+        visibleWhileRebuilding << progress.isVisible();
+        progress.setPosition(p);
+    };
+    bool stayedOpen = false;
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Checking Database");
+        EXPECT_TRUE(form.findChild<QRadioButton*>()->isChecked()) << "without index reconstruction at first";
+        if (GetParam().withIndexes)
+            form.findChildren<QRadioButton*>().at(1)->setChecked(true);
+        clickButton(form, "Check Now");
+        stayedOpen = form.isVisible();
+        clickButton(form, "&Close");
+    });
+    window->ShowCheckDatabase();
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.position(), GetParam().lastPosition);
+    EXPECT_EQ(visibleWhileRebuilding.isEmpty(), !GetParam().withIndexes);
+    EXPECT_FALSE(visibleWhileRebuilding.contains(false));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CheckingTheDatabase,
+                         ::testing::Values(CheckCase{"WithoutIndexReconstruction", false, 0},
+                                           CheckCase{"WithIndexReconstruction", true, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServerWindowTest, ARunEndedByAFailureIsReportedAndTakesTheProgressWindowDown)
+{
+    db().execute("drop table contracts");
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        clickButton(form, "Check Now");
+        clickButton(form, "&Close");
+    });
+    window->ShowCheckDatabase();
+    EXPECT_EQ(boxes.boxesOf(MessageStyle::CrashReport).size(), 1);
+    EXPECT_FALSE(window->Form_progress().isVisible());
+}
+
+TEST_F(Maintenance, SettingsShowTheStoredFolderAndOkStoresTheTextAsTyped)
+{
+    Write_Backup_Path("/srv/typed");
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Backup Settings ");
+        QLineEdit* folder = static_cast<TForm_backupset&>(form).folderEdit();
+        EXPECT_EQ(folder->text(), "/srv/typed");
+        folder->clear();
+        typeText(*folder, "/srv/backups");
+        clickButton(form, "&Ok");
+    });
+    window->ShowBackupSettings();
+    EXPECT_EQ(Read_Backup_Path(), "/srv/backups") << "stored without a separator added";
+}
+
+TEST_F(Maintenance, AChosenFolderGetsItsTrailingSeparatorAndACancelledChoiceChangesNothing)
+{
+    QTemporaryDir chosen;
+    bool cancelNext = true;
+    QString afterCancel;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        if (auto* folders = qobject_cast<QFileDialog*>(&dialog)) {
+            if (cancelNext)
+                folders->reject();
+            else {
+                folders->setDirectory(chosen.path());
+                static_cast<QDialog*>(folders)->accept(); // as the dialog's own button does
+            }
+            return;
+        }
+        auto& form = static_cast<TForm_backupset&>(dialog);
+        clickButton(form, "...");
+        afterCancel = form.folderEdit()->text();
+        cancelNext = false;
+        clickButton(form, "...");
+        clickButton(form, "&Ok");
+    });
+    window->ShowBackupSettings();
+    EXPECT_EQ(afterCancel, backups.path() + '/');
+    EXPECT_EQ(Read_Backup_Path(), chosen.path() + '/');
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "a cancelled choice says nothing";
+}
+
+TEST_F(Maintenance, ClosingTheSettingsWithTheWindowButtonStoresNothing)
+{
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        typeText(*static_cast<TForm_backupset&>(form).folderEdit(), "more");
+        form.close();
+    });
+    window->ShowBackupSettings();
+    EXPECT_EQ(Read_Backup_Path(), backups.path() + '/');
+}
+
+TEST_F(Maintenance, ASettingsWriteTheRegistryRefusesIsReportedAndTheFormStaysOpen)
+{
+    bool stayedOpen = false;
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        ASSERT_TRUE(QFile::setPermissions(tk::registry::Registry().storeFile(), QFile::ReadOwner));
+        clickButton(form, "&Ok");
+        stayedOpen = form.isVisible();
+        form.close();
+    });
+    window->ShowBackupSettings();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.boxesOf(MessageStyle::CrashReport).size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("Failed to set data for 'Caminho_backup'"));
+}
+
+TEST_F(Maintenance, BackupNowWritesAnArchiveAndARefusedOneSaysWhy)
+{
+    window->BackupNow();
+    EXPECT_EQ(archives(), QStringList{"TKBackup_20240506_070809.zip"});
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "a backup shows nothing";
+
+    Write_Backup_Path(backups.filePath("gone") + '/');
+    EXPECT_THROW(window->BackupNow(), tk::ui::SilentAbort);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].type, tk::ui::MessageType::Warning);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("does not exist"));
+}
+
+// How the operator answers the restore's file dialog and question.
+enum class Answer { CancelTheDialog, No, Yes };
+
+struct RestoreCase
+{
+    const char* name;
+    Answer answer;
+    bool asked;
+    bool restored;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestoringFromTheMenu : public Maintenance, public ::testing::WithParamInterface<RestoreCase>
+{
+};
+
+TEST_P(RestoringFromTheMenu, AsksFirstAndRestoresOnlyOnYes)
+{
+    insertComputers({"IN-THE-BACKUP"});
+    window->BackupNow();
+    insertComputers({"ADDED-AFTER"});
+    const QString archive = backups.filePath(archives().constFirst());
+
+    QString startFolder, filter;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        startFolder = files.directory().absolutePath();
+        filter = files.nameFilters().join(';');
+        if (GetParam().answer == Answer::CancelTheDialog) {
+            files.reject();
+            return;
+        }
+        files.selectFile(archive);
+        static_cast<QDialog&>(files).accept();
+    });
+    boxes.queueAnswer(GetParam().answer == Answer::Yes ? MessageResult::Yes : MessageResult::No);
+    bool aborted = false;
+    try {
+        window->Choose_And_Restore();
+    } catch (const tk::ui::SilentAbort&) {
+        aborted = true;
+    }
+
+    EXPECT_EQ(startFolder, QDir(backups.path()).absolutePath()) << "the dialog starts in the backup folder";
+    EXPECT_EQ(filter, "Zip File (*.zip)");
+    EXPECT_EQ(boxes.texts(), GetParam().asked ? QStringList{"Are you sure to restore database ?"} : QStringList{});
+    EXPECT_EQ(aborted, GetParam().answer == Answer::No);
+    EXPECT_EQ(computers(), GetParam().restored ? QStringList{"1|IN-THE-BACKUP"}
+                                               : (QStringList{"1|IN-THE-BACKUP", "2|ADDED-AFTER"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RestoringFromTheMenu,
+                         ::testing::Values(RestoreCase{"DialogCancelled", Answer::CancelTheDialog, false, false},
+                                           RestoreCase{"No", Answer::No, true, false},
+                                           RestoreCase{"Yes", Answer::Yes, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
+{
+    const QString foreign = backups.filePath("not-a-backup.zip");
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no zip archive");
+    f.close();
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(foreign);
+        static_cast<QDialog&>(files).accept();
+    });
+    boxes.queueAnswer(MessageResult::Yes);
+    EXPECT_THROW(window->Choose_And_Restore(), tk::ui::SilentAbort);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].type, tk::ui::MessageType::Warning);
+    EXPECT_EQ(boxes.boxes()[1].style, MessageStyle::Themed);
+    EXPECT_TRUE(boxes.boxes()[1].text.contains("not-a-backup.zip")) << boxes.boxes()[1].text.toStdString();
+}
+
+} // namespace

@@ -41,11 +41,32 @@ void filterList(tk::db::Query& list, const QString& condition, const QString& or
 
 } // namespace
 
+namespace {
+
+// Orders registered in the range, counted on the date index alone.
+qint64 ordersBetween(tk::db::Session& session, const QDateTime& from, const QDateTime& to)
+{
+    tk::db::Query q(session);
+    q.setSql("select count(*) from taskarions where C_DataReg between :datini and :datfim");
+    q.setParam("datini", from);
+    q.setParam("datfim", to);
+    q.open();
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
 void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const QDateTime& Datfim)
 {
     requireDateTime(DatIni, "DatIni");
     requireDateTime(Datfim, "Datfim");
-    filterList(qry_askarions, "where C_DataReg between :datini and :datfim ", " order by c_codwork");
+    // A few days' orders are found through the date index and sorted. Many more would all have to be
+    // sorted before the first packet could go out; walking the orders in number order instead finds
+    // the first ones at once. The unary plus keeps SQLite off the date index for that.
+    const bool wide = ordersBetween(session(), DatIni, Datfim) > 2000;
+    filterList(qry_askarions,
+               wide ? "where +C_DataReg between :datini and :datfim " : "where C_DataReg between :datini and :datfim ",
+               " order by c_codwork");
     qry_askarions.setParam("datini", DatIni);
     qry_askarions.setParam("datfim", Datfim);
 }

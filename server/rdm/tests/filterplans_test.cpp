@@ -1,6 +1,7 @@
 #include "orderrows.h"
 #include "rdmfixture.h"
 
+#include "platform/db/transaction.h"
 #include "server/rdm/rdm_reports.h"
 
 #include <functional>
@@ -107,6 +108,38 @@ TEST_F(ReportsPlan, AClientsNestedOrdersSearchTheClientIndex)
     reports.qry_Order_by_client.setParam("C_CodCli", 1);
     const QString plan = planOf(reports.qry_Order_by_client);
     EXPECT_TRUE(plan.contains("taskarions_codcli")) << plan.toStdString();
+}
+
+using WideDatePlan = RdmFixture;
+
+// Thousands of orders in the range: walking them by number gives the first packet without sorting
+// them all, and the list is the same as through the date index.
+TEST_F(WideDatePlan, WalksTheOrdersByNumberAndListsTheSameOrders)
+{
+    auto rdm = newConnection();
+    {
+        tk::db::Transaction tx(rdm->session());
+        for (int code = 1; code <= 2600; ++code)
+            insertOrder(rdm->session(), {code, at(2026, 1, 1).addSecs(code * 3600LL), 1, 1, code % 500 == 0});
+        tx.commit();
+    }
+    const QDateTime from = at(2026, 1, 2), to = at(2026, 4, 30, 23, 59, 59, 999);
+    QList<int> expected;
+    for (int code = 1; code <= 2600; ++code) {
+        const QDateTime t = at(2026, 1, 1).addSecs(code * 3600LL);
+        if (t >= from && t <= to && code % 500 != 0)
+            expected << code;
+    }
+    ASSERT_GT(expected.size(), 2000);
+
+    rdm->Filtrar_Ordens_entre_Datas(from, to);
+    const QString plan = planOf(rdm->qry_askarions);
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    EXPECT_EQ(fetchCodes(rdm->qry_askarions, "C_CodWork"), expected);
+
+    rdm->Filtrar_Ordens_entre_Datas(from, from.addDays(1));
+    EXPECT_TRUE(planOf(rdm->qry_askarions).contains("taskarions_datareg"));
+    EXPECT_EQ(fetchCodes(rdm->qry_askarions, "C_CodWork"), expected.mid(0, 25));
 }
 
 } // namespace

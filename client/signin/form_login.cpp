@@ -21,7 +21,7 @@ namespace tk::client {
 
 namespace {
 
-const QString kSupportAddress = QStringLiteral("support@velmora.com");
+const QString kSupportAddress = QStringLiteral("support@velmora.example");
 
 } // namespace
 

@@ -8,7 +8,7 @@ std::unique_ptr<tk::ui::SplashWindow> makeForm_Splash()
 {
     auto splash = std::make_unique<tk::ui::SplashWindow>(
         tk::ui::brandPicture(QSize(450, 293), QStringLiteral("Taskarion")),
-        QStringLiteral("Taskarion - Velmora - www.velmora.com"),
+        QStringLiteral("Taskarion - Velmora - www.velmora.example"),
         QStringLiteral("Copyright (c) 2004-2025 Velmora. All rights reserved."));
     splash->setObjectName(QStringLiteral("Form_Splash"));
     return splash;

@@ -99,7 +99,7 @@ TEST_P(UnregisteredComputer, IsToldTwiceOfferedTheHelpAndTheRunEnds)
     ASSERT_EQ(messages.boxes().size(), 2);
     EXPECT_EQ(messages.boxes()[0].text, QString("This computer, TESTPC, does not have permission to") + cr
                                             + "access the server. See the manual on \"Permissions " + cr
-                                            + "Topic\" or contacts the support at support@velmora.com.");
+                                            + "Topic\" or contacts the support at support@velmora.example.");
     EXPECT_EQ(messages.boxes()[1].text, "Do you want see the Help now?");
     for (const auto& box : messages.boxes()) {
         EXPECT_EQ(box.style, MessageStyle::Themed);

@@ -19,8 +19,8 @@ struct PanelDesign
     bool clock = false; // keeps the current date and time, always wide enough to show it
 };
 
-// The widths of the design, in pixels of its 13-pixel font. The computer-name panel is as narrow as
-// it always was: its text is cut off.
+// The widths of the design, in pixels of its 13-pixel font. The last panel reaches the bar's right
+// edge, as a status bar's last panel does, so the computer's name is never cut off.
 const PanelDesign kPanels[] = {
     {"Total Taskarions:", 200, &Pictures::orderCount},
     {"User:", 200, &Pictures::user},
@@ -50,8 +50,14 @@ StatusPanels::StatusPanels(QStatusBar& bar)
         int width = int(design.width * scale);
         if (design.clock)
             width = qMax(width, text->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 12);
-        panel->setFixedWidth(width);
-        bar.addWidget(panel);
+        const bool last = &design == &kPanels[std::size(kPanels) - 1];
+        if (last) {
+            panel->setMinimumWidth(width);
+            bar.addWidget(panel, 1);
+        } else {
+            panel->setFixedWidth(width);
+            bar.addWidget(panel);
+        }
         m_panels << panel;
         m_texts << text;
     }

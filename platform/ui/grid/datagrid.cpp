@@ -1,5 +1,8 @@
 #include "platform/ui/grid/datagrid.h"
 
+#include <QHeaderView>
+#include <QStyle>
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/widgets/datasetmodel.h"
@@ -115,11 +118,17 @@ void DataGrid::setDataSet(ClientDataSet* dataSet, const QList<DataGridColumn>& c
 
 void DataGrid::sizeColumns()
 {
+    // Room for the sort arrow, which the header's own size hint leaves out.
+    const int arrow = isSortingEnabled() ? style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + 8 : 0;
     for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].width > 0)
+        if (m_columns[c].width > 0) {
             setColumnWidth(c, m_columns[c].width);
-        else if (m_columns[c].visible)
+        } else if (m_columns[c].visible) {
             resizeColumnToContents(c);
+            const int header = horizontalHeader()->sectionSizeHint(c) + arrow;
+            if (columnWidth(c) < header)
+                setColumnWidth(c, header);
+        }
     }
 }
 

@@ -73,6 +73,38 @@ void requireRestorableDatabase(const QString& file)
     }
 }
 
+int pageSize(tk::db::Session& db)
+{
+    tk::db::Query q(db);
+    q.setSql(QStringLiteral("PRAGMA page_size"));
+    q.open();
+    return q.value(0).toInt();
+}
+
+// SQLite copies into a live database (WAL) only a database of the same page size; a database of
+// another one is rebuilt with the live size first, outside the time client calls are held back.
+void matchPageSize(const QString& file, int livePageSize)
+{
+    tk::db::SessionSettings settings;
+    settings.databaseFile = file;
+    settings.readOnly = true;
+    if (tk::db::Session look(settings); pageSize(look) == livePageSize)
+        return;
+    try {
+        settings.readOnly = false;
+        tk::db::Session db(settings);
+        db.execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA page_size=%1; VACUUM").arg(livePageSize));
+        if (pageSize(db) == livePageSize)
+            return;
+    } catch (const tk::db::DbError& e) {
+        throw MaintenanceError(QStringLiteral("The database in the archive cannot be rebuilt for this server: %1; "
+                                              "nothing was restored.")
+                                   .arg(e.message()));
+    }
+    throw MaintenanceError(QStringLiteral("The database in the archive cannot be rebuilt for this server; nothing "
+                                          "was restored."));
+}
+
 // rename() replaces the file in one step; QFile::rename refuses an existing target.
 void moveInto(const QString& from, const QString& to)
 {
@@ -97,6 +129,7 @@ void Tdtm_geral::Restore_Database(const QString& file)
         throw MaintenanceError(QStringLiteral("Cannot prepare the restore: %1").arg(unpacked.errorString()));
     archive.extractAll(unpacked.path());
     requireRestorableDatabase(unpacked.filePath(database));
+    matchPageSize(unpacked.filePath(database), pageSize(dtb_geral()));
 
     {
         const ClientCallsHeld held;

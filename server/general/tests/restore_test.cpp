@@ -88,6 +88,32 @@ TEST_F(Restore, ClientCallsWaitWhileARestoreHoldsThemBack)
     EXPECT_EQ(answer, 1);
 }
 
+TEST_F(Restore, ADatabaseOfAnotherPageSizeIsRestoredWhole)
+{
+    addComputer("RECEPTION");
+    const QString archive = dtm->Backup_Database();
+    QTemporaryDir work;
+    ASSERT_EQ(runTool("unzip", {"-q", archive, "-d", work.path()}).exitCode, 0);
+    {
+        tk::db::SessionSettings s;
+        s.databaseFile = work.filePath("taskarion.db");
+        tk::db::Session other(s);
+        other.execute("PRAGMA journal_mode=DELETE; PRAGMA page_size=1024; VACUUM");
+        ASSERT_EQ(scalar(other, "PRAGMA page_size").toInt(), 1024);
+    }
+    const QString smallPages = work.filePath("small-pages.zip");
+    buildZip(smallPages, {{"taskarion.db", readFile(work.filePath("taskarion.db"))}});
+    addComputer("WORKSHOP");
+    auto client = connect();
+
+    dtm->Restore_Database(smallPages);
+
+    EXPECT_EQ(computers(), QStringList{"RECEPTION"});
+    EXPECT_TRUE(knows(*client, "reception"));
+    EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
+    EXPECT_TRUE(leftInTemp().isEmpty());
+}
+
 // How an archive can be unfit for a restore.
 enum class Bad { EntryLeavingTheFolder, EntryWithAFolder, HiddenEntry, EntryNamedLikeTheTempFolder, NoDatabase,
                  CorruptZip, DamagedDatabase, ForeignDatabase, JournalOfALiveDatabase };

@@ -145,6 +145,34 @@ TEST_F(SetupScripts, ServerDataFolderIsTheServersAlone)
               QFile::Permissions());
 }
 
+// TkSocket serves a class, and knows which program to start for it, only once a server registered it.
+TEST_F(SetupScripts, ServerSetupRegistersTheInstalledServerForTkSocket)
+{
+    ASSERT_TRUE(QFile::remove(mediumPath("setup/server/TaskarionServer")));
+    copyToMedium(QStringLiteral(TK_SERVER_PROGRAM), "setup/server/TaskarionServer");
+    QString errors;
+    ASSERT_EQ(run("TavelinServer", &errors), 0) << errors.toStdString();
+
+    for (const QString clsid : {"{B5B287A5-768D-4B8D-93A4-B5B962244934}", "{DF140505-10D5-4431-8217-ACD2DA23221B}"}) {
+        const QString key = "CLSID\\" + clsid;
+        Registry classes(RootKey::ClassesRoot);
+        ASSERT_TRUE(classes.openKey(key, false)) << clsid.toStdString();
+        EXPECT_EQ(classes.readString("Sockets"), "1") << clsid.toStdString();
+        Registry server(RootKey::ClassesRoot);
+        ASSERT_TRUE(server.openKey(key + "\\LocalServer32", false)) << clsid.toStdString();
+        EXPECT_EQ(server.readString(QString()), prefix + "/server/TaskarionServer") << clsid.toStdString();
+    }
+}
+
+TEST_F(SetupScripts, ServerSetupFailsWhenTheServerCannotRegister)
+{
+    ASSERT_TRUE(QFile::remove(mediumPath("setup/server/TaskarionServer")));
+    addFile("setup/server/TaskarionServer", "#!/bin/sh\nexit 3\n", true);
+    QString errors;
+    EXPECT_NE(run("TavelinServer", &errors), 0);
+    EXPECT_TRUE(errors.contains("could not register")) << errors.toStdString();
+}
+
 TEST_F(SetupScripts, RunningAgainKeepsChoicesOtherSettingsAndData)
 {
     {

@@ -196,6 +196,61 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.dataSet) + "_" + info.param.field;
     });
 
+struct MasterKeyCase
+{
+    const char* dataSet;
+    const char* keyField;
+    const char* entity; // as cfgs holds it
+    friend void PrintTo(const MasterKeyCase& c, std::ostream* os) { *os << c.dataSet; }
+};
+
+class MasterDataKeys : public DataModules, public ::testing::WithParamInterface<MasterKeyCase>
+{
+};
+
+// A wrong entity name would hand out another entity's keys, or key 1 to every new row.
+TEST_P(MasterDataKeys, ANewRowTakesTheNextKeyOfItsOwnEntity)
+{
+    signInAsAdministrator();
+    auto dtm = createModule();
+    tk::client::Tdtm_Clientes clientes(*geral);
+    ClientDataSet* ds = dtm->findChild<ClientDataSet*>(GetParam().dataSet);
+    if (!ds)
+        ds = &clientes.cds_clientes();
+    ASSERT_EQ(ds->objectName(), GetParam().dataSet);
+    if (!ds->isActive())
+        ds->open();
+    const QString stored = QStringLiteral("select c_chave from cfgs where c_entidade='%1'").arg(GetParam().entity);
+    exec(QStringLiteral("update cfgs set c_chave=40 where c_entidade='%1'").arg(GetParam().entity));
+    ASSERT_EQ(scalar(stored).toInt(), 40) << "the delivered database holds the entity's row";
+
+    serverCalls.clear();
+    ds->append();
+    ds->post();
+    EXPECT_EQ(serverCalls.calls(), QStringList{"Nova_Chave"});
+    EXPECT_EQ(ds->value(GetParam().keyField).toInt(), 41);
+    EXPECT_EQ(scalar(stored).toInt(), 41);
+    ds->cancelUpdates();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MasterDataKeys,
+    ::testing::Values(MasterKeyCase{"cds_status", "C_codstatus", "STATUS"},
+                      MasterKeyCase{"cds_categoria", "C_codcatego", "CATEGORIAS"},
+                      MasterKeyCase{"cds_techs", "C_Codtech", "TECHS"},
+                      MasterKeyCase{"cds_parts", "C_CodPart", "PARTS"},
+                      MasterKeyCase{"cds_serviceslist", "C_CodService", "SERVICESLIST"},
+                      MasterKeyCase{"cds_travelrate", "C_CodTravelRate", "TRAVELRATE"},
+                      MasterKeyCase{"cds_users", "C_CodUsu", "USERS"},
+                      MasterKeyCase{"cds_Categopart", "C_CodCategoPart", "CATEGOPART"},
+                      MasterKeyCase{"cds_vendors", "C_CodVendor", "VENDORS"},
+                      MasterKeyCase{"cds_contracts", "c_codcontrato", "CONTRACTS"},
+                      MasterKeyCase{"cds_tipusu", "C_CodTipUsu", "TIPUSU"},
+                      MasterKeyCase{"cds_pcs", "C_CodPc", "PCS"},
+                      MasterKeyCase{"cds_corporate", "C_CodEmp", "CORPORATE"},
+                      MasterKeyCase{"cds_clientes", "C_CodCli", "CLIENTES"}),
+    [](const auto& info) { return std::string(info.param.dataSet); });
+
 TEST_F(DataModules, APartLineShowsQuantityTimesPrice)
 {
     auto dtm = createModule();

@@ -209,7 +209,10 @@ TEST_F(ServerProgram, AFailingUpgradeIsReportedAndTheServerStillServes)
     ASSERT_TRUE(waitUntil([] { return serves(); }, 30000));
 
     EXPECT_TRUE(waitUntil([&] { return !crashReportsOfTheProgram().isEmpty(); }, 10000)) << "a report file is written";
-    const QString errors = QString::fromLocal8Bit(first.readAllStandardError());
+    // The report file may be on disk before the message reaches the pipe.
+    QString errors;
+    waitUntil([&] { return (errors += QString::fromLocal8Bit(first.readAllStandardError())).contains("histclosework"); },
+              10000);
     EXPECT_TRUE(errors.contains("histclosework")) << "without a display the report goes to the standard error: "
                                                   << errors.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);

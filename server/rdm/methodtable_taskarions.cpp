@@ -67,8 +67,9 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
 
 namespace {
 
-// The methods that change stored data. The others only read (or prepare this connection's next
-// fetch) and run without taking the write lock.
+// The methods that change stored data, or may: the first look at an order's state writes its open
+// event. The others only read (or prepare this connection's next fetch) and run without taking the
+// write lock; a call begun as a reader cannot write once another connection holds the lock.
 bool writesData(const QString& method)
 {
     static const QSet<QString> writing = [] {
@@ -76,8 +77,8 @@ bool writesData(const QString& method)
         for (const char* n : {"Nova_Chave", "Nova_SeqItem", "Nova_SeqSuplie", "Nova_SeqServico", "Nova_Chave_MailBox",
                               "Administrador_cadastrado_ok", "Ativar_empresa_selecionada", "Aumentar_estoque",
                               "Diminuir_estoque", "Registrar_historico_part", "Atualizar_Estoque",
-                              "Registra_Status_Taskarion", "Chave_KeyHistClose", "Verificar_se_correto_Seqhistrefund",
-                              "Refundar"})
+                              "Registra_Status_Taskarion", "Status_atual_Taskarion_aberto", "Chave_KeyHistClose",
+                              "Verificar_se_correto_Seqhistrefund", "Refundar"})
             names.insert(QString::fromLatin1(n).toLower());
         return names;
     }();

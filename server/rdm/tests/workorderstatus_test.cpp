@@ -3,6 +3,7 @@
 #include "platform/db/valuecodec.h"
 
 #include <QSet>
+#include <chrono>
 #include <thread>
 
 using namespace tk::server;
@@ -233,6 +234,26 @@ TEST_F(CloseTest, AnOrderWithoutEventsGetsAnOpenEventForTheAskingUser)
     EXPECT_EQ(eventColumn(*rdm, 2, "c_codusu").toInt(), 12);
     EXPECT_TRUE(rdm->runMethod([&] { return rdm->Status_atual_Taskarion_aberto(kOrder, 12); }));
     EXPECT_EQ(count(*rdm, "taskarionstatus"), 1) << "an order with events gets no further one";
+}
+
+// The first look at an order writes its open event. Called while another connection is writing, the
+// call must wait for that write to end, not fail because it began as a reader.
+TEST_F(CloseTest, TheFirstLookAtAnOrderWaitsForAnotherConnectionsWrite)
+{
+    auto rdm = signedIn();
+    auto other = newConnection();
+    auto writing = std::make_unique<tk::db::Transaction>(other->session());
+    addPart(*other, 1, 10.0);
+    std::thread committer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writing->commit();
+    });
+    tk::remoting::Variant open;
+    EXPECT_NO_THROW(open = rdm->invoke("Status_atual_Taskarion_aberto", {kOrder, kUser}));
+    committer.join();
+    EXPECT_EQ(open, tk::remoting::Variant(true));
+    EXPECT_EQ(count(*rdm, "taskarionstatus"), 1);
+    EXPECT_EQ(count(*rdm, "parts"), 1);
 }
 
 TEST_F(CloseTest, EachConnectionFetchesTheEventsAndPartsItSelected)

@@ -171,8 +171,9 @@ void ClientDataSet::next()
     requireActive();
     if (m_state != State::Browse)
         post();
-    if (m_current + 1 >= recordCount() && !m_allFetched)
-        fetchMore();
+    // A packet may hold only rows the filter hides: the next visible row can be packets away.
+    while (m_current + 1 >= recordCount() && fetchMore()) {
+    }
     if (m_current + 1 < recordCount()) {
         setCurrent(m_current + 1, true);
         m_bof = false;

@@ -217,7 +217,8 @@ bool ClientDataSet::fetchMore()
         return false;
     DataPacket packet = decodePacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
     m_fetchedCount += qint64(packet.rows.size());
-    m_allFetched = packet.eof;
+    // A packet without rows that claims more would have every loop over the packets ask forever.
+    m_allFetched = packet.eof || packet.rows.empty();
     appendFetched(std::move(packet.rows));
     return true;
 }

@@ -3,6 +3,8 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/values.h"
 
+#include <algorithm>
+
 namespace tk::dataset {
 
 ClientDataSet::ClientDataSet(QObject* parent)
@@ -202,8 +204,11 @@ bool ClientDataSet::moveTo(int row)
     requireActive();
     if (row < 0 || row >= recordCount())
         return false;
-    if (m_state != State::Browse && row != m_current)
-        post();
+    if (m_state != State::Browse && row != m_current) {
+        const DataSetRow* target = m_view[size_t(row)];
+        post(); // may hide the posted row and so move the target up
+        row = int(std::find(m_view.begin(), m_view.end(), target) - m_view.begin());
+    }
     setCurrent(row, false);
     m_bof = m_eof = false;
     return true;

@@ -59,6 +59,18 @@ TEST_F(ClientEditTest, ASoftDeletedRowDisappearsOnPostBeforeTheApply)
     EXPECT_EQ(scalar("select c_excluido from clientes where c_codcli=1").toInt(), 1);
 }
 
+TEST_F(ClientEditTest, MovingOnFromARowThatPostingHidesLandsOnTheRowAskedFor)
+{
+    exec("update clientes set c_excluido=false");
+    clientes.setFilter("c_excluido=false");
+    clientes.open();
+    clientes.edit();
+    clientes.setValue("c_excluido", true);
+    ASSERT_TRUE(clientes.moveTo(2)); // the row shown third while the first is edited: Cargo
+    EXPECT_EQ(clientes.value("c_nome").toString(), "Cargo");
+    EXPECT_EQ(column(clientes, "c_codcli"), (QList<int>{2, 3, 4}));
+}
+
 TEST_F(ClientEditTest, FiltersOfAnotherKindOrShapeAreRefused)
 {
     EXPECT_EQ(errorOf([&] { clientes.setFilter("c_excluido<>false"); }), "Filter 'c_excluido<>false' is not of the form field=value");

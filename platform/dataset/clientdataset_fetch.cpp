@@ -141,8 +141,12 @@ void ClientDataSet::refresh()
             }
         }
     }
+    const qint64 hadFetched = m_fetchedCount;
     const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
     openFromPacket(decodePacket(packet, &m_fields), true);
+    // As many rows as were here, so that a current row beyond the first packet stays current.
+    while (m_fetchedCount < hadFetched && fetchMore()) {
+    }
     if (!keyNames.isEmpty()) {
         for (int r = 0; r < recordCount(); ++r) {
             bool same = true;

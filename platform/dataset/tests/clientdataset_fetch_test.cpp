@@ -142,6 +142,22 @@ TEST_F(ClientFetchTest, RefreshFetchesAgainAndKeepsTheCurrentRow)
               "The dataset 'dsp_Taskarions' has changes not applied; apply or cancel them before refreshing");
 }
 
+TEST_F(ClientFetchTest, RefreshOfAListFetchedInPacketsKeepsACurrentRowBeyondTheFirstPacket)
+{
+    addWorkOrders(25);
+    list.open();
+    ASSERT_TRUE(list.moveTo(9));
+    list.next();
+    list.next();
+    ASSERT_EQ(list.value("C_CodWork").toInt(), 12);
+    exec("update taskarions set C_ShortDescription='seen' where c_codwork=12");
+    list.refresh();
+    EXPECT_EQ(list.value("C_CodWork").toInt(), 12);
+    EXPECT_EQ(list.value("C_ShortDescription").toString(), "seen");
+    EXPECT_EQ(list.recordCount(), 20) << "the rows fetched before, not the whole selection";
+    EXPECT_EQ(list.selectionCount(), 25);
+}
+
 TEST_F(ClientFetchTest, RefreshRecordReadsTheCurrentRowAgain)
 {
     addWorkOrders(3);

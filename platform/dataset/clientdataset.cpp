@@ -92,6 +92,8 @@ void ClientDataSet::setCurrent(int row, bool scrolled)
     const int clamped = m_view.empty() ? -1 : std::clamp(row, 0, int(m_view.size()) - 1);
     const bool moved = clamped != m_current;
     m_current = clamped;
+    if (m_view.empty()) // a loop that deletes until the end must see the end
+        m_bof = m_eof = true;
     if (moved)
         emit currentChanged(m_current);
     if (scrolled || moved)

@@ -246,6 +246,8 @@ void ClientDataSet::rebuildView(DataSetRow* keepCurrent)
         m_view.push_back(r.get());
     }
     m_current = current >= 0 ? current : (m_view.empty() ? -1 : 0);
+    if (m_view.empty())
+        m_bof = m_eof = true;
     emit resetDone();
     emit currentChanged(m_current);
 }

@@ -3,6 +3,8 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/values.h"
 
+#include <algorithm>
+
 namespace tk::dataset {
 
 ClientDataSet::ClientDataSet(QObject* parent)
@@ -90,6 +92,8 @@ void ClientDataSet::setCurrent(int row, bool scrolled)
     const int clamped = m_view.empty() ? -1 : std::clamp(row, 0, int(m_view.size()) - 1);
     const bool moved = clamped != m_current;
     m_current = clamped;
+    if (m_view.empty()) // a loop that deletes until the end must see the end
+        m_bof = m_eof = true;
     if (moved)
         emit currentChanged(m_current);
     if (scrolled || moved)
@@ -171,8 +175,9 @@ void ClientDataSet::next()
     requireActive();
     if (m_state != State::Browse)
         post();
-    if (m_current + 1 >= recordCount() && !m_allFetched)
-        fetchMore();
+    // A packet may hold only rows the filter hides: the next visible row can be packets away.
+    while (m_current + 1 >= recordCount() && fetchMore()) {
+    }
     if (m_current + 1 < recordCount()) {
         setCurrent(m_current + 1, true);
         m_bof = false;
@@ -201,8 +206,11 @@ bool ClientDataSet::moveTo(int row)
     requireActive();
     if (row < 0 || row >= recordCount())
         return false;
-    if (m_state != State::Browse && row != m_current)
-        post();
+    if (m_state != State::Browse && row != m_current) {
+        const DataSetRow* target = m_view[size_t(row)];
+        post(); // may hide the posted row and so move the target up
+        row = int(std::find(m_view.begin(), m_view.end(), target) - m_view.begin());
+    }
     setCurrent(row, false);
     m_bof = m_eof = false;
     return true;

@@ -141,8 +141,12 @@ void ClientDataSet::refresh()
             }
         }
     }
+    const qint64 hadFetched = m_fetchedCount;
     const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
     openFromPacket(decodePacket(packet, &m_fields), true);
+    // As many rows as were here, so that a current row beyond the first packet stays current.
+    while (m_fetchedCount < hadFetched && fetchMore()) {
+    }
     if (!keyNames.isEmpty()) {
         for (int r = 0; r < recordCount(); ++r) {
             bool same = true;
@@ -217,7 +221,8 @@ bool ClientDataSet::fetchMore()
         return false;
     DataPacket packet = decodePacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
     m_fetchedCount += qint64(packet.rows.size());
-    m_allFetched = packet.eof;
+    // A packet without rows that claims more would have every loop over the packets ask forever.
+    m_allFetched = packet.eof || packet.rows.empty();
     appendFetched(std::move(packet.rows));
     return true;
 }
@@ -241,6 +246,8 @@ void ClientDataSet::rebuildView(DataSetRow* keepCurrent)
         m_view.push_back(r.get());
     }
     m_current = current >= 0 ? current : (m_view.empty() ? -1 : 0);
+    if (m_view.empty())
+        m_bof = m_eof = true;
     emit resetDone();
     emit currentChanged(m_current);
 }

@@ -59,6 +59,35 @@ TEST_F(ClientEditTest, ASoftDeletedRowDisappearsOnPostBeforeTheApply)
     EXPECT_EQ(scalar("select c_excluido from clientes where c_codcli=1").toInt(), 1);
 }
 
+TEST_F(ClientEditTest, MovingOnFromARowThatPostingHidesLandsOnTheRowAskedFor)
+{
+    exec("update clientes set c_excluido=false");
+    clientes.setFilter("c_excluido=false");
+    clientes.open();
+    clientes.edit();
+    clientes.setValue("c_excluido", true);
+    ASSERT_TRUE(clientes.moveTo(2)); // the row shown third while the first is edited: Cargo
+    EXPECT_EQ(clientes.value("c_nome").toString(), "Cargo");
+    EXPECT_EQ(column(clientes, "c_codcli"), (QList<int>{2, 3, 4}));
+}
+
+TEST_F(ClientEditTest, DeletingUntilTheEndEndsWhenTheLastRowIsGone)
+{
+    clientes.open();
+    int deleted = 0;
+    for (clientes.first(); !clientes.eof() && deleted < 10; ++deleted)
+        clientes.remove();
+    EXPECT_EQ(deleted, 4);
+    EXPECT_TRUE(clientes.bof());
+    EXPECT_EQ(clientes.changeCount(), 4);
+
+    clientes.cancelUpdates();
+    clientes.first();
+    ASSERT_FALSE(clientes.eof());
+    clientes.setFilter("c_nome='Nobody'");
+    EXPECT_TRUE(clientes.eof()) << "a filter that hides every row leaves nothing to walk";
+}
+
 TEST_F(ClientEditTest, FiltersOfAnotherKindOrShapeAreRefused)
 {
     EXPECT_EQ(errorOf([&] { clientes.setFilter("c_excluido<>false"); }), "Filter 'c_excluido<>false' is not of the form field=value");

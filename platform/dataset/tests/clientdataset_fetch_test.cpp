@@ -142,6 +142,22 @@ TEST_F(ClientFetchTest, RefreshFetchesAgainAndKeepsTheCurrentRow)
               "The dataset 'dsp_Taskarions' has changes not applied; apply or cancel them before refreshing");
 }
 
+TEST_F(ClientFetchTest, RefreshOfAListFetchedInPacketsKeepsACurrentRowBeyondTheFirstPacket)
+{
+    addWorkOrders(25);
+    list.open();
+    ASSERT_TRUE(list.moveTo(9));
+    list.next();
+    list.next();
+    ASSERT_EQ(list.value("C_CodWork").toInt(), 12);
+    exec("update taskarions set C_ShortDescription='seen' where c_codwork=12");
+    list.refresh();
+    EXPECT_EQ(list.value("C_CodWork").toInt(), 12);
+    EXPECT_EQ(list.value("C_ShortDescription").toString(), "seen");
+    EXPECT_EQ(list.recordCount(), 20) << "the rows fetched before, not the whole selection";
+    EXPECT_EQ(list.selectionCount(), 25);
+}
+
 TEST_F(ClientFetchTest, RefreshRecordReadsTheCurrentRowAgain)
 {
     addWorkOrders(3);
@@ -156,6 +172,21 @@ TEST_F(ClientFetchTest, RefreshRecordReadsTheCurrentRowAgain)
 
     exec("delete from taskarions where c_codwork=2");
     EXPECT_EQ(errorOf([&] { list.refreshRecord(); }), "Record not found");
+}
+
+TEST_F(ClientFetchTest, WalkingOnCrossesPacketsWhoseRowsTheFilterHidesAll)
+{
+    addWorkOrders(25);
+    exec("update taskarions set c_excluido=true where c_codwork between 11 and 20");
+    providers.provider("dsp_Taskarions").query().setSql(workOrderListSql("where 1=1"));
+    list.setFilter("c_excluido=false");
+    list.open();
+    QList<int> visited;
+    for (list.first(); !list.eof(); list.next())
+        visited << list.value("c_codwork").toInt();
+    EXPECT_EQ(visited.size(), 15);
+    EXPECT_EQ(visited.value(10), 21) << "the packet of deleted rows is passed over, not taken for the end";
+    EXPECT_TRUE(list.allFetched());
 }
 
 TEST_F(ClientFetchTest, AFreshOpenAfterTheSqlChangedShowsTheNewSelection)
@@ -175,7 +206,8 @@ class CraftedAccess : public ProviderAccess
 {
 public:
     QCborMap packet;
-    QCborMap getRecords(const QString&, int, bool) override { return packet; }
+    QCborMap more; // the packets after the first, when set
+    QCborMap getRecords(const QString&, int, bool fresh) override { return fresh || more.isEmpty() ? packet : more; }
     QCborMap applyUpdates(const QString&, const QCborMap&, int) override { return {}; }
     QCborMap getParams(const QString&) override { return {}; }
     QCborMap rowRequest(const QString&, const QCborMap&) override { return {}; }
@@ -221,6 +253,28 @@ TEST_P(BadPacketTest, IsRefusedWithAClearErrorAndTheDatasetStaysClosed)
 }
 
 const QCborArray kTwoFields{fieldDef("C_CodPc", "integer"), fieldDef("C_NomePc", "string", 50)};
+
+TEST(CraftedPacketTest, AnEmptyPacketThatClaimsMoreRowsEndsTheFetchingInsteadOfAskingForever)
+{
+    CraftedAccess peer;
+    peer.packet.insert(QStringLiteral("fields"), kTwoFields);
+    peer.packet.insert(QStringLiteral("rows"), QCborArray{QCborArray{1, "a"}});
+    peer.packet.insert(QStringLiteral("eof"), false);
+    peer.packet.insert(QStringLiteral("count"), 5);
+    peer.more.insert(QStringLiteral("rows"), QCborArray{});
+    peer.more.insert(QStringLiteral("eof"), false);
+    ClientDataSet ds;
+    ds.setProvider(&peer, "dsp_x");
+    ds.setPacketRecords(1);
+    ds.open();
+    ASSERT_FALSE(ds.allFetched());
+    ds.fetchMore();
+    EXPECT_TRUE(ds.allFetched());
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.selectionCount(), 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Packets, BadPacketTest,

@@ -15,6 +15,7 @@ DateTimeBinding::DateTimeBinding(ClientDataSet* dataSet, const QString& field, Q
     edit->setTimeSpec(Qt::UTC);
     if (edit->specialValueText().isEmpty())
         edit->setSpecialValueText(QStringLiteral(" "));
+    m_nullText = edit->specialValueText();
     connect(edit, &QDateTimeEdit::dateTimeChanged, this, &DateTimeBinding::changed);
     start();
 }
@@ -22,9 +23,11 @@ DateTimeBinding::DateTimeBinding(ClientDataSet* dataSet, const QString& field, Q
 void DateTimeBinding::show(const QVariant& value)
 {
     if (isNullValue(value)) {
+        m_edit->setSpecialValueText(m_nullText);
         m_edit->setDateTime(m_edit->minimumDateTime());
         return;
     }
+    m_edit->setSpecialValueText(QString());
     QDate d = m_edit->minimumDate();
     QTime t(0, 0);
     switch (value.typeId()) {
@@ -50,7 +53,7 @@ void DateTimeBinding::changed()
         return;
     const FieldDef* f = fieldDef();
     const QDateTime dt = m_edit->dateTime();
-    if (!f || dt == m_edit->minimumDateTime()) {
+    if (!f || (dt == m_edit->minimumDateTime() && !m_edit->specialValueText().isEmpty())) {
         userEdited(QVariant());
         return;
     }

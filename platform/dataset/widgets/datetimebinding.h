@@ -8,7 +8,8 @@ namespace tk::dataset {
 
 // A date, time or date-time edit (QDateEdit, QTimeEdit, QDateTimeEdit) on a field of any of those
 // kinds. The edit works in wall-clock time (no zone, no day-light saving gaps); NULL shows blank, as
-// the edit's minimum, and choosing that minimum stores NULL.
+// the edit's minimum, and choosing that minimum stores NULL. A row with a value shows even the minimum
+// as it is: a time edit's minimum is midnight, a time like any other.
 class DateTimeBinding : public FieldBinding
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ protected:
 private:
     void changed();
     QDateTimeEdit* m_edit;
+    QString m_nullText; // what the edit shows for NULL
 };
 
 } // namespace tk::dataset

@@ -194,6 +194,29 @@ TEST_F(BindingTest, DateEditsLoadWithoutEditingAndStoreWallClockValues)
     EXPECT_EQ(stored.time(), QTime(2, 30));
 }
 
+TEST_F(BindingTest, ATimeEditShowsAndStoresMidnight)
+{
+    ClientDataSet lines;
+    FieldDef start;
+    start.name = "C_StartTime";
+    start.kind = FieldKind::Time;
+    lines.createDataSet(Fields({start}));
+    lines.append();
+    lines.setValue("C_StartTime", QTime(0, 0));
+    lines.post();
+    auto* edit = new QTimeEdit(&form);
+    new DateTimeBinding(&lines, "C_StartTime", edit);
+    EXPECT_NE(edit->text().trimmed(), "") << "midnight is a time, not an empty box";
+    edit->setTime(QTime(8, 30));
+    EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(8, 30)));
+    edit->setTime(QTime(0, 0));
+    EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(0, 0))) << "a user's midnight is stored, not NULL";
+    lines.append();
+    EXPECT_EQ(edit->text().trimmed(), "") << "NULL shows blank";
+    edit->setTime(QTime(9, 0));
+    EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(9, 0)));
+}
+
 TEST_F(BindingTest, APictureIsStoredOnlyWhenItIsOne)
 {
     exec("insert into corporate values (1, 'Acme', null, true)");

@@ -1,6 +1,6 @@
 // Keys and sequence counters. Each counter moves in one statement that increments and returns, so
 // that two connections never receive the same value; a counter without its row answers 1 and
-// stores nothing.
+// stores nothing. Moving a counter is a write: a connection nobody has signed in on may not.
 #include "server/rdm/rdm_taskarions.h"
 #include "server/rdm/workquery.h"
 
@@ -8,11 +8,13 @@ namespace tk::server {
 
 int TRdm_Taskarions::Nova_Chave(const QString& Entidade)
 {
+    requireSignedIn();
     return nextEntityKey(qry_geral, Entidade);
 }
 
 int TRdm_Taskarions::Nova_SeqItem(int CodOrder)
 {
+    requireSignedIn();
     return nextCounter(qry_geral,
                        {"Update taskarions set c_seqitens=coalesce(c_seqitens,0)+1 where c_codwork=:codwork "
                         "returning c_seqitens"},
@@ -21,6 +23,7 @@ int TRdm_Taskarions::Nova_SeqItem(int CodOrder)
 
 int TRdm_Taskarions::Nova_SeqSuplie(int CodOrder, int SeqItem)
 {
+    requireSignedIn();
     return nextCounter(qry_geral,
                        {"Update items set C_NewSeqSuplies=coalesce(C_NewSeqSuplies,0)+1 "
                         "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqSuplies"},
@@ -29,6 +32,7 @@ int TRdm_Taskarions::Nova_SeqSuplie(int CodOrder, int SeqItem)
 
 int TRdm_Taskarions::Nova_SeqServico(int CodOrder, int SeqItem)
 {
+    requireSignedIn();
     return nextCounter(qry_geral,
                        {"Update items set C_NewSeqService=coalesce(C_NewSeqService,0)+1 "
                         "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqService"},
@@ -37,6 +41,7 @@ int TRdm_Taskarions::Nova_SeqServico(int CodOrder, int SeqItem)
 
 int TRdm_Taskarions::Nova_Chave_MailBox(int CodUsu)
 {
+    requireSignedIn();
     qry_geral.setSqlLines({"Insert into keymailbox (c_codusu, c_codmailbox) select :codusu, :codmailbox",
                            "where not exists (select 1 from keymailbox where c_codusu=:codusu)"});
     qry_geral.setParam("codusu", CodUsu);

@@ -81,7 +81,8 @@ int TRdm_Taskarions::Administrador_cadastrado_ok(const QString& Nome, const QStr
     if (Existe_Admin())
         throw AccessDenied();
     const QString hash = hashPassword(pass);
-    const int key = Nova_Chave("USERS");
+    // Nobody is signed in yet: the key comes straight from the counter.
+    const int key = nextEntityKey(qry_geral, QStringLiteral("USERS"));
     executeOn(qry_geral,
               {"Insert into users ( C_CodUsu, C_Nome, C_Username, C_Password, C_TipoUsu, C_Excluido ) ",
                " values ( :CodUsu, :Nome, :Username, :Password, :TipoUsu, :Excluido ) "},

@@ -4,6 +4,8 @@
 #include "client/connection/dtm_geral.h"
 #include "client/testsupport/clientfixture.h"
 
+#include "server/rdm/passwords.h"
+
 #include "platform/db/query.h"
 #include "platform/db/valuecodec.h"
 
@@ -125,7 +127,13 @@ TEST_F(DataModules, ANewOrderAsksKeyServerTimeAndStatusEventAnEditedOneNothing)
 
 TEST_F(DataModules, AFailingServerCallKeepsTheNewRowInInsertState)
 {
-    auto dtm = createModule(); // nobody signed in: the status event is refused
+    // A clerk without the work-order edit right: the key is given, the status event refused.
+    exec("insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_2, c_3) values (3, 'Clerk', false, true, false)");
+    exec(QStringLiteral("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) "
+                        "values (5, 'clerk', '%1', 3, false)")
+             .arg(tk::server::hashPassword("pw")));
+    ASSERT_TRUE(geral->usuario_valido("clerk", "pw"));
+    auto dtm = createModule();
     ClientDataSet& orders = dtm->Cds_Taskarions();
     orders.append();
     orders.setValue("C_ShortDescription", QString("Kept"));

@@ -35,6 +35,7 @@ TEST_F(GeneralModuleTest, ComputersAddedByTheWindowAndKeysGivenToClientsNeverCol
     EXPECT_EQ(dtm.cds_pcs.value("C_CodPc").toInt(), 1) << "the first computer on a new database gets code 1";
 
     TRdm_Taskarions client(ConnectDatabase());
+    client.runMethod([&] { return client.Administrador_cadastrado_ok("Admin", "admin", "pw"); });
     EXPECT_EQ(client.runMethod([&] { return client.Nova_Chave("pcs"); }), 2);
 
     addComputer(dtm, "THIRD");

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Users, ChangeCheckTest,
     ::testing::Values(
         CheckCase{"ClerkAddsAClient", {"C_30"}, insert("dsp_clientes"), "allowed"},
+        CheckCase{"ClerkWithoutTheInsertRightAddsNoClient", {"C_29", "C_31", "C_32"}, insert("dsp_clientes"), "denied"},
         CheckCase{"ClerkDeletesAClientWithoutTheRight", {"C_30", "C_31"}, softDelete("dsp_clientes"), "denied"},
         CheckCase{"ClerkWithOnlyTheStartRightSavesNoNewOrder", {"C_2"}, insert("dsp_Taskarions"), "denied"},
         CheckCase{"ClerkWithBothOrderRightsSavesANewOrder", {"C_2", "C_3"}, insert("dsp_Taskarions"), "allowed"},

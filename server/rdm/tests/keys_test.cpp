@@ -1,6 +1,7 @@
 #include "rdmfixture.h"
 
 #include <QSet>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -8,11 +9,40 @@ using namespace tk::server;
 
 namespace {
 
-using KeysTest = RdmFixture;
+class KeysTest : public RdmFixture
+{
+protected:
+    // Keys go to signed-in connections only.
+    static std::unique_ptr<TRdm_Taskarions> signedInConnection()
+    {
+        auto rdm = newConnection();
+        RdmTestAccess::signIn(*rdm, 1, 0);
+        return rdm;
+    }
+};
+
+TEST_F(KeysTest, AConnectionNobodySignedInOnMovesNoCounter)
+{
+    auto rdm = newConnection();
+    exec(*rdm, "update cfgs set c_chave=41 where c_entidade='CLIENTES'");
+    exec(*rdm, "insert into taskarions (c_codwork, c_seqitens) values (10, 3)");
+    exec(*rdm, "insert into items (c_codorder, c_seqitem, c_newseqsuplies, c_newseqservice) values (10, 1, 4, 5)");
+    const std::function<void()> calls[] = {
+        [&] { rdm->Nova_Chave("clientes"); },         [&] { rdm->Nova_SeqItem(10); },
+        [&] { rdm->Nova_SeqSuplie(10, 1); },          [&] { rdm->Nova_SeqServico(10, 1); },
+        [&] { rdm->Nova_Chave_MailBox(7); },
+    };
+    for (const auto& call : calls)
+        EXPECT_THROW(rdm->runMethod(call), AccessDenied);
+    EXPECT_EQ(scalar(*rdm, "select c_chave from cfgs where c_entidade='CLIENTES'").toInt(), 41);
+    EXPECT_EQ(scalar(*rdm, "select c_seqitens from taskarions").toInt(), 3);
+    EXPECT_EQ(scalar(*rdm, "select c_newseqsuplies || '/' || c_newseqservice from items").toString(), "4/5");
+    EXPECT_EQ(scalar(*rdm, "select count(*) from keymailbox").toInt(), 0);
+}
 
 TEST_F(KeysTest, EntityNamesInAnyCaseShareOneCounter)
 {
-    auto rdm = newConnection();
+    auto rdm = signedInConnection();
     exec(*rdm, "update cfgs set c_chave=41 where c_entidade='CLIENTES'");
     EXPECT_EQ(rdm->Nova_Chave("clientes"), 42);
     EXPECT_EQ(rdm->Nova_Chave("Clientes"), 43);
@@ -22,7 +52,7 @@ TEST_F(KeysTest, EntityNamesInAnyCaseShareOneCounter)
 
 TEST_F(KeysTest, AnEntityWithoutItsRowAnswersOneAndStoresNothing)
 {
-    auto rdm = newConnection();
+    auto rdm = signedInConnection();
     const int before = scalar(*rdm, "select count(*) from cfgs").toInt();
     EXPECT_EQ(rdm->Nova_Chave("NOSUCH"), 1);
     EXPECT_EQ(rdm->Nova_Chave("NOSUCH"), 1);
@@ -32,7 +62,7 @@ TEST_F(KeysTest, AnEntityWithoutItsRowAnswersOneAndStoresNothing)
 
 TEST_F(KeysTest, LineCountersFollowTheirOrderAndItem)
 {
-    auto rdm = newConnection();
+    auto rdm = signedInConnection();
     exec(*rdm, "insert into taskarions (c_codwork, c_seqitens) values (10, null)");
     exec(*rdm, "insert into items (c_codorder, c_seqitem, c_newseqsuplies, c_newseqservice) values (10, 1, 4, null)");
     exec(*rdm, "insert into items (c_codorder, c_seqitem) values (10, 2)");
@@ -48,7 +78,7 @@ TEST_F(KeysTest, LineCountersFollowTheirOrderAndItem)
 
 TEST_F(KeysTest, AUsersFirstMailboxIsOne)
 {
-    auto rdm = newConnection();
+    auto rdm = signedInConnection();
     EXPECT_EQ(rdm->Nova_Chave_MailBox(7), 1);
     EXPECT_EQ(scalar(*rdm, "select c_codmailbox from keymailbox where c_codusu=7").toInt(), 1);
     EXPECT_EQ(rdm->Nova_Chave_MailBox(7), 2);
@@ -64,7 +94,7 @@ TEST_F(KeysTest, ConnectionsAskingAtOnceNeverShareAKey)
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            auto rdm = newConnection();
+            auto rdm = signedInConnection();
             QList<int> mine;
             for (int i = 0; i < perThread; ++i)
                 mine << rdm->runMethod([&] { return rdm->Nova_Chave("taskarions"); });

@@ -88,8 +88,10 @@ TEST_F(DetailSelectionTest, TwoConnectionsFetchTheirOwnOrdersItems)
 
 TEST_F(DetailSelectionTest, AConnectionThatSelectedCanStillWriteAfterAnotherWrote)
 {
+    RdmTestAccess::signIn(*rdm, 1, 0);
     rdm->runMethod([&] { rdm->Selecionar_Items_Taskarion(1); });
     auto other = newConnection();
+    RdmTestAccess::signIn(*other, 1, 0);
     other->runMethod([&] { return other->Nova_SeqItem(2); });
     EXPECT_EQ(rdm->runMethod([&] { return rdm->Nova_SeqItem(1); }), 1);
     EXPECT_EQ(rdm->runMethod([&] { return rdm->Nova_SeqItem(2); }), 2) << "sees the other connection's counter";

@@ -4,11 +4,24 @@ using tk::remoting::Variant;
 
 namespace {
 
-using WireTest = WireServerFixture;
+class WireTest : public WireServerFixture
+{
+protected:
+    // A connection signed in as the user the first-administrator dialog makes, or as that user again.
+    std::unique_ptr<tk::remoting::SocketConnection> signedIn()
+    {
+        auto c = connect();
+        if (c->call("Existe_Admin") == Variant(true))
+            c->call("usuario_valido", {QString("admin"), QString("pw")});
+        else
+            c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});
+        return c;
+    }
+};
 
 TEST_F(WireTest, KeysTravelAndArgumentsAreConvertedInOnePlace)
 {
-    auto c = connect();
+    auto c = signedIn();
     EXPECT_EQ(c->call("Nova_Chave", {QString("clientes")}), Variant(1));
     EXPECT_EQ(c->call("NOVA_CHAVE", {QString("Clientes")}), Variant(2)) << "names without regard to case";
     EXPECT_EQ(remoteError([&] { c->call("Nova_SeqItem", {QString("abc")}); }),
@@ -22,13 +35,15 @@ TEST_F(WireTest, AnUnsignedConnectionCannotWriteAndTheRefusalTravelsUnchanged)
 {
     auto c = connect();
     EXPECT_EQ(remoteError([&] { c->call("Aumentar_estoque", {2.0, 1}); }), "Access denied! Contact administrator");
+    EXPECT_EQ(remoteError([&] { c->call("Nova_Chave", {QString("CLIENTES")}); }),
+              "Access denied! Contact administrator");
     EXPECT_EQ(c->call("Saldo_Atual", {1}), Variant(0.0));
 }
 
 TEST_F(WireTest, EachConnectionHasItsOwnObject)
 {
-    auto a = connect();
-    auto b = connect();
+    auto a = signedIn();
+    auto b = signedIn();
     EXPECT_EQ(a->call("Nova_Chave", {QString("TECHS")}), Variant(1));
     EXPECT_EQ(b->call("Nova_Chave", {QString("TECHS")}), Variant(2));
     auto reports = connect(tk::server::kRdm_Reports);

@@ -70,6 +70,14 @@ QDateTime dateTimeOf(std::string_view t)
     return time.isValid() ? wallClock(d, time) : QDateTime();
 }
 
+// The text form holds four digits of year; any other year would be stored as a different date. An
+// invalid date is no date (Qt 6 no longer calls such a variant null): it binds as NULL.
+void checkYear(const QDate& d, const QString& paramName)
+{
+    if (d.year() < 0 || d.year() > 9999)
+        throw DbError(QStringLiteral("Parameter '%1' holds a date outside the years 0 to 9999").arg(paramName));
+}
+
 std::string_view columnBytes(sqlite3_stmt* stmt, int i)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
@@ -185,15 +193,25 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QDateTime:
-            rc = bindText(formatDateTime(value.toDateTime()));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            if (dt.isValid())
+                checkYear(dt.date(), paramName);
+            rc = dt.isValid() ? bindText(formatDateTime(dt)) : sqlite3_bind_null(stmt, index);
             break;
-        case QMetaType::QDate:
-            rc = bindText(formatDate(value.toDate()));
+        }
+        case QMetaType::QDate: {
+            const QDate d = value.toDate();
+            if (d.isValid())
+                checkYear(d, paramName);
+            rc = d.isValid() ? bindText(formatDate(d)) : sqlite3_bind_null(stmt, index);
             break;
-        case QMetaType::QTime:
-            rc = bindText(formatTime(value.toTime()));
+        }
+        case QMetaType::QTime: {
+            const QTime t = value.toTime();
+            rc = t.isValid() ? bindText(formatTime(t)) : sqlite3_bind_null(stmt, index);
             break;
+        }
         default:
             throw DbError(QStringLiteral("Parameter '%1' has a value of type %2 that cannot be stored")
                               .arg(paramName, QString::fromLatin1(value.typeName())));

@@ -125,6 +125,28 @@ TEST_F(QueryTest, NullParametersBindAsNullButNonFiniteNumbersAreRefused)
     EXPECT_FALSE(scalar(*db, "select f from t").isValid());
 }
 
+// Qt 6 no longer calls a variant holding an invalid date null; such a value must not reach the table as
+// made-up text, nor a year the text form cannot hold as a different year.
+TEST_F(QueryTest, EmptyDatesBindAsNullAndYearsBeyondTheTextFormAreRefused)
+{
+    db->execute("create table t (dt timestamp, d date, tm time)");
+    Query ins(*db);
+    ins.setSql("insert into t values (:dt, :d, :tm)");
+    ins.setParam("dt", QDateTime());
+    ins.setParam("d", QDate());
+    ins.setParam("tm", QTime());
+    EXPECT_EQ(ins.execute(), 1);
+    EXPECT_EQ(scalar(*db, "select count(*) from t where dt is null and d is null and tm is null").toInt(), 1);
+
+    ins.setParam("dt", QVariant());
+    ins.setParam("tm", QVariant());
+    for (const QDate& far : {QDate(10000, 1, 1), QDate(-5, 1, 1)}) {
+        ins.setParam("d", far);
+        EXPECT_EQ(errorOf([&] { ins.execute(); }), "Parameter 'd' holds a date outside the years 0 to 9999");
+    }
+    EXPECT_EQ(scalar(*db, "select count(*) from t").toInt(), 1);
+}
+
 TEST_F(QueryTest, TheEnginesMessageReachesTheCaller)
 {
     Query q(*db);

@@ -11,7 +11,6 @@
 #include "platform/db/transaction.h"
 #include "platform/registry/registry.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -136,12 +135,3 @@ BENCHMARK(BM_Backup_Database)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_Sqlite3BackupThenZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -150,12 +149,3 @@ void BM_ScrollWorkOrderGrid(benchmark::State& state)
 BENCHMARK(BM_ScrollWorkOrderGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

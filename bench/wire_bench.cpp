@@ -16,7 +16,6 @@
 #include "platform/remoting/objectserver.h"
 #include "platform/remoting/socketconnection.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -167,12 +166,3 @@ BENCHMARK(BM_Wire_Apply1000Changes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_Apply1000Changes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

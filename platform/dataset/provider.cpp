@@ -122,9 +122,8 @@ namespace {
 constexpr qint64 kBufferedSelection = 5000;
 } // namespace
 
-QCborArray Provider::readRows(db::Query& cursor, qint64 count)
+QCborArray Provider::readRows(db::Query& cursor, const Fields& fields, qint64 count)
 {
-    const Fields& fields = m_source->fields;
     QCborArray rows;
     for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
         RowValues row = detail::readRow(cursor, fields, m_details);
@@ -159,7 +158,7 @@ QCborMap Provider::getRecords(int count, bool fresh)
         eof = m_bufferedNext >= m_buffered.size();
     } else {
         db::Query& cursor = *m_cursor;
-        rows = readRows(cursor, count);
+        rows = readRows(cursor, m_source->fields, count);
         eof = cursor.eof();
         if (fresh) {
             packet.insert(kFieldsKey, encodeFields(m_source->fields));
@@ -173,7 +172,7 @@ QCborMap Provider::getRecords(int count, bool fresh)
             }
             packet.insert(kCountKey, total);
             if (!eof && total <= kBufferedSelection) {
-                m_buffered = readRows(cursor, -1);
+                m_buffered = readRows(cursor, m_source->fields, -1);
                 m_bufferedNext = 0;
                 cursor.close();
             }
@@ -231,15 +230,8 @@ QCborMap Provider::rowRequest(const QCborMap& values)
     for (int i = 0; i < wanted.count(); ++i)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 
-    QCborArray rows;
-    for (q.open(); !q.eof(); q.next()) {
-        RowValues row = detail::readRow(q, fields, m_details);
-        if (m_outgoingRow) {
-            OutgoingRow out(fields, row);
-            m_outgoingRow(out);
-        }
-        rows.append(encodeRow(fields, row));
-    }
+    q.open();
+    const QCborArray rows = readRows(q, fields, -1);
     QCborMap packet;
     packet.insert(kFieldsKey, encodeFields(fields));
     packet.insert(kRowsKey, rows);

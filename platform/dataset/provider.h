@@ -96,7 +96,7 @@ private:
     struct Source;
     const Source& source();
     db::Query& openCursor(bool paged);
-    QCborArray readRows(db::Query& cursor, qint64 count); // count < 0: every row left
+    QCborArray readRows(db::Query& cursor, const Fields& fields, qint64 count); // count < 0: every row left
 
     QString m_name;
     db::Query& m_query;

@@ -54,6 +54,17 @@ protected:
         return q.value(0);
     }
 
+    // A dataset of the work-order module or, for the clients', of the clients module; open.
+    static ClientDataSet& openDataSet(TDtm_Taskarions& dtm, tk::client::Tdtm_Clientes& clientes, const QString& name)
+    {
+        ClientDataSet* ds = dtm.findChild<ClientDataSet*>(name);
+        if (!ds)
+            ds = &clientes.cds_clientes();
+        if (!ds->isActive())
+            ds->open();
+        return *ds;
+    }
+
     static QList<int> codes(ClientDataSet& ds, const QString& field)
     {
         QList<int> found;
@@ -160,12 +171,8 @@ TEST_P(NewRowDefaults, ANewRowStartsWithItsDefault)
     geral->setCurrentUser(7, 3);
     auto dtm = createModule();
     tk::client::Tdtm_Clientes clientes(*geral);
-    ClientDataSet* ds = dtm->findChild<ClientDataSet*>(GetParam().dataSet);
-    if (!ds)
-        ds = &clientes.cds_clientes();
+    ClientDataSet* ds = &openDataSet(*dtm, clientes, GetParam().dataSet);
     ASSERT_EQ(ds->objectName(), GetParam().dataSet);
-    if (!ds->isActive())
-        ds->open();
     ds->append();
     const QVariant value = ds->value(GetParam().field);
     if (GetParam().expected.typeId() == QMetaType::QDateTime)
@@ -222,12 +229,8 @@ TEST_P(MasterDataKeys, ANewRowTakesTheNextKeyOfItsOwnEntity)
     signInAsAdministrator();
     auto dtm = createModule();
     tk::client::Tdtm_Clientes clientes(*geral);
-    ClientDataSet* ds = dtm->findChild<ClientDataSet*>(GetParam().dataSet);
-    if (!ds)
-        ds = &clientes.cds_clientes();
+    ClientDataSet* ds = &openDataSet(*dtm, clientes, GetParam().dataSet);
     ASSERT_EQ(ds->objectName(), GetParam().dataSet);
-    if (!ds->isActive())
-        ds->open();
     const QString stored = QStringLiteral("select c_chave from cfgs where c_entidade='%1'").arg(GetParam().entity);
     exec(QStringLiteral("update cfgs set c_chave=40 where c_entidade='%1'").arg(GetParam().entity));
     ASSERT_EQ(scalar(stored).toInt(), 40) << "the delivered database holds the entity's row";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/fielddef.h"
+#include "platform/db/automationdate.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -8,9 +9,8 @@
 
 namespace tk::dataset {
 
-// Dates, times and date-times travel as the automation date (a float) under this tag, the same tag
-// the wire's variants use for their dates (from CBOR's first-come-first-served range, unregistered).
-constexpr quint64 kAutomationDateTag = 37899;
+// Dates, times and date-times travel as the automation date (a float) under the wire's tag.
+using tk::db::kAutomationDateTag;
 
 // One field's value as the packets carry it: null, integer, float, Boolean, text, bytes, a tagged
 // automation date, or for a nested dataset an array of rows.

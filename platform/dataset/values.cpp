@@ -1,6 +1,7 @@
 #include "platform/dataset/values.h"
 
 #include "platform/dataset/dataseterror.h"
+#include "platform/db/automationdate.h"
 #include "platform/db/valuecodec.h"
 
 #include <QCborArray>
@@ -10,9 +11,6 @@
 namespace tk::dataset {
 
 namespace {
-
-constexpr qint64 kMsPerDay = 86400000;
-const QDate kAutomationEpoch(1899, 12, 30);
 
 bool isIntegerType(int typeId)
 {
@@ -131,35 +129,23 @@ QVariant checkedDateTime(const FieldDef& f, const QVariant& v)
 
 double toAutomationDate(const QDate& date)
 {
-    return double(kAutomationEpoch.daysTo(date));
+    return db::toAutomationDate(date, QTime(0, 0));
 }
 
 double toAutomationDate(const QTime& time)
 {
-    return double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
+    return db::toAutomationDate(db::automation::epoch(), time);
 }
 
 double toAutomationDate(const QDateTime& wallClock)
 {
-    const double days = toAutomationDate(wallClock.date());
-    const double fraction = toAutomationDate(wallClock.time());
-    return days < 0 ? days - fraction : days + fraction;
+    return db::toAutomationDate(wallClock.date(), wallClock.time());
 }
 
 QDateTime dateTimeFromAutomation(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
-        return {};
-    double whole = std::trunc(value);
-    qint64 ms = qint64(std::llround(std::fabs(value - whole) * double(kMsPerDay)));
-    if (ms >= kMsPerDay) { // rounds up to the next midnight
-        ms = 0;
-        whole += 1;
-    }
-    const QDate d = kAutomationEpoch.addDays(qint64(whole));
-    if (!inYearRange(d))
-        return {};
-    return db::wallClock(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    const QDateTime dt = db::fromAutomationDate(value);
+    return inYearRange(dt.date()) ? dt : QDateTime();
 }
 
 bool isNullValue(const QVariant& value)

@@ -4,11 +4,8 @@
 
 namespace tk::remoting::automationdate {
 
-// The automation date: days since 1899-12-30 as a double, the fraction being the time of day. Before
-// that day the fraction still counts forward from midnight (-1.25 is 1899-12-29 06:00). Values keep
-// milliseconds; they are wall-clock times without a zone. A QDateTime is taken by its date() and
-// time() as they stand, whatever its spec, and one is given back in UTC spec, the project's form for
-// zone-less values (see platform/db/valuecodec.h): no day-light saving gap can move it.
+// Variant dates are automation dates (platform/db/automationdate.h), within the range the platform
+// accepts; a QDateTime is taken by its date() and time() and given back in UTC spec.
 
 // Days 0100-01-01 to 9999-12-31, as the platform accepts.
 bool inRange(double value);

@@ -45,9 +45,6 @@ const QList<ProviderRights>& providerRights()
     return table;
 }
 
-// Setting a user's type is granting that type's rights: it needs the right to edit user types.
-const QString kUserTypeRight = QStringLiteral("C_19");
-
 // A field of a change's values, found without regard to case; invalid when absent.
 QVariant field(const QVariantMap& values, const QString& name)
 {
@@ -55,11 +52,6 @@ QVariant field(const QVariantMap& values, const QString& name)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value().isValid() ? it.value() : QVariant(QMetaType::fromType<std::nullptr_t>());
     return {};
-}
-
-bool present(const QVariant& v)
-{
-    return v.isValid();
 }
 
 bool isCode(const QVariant& v, int code)
@@ -81,17 +73,12 @@ Action actionOf(const RowChange& change)
     return !excluido.isNull() && excluido.toBool() ? Action::Delete : Action::Edit;
 }
 
-bool setsUserType(const RowChange& change)
+// A change that touches an administrator: one stored as an administrator, or made one.
+bool touchesAdministratorUser(const RowChange& change)
 {
-    const QVariant newType = field(change.newValues, QStringLiteral("c_tipousu"));
-    if (!present(newType) || change.kind == ChangeKind::Delete)
-        return false;
-    if (change.kind == ChangeKind::Insert)
-        return !newType.isNull();
-    const QVariant oldType = field(change.oldValues, QStringLiteral("c_tipousu"));
-    if (!present(oldType) || oldType.isNull() != newType.isNull())
-        return true;
-    return !newType.isNull() && newType.toLongLong() != oldType.toLongLong();
+    const QString type = QStringLiteral("c_tipousu");
+    return isCode(field(change.oldValues, type), 0)
+        || (change.kind != ChangeKind::Delete && isCode(field(change.newValues, type), 0));
 }
 
 bool touchesAdministratorType(const RowChange& change)
@@ -120,8 +107,8 @@ ChangeRule changeRule(const RowChange& change)
     rule.rights = action == Action::Insert ? entry->insert : action == Action::Edit ? entry->edit : entry->remove;
 
     const QString provider = QLatin1String(entry->provider);
-    if (provider == QLatin1String("dsp_users") && setsUserType(change) && !rule.rights.contains(kUserTypeRight))
-        rule.rights.append(kUserTypeRight);
+    if (provider == QLatin1String("dsp_users") && touchesAdministratorUser(change))
+        rule.administratorOnly = true;
     if (provider == QLatin1String("dsp_tipusu") && touchesAdministratorType(change))
         rule.refusal = action == Action::Delete ? QStringLiteral("The Administrator type cannot be deleted!")
                                                 : QStringLiteral("The Administrator type cannot be changed!");

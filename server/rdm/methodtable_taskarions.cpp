@@ -85,13 +85,36 @@ bool writesData(const QString& method)
     return writing.contains(method.toLower());
 }
 
+// The calls of the sign-in and first-administrator dialogs, which a connection makes before anyone
+// has signed in on it. Every other call reads or writes data and needs a signed-in user.
+bool openBeforeSignIn(const QString& method)
+{
+    static const QSet<QString> open = [] {
+        QSet<QString> names;
+        for (const char* n : {"usuario_valido", "Existe_Admin", "Existe_Usuario", "Administrador_cadastrado_ok",
+                              "Computador_existe_na_lista_computadores", "CodUsu", "Tipo_Usu"})
+            names.insert(QString::fromLatin1(n).toLower());
+        return names;
+    }();
+    return open.contains(method.toLower());
+}
+
 } // namespace
 
 Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
 {
     m_rightsThisCall.clear();
-    if (providerCalls() && providerCalls()->handles(method))
+    refreshSignedInUser();
+    if (providerCalls() && providerCalls()->handles(method)) {
+        requireSignedIn();
+        // The work-order list is the main window's, which only users with its right may see.
+        if (!args.isEmpty() && args.first().toString().compare(u"dsp_Taskarions", Qt::CaseInsensitive) == 0
+            && method.compare(u"AS_ApplyUpdates", Qt::CaseInsensitive) != 0)
+            requireRight(QStringLiteral("C_1"));
         return providerCalls()->invoke(method, args);
+    }
+    if (!openBeforeSignIn(method))
+        requireSignedIn();
     const auto mode = writesData(method) ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
     return runMethod([&] { return methodTable().invoke(*this, method, args); }, mode);
 }

@@ -1,4 +1,4 @@
-#include "client/datamodules/datasetspec.h"
+#include "client/datamodules/datasetdescription.h"
 
 #include "client/connection/dtm_geral.h"
 
@@ -14,24 +14,24 @@ QDateTime clientNow()
     return tk::db::currentWallClock();
 }
 
-void configureDataSet(ClientDataSet& dataSet, const DataSetSpec& spec, tk::dataset::ProviderAccess& providers,
+void configureDataSet(ClientDataSet& dataSet, const DataSetDescription& description, tk::dataset::ProviderAccess& providers,
                       TDtm_geral& geral)
 {
-    dataSet.setObjectName(spec.name);
-    dataSet.setProvider(&providers, spec.provider);
-    dataSet.setPacketRecords(spec.packetRecords);
-    dataSet.setFilter(spec.filter);
-    if (!spec.defaults.isEmpty() || spec.newRecord) {
-        dataSet.setOnNewRecord([defaults = spec.defaults, step = spec.newRecord](ClientDataSet& ds) {
+    dataSet.setObjectName(description.name);
+    dataSet.setProvider(&providers, description.provider);
+    dataSet.setPacketRecords(description.packetRecords);
+    dataSet.setFilter(description.filter);
+    if (!description.defaults.isEmpty() || description.newRecord) {
+        dataSet.setOnNewRecord([defaults = description.defaults, step = description.newRecord](ClientDataSet& ds) {
             for (const auto& d : defaults)
                 ds.setValue(d.field, d.value);
             if (step)
                 step(ds);
         });
     }
-    DataSetSpec::Step keys = spec.keysOnInsert;
-    if (!keys && !spec.entity.isEmpty()) {
-        keys = [&geral, field = spec.keyField, entity = spec.entity](ClientDataSet& ds) {
+    DataSetDescription::Step keys = description.keysOnInsert;
+    if (!keys && !description.entity.isEmpty()) {
+        keys = [&geral, field = description.keyField, entity = description.entity](ClientDataSet& ds) {
             ds.setValue(field, geral.Nova_Chave(entity));
         };
     }

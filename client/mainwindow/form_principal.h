@@ -40,6 +40,7 @@ public:
     void ApplyMenuPermissions();
 
     // The first-administrator dialog of a database without one; false when cancelled.
+    // The first-administrator run: the dialog, then this computer on the registered list.
     bool CreateFirstAdministrator();
 
     // --- operations the other forms call
@@ -68,6 +69,8 @@ private:
     void PrepareMainWindow();
     // A toolbar button by its name; null for one whose command this program does not have.
     QAbstractButton* toolButton(const char* name) const;
+
+    void RegisterThisComputer();
 
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;

@@ -2,13 +2,17 @@
 #include "client/mainwindow/form_principal.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
 #include "client/signin/form_newadministrator.h"
 
+#include "platform/shell/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/silentabort.h"
 
 #include <QAbstractButton>
 #include <QAction>
+
+#include <stdexcept>
 
 namespace tk::client {
 
@@ -66,7 +70,26 @@ bool TForm_Principal::CreateFirstAdministrator()
 {
     TForm_NewAdministrator dialog(m_geral, this);
     tk::ui::runModal(dialog);
-    return dialog.AdministratorCreated();
+    if (!dialog.AdministratorCreated())
+        return false;
+    RegisterThisComputer();
+    return true;
+}
+
+void TForm_Principal::RegisterThisComputer()
+{
+    // Without its computer on the list, the administrator just created could not sign in here again.
+    const QString computer = tk::shell::shell().computerName();
+    if (m_geral.Computador_existe_na_lista_computadores(computer))
+        return;
+    tk::dataset::ClientDataSet& pcs = m_taskarions.cds_pcs();
+    if (!pcs.isActive())
+        pcs.open();
+    pcs.append();
+    pcs.setValue(QStringLiteral("C_NomePc"), computer);
+    pcs.post();
+    if (pcs.applyUpdates(0) > 0)
+        throw std::runtime_error(pcs.firstRefusal().toStdString());
 }
 
 } // namespace tk::client

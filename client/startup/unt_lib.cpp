@@ -27,7 +27,8 @@ QString readSetting(const QString& name)
 
 QString ReadHostIp()
 {
-    return readSetting(kHostIp);
+    // Blanks typed around the address would make it no address at all.
+    return readSetting(kHostIp).trimmed();
 }
 
 QString ReadInstallFolder()

@@ -86,13 +86,15 @@ bool writesData(const QString& method)
 }
 
 // The calls of the sign-in and first-administrator dialogs, which a connection makes before anyone
-// has signed in on it. Every other call reads or writes data and needs a signed-in user.
+// has signed in on it, and the questions of rights and server time, which carry no stored records.
+// Every other call reads or writes data and needs a signed-in user.
 bool openBeforeSignIn(const QString& method)
 {
     static const QSet<QString> open = [] {
         QSet<QString> names;
         for (const char* n : {"usuario_valido", "Existe_Admin", "Existe_Usuario", "Administrador_cadastrado_ok",
-                              "Computador_existe_na_lista_computadores", "CodUsu", "Tipo_Usu"})
+                              "Computador_existe_na_lista_computadores", "CodUsu", "Tipo_Usu", "Acesso_Ok",
+                              "Seleciona_DataHora_servidor"})
             names.insert(QString::fromLatin1(n).toLower());
         return names;
     }();

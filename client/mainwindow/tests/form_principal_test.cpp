@@ -46,6 +46,7 @@ protected:
     {
         taskarions = std::make_unique<TDtm_Taskarions>(*geral, [] { return kNow; });
         window = std::make_unique<TForm_Principal>(*geral, *taskarions, screenWidth);
+        taskarions->OpenDataSets();
     }
 
     void showWindow()

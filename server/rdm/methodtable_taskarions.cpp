@@ -11,7 +11,7 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
 {
     using R = TRdm_Taskarions;
     static const auto table = [] {
-        tk::remoting::MethodTable<R> t(describeInterface(kRdm_Taskarions));
+        tk::remoting::MethodTable<R> t(describeInterface(tk::iface::kRdm_Taskarions));
         t.bind("Nova_Chave", &R::Nova_Chave)
             .bind("Nova_SeqItem", &R::Nova_SeqItem)
             .bind("Nova_SeqSuplie", &R::Nova_SeqSuplie)
@@ -67,24 +67,6 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
 
 namespace {
 
-// The methods that change stored data, or may: the first look at an order's state writes its open
-// event. The others only read (or prepare this connection's next fetch) and run without taking the
-// write lock; a call begun as a reader cannot write once another connection holds the lock.
-bool writesData(const QString& method)
-{
-    static const QSet<QString> writing = [] {
-        QSet<QString> names;
-        for (const char* n : {"Nova_Chave", "Nova_SeqItem", "Nova_SeqSuplie", "Nova_SeqServico", "Nova_Chave_MailBox",
-                              "Administrador_cadastrado_ok", "Ativar_empresa_selecionada", "Aumentar_estoque",
-                              "Diminuir_estoque", "Registrar_historico_part", "Atualizar_Estoque",
-                              "Registra_Status_Taskarion", "Status_atual_Taskarion_aberto", "Chave_KeyHistClose",
-                              "Verificar_se_correto_Seqhistrefund", "Refundar"})
-            names.insert(QString::fromLatin1(n).toLower());
-        return names;
-    }();
-    return writing.contains(method.toLower());
-}
-
 // The calls of the sign-in and first-administrator dialogs, which a connection makes before anyone
 // has signed in on it, and the questions of rights and server time, which carry no stored records.
 // Every other call reads or writes data and needs a signed-in user.
@@ -117,8 +99,8 @@ Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& arg
     }
     if (!openBeforeSignIn(method))
         requireSignedIn();
-    const auto mode = writesData(method) ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
-    return runMethod([&] { return methodTable().invoke(*this, method, args); }, mode);
+    return runMethod([&] { return methodTable().invoke(*this, method, args); },
+                     transactionMode(tk::iface::kRdm_Taskarions, method));
 }
 
 } // namespace tk::server

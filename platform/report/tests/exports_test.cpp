@@ -161,6 +161,11 @@ TEST_F(ExportsTest, ATargetThatCannotBeWrittenLeavesNoFile)
         const QString path = dir.filePath("missing-folder/out." + info.suffix);
         EXPECT_THROW(exportReport(r, info.format, path), ReportError) << info.name.toStdString();
     }
+}
+
+TEST_F(ExportsTest, AFolderWithoutWriteRightsGetsNoFile)
+{
+    const PreparedReport r = report();
     QDir(dir.path()).mkdir("locked");
     QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
     if (QFile(dir.filePath("locked/probe")).open(QIODevice::WriteOnly))

@@ -82,15 +82,19 @@ ReportDefinition definition()
 {
     ReportDefinition def;
     def.reportTitle = band("title", 25, {text("Work orders", {0, 0, 190, 10})});
-    DataBand services{.dataSet = "qry_services"};
+    DataBand services;
+    services.dataSet = "qry_services";
     services.row = band("service", 12, {text("Service: [C_Desc]", {0, 0, 90, 5}), text("[C_Value]", {100, 0, 40, 5}, "%2.2m")});
-    DataBand parts{.dataSet = "qry_parts"};
+    DataBand parts;
+    parts.dataSet = "qry_parts";
     parts.row = band("part", 10, {text("Part: [C_Desc]", {0, 0, 90, 5}), text("[C_Value]", {100, 0, 40, 5}, "%2.2m")});
-    DataBand items{.dataSet = "qry_items"};
+    DataBand items;
+    items.dataSet = "qry_items";
     items.row = band("item", 12, {text("Item Nº: [Line]", {0, 0, 40, 5}), text("[C_Description]", {40, 0, 150, 5})});
     items.rowFooter = band("itemFooter", 10, {text("Total: [Sum:item]", {0, 0, 90, 5}, "%2.2m")});
     items.details = {services, parts};
-    DataBand orders{.dataSet = "orders"};
+    DataBand orders;
+    orders.dataSet = "orders";
     orders.row = band("order", 20, {text("Taskarion Nº: [C_CodWork]", {0, 0, 90, 6}), text("[C_ShortDescription]", {0, 8, 190, 6})});
     orders.rowFooter = band("orderFooter", 10, {text("Order total: [Sum:order]", {0, 0, 90, 5}, "%2.2m")});
     orders.details = {items};
@@ -115,6 +119,7 @@ const PreparedReport& prepared()
 void BM_PrepareReport(benchmark::State& state)
 {
     const ReportDefinition def = definition();
+    data(); // the database and its rows are not what is measured
     for (auto _ : state) {
         PreparedReport r = ReportEngine(def, {{"orders", &data().orders}}).prepare();
         benchmark::DoNotOptimize(r.pages.size());
@@ -126,6 +131,7 @@ BENCHMARK(BM_PrepareReport)->Unit(benchmark::kMillisecond);
 void BM_ExportPdf(benchmark::State& state)
 {
     const QString path = data().dir.filePath("report.pdf");
+    prepared();
     for (auto _ : state)
         exportReport(prepared(), ExportFormat::Pdf, path);
 }
@@ -135,6 +141,7 @@ BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
 void BM_PdfWriterAlone(benchmark::State& state)
 {
     const QString path = data().dir.filePath("plain.pdf");
+    prepared();
     for (auto _ : state) {
         QPdfWriter writer(path);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -157,6 +164,7 @@ BENCHMARK(BM_PdfWriterAlone)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewFirstPage(benchmark::State& state)
 {
+    prepared();
     for (auto _ : state) {
         PreviewDialog dialog(prepared());
         dialog.show();

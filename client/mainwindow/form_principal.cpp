@@ -87,6 +87,8 @@ void TForm_Principal::buildMenus()
     reports->setObjectName(QStringLiteral("mnuReports"));
     QAction* orderReport = reports->addAction(QStringLiteral("&Taskarions"));
     connect(orderReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowOrderReport));
+    QAction* supplyReport = reports->addAction(QStringLiteral("&Supply Management"));
+    connect(supplyReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowSupplyReport));
     QAction* printOrder = reports->addAction(QStringLiteral("Print Select Taskarion"));
     connect(printOrder, &QAction::triggered, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
 

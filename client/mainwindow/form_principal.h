@@ -61,6 +61,8 @@ public:
     void setReportModule(Tdtm_relats& relats) { m_relats = &relats; }
     // The report options form, modally.
     void ShowOrderReport();
+    // The stock-movement report form, modally.
+    void ShowSupplyReport();
     // The work-order report of the list's current work order (order 0 when the list is empty).
     void PrintCurrentOrder();
 

@@ -4,6 +4,7 @@
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/reports/dtm_relats.h"
 #include "client/reports/form_r_orders.h"
+#include "client/reports/form_r_suply.h"
 
 #include "platform/ui/modal.h"
 
@@ -28,11 +29,17 @@ void TForm_Principal::ShowOrderReport()
     tk::ui::runModal(form);
 }
 
+void TForm_Principal::ShowSupplyReport()
+{
+    TForm_r_suply form(reportModule(m_relats), clientNow, this);
+    tk::ui::runModal(form);
+}
+
 void TForm_Principal::PrintCurrentOrder()
 {
     Tdtm_relats& relats = reportModule(m_relats);
     const int order = m_taskarions.Cds_Taskarions().value(QStringLiteral("C_CodWork")).toInt();
-    relats.Reselect([&] { relats.Selecionar_rel_Taskarion(order); });
+    Tdtm_relats::Reselect(relats.cds_r_taskarions(), [&] { relats.Selecionar_rel_Taskarion(order); });
     relats.ShowOrderReport(this);
 }
 

@@ -3,6 +3,7 @@
 #include "client/connection/dtm_geral.h"
 #include "client/connection/servercall.h"
 #include "client/reports/frxreport1.h"
+#include "client/reports/ppr_r_histpart.h"
 #include "client/reports/reportpreview.h"
 
 #include "platform/dataset/provideraccess.h"
@@ -45,6 +46,10 @@ Tdtm_relats::Tdtm_relats(TDtm_geral& geral, QObject* parent)
     m_corpAtiva.setParent(this);
     m_corpAtiva.setObjectName(QStringLiteral("cds_r_corp_ativa"));
     m_corpAtiva.setProvider(&geral.taskarionProviders(), QStringLiteral("dsp_r_corp_ativa"));
+
+    m_histpart.setParent(this);
+    m_histpart.setObjectName(QStringLiteral("cds_r_histpart"));
+    m_histpart.setProvider(&geral.taskarionProviders(), QStringLiteral("dsp_r_histpart"));
 }
 
 Tdtm_relats::~Tdtm_relats() = default;
@@ -56,6 +61,11 @@ void Tdtm_relats::Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QD
     call<"Imprimir_ordens_entre_Datas">(m_geral, dataini, datafim);
 }
 void Tdtm_relats::Imprimir_ordens_por_status(int Status) { call<"Imprimir_ordens_por_status">(m_geral, Status); }
+
+void Tdtm_relats::Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
+{
+    call<"Impimir_mov_entre_Datas">(m_geral, dataini, datafim);
+}
 
 void Tdtm_relats::cds_r_taskarionsCalcFields(ClientDataSet& ds)
 {
@@ -85,19 +95,36 @@ void Tdtm_relats::cds_r_supliesCalcFields(ClientDataSet& ds)
                 ds.value(QStringLiteral("C_qtde")).toDouble() * ds.value(QStringLiteral("C_preco")).toDouble());
 }
 
-tk::report::PreparedReport Tdtm_relats::PrepareOrderReport()
+tk::report::PreparedReport Tdtm_relats::prepare(const tk::report::ReportDefinition& definition,
+                                                 const QString& dataSetName, ClientDataSet& dataSet)
 {
     // Fetched anew for every report, so that a company activated meanwhile heads the next one.
     m_corpAtiva.close();
-    static const tk::report::ReportDefinition definition = frxReport1();
-    tk::report::ReportEngine engine(definition, {{QStringLiteral("frxDBDts_r_taskarions"), &m_taskarions},
-                                                 {QStringLiteral("frxDBD_r_corp_ativa"), &m_corpAtiva}});
+    tk::report::ReportEngine engine(definition,
+                                    {{dataSetName, &dataSet}, {QStringLiteral("frxDBD_r_corp_ativa"), &m_corpAtiva}});
     return engine.prepare();
+}
+
+tk::report::PreparedReport Tdtm_relats::PrepareOrderReport()
+{
+    static const tk::report::ReportDefinition definition = frxReport1();
+    return prepare(definition, QStringLiteral("frxDBDts_r_taskarions"), m_taskarions);
 }
 
 void Tdtm_relats::ShowOrderReport(QWidget* parent)
 {
     showReportPreview(PrepareOrderReport(), orderReportExports(), parent);
+}
+
+tk::report::PreparedReport Tdtm_relats::PrepareMovementReport()
+{
+    static const tk::report::ReportDefinition definition = ppR_r_histpart();
+    return prepare(definition, QStringLiteral("DBP_r_histpart"), m_histpart);
+}
+
+void Tdtm_relats::ShowMovementReport(QWidget* parent)
+{
+    showReportPreview(PrepareMovementReport(), {}, parent); // this report prints to no file
 }
 
 } // namespace tk::client

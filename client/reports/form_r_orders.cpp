@@ -3,25 +3,22 @@
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/forms/form_processing.h"
 #include "client/reports/dtm_relats.h"
+#include "client/reports/periodeditors.h"
 
 #include "platform/dataset/widgets/lookupcache.h"
-#include "platform/db/valuecodec.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/silentabort.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -82,6 +79,8 @@ TForm_r_orders::TForm_r_orders(Tdtm_relats& relats, TDtm_Taskarions& taskarions,
     resize(399, 333);
 }
 
+TForm_r_orders::~TForm_r_orders() = default;
+
 QWidget* TForm_r_orders::buildPage()
 {
     auto* page = new QWidget;
@@ -92,20 +91,8 @@ QWidget* TForm_r_orders::buildPage()
     TeRadioButton4 = option("TeRadioButton4", QStringLiteral("By Number:"), page, group);
     TeRadioButton1->setChecked(true);
 
-    wwDBDateTimePicker1 = edit<QDateEdit>("wwDBDateTimePicker1", page);
-    wwDBDateTimePicker2 = edit<QDateEdit>("wwDBDateTimePicker2", page);
-    cxTimeEdit1 = edit<QTimeEdit>("cxTimeEdit1", page);
-    cxTimeEdit2 = edit<QTimeEdit>("cxTimeEdit2", page);
-    for (QDateEdit* date : {wwDBDateTimePicker1, wwDBDateTimePicker2}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        connect(date, &QDateEdit::dateChanged, this, tk::ui::guarded([this] { SelectByDate(); }));
-    }
-    for (QTimeEdit* time : {cxTimeEdit1, cxTimeEdit2}) {
-        time->setDisplayFormat(QStringLiteral("HH:mm"));
-        time->setTime(QTime(0, 0));
-        connect(time, &QTimeEdit::timeChanged, this, tk::ui::guarded([this] { SelectByDate(); }));
-    }
+    m_period = std::make_unique<PeriodEditors>(page, QStringLiteral("Start date:"), QStringLiteral("End date:"));
+    m_period->onChange([this] { SelectByDate(); });
 
     cxLookupComboBox1 = edit<QComboBox>("cxLookupComboBox1", page);
     tk::dataset::ClientDataSet& statuses = m_taskarions.cds_status();
@@ -127,14 +114,7 @@ QWidget* TForm_r_orders::buildPage()
     grid->addWidget(TeRadioButton1, 0, 0, 1, 4);
     grid->addWidget(separator(page), 1, 0, 1, 4);
     grid->addWidget(TeRadioButton2, 2, 0, 1, 4);
-    const char* const captions[] = {"Start date:", "Start Time:", "End date:", "End Time:"};
-    QWidget* const edits[] = {wwDBDateTimePicker1, cxTimeEdit1, wwDBDateTimePicker2, cxTimeEdit2};
-    for (int i = 0; i < 4; ++i) {
-        auto* caption = new QLabel(QString::fromLatin1(captions[i]), page);
-        caption->setBuddy(edits[i]);
-        grid->addWidget(caption, 3, i);
-        grid->addWidget(edits[i], 4, i);
-    }
+    m_period->addTo(*grid, 3);
     grid->addWidget(separator(page), 5, 0, 1, 4);
     grid->addWidget(TeRadioButton3, 6, 0, 1, 2);
     grid->addWidget(cxLookupComboBox1, 6, 2, 1, 2);
@@ -153,13 +133,7 @@ void TForm_r_orders::showEvent(QShowEvent* event)
     }
 }
 
-void TForm_r_orders::SetDefaultPeriod()
-{
-    const QDate today = m_clock().date();
-    wwDBDateTimePicker1->setDate(today);
-    cxTimeEdit2->setTime(QTime(23, 59, 59, 999)); // the whole last second belongs to the day
-    wwDBDateTimePicker2->setDate(today);
-}
+void TForm_r_orders::SetDefaultPeriod() { m_period->setWholeDay(m_clock().date()); }
 
 void TForm_r_orders::SelectByDate() { TeRadioButton2->setChecked(true); }
 void TForm_r_orders::SelectByNumber() { TeRadioButton4->setChecked(true); }
@@ -168,7 +142,7 @@ template<typename Select>
 void TForm_r_orders::fetch(Select&& select)
 {
     ProcessingScope wait(parentWidget());
-    m_relats.Reselect(std::forward<Select>(select));
+    Tdtm_relats::Reselect(m_relats.cds_r_taskarions(), std::forward<Select>(select));
 }
 
 void TForm_r_orders::PrintSelection()
@@ -176,8 +150,8 @@ void TForm_r_orders::PrintSelection()
     if (TeRadioButton1->isChecked()) {
         fetch([this] { m_relats.Imprimir_ordens_todas(); });
     } else if (TeRadioButton2->isChecked()) {
-        const QDateTime start = tk::db::wallClock(wwDBDateTimePicker1->date(), cxTimeEdit1->time());
-        const QDateTime end = tk::db::wallClock(wwDBDateTimePicker2->date(), cxTimeEdit2->time());
+        const QDateTime start = m_period->start();
+        const QDateTime end = m_period->end();
         fetch([&] { m_relats.Imprimir_ordens_entre_Datas(start, end); });
     } else if (TeRadioButton3->isChecked()) {
         if (cxLookupComboBox1->currentIndex() < 0) {

@@ -3,15 +3,15 @@
 #include "client/datamodules/datasetspec.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QRadioButton;
 class QSpinBox;
-class QTimeEdit;
 
 namespace tk::client {
 
+class PeriodEditors;
 class TDtm_Taskarions;
 class Tdtm_relats;
 
@@ -23,6 +23,7 @@ class TForm_r_orders : public QDialog
 public:
     TForm_r_orders(Tdtm_relats& relats, TDtm_Taskarions& taskarions, Clock clock = clientNow,
                    QWidget* parent = nullptr);
+    ~TForm_r_orders() override;
 
     // Fetches the chosen selection (under the wait window) and shows its report.
     void PrintSelection();
@@ -47,10 +48,7 @@ private:
     QRadioButton* TeRadioButton2 = nullptr;
     QRadioButton* TeRadioButton3 = nullptr;
     QRadioButton* TeRadioButton4 = nullptr;
-    QDateEdit* wwDBDateTimePicker1 = nullptr;
-    QDateEdit* wwDBDateTimePicker2 = nullptr;
-    QTimeEdit* cxTimeEdit1 = nullptr;
-    QTimeEdit* cxTimeEdit2 = nullptr;
+    std::unique_ptr<PeriodEditors> m_period;
     QComboBox* cxLookupComboBox1 = nullptr;
     QSpinBox* cxSpinEdit1 = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "client/reports/frxreport1.h"
 
+#include "client/reports/companyheading.h"
+
 namespace tk::client {
 
 namespace {
@@ -83,14 +85,9 @@ Band band(const QString& name, double height, std::vector<ReportObject> objects)
 
 Band title()
 {
-    ReportObject logo;
-    logo.kind = ObjectKind::Picture;
-    logo.field = QStringLiteral("frxDBD_r_corp_ativa.C_logo");
-    logo.rect = QRectF(0, 0, 36, 14);
-    ReportObject name = label(QStringLiteral("[frxDBD_r_corp_ativa.C_Empresa]"), {40, 0, 150, 6});
-    return band(QStringLiteral("ReportTitle1"), 25,
-                {logo, name, growing(QStringLiteral("[frxDBD_r_corp_ativa.C_Details]"), {40, 7, 150, 6}, {}),
-                 rule(40, 14, 150)});
+    std::vector<ReportObject> objects = companyHeading(190);
+    objects.push_back(rule(40, 14, 150));
+    return band(QStringLiteral("ReportTitle1"), 25, std::move(objects));
 }
 
 Band order()

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+using tk::client::Tdtm_relats;
 using tk::report::ExportFormat;
 using tk::report::PreparedReport;
 
@@ -12,12 +13,12 @@ class OrderReport : public OrderReportFixture
 protected:
     PreparedReport printNumber(int order)
     {
-        relats->Reselect([&] { relats->Selecionar_rel_Taskarion(order); });
+        Tdtm_relats::Reselect(relats->cds_r_taskarions(), [&] { relats->Selecionar_rel_Taskarion(order); });
         return relats->PrepareOrderReport();
     }
     PreparedReport printAll()
     {
-        relats->Reselect([&] { relats->Imprimir_ordens_todas(); });
+        Tdtm_relats::Reselect(relats->cds_r_taskarions(), [&] { relats->Imprimir_ordens_todas(); });
         return relats->PrepareOrderReport();
     }
 };

@@ -58,12 +58,14 @@ void PreviewDialog::buildToolBar()
     bar->addAction(tr("Print"), this, &PreviewDialog::print);
     bar->addAction(tr("Open"), this, &PreviewDialog::openPrepared);
     bar->addAction(tr("Save"), this, &PreviewDialog::savePrepared);
-    auto* exportMenu = new QMenu(tr("Export"), bar);
+    m_exportMenu = new QMenu(tr("Export"), bar);
+    std::vector<ExportFormat> all;
     for (const ExportFormatInfo& info : exportFormats())
-        exportMenu->addAction(info.name, this, [this, f = info.format] { exportTo(f); });
+        all.push_back(info.format);
+    setExportFormats(all);
     auto* exportButton = new QToolButton(bar);
     exportButton->setText(tr("Export"));
-    exportButton->setMenu(exportMenu);
+    exportButton->setMenu(m_exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(exportButton);
     bar->addAction(tr("Page setup"), this, [this] {
@@ -90,6 +92,16 @@ void PreviewDialog::buildToolBar()
     m_find->setPlaceholderText(tr("Find"));
     bar->addWidget(m_find);
     connect(m_find, &QLineEdit::returnPressed, this, [this] { findText(m_find->text()); });
+}
+
+void PreviewDialog::setExportFormats(const std::vector<ExportFormat>& formats)
+{
+    m_formats = formats;
+    m_exportMenu->clear();
+    for (ExportFormat format : formats)
+        for (const ExportFormatInfo& info : exportFormats())
+            if (info.format == format)
+                m_exportMenu->addAction(info.name, this, [this, format] { exportTo(format); });
 }
 
 void PreviewDialog::loadReport(PreparedReport report)

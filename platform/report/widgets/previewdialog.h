@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 class QTreeWidget;
 class QPrinter;
@@ -35,6 +36,9 @@ public:
     ~PreviewDialog() override;
 
     void setSeams(PreviewSeams seams) { m_seams = std::move(seams); }
+    // The export formats the preview offers, in menu order; every format until this is called.
+    void setExportFormats(const std::vector<ExportFormat>& formats);
+    std::vector<ExportFormat> exportFormatsOffered() const { return m_formats; }
     const PreparedReport& report() const { return m_report; }
     int currentPage() const { return m_page; }
     double zoom() const;
@@ -68,6 +72,8 @@ private:
     QLabel* m_pageLabel = nullptr;
     QLineEdit* m_find = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    QMenu* m_exportMenu = nullptr;
+    std::vector<ExportFormat> m_formats;
 };
 
 } // namespace tk::report

@@ -2,6 +2,7 @@
 #include "platform/report/widgets/previewdialog.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QPrinter>
 
 using namespace tk::report;
@@ -84,3 +85,20 @@ TEST_F(PreviewDialogTest, PageWidthZoomFillsTheViewWhenTheReportAsksForIt)
 }
 
 } // namespace
+
+TEST(PreviewDialogExports, OffersTheChosenFormatsInTheirOrder)
+{
+    PreparedReport blank;
+    blank.pages.push_back(Page{QSizeF(210, 297), {}});
+    PreviewDialog dialog(blank);
+    auto offered = [&] {
+        QStringList names;
+        for (QMenu* menu : dialog.findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                names << action->text();
+        return names;
+    };
+    EXPECT_EQ(offered().size(), qsizetype(exportFormats().size()));
+    dialog.setExportFormats({ExportFormat::Csv, ExportFormat::Pdf});
+    EXPECT_EQ(offered(), (QStringList{"CSV file", "PDF file"}));
+}

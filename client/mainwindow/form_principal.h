@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -16,6 +17,7 @@ namespace tk::client {
 class StatusPanels;
 class TDtm_geral;
 class TDtm_Taskarions;
+class TAtualizar;
 
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
@@ -51,6 +53,8 @@ public:
     void ShowAbout();
     // Fetches the list again under the selection last made; nothing when the list is closed.
     void RefreshOrders();
+    // Looks for a newer version on a thread of the window's own, stopped and waited for with it.
+    void StartUpdateCheck();
 
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }
@@ -74,6 +78,7 @@ private:
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;
     bool m_prepared = false;
+    std::unique_ptr<TAtualizar> m_updateCheck;
 };
 
 } // namespace tk::client

@@ -5,6 +5,7 @@
 #include "shared/interface/serverclass.h"
 #include "server/rdm/serverclasses.h"
 
+#include "server/testsupport/databasetemplate.h"
 #include "server/testsupport/tempdatafolder.h"
 
 #include "platform/remoting/objectserver.h"
@@ -34,8 +35,8 @@ protected:
 
     void SetUp() override
     {
-        // As the server program does at start, before any client connects.
-        tk::server::Upgrade_Database(*tk::server::ConnectDatabase());
+        // As the server program leaves it at start, before any client connects.
+        tk::testing::installDatabase(data.path(), tk::testing::DatabaseState::Upgraded);
         for (auto& c : servedClasses())
             server.registerClass(c);
         ASSERT_TRUE(server.listenTcp()) << server.errorString().toStdString();

@@ -1,7 +1,4 @@
-#include "client/connection/dtm_geral.h"
-#include "client/datamodules/dtm_taskarions.h"
-#include "client/mainwindow/form_principal.h"
-#include "client/testsupport/clientfixture.h"
+#include "client/testsupport/mainwindowfixture.h"
 #include "client/update/updatecheck.h"
 
 #include "platform/shell/download.h"
@@ -14,38 +11,29 @@ using tk::shell::testing::HttpResponder;
 
 namespace {
 
-// The main window against a real server, with the update site (UpdateUrl) on a loopback port and the
-// per-user data folder in a temporary folder.
-class MainWindowUpdate : public ClientFixture
+// The main window with the update site (UpdateUrl) on a loopback port and the per-user data folder
+// in a temporary folder.
+class MainWindowUpdate : public MainWindowFixture
 {
 protected:
     QTemporaryDir userData;
     QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
     HttpResponder site;
-    std::unique_ptr<tk::client::TDtm_geral> geral;
-    std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;
-    std::unique_ptr<tk::client::TForm_Principal> window;
 
     void SetUp() override
     {
-        ClientFixture::SetUp();
+        MainWindowFixture::SetUp();
         qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
         recording.setDownloader(&tk::shell::downloadFile);
         ASSERT_TRUE(site.listen());
         setSetting("UpdateUrl", site.url("/taskarion/").toString());
-        geral = std::make_unique<tk::client::TDtm_geral>();
-        geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
-        taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral);
-        window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, 800);
+        createWindow();
     }
 
     void TearDown() override
     {
-        window.reset();
-        taskarions.reset();
-        geral.reset();
+        MainWindowFixture::TearDown();
         qputenv("XDG_DATA_HOME", previousDataHome);
-        ClientFixture::TearDown();
     }
 };
 

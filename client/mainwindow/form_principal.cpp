@@ -3,10 +3,12 @@
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/forms/keypreview.h"
+#include "client/help/helpfile.h"
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/startup/unt_lib.h"
+#include "client/update/atualizar.h"
 
 #include "platform/shell/programversion.h"
 #include "platform/shell/shell.h"
@@ -193,6 +195,7 @@ void TForm_Principal::PrepareMainWindow()
     ShowOrderCount();
     ShowComputerName();
     ApplyMenuPermissions();
+    StartUpdateCheck();
 }
 
 void TForm_Principal::FormKeyDown(const QKeyEvent& key)
@@ -237,13 +240,21 @@ void TForm_Principal::RunConnectionTool()
 
 void TForm_Principal::OpenHelpFile()
 {
-    tk::shell::openDocument(ReadInstallFolder() + QStringLiteral("/Tavelin.chm"));
+    OpenHelpFileIn(ReadInstallFolder());
 }
 
 void TForm_Principal::ShowAbout()
 {
     auto* about = new tk::shared::TForm_Sobre(QStringLiteral("Taskarion"), tk::shell::programVersion(), this);
     tk::ui::runModal(*about);
+}
+
+void TForm_Principal::StartUpdateCheck()
+{
+    if (m_updateCheck)
+        return;
+    m_updateCheck = std::make_unique<TAtualizar>(defaultUpdateCheckSetup());
+    m_updateCheck->start();
 }
 
 void TForm_Principal::RefreshOrders()

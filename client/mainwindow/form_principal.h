@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -17,6 +18,7 @@ class StatusPanels;
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_relats;
+class TAtualizar;
 
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
@@ -52,6 +54,8 @@ public:
     void ShowAbout();
     // Fetches the list again under the selection last made; nothing when the list is closed.
     void RefreshOrders();
+    // Looks for a newer version on a thread of the window's own, stopped and waited for with it.
+    void StartUpdateCheck();
     // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
     void ExportGrid(tk::ui::DataGrid& grid);
     // The wait window over this window: true shows it, false closes it; callers pair the calls.
@@ -89,6 +93,7 @@ private:
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;
     bool m_prepared = false;
+    std::unique_ptr<TAtualizar> m_updateCheck;
 };
 
 } // namespace tk::client

@@ -88,6 +88,8 @@ protected:
         // As an installation ships it.
         ASSERT_TRUE(QDir().mkpath(installPath("data")));
         ASSERT_TRUE(QFile::copy(TK_BUILT_COUNTRY_FILE, installPath("data/country")));
+        QFile help(installPath("Tavelin.chm"));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     }
 
     static void setSetting(const QString& name, const QString& value)

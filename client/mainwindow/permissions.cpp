@@ -10,12 +10,14 @@
 #include <QAbstractButton>
 #include <QAction>
 
+#include <stdexcept>
+
 namespace tk::client {
 
 namespace {
 
 // The view rights, in the order they are asked, and the entry each hides: a File-menu entry or a
-// button under the list, found by its object name once the command behind it is part of the window.
+// button under the list, found by its object name.
 struct ViewRight
 {
     const char* flag;
@@ -52,12 +54,16 @@ void TForm_Principal::RequireEditPermission()
 void TForm_Principal::ApplyMenuPermissions()
 {
     for (const ViewRight& right : kViewRights) {
+        const QString name = QString::fromLatin1(right.entry);
+        auto* action = findChild<QAction*>(name);
+        auto* button = findChild<QAbstractButton*>(name);
+        if (!action && !button)
+            throw std::logic_error(("the main window has no entry " + name).toStdString());
         if (HasAccess(m_geral.CurrentUserType(), QString::fromLatin1(right.flag)))
             continue;
-        const QString name = QString::fromLatin1(right.entry);
-        if (auto* action = findChild<QAction*>(name))
+        if (action)
             action->setVisible(false);
-        if (auto* button = findChild<QAbstractButton*>(name))
+        if (button)
             button->setVisible(false);
     }
 }

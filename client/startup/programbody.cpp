@@ -35,7 +35,7 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
             return nullptr;
         program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
-        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
+        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
     }
     TForm_Principal& principal = *program->m_principal;
     const bool admitted = program->m_geral->Existe_Admin() ? ShowLogin(*program->m_geral, principal)

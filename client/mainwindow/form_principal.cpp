@@ -212,6 +212,8 @@ QWidget* TForm_Principal::buildList()
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
     m_grid->setDataSet(&m_taskarions.Cds_Taskarions(), orderListColumns(m_taskarions));
     m_grid->setIncrementalSearch(true);
+    // The server sends the list ordered by its number, so the sorted list still comes in packets.
+    m_grid->setPresortedColumn(0);
     m_grid->setSortingEnabled(true);
     m_grid->sortByColumn(0, Qt::AscendingOrder);
     m_grid->setPassThroughKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F9});

@@ -59,6 +59,7 @@ TEST_F(MainWindow, TheCountIsTheWholeSelectionNotTheRowsFetched)
     showWindow();
     EXPECT_EQ(panel(0), "Total Taskarions: 25");
     EXPECT_EQ(panel(3), "Computer Name: TESTPC");
+    EXPECT_LT(taskarions->Cds_Taskarions().recordCount(), 25) << "the list sorted by number still comes in packets";
 }
 
 TEST_F(MainWindow, AnAppliedNewOrderUpdatesTheCountARefreshDoesNot)

@@ -12,14 +12,16 @@ function(taskarion_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# taskarion_add_test(<name> SOURCES ... LIBS ... [GUI])
-# One GoogleTest executable; every case becomes a CTest test. GUI tests get a QApplication on the
-# offscreen platform, the others a QCoreApplication.
+# taskarion_add_test(<name> SOURCES ... LIBS ... [GUI] [SHARDS n])
+# One GoogleTest executable, run by CTest as one test: the cases share the process, so a run starts a
+# process per executable rather than per case. SHARDS splits a long executable into n tests that each
+# run every n-th case, so its cases still spread over the runner's jobs. GUI tests get a QApplication
+# on the offscreen platform, the others a QCoreApplication.
 function(taskarion_add_test name)
   if(NOT TASKARION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/platform/testsupport/printers.h)
   if(ARG_GUI)
@@ -27,10 +29,20 @@ function(taskarion_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} taskarion_testmain_core)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
-      TIMEOUT 300)
+  set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name})
+    set_tests_properties(${name}/${shard} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()

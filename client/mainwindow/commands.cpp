@@ -51,7 +51,8 @@ int TForm_Principal::ShowList(EntityKind kind, int mode, QString& name, bool& pi
 {
     // The list's buttons run this window's commands on its entity.
     const tk::ui::ListActions actions{[this, kind] { Add(kind); }, [this, kind] { Edit(kind); },
-                                      [this, kind] { Delete(kind); }, {}};
+                                      [this, kind] { Delete(kind); },
+                                      [this](tk::ui::DataGrid& grid) { ExportGrid(grid); }};
     const tk::ui::Pick pick = tk::ui::showList(entity(kind).entity, mode, actions, this);
     picked = pick.picked;
     name = pick.name;

@@ -7,6 +7,7 @@
 #include "platform/ui/silentabort.h"
 #include "shared/computeroperations.h"
 #include "shared/form_search_pcs.h"
+#include "shared/interface/rightsgroups.h"
 
 namespace tk::client {
 
@@ -37,44 +38,68 @@ QString q(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Rights as each check sends them; items and lines are saved and deleted under the work order's edit right.
+QString q(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+EntityRights rightsOf(std::string_view group)
+{
+    const tk::iface::RightsGroup& g = tk::iface::rightsGroup(group);
+    return {q(g.view), q(g.insert), q(g.edit), q(g.remove)};
+}
+
+// Opening a work order checks nothing; saving it does.
+EntityRights orderRights()
+{
+    EntityRights r = rightsOf("Taskarion");
+    r.edit.clear();
+    return r;
+}
+
+// Items and lines are added and opened freely and deleted under the work order's edit right.
+EntityRights lineRights()
+{
+    return {{}, {}, {}, rightsOf("Taskarion").edit};
+}
+
 const Row kRows[] = {
-    {EntityKind::Order, "Order", &TDtm_Taskarions::Cds_Taskarions, {q("C_1"), q("C_2"), {}, q("C_4")}, DeleteKind::Soft,
+    {EntityKind::Order, "Order", &TDtm_Taskarions::Cds_Taskarions, orderRights(), DeleteKind::Soft,
      "Are you sure about to delete selected taskarion ?", true, "Order", ""},
-    {EntityKind::Item, "Item", &TDtm_Taskarions::cds_items, {{}, {}, {}, q("C_3")}, DeleteKind::Soft,
+    {EntityKind::Item, "Item", &TDtm_Taskarions::cds_items, lineRights(), DeleteKind::Soft,
      "Are you sure about to delete selected item ?", true, "Item", ""},
-    {EntityKind::PartLine, "PartLine", &TDtm_Taskarions::cds_suplies, {{}, {}, {}, q("C_3")}, DeleteKind::Soft,
+    {EntityKind::PartLine, "PartLine", &TDtm_Taskarions::cds_suplies, lineRights(), DeleteKind::Soft,
      "Are you sure about to delete selected item ?", true, "PartLine", ""},
-    {EntityKind::ServiceLine, "ServiceLine", &TDtm_Taskarions::cds_workservices, {{}, {}, {}, q("C_3")},
+    {EntityKind::ServiceLine, "ServiceLine", &TDtm_Taskarions::cds_workservices, lineRights(),
      DeleteKind::Soft, "Are you sure about to delete selected service ?", true, "ServiceLine", ""},
-    {EntityKind::Client, "Client", nullptr, {q("C_29"), q("C_30"), q("C_31"), q("C_32")}, DeleteKind::Soft,
+    {EntityKind::Client, "Client", nullptr, rightsOf("Clients"), DeleteKind::Soft,
      "Are you sure about to delete selected Client ?", false, "Client", "mnuClients"},
-    {EntityKind::Technician, "Technician", &TDtm_Taskarions::cds_techs, {q("C_45"), q("C_46"), q("C_47"), q("C_48")},
+    {EntityKind::Technician, "Technician", &TDtm_Taskarions::cds_techs, rightsOf("Techs"),
      DeleteKind::Soft, "Are you sure about to delete selected Technician ?", false, "Technician", "mnuTechs"},
-    {EntityKind::Part, "Part", &TDtm_Taskarions::cds_parts, {q("C_9"), q("C_10"), q("C_11"), q("C_12")},
+    {EntityKind::Part, "Part", &TDtm_Taskarions::cds_parts, rightsOf("Part"),
      DeleteKind::Soft, "Are you sure about to delete selected Part ?", false, "Part", "mnuParts"},
     {EntityKind::PartCategory, "PartCategory", &TDtm_Taskarions::cds_Categopart,
-     {q("C_13"), q("C_14"), q("C_15"), q("C_16")}, DeleteKind::Soft, "Are you sure about to delete selected Category ?",
+     rightsOf("Part Category"), DeleteKind::Soft, "Are you sure about to delete selected Category ?",
      false, "PartCategory", "mnuCategoryParts"},
-    {EntityKind::Vendor, "Vendor", &TDtm_Taskarions::cds_vendors, {q("C_41"), q("C_42"), q("C_43"), q("C_44")},
+    {EntityKind::Vendor, "Vendor", &TDtm_Taskarions::cds_vendors, rightsOf("Vendors"),
      DeleteKind::Soft, "Are you sure about to delete selected Vendor ?", false, "Vendor", "mnuVendors"},
-    {EntityKind::Service, "Service", &TDtm_Taskarions::cds_serviceslist, {q("C_53"), q("C_54"), q("C_55"), q("C_56")},
+    {EntityKind::Service, "Service", &TDtm_Taskarions::cds_serviceslist, rightsOf("Services"),
      DeleteKind::Soft, "Are you sure about to delete selected service ?", false, "Service", "mnuServices"},
     {EntityKind::TravelRate, "TravelRate", &TDtm_Taskarions::cds_travelrate,
-     {q("C_49"), q("C_50"), q("C_51"), q("C_52")}, DeleteKind::Soft,
+     rightsOf("Travel Rates"), DeleteKind::Soft,
      "Are you sure about to delete selected Travel Rate ?", false, "TravelRate", "mnuTravelRates"},
-    {EntityKind::Contract, "Contract", &TDtm_Taskarions::cds_contracts, {q("C_37"), q("C_38"), q("C_39"), q("C_40")},
+    {EntityKind::Contract, "Contract", &TDtm_Taskarions::cds_contracts, rightsOf("Contracts"),
      DeleteKind::Soft, "Are you sure about to delete selected Contract ?", false, "Contract", "mnuContracts"},
-    {EntityKind::Status, "Status", &TDtm_Taskarions::cds_status, {q("C_21"), q("c_22"), q("c_23"), q("c_24")},
+    {EntityKind::Status, "Status", &TDtm_Taskarions::cds_status, rightsOf("Status"),
      DeleteKind::Soft, "Are you sure about to delete selected Status ?", false, "Status", "mnuStatus"},
     {EntityKind::OrderCategory, "OrderCategory", &TDtm_Taskarions::cds_categoria,
-     {q("C_25"), q("C_26"), q("C_27"), q("C_28")}, DeleteKind::Soft, "Are you sure about to delete selected Category ?",
+     rightsOf("Taskarion Categories"), DeleteKind::Soft, "Are you sure about to delete selected Category ?",
      false, "OrderCategory", "mnuTaskarionCategories"},
-    {EntityKind::User, "User", &TDtm_Taskarions::cds_users, {q("c_5"), q("C_6"), q("C_7"), q("C_8")}, DeleteKind::Soft,
+    {EntityKind::User, "User", &TDtm_Taskarions::cds_users, rightsOf("User"), DeleteKind::Soft,
      "Are you sure about to delete selected User ?", false, "User", "mnuUsers"},
-    {EntityKind::UserType, "UserType", &TDtm_Taskarions::cds_tipusu, {q("C_17"), q("C_18"), q("C_19"), q("C_20")},
+    {EntityKind::UserType, "UserType", &TDtm_Taskarions::cds_tipusu, rightsOf("User Type"),
      DeleteKind::Soft, "Are you sure about to delete selected User Type?", false, "UserType", "mnuUsersType"},
-    {EntityKind::Company, "Company", &TDtm_Taskarions::cds_corporate, {q("C_33"), q("C_34"), q("C_35"), q("C_36")},
+    {EntityKind::Company, "Company", &TDtm_Taskarions::cds_corporate, rightsOf("Company"),
      DeleteKind::Hard, "Are you sure about to delete selected Company?", false, "Company", "mnuCompany"},
 };
 

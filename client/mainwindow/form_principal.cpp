@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
 #include "shared/form_sobre.h"
+#include "shared/interface/rightsgroups.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -223,11 +224,13 @@ QWidget* TForm_Principal::buildList()
             }));
     layout->addWidget(m_grid, 1);
 
-    // Printing and the supply update are not part of this program yet: shown, not offered.
+    // Printing a work order and the supply update are not part of this program yet: shown, not offered.
     auto* popup = new QMenu(m_grid);
     popup->setObjectName(QStringLiteral("TePopupMenu_Grid"));
     addCommand(*popup, QStringLiteral("Print Taskarion"), "CustomItem15", {});
-    addCommand(*popup, QStringLiteral("Print Grid"), "CustomItem18", {});
+    QAction* printGrid = popup->addAction(QStringLiteral("Print Grid"));
+    printGrid->setObjectName(QStringLiteral("CustomItem18"));
+    connect(printGrid, &QAction::triggered, this, guarded([this] { ExportGrid(*m_grid); }));
     m_grid->setPopupMenu(popup);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption, const QString& hint) {
@@ -269,7 +272,7 @@ void TForm_Principal::showEvent(QShowEvent* event)
 void TForm_Principal::PrepareMainWindow()
 {
     // Without the view right the list stays empty, without a word.
-    if (!m_geral.Acesso_Ok(m_geral.CurrentUserType(), QStringLiteral("C_1")))
+    if (!m_geral.Acesso_Ok(m_geral.CurrentUserType(), QLatin1String(tk::iface::rightsGroup("Taskarion").view)))
         m_taskarions.Cds_Taskarions().close();
     ShowOrderCount();
     ShowComputerName();

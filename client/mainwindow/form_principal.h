@@ -81,6 +81,11 @@ public:
     void FilterByStatus(int status);
     void FilterByNumbers(int first, int last);
 
+    // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
+    void ExportGrid(tk::ui::DataGrid& grid);
+    // The wait window over this window: true shows it, false closes it; callers pair the calls.
+    void ShowProcessing(bool show);
+
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }
     StatusPanels& fcStatusBar1() const { return *m_panels; }

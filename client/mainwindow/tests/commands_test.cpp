@@ -3,8 +3,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
-#include "client/testsupport/clientfixture.h"
-#include "mainwindowfixture.h"
+#include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/query.h"
 #include "platform/db/valuecodec.h"

@@ -4,8 +4,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/statuspanels.h"
-#include "client/testsupport/clientfixture.h"
-#include "mainwindowfixture.h"
+#include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/valuecodec.h"
 #include "platform/ui/grid/datagrid.h"

@@ -58,6 +58,11 @@ struct LogCase
     QStringList stored;  // the table after the apply
 };
 
+void PrintTo(const LogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MergedLogTest : public ChangeLogTest, public ::testing::WithParamInterface<LogCase>
 {
 };

@@ -107,6 +107,11 @@ struct BadEditCase
     const char* error;
 };
 
+void PrintTo(const BadEditCase& c, std::ostream* os)
+{
+    *os << c.field << " = " << c.value.toString().toStdString();
+}
+
 class BadEditTest : public ClientEditTest, public ::testing::WithParamInterface<BadEditCase>
 {
 };

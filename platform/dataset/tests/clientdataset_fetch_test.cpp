@@ -221,6 +221,11 @@ struct BadPacketCase
     const char* error;
 };
 
+void PrintTo(const BadPacketCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BadPacketTest : public ::testing::TestWithParam<BadPacketCase>
 {
 };

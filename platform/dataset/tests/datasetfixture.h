@@ -3,6 +3,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
 
 #include <QCborArray>
@@ -86,6 +87,8 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
     // Work orders 1..n, each for client (i % 3) + 1, registered one minute apart.
     void addWorkOrders(int n, int firstCode = 1)
     {
+        // One commit for all of them: a commit per row reaches the disk each time.
+        tk::db::Transaction tx(*db);
         for (int c = 1; c <= 3; ++c)
             exec("insert or ignore into clientes (C_CodCli, C_Nome, c_excluido) values (:p1, :p2, false)",
                  {c, QStringLiteral("Client %1").arg(c)});
@@ -99,6 +102,7 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
             q.setParam("desc", QStringLiteral("Order %1").arg(i));
             q.execute();
         }
+        tx.commit();
     }
 
     template<typename F>

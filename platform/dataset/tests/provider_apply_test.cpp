@@ -163,6 +163,11 @@ struct BadValueCase
     const char* error;
 };
 
+void PrintTo(const BadValueCase& c, std::ostream* os)
+{
+    *os << c.field << " = " << c.value.toDiagnosticNotation().toStdString();
+}
+
 class BadValueTest : public ProviderApplyTest, public ::testing::WithParamInterface<BadValueCase>
 {
 };

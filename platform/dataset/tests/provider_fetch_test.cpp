@@ -230,6 +230,11 @@ struct FromCase
     const char* table;
 };
 
+void PrintTo(const FromCase& c, std::ostream* os)
+{
+    *os << c.sql;
+}
+
 class FirstFromTableTest : public ::testing::TestWithParam<FromCase>
 {
 };

@@ -16,6 +16,11 @@ struct AutomationCase
     double number;
 };
 
+void PrintTo(const AutomationCase& c, std::ostream* os)
+{
+    *os << c.date.toString(Qt::ISODate).toStdString() << ' ' << c.time.toString(Qt::ISODateWithMs).toStdString();
+}
+
 class AutomationDateTest : public ::testing::TestWithParam<AutomationCase>
 {
 };
@@ -57,6 +62,11 @@ struct DecodeCase
     QCborValue value;
     const char* error; // empty when the value is taken
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase>
 {

@@ -184,6 +184,11 @@ struct DeclaredCase
     int size;
 };
 
+void PrintTo(const DeclaredCase& c, std::ostream* os)
+{
+    *os << c.declared;
+}
+
 class DeclaredTypeTest : public ::testing::TestWithParam<DeclaredCase>
 {
 };

@@ -93,6 +93,11 @@ struct BadPayload
     const char* fragment;
 };
 
+void PrintTo(const BadPayload& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 QByteArray validMap()
 {
     return QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("method"), QStringLiteral("Nova_Chave")}}).toCbor();

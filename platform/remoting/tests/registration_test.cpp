@@ -63,6 +63,11 @@ struct SwitchCase
     bool byActivation;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class RegistrationSwitches : public Registration, public ::testing::WithParamInterface<SwitchCase>
 {
 };

@@ -23,6 +23,11 @@ struct ConversionCase
     const char* error = nullptr; // else the message it fails with
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 Variant convert(const Variant& v, Target target)
 {
     switch (target) {

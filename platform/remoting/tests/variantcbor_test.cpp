@@ -61,6 +61,11 @@ struct RefusedCase
     const char* fragment;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class VariantCborRefused : public ::testing::TestWithParam<RefusedCase>
 {
 };

@@ -65,6 +65,11 @@ struct NameCase
     const char* name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.folder << " at " << c.when.toString(Qt::ISODateWithMs).toStdString();
+}
+
 class ArchiveName : public ::testing::TestWithParam<NameCase>
 {
 };

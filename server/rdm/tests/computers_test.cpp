@@ -11,6 +11,11 @@ struct ComputerCase
     bool found;
 };
 
+void PrintTo(const ComputerCase& c, std::ostream* os)
+{
+    *os << c.registered << " asked as " << c.asked;
+}
+
 class ComputerTest : public RdmFixture, public ::testing::WithParamInterface<ComputerCase>
 {
 };

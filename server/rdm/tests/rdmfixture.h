@@ -3,6 +3,7 @@
 #include "server/database/databasefile.h"
 #include "server/rdm/rdm_taskarions.h"
 
+#include "server/testsupport/databasetemplate.h"
 #include "server/testsupport/tempdatafolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ class RdmFixture : public ::testing::Test
 {
 protected:
     TempDataFolder data;
+
+    void SetUp() override { tk::testing::installDatabase(data.path(), tk::testing::DatabaseState::Delivered); }
 
     static std::unique_ptr<tk::server::TRdm_Taskarions> newConnection()
     {

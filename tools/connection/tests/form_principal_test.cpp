@@ -115,8 +115,18 @@ INSTANTIATE_TEST_SUITE_P(Addresses, StoredAsTyped,
                          [](const auto& info) { return std::to_string(info.index); });
 
 // Cancel and the title bar's close button both leave the stored address alone.
-class ClosedWithoutOk : public ConnectionTool,
-                        public ::testing::WithParamInterface<std::function<void(TForm1&)>>
+struct CloseWay
+{
+    const char* name;
+    std::function<void(TForm1&)> close;
+};
+
+void PrintTo(const CloseWay& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+class ClosedWithoutOk : public ConnectionTool, public ::testing::WithParamInterface<CloseWay>
 {
 };
 
@@ -126,7 +136,7 @@ TEST_P(ClosedWithoutOk, StoresNothing)
     form.show();
     replaceAddress("typed but not wanted");
 
-    GetParam()(form);
+    GetParam().close(form);
 
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(stored(), std::optional<QString>("10.0.0.5"));
@@ -134,9 +144,9 @@ TEST_P(ClosedWithoutOk, StoresNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosedWithoutOk,
-                         ::testing::Values([](TForm1& f) { clickButton(f, "&Cancel"); },
-                                           [](TForm1& f) { f.close(); }),
-                         [](const auto& info) { return info.index == 0 ? "Cancel" : "TitleBar"; });
+                         ::testing::Values(CloseWay{"Cancel", [](TForm1& f) { clickButton(f, "&Cancel"); }},
+                                           CloseWay{"TitleBar", [](TForm1& f) { f.close(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTool, RefusedWriteIsReportedAndTheWindowStaysOpen)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/widgets/datasetmodel.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
@@ -11,6 +12,16 @@
 using namespace tk::dataset;
 
 namespace {
+
+// Qt's model checker over a model for the whole of a case: a wrong row signal aborts the run.
+struct ModelChecked
+{
+    explicit ModelChecked(QAbstractItemModel& model)
+        : tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+    }
+    QAbstractItemModelTester tester;
+};
 
 class DataSetModelTest : public ClientFixture
 {
@@ -45,6 +56,7 @@ TEST_F(DataSetModelTest, RowsComeOnDemandAsTheViewScrolls)
 {
     addWorkOrders(25);
     list.open();
+    // No model checker here: it fetches a packet itself, which is what this case watches for.
     DataSetModel model(&list);
     EXPECT_EQ(model.columnCount(), 17) << "one column per field when none are described";
     EXPECT_EQ(model.rowCount(), 10);
@@ -81,6 +93,7 @@ TEST_F(DataSetModelTest, ColumnsShowValuesByKindLookUpsChecksAndPictures)
                                GridColumn::plain("C_Nome", "Client"), GridColumn::check("C_Agendado", "Scheduled"),
                                GridColumn::pictureText("C_prioridade", "Priority", icons(3), priorities),
                                GridColumn::plain("C_SeqItens")});
+    const ModelChecked checked(model);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Taskarion");
     EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), "C_SeqItens") << "no caption shows the field name";
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
@@ -128,6 +141,7 @@ TEST_F(DataSetModelTest, ABlobPictureColumnShowsTheStoredImage)
     attach(corporate, "dsp_corporate");
     corporate.open();
     DataSetModel model(&corporate, {GridColumn::picture("C_logo", "Logo"), GridColumn::check("C_ativa", "Active")});
+    const ModelChecked checked(model);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>().size(), QSize(3, 2));
     EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).isValid());
 }
@@ -138,6 +152,7 @@ TEST_F(DataSetModelTest, RowsFollowAppendsPostsAndSoftDeletes)
     list.setFilter("c_excluido=false");
     list.open();
     DataSetModel model(&list, {GridColumn::plain("C_CodWork"), GridColumn::plain("C_ShortDescription")});
+    const ModelChecked checked(model);
     list.append();
     list.setValue("C_CodWork", 50);
     list.setValue("C_ShortDescription", "typed");
@@ -160,6 +175,7 @@ TEST_F(DataSetModelTest, AnEditableGridEditsThroughTheDatasetAndReportsRefusals)
     addWorkOrders(2);
     list.open();
     DataSetModel model(&list, {GridColumn::plain("C_ShortDescription"), GridColumn::check("C_Agendado")});
+    const ModelChecked checked(model);
     model.setEditable(true);
     QSignalSpy refused(&model, &DataSetModel::editRefused);
     EXPECT_TRUE(model.setData(model.index(1, 0), "edited"));

@@ -8,13 +8,15 @@
 
 #include "platform/db/valuecodec.h"
 
-// The client's modules on a real server whose first administrator is signed in, and the main
-// window over them once createWindow has run. The client's clock stands at kMainWindowNow.
-inline const QDateTime kMainWindowNow = tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0));
+#include <memory>
 
+// The client's data modules and main window on a real server, signed in as the first
+// administrator, on a clock that stands at 10:00 on 5 March 2024.
 class MainWindowFixture : public ClientFixture
 {
 protected:
+    static inline const QDateTime kNow = tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0));
+
     std::unique_ptr<tk::client::TDtm_geral> geral;
     std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;
     std::unique_ptr<tk::client::Tdtm_Clientes> clientes;
@@ -36,9 +38,10 @@ protected:
         ClientFixture::TearDown();
     }
 
+    // The modules select today's work orders as the program's start does.
     void createWindow(int screenWidth = 800)
     {
-        taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral, [] { return kMainWindowNow; });
+        taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral, [] { return kNow; });
         clientes = std::make_unique<tk::client::Tdtm_Clientes>(*geral);
         window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, *clientes, screenWidth);
     }

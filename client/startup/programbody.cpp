@@ -37,7 +37,7 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
         program->m_relats = std::make_unique<Tdtm_relats>(*program->m_geral);
-        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
+        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
         program->m_principal->setReportModule(*program->m_relats);
     }
     TForm_Principal& principal = *program->m_principal;

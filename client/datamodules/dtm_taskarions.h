@@ -46,6 +46,8 @@ public:
     ClientDataSet& cds_taskarionstatus() { return m_sets[TaskarionStatus]; }
     ClientDataSet& cds_histclosework() { return m_sets[HistCloseWork]; }
     ClientDataSet& cds_mailboxes() { return m_sets[MailBoxes]; }
+    // The client's clock, which stamps what this client deletes.
+    QDateTime now() const { return m_clock(); }
 
 signals:
     // Cds_Taskarions has sent its changes to the server.

@@ -26,7 +26,7 @@ QString text(std::string_view s)
 }
 
 // The entries the view rights hide, in the order the rights are asked: a File-menu entry or a button
-// under the list, found by its object name once the command behind it is part of the window.
+// under the list, found by its object name.
 struct ViewRight
 {
     std::string_view flag;
@@ -79,12 +79,16 @@ void TForm_Principal::RequireEditPermission()
 void TForm_Principal::ApplyMenuPermissions()
 {
     for (const ViewRight& right : kViewRights) {
+        const QString name = QString::fromLatin1(right.entry);
+        auto* action = findChild<QAction*>(name);
+        auto* button = findChild<QAbstractButton*>(name);
+        if (!action && !button)
+            throw std::logic_error(("the main window has no entry " + name).toStdString());
         if (HasAccess(m_geral.CurrentUserType(), text(right.flag)))
             continue;
-        const QString name = QString::fromLatin1(right.entry);
-        if (auto* action = findChild<QAction*>(name))
+        if (action)
             action->setVisible(false);
-        if (auto* button = findChild<QAbstractButton*>(name))
+        if (button)
             button->setVisible(false);
     }
 }

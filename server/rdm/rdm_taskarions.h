@@ -59,6 +59,7 @@ public:
     // Every automation call in one transaction: read-only methods in one that takes no write
     // lock, the others in one that holds it from the start.
     tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override;
+    bool awaitsSignIn() const override { return !m_user.signedIn; }
 
     explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session);
     ~TRdm_Taskarions();

@@ -136,6 +136,35 @@ TEST_F(ProvidersWireTest, ARefusedBatchLeavesNothing)
     EXPECT_EQ(q.value(0).toInt(), 0) << "the good insert of the same batch was rolled back too";
 }
 
+TEST_F(ProvidersWireTest, ASecondItemWithTheSameNumberIsRefusedAndTheFirstStaysEditable)
+{
+    exec("insert into items (c_codorder, c_seqitem, c_description, c_excluido) values (1, 1, 'first', false)");
+    auto c = admin();
+    c->call("Selecionar_Items_Taskarion", {1});
+    tk::dataset::RemoteProviderAccess access(*c);
+    auto items = open(access, "dsp_items");
+    items->append();
+    items->setValue("c_codorder", 1);
+    items->setValue("c_seqitem", 1);
+    items->setValue("c_description", QString("second"));
+    items->post();
+    EXPECT_EQ(items->applyUpdates(0), 1);
+    EXPECT_FALSE(items->firstRefusal().isEmpty());
+    items->cancelUpdates();
+
+    auto again = open(access, "dsp_items");
+    ASSERT_EQ(again->recordCount(), 1);
+    again->edit();
+    again->setValue("c_description", QString("edited"));
+    again->post();
+    EXPECT_EQ(again->applyUpdates(0), 0);
+    auto db = tk::server::ConnectDatabase();
+    tk::db::Query q(*db);
+    q.setSql("select group_concat(c_description) from items where c_codorder=1 and c_seqitem=1");
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), "edited");
+}
+
 TEST_F(ProvidersWireTest, NoPasswordOrHashLeavesTheServer)
 {
     auto c = admin();

@@ -66,8 +66,8 @@ void TRdm_Taskarions::refreshSignedInUser()
     q.setParam("codusu", m_user.storedRow);
     q.open();
     if (q.eof()) {
-        // Deleted while signed in: the connection is back where it began.
-        m_user = SignedInUser{};
+        // Deleted while signed in: still this connection's user, holding no right any more.
+        bindUser(m_user.codUsu, std::nullopt, m_user.storedRow);
         return;
     }
     const QVariant type = q.value(0);

@@ -215,7 +215,7 @@ private:
     void bindUser(int codUsu, std::optional<int> tipoUsu);
     void bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow);
     // Reads the signed-in user's type as it is stored now: a user demoted, or deleted, since the last
-    // call holds the new rights, or none, from this call on.
+    // call holds the new type's rights, or none, from this call on.
     void refreshSignedInUser();
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;

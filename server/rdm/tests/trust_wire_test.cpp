@@ -308,8 +308,9 @@ TEST_F(TrustWireTest, AUserDemotedOrDeletedWhileSignedInLosesTheRightsAtTheNextC
     exec("update users set c_tipousu=3 where c_codusu=2");
     EXPECT_EQ(apply(*clerk, "dsp_clientes", add), QString());
     exec("update users set c_excluido=true where c_codusu=2");
-    RemoteProviderAccess access(*clerk);
-    EXPECT_EQ(remoteError([&] { access.getRecords("dsp_clientes", -1, true); }), kDenied);
+    const Change another{ChangeKind::Insert, {}, values({{"C_CodCli", 9}, {"C_Nome", "Other"}, {"c_excluido", false}})};
+    EXPECT_EQ(apply(*clerk, "dsp_clientes", another), kDenied);
+    EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 1) << "only the change made before the deletion";
 }
 
 } // namespace

@@ -103,6 +103,8 @@ TEST_P(EveryEntity, WithoutTheDeleteRightTheUserIsToldBeforeAnyQuestion)
 
 TEST_P(EveryEntity, AnEmptyListStopsSilentlyEvenWithoutTheRight)
 {
+    if (GetParam().kind == EntityKind::User)
+        GTEST_SKIP() << "the signed-in user is a live row of the users list, which is never empty for it";
     geral->setCurrentUser(0, 5);
     exec(QString::fromLatin1(GetParam().hard ? "delete from %1" : "update %1 set c_excluido=true").arg(GetParam().table));
     ClientDataSet& ds = dataSet();

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils zip unzip openssl fonts-dejavu-core ccache
+  xvfb xauth poppler-utils zip unzip openssl fonts-dejavu-core fonts-liberation2 libgif-dev ccache
 )
 
 missing=()

@@ -83,6 +83,15 @@ void TForm_Principal::buildMenus()
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, guarded([this] { close(); }));
 
+    QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    QAction* orderReport = reports->addAction(QStringLiteral("&Taskarions"));
+    connect(orderReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowOrderReport));
+    QAction* supplyReport = reports->addAction(QStringLiteral("&Supply Management"));
+    connect(supplyReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowSupplyReport));
+    QAction* printOrder = reports->addAction(QStringLiteral("Print Select Taskarion"));
+    connect(printOrder, &QAction::triggered, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
+
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* connection = tools->addAction(Pictures::connection(), QStringLiteral("&Set server connection"));
     connect(connection, &QAction::triggered, this, guarded(this, &TForm_Principal::RunConnectionTool));

@@ -18,6 +18,7 @@ namespace tk::client {
 class StatusPanels;
 class TDtm_geral;
 class TDtm_Taskarions;
+class Tdtm_relats;
 
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
@@ -58,6 +59,15 @@ public:
     // The wait window over this window: true shows it, false closes it; callers pair the calls.
     void ShowProcessing(bool show);
 
+    // --- reports, on the report module the program creates after this window's data modules
+    void setReportModule(Tdtm_relats& relats) { m_relats = &relats; }
+    // The report options form, modally.
+    void ShowOrderReport();
+    // The stock-movement report form, modally.
+    void ShowSupplyReport();
+    // The work-order report of the list's current work order (order 0 when the list is empty).
+    void PrintCurrentOrder();
+
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }
     StatusPanels& fcStatusBar1() const { return *m_panels; }
@@ -77,6 +87,7 @@ private:
 
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
+    Tdtm_relats* m_relats = nullptr;
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;
     bool m_prepared = false;

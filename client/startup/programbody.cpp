@@ -4,6 +4,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
+#include "client/reports/dtm_relats.h"
 #include "client/signin/form_login.h"
 #include "client/startup/form_splash.h"
 
@@ -35,7 +36,9 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
             return nullptr;
         program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
+        program->m_relats = std::make_unique<Tdtm_relats>(*program->m_geral);
         program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
+        program->m_principal->setReportModule(*program->m_relats);
     }
     TForm_Principal& principal = *program->m_principal;
     const bool admitted = program->m_geral->Existe_Admin() ? ShowLogin(*program->m_geral, principal)

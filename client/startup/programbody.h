@@ -9,6 +9,7 @@ namespace tk::client {
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_Clientes;
+class Tdtm_relats;
 class TForm_Principal;
 
 // The client once started: its data modules and main window, which live until the program ends.
@@ -23,6 +24,7 @@ public:
     TDtm_geral& Dtm_geral() { return *m_geral; }
     TDtm_Taskarions& Dtm_Taskarions() { return *m_taskarions; }
     Tdtm_Clientes& dtm_Clientes() { return *m_clientes; }
+    Tdtm_relats& dtm_relats() { return *m_relats; }
     TForm_Principal& Form_Principal() { return *m_principal; }
 
 private:
@@ -31,6 +33,7 @@ private:
     std::unique_ptr<TDtm_geral> m_geral;
     std::unique_ptr<TDtm_Taskarions> m_taskarions;
     std::unique_ptr<Tdtm_Clientes> m_clientes;
+    std::unique_ptr<Tdtm_relats> m_relats;
     std::unique_ptr<TForm_Principal> m_principal;
 };
 

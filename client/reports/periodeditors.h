@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+
+class QDateEdit;
+class QGridLayout;
+class QTimeEdit;
+class QWidget;
+
+namespace tk::client {
+
+// The start and end of a report period: a date picker with its calendar and a time box each, under
+// their captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them).
+class PeriodEditors
+{
+public:
+    PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption);
+
+    // The captions on `row`, the editors on the row below.
+    void addTo(QGridLayout& grid, int row) const;
+    // Runs whenever any of the four values changes.
+    void onChange(const std::function<void()>& changed);
+    // Today from 00:00 to its last millisecond, so the whole last second belongs to the day.
+    void setWholeDay(const QDate& day);
+    QDateTime start() const;
+    QDateTime end() const;
+
+private:
+    QWidget* m_page;
+    QString m_startCaption, m_endCaption;
+    QDateEdit* m_startDate;
+    QDateEdit* m_endDate;
+    QTimeEdit* m_startTime;
+    QTimeEdit* m_endTime;
+};
+
+} // namespace tk::client

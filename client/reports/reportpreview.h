@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/report/exports/exporter.h"
+#include "platform/report/pagemodel.h"
+
+class QWidget;
+
+namespace tk::client {
+
+// The export filters the work-order report's preview offers.
+const std::vector<tk::report::ExportFormat>& orderReportExports();
+
+// Shows a prepared report in a modal preview of its own, offering the given exports.
+void showReportPreview(tk::report::PreparedReport report, const std::vector<tk::report::ExportFormat>& exports,
+                       QWidget* parent);
+
+} // namespace tk::client

@@ -1,0 +1,77 @@
+#include "platform/report/exports/exporter.h"
+#include "platform/report/exports/writers.h"
+
+#include <QFileInfo>
+
+namespace tk::report {
+
+const std::vector<ExportFormatInfo>& exportFormats()
+{
+    static const std::vector<ExportFormatInfo> formats{
+        {ExportFormat::Pdf, QStringLiteral("PDF file"), QStringLiteral("pdf")},
+        {ExportFormat::Bmp, QStringLiteral("BMP pictures"), QStringLiteral("bmp")},
+        {ExportFormat::Jpeg, QStringLiteral("JPEG pictures"), QStringLiteral("jpg")},
+        {ExportFormat::Tiff, QStringLiteral("TIFF pictures"), QStringLiteral("tif")},
+        {ExportFormat::Gif, QStringLiteral("GIF pictures"), QStringLiteral("gif")},
+        {ExportFormat::Html, QStringLiteral("HTML file"), QStringLiteral("html")},
+        {ExportFormat::HtmlPages, QStringLiteral("HTML, one file per page"), QStringLiteral("html")},
+        {ExportFormat::Rtf, QStringLiteral("RTF file"), QStringLiteral("rtf")},
+        {ExportFormat::Xlsx, QStringLiteral("Excel workbook"), QStringLiteral("xlsx")},
+        {ExportFormat::SpreadsheetXml, QStringLiteral("XML spreadsheet"), QStringLiteral("xml")},
+        {ExportFormat::Csv, QStringLiteral("CSV file"), QStringLiteral("csv")},
+        {ExportFormat::Text, QStringLiteral("Text file"), QStringLiteral("txt")},
+        {ExportFormat::MatrixText, QStringLiteral("Text for matrix printers"), QStringLiteral("prn")},
+        {ExportFormat::Lotus, QStringLiteral("Lotus worksheet"), QStringLiteral("wk1")},
+        {ExportFormat::Quattro, QStringLiteral("Quattro worksheet"), QStringLiteral("wq1")},
+    };
+    return formats;
+}
+
+static bool filePerPage(ExportFormat f)
+{
+    return f == ExportFormat::Bmp || f == ExportFormat::Jpeg || f == ExportFormat::Tiff || f == ExportFormat::Gif
+        || f == ExportFormat::HtmlPages;
+}
+
+QStringList exportFileNames(ExportFormat format, const QString& path, int pages)
+{
+    if (!filePerPage(format))
+        return {path};
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QStringList names{path};
+    for (int n = 2; n <= pages; ++n)
+        names << stem + QStringLiteral("_%1").arg(n) + suffix;
+    return names;
+}
+
+bool exportReport(const PreparedReport& report, ExportFormat format, const QString& path,
+                  const ExportProgress& progress)
+{
+    OutputSet out;
+    const ExportJob job{report, out, exportFileNames(format, path, report.pageCount()), progress};
+    bool done = false;
+    switch (format) {
+    case ExportFormat::Pdf: done = writePdf(job); break;
+    case ExportFormat::Bmp:
+    case ExportFormat::Jpeg:
+    case ExportFormat::Tiff:
+    case ExportFormat::Gif: done = writePictures(job, format); break;
+    case ExportFormat::Html: done = writeHtml(job); break;
+    case ExportFormat::HtmlPages: done = writeHtmlPages(job); break;
+    case ExportFormat::Rtf: done = writeRtf(job); break;
+    case ExportFormat::Xlsx: done = writeXlsx(job); break;
+    case ExportFormat::SpreadsheetXml: done = writeSpreadsheetXml(job); break;
+    case ExportFormat::Csv: done = writeCsv(job); break;
+    case ExportFormat::Text: done = writeText(job, false); break;
+    case ExportFormat::MatrixText: done = writeText(job, true); break;
+    case ExportFormat::Lotus: done = writeWorksheet(job, false); break;
+    case ExportFormat::Quattro: done = writeWorksheet(job, true); break;
+    }
+    if (done)
+        out.commit();
+    return done;
+}
+
+} // namespace tk::report

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/report/exports/exporter.h"
+#include "platform/report/exports/outputset.h"
+
+namespace tk::report {
+
+// One writer per format family; each returns false when the progress callback cancelled.
+struct ExportJob
+{
+    const PreparedReport& report;
+    OutputSet& out;
+    QStringList targets; // one per file the format writes
+    const ExportProgress& progress;
+    bool step(int done) const { return !progress || progress(done, report.pageCount()); }
+};
+
+bool writePdf(const ExportJob& job);
+bool writePictures(const ExportJob& job, ExportFormat format);
+bool writeHtml(const ExportJob& job);
+bool writeHtmlPages(const ExportJob& job);
+bool writeRtf(const ExportJob& job);
+bool writeXlsx(const ExportJob& job);
+bool writeSpreadsheetXml(const ExportJob& job);
+bool writeCsv(const ExportJob& job);
+bool writeText(const ExportJob& job, bool matrix);
+bool writeWorksheet(const ExportJob& job, bool quattro);
+
+// Escapes for the markup formats.
+QString htmlEscaped(const QString& text);
+QString rtfEscaped(const QString& text);
+
+} // namespace tk::report

@@ -1,0 +1,92 @@
+#include "platform/report/valueformat.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace tk::report {
+
+QString systemCurrencySymbol()
+{
+    return QLocale::system().currencySymbol(QLocale::CurrencySymbol);
+}
+
+namespace {
+
+QString grouped(double value, int decimals)
+{
+    QString digits = QString::number(std::abs(value), 'f', decimals);
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (dot < 0 ? digits.size() : dot) - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+QString numeric(const QVariant& value, const QRegularExpressionMatch& m, const QString& currency)
+{
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    const QChar kind = m.captured(2).at(0).toLower();
+    const int decimals = m.captured(1).isEmpty() ? 2 : qBound(0, m.captured(1).toInt(), 15);
+    const QString sign = v < 0 && QString::number(std::abs(v), 'f', decimals).contains(QRegularExpression("[1-9]"))
+        ? QStringLiteral("-") : QString();
+    switch (kind.unicode()) {
+    case 'm': return sign + currency + grouped(v, decimals);
+    case 'n': return sign + grouped(v, decimals);
+    case 'd': return QString::number(qRound64(v));
+    default: return sign + QString::number(std::abs(v), 'f', decimals);
+    }
+}
+
+QString byDefault(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("M/d/yyyy"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("h:mm:ss AP"));
+    default: return value.toString();
+    }
+}
+
+} // namespace
+
+QString printable(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+        else if (c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return out;
+}
+
+QString formatValue(const QVariant& value, const QString& format, const QString& currencySymbol)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    static const QRegularExpression number(QStringLiteral("^%\\d*(?:\\.(\\d+))?([mMfFnNdD])$"));
+    QString text;
+    if (format.isEmpty()) {
+        text = byDefault(value);
+    } else if (const auto m = number.match(format); m.hasMatch()) {
+        text = numeric(value, m, currencySymbol);
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        text = value.toDateTime().toString(format);
+    } else if (value.typeId() == QMetaType::QDate) {
+        text = value.toDate().toString(format);
+    } else if (value.typeId() == QMetaType::QTime) {
+        text = value.toTime().toString(format);
+    } else {
+        text = byDefault(value);
+    }
+    return printable(text);
+}
+
+} // namespace tk::report

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace tk::report {
+
+// The currency symbol of this system's locale, which money formats print.
+QString systemCurrencySymbol();
+
+// "%2.2m": the currency symbol, thousands grouped by ",", the given decimals after "."; "%0.2f": fixed
+// decimals; "%d": a whole number; any other non-empty format is a date-time pattern. Without a format
+// each kind prints in its default display form. Control characters become blanks.
+QString formatValue(const QVariant& value, const QString& format, const QString& currencySymbol);
+
+// A text made printable: line breaks kept, other control characters shown as blanks.
+QString printable(const QString& text);
+
+} // namespace tk::report

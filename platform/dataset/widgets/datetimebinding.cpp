@@ -2,7 +2,7 @@
 
 #include "platform/dataset/fielddef.h"
 #include "platform/dataset/values.h"
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 
 #include <QDateTimeEdit>
 

@@ -3,7 +3,7 @@
 #include "shared/computeroperations.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/widgets/lineeditbinding.h"
+#include "platform/datasetwidgets/lineeditbinding.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 

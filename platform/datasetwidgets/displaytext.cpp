@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/displaytext.h"
+#include "platform/datasetwidgets/displaytext.h"
 
 #include "platform/dataset/values.h"
 #include "platform/values/valuetext.h"

@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/datetimebinding.h"
+#include "platform/datasetwidgets/datetimebinding.h"
 
 #include "platform/dataset/fielddef.h"
 #include "platform/dataset/values.h"

@@ -1,4 +1,5 @@
 // Taskarion: the client program.
+#include "client/help/helprouter.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/startup/programbody.h"
 
@@ -13,6 +14,12 @@ int main(int argc, char** argv)
     if (tk::shared::CheckSingleInstance(0, 1))
         return 0;
     std::unique_ptr<tk::client::ClientProgram> program;
+    // Help requests go to the HTML help viewer from before the first form until the program ends.
+    // The application's help file is never set: the menu's Help opens the file on its own.
+    tk::client::TconHTMLHelp helpRouter(tk::client::systemHelpViewer(), QString(), [&program]() -> QWidget* {
+        return program ? &program->Form_Principal() : nullptr;
+    });
+    const tk::client::ScopedHelpRouter routing(helpRouter);
     if (!tk::ui::runGuarded([&] { program = tk::client::startClient(); }, QStringLiteral("Taskarion start-up")))
         return 1;
     if (!program)

@@ -1,56 +1,53 @@
 #include "shared/computeroperations.h"
 
 #include "shared/form_cadpc.h"
+#include "shared/form_search_pcs.h"
 
-#include "platform/dataset/clientdataset.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/modal.h"
-#include "platform/ui/silentabort.h"
-
-#include <memory>
+#include "platform/ui/forms/rowcommands.h"
 
 namespace tk::shared {
 
 using tk::dataset::ClientDataSet;
 
+namespace {
+
+// Computers are nobody's right to refuse.
+void noRight(const QString&) {}
+
+tk::ui::Entity entityOn(ClientDataSet& pcs)
+{
+    return computerEntity([&pcs]() -> ClientDataSet& { return pcs; }, TForm_Search_Pcs::kServerNameWidth);
+}
+
+} // namespace
+
+tk::ui::Entity computerEntity(std::function<ClientDataSet&()> pcs, int nameWidth)
+{
+    tk::ui::Entity e;
+    e.name = QStringLiteral("Computer");
+    e.dataSet = std::move(pcs);
+    e.deleteKind = tk::ui::DeleteKind::Hard;
+    e.deleteQuestion = QStringLiteral("Are you sure about to delete selected Computer?");
+    e.listForm = [nameWidth](ClientDataSet& ds, tk::ui::ListActions actions, QWidget* parent) {
+        return new TForm_Search_Pcs(ds, std::move(actions), nameWidth, parent);
+    };
+    e.editForm = [](ClientDataSet& ds, QWidget* parent) { return new TForm_CadPc(ds, parent); };
+    return e;
+}
+
 void AddComputerTo(ClientDataSet& pcs, QWidget* window)
 {
-    std::unique_ptr<TForm_CadPc> form(new TForm_CadPc(pcs, window));
-    pcs.append();
-    // The form frees itself when it closes.
-    tk::ui::runModal(*form.release());
+    tk::ui::addRow(entityOn(pcs), noRight, window);
 }
 
 void EditComputerOf(ClientDataSet& pcs, QWidget* window)
 {
-    auto* form = new TForm_CadPc(pcs, window);
-    tk::ui::runModal(*form);
+    tk::ui::editRow(entityOn(pcs), noRight, window);
 }
 
 void DeleteComputerFrom(ClientDataSet& pcs)
 {
-    if (pcs.isEmpty())
-        tk::ui::abortSilently();
-    if (tk::ui::showMessage(QStringLiteral("Are you sure about to delete selected Computer?"),
-                            tk::ui::MessageType::Warning, tk::ui::MessageButtons::YesNo)
-        != tk::ui::MessageResult::Yes)
-        return;
-    pcs.remove();
-    try {
-        ApplyOrAbort(pcs);
-    } catch (...) {
-        // The row stays in the table, so it stays in the list.
-        pcs.cancelUpdates();
-        throw;
-    }
-}
-
-void ApplyOrAbort(ClientDataSet& pcs)
-{
-    if (pcs.applyUpdates(0) == 0)
-        return;
-    tk::ui::showMessage(pcs.firstRefusal(), tk::ui::MessageType::Warning);
-    tk::ui::abortSilently();
+    tk::ui::deleteRow(entityOn(pcs), noRight, {});
 }
 
 } // namespace tk::shared

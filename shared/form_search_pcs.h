@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-
-namespace tk::ui {
-class DataGrid;
-}
+#include "platform/ui/forms/listform.h"
 
 namespace tk::shared {
 
@@ -15,35 +9,19 @@ class ComputersHost;
 // The list of registered computers over the host's computers dataset. Its buttons and keys call the
 // host's operations to add, edit and delete a computer. The opener sets SearchMode (2 browses and
 // hides Select) before showing it modally, reads Picked, PickedCode and PickedName, and frees it.
-class TForm_Search_Pcs : public QDialog
+class TForm_Search_Pcs : public tk::ui::ListForm
 {
     Q_OBJECT
 public:
+    // The widths of the "Computer Name" column in each program.
+    static constexpr int kServerNameWidth = 598;
+    static constexpr int kClientNameWidth = 473;
+
     TForm_Search_Pcs(ComputersHost& host, QWidget* parent = nullptr);
-    ~TForm_Search_Pcs() override;
+    TForm_Search_Pcs(tk::dataset::ClientDataSet& pcs, tk::ui::ListActions actions, int nameWidth,
+                     QWidget* parent = nullptr);
 
-    qint32 SearchMode = 0;
-    bool Picked = false;
-    qint32 PickedCode = 0;
-    QString PickedName;
-
-    tk::ui::DataGrid* grid() const { return m_grid; }
-    // The width of the "Computer Name" column, which differs between the programs.
-    void setNameColumnWidth(int width);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Select();
-
-    ComputersHost& m_host;
-    tk::ui::DataGrid* m_grid;
-    QPushButton* m_select;
-    QPushButton* m_add;
-    QPushButton* m_edit;
-    QPushButton* m_delete;
+    static tk::ui::ListFormDescription description(int nameWidth);
 };
 
 } // namespace tk::shared

@@ -49,6 +49,16 @@ TDtm_geral::TDtm_geral(QObject* parent)
     tk::ui::runGuarded([this] { DataModuleCreate(); }, QStringLiteral("TDtm_geral.DataModuleCreate"));
 }
 
+tk::dataset::ProviderAccess& TDtm_geral::taskarionProviders()
+{
+    return *m_taskarionProviders;
+}
+
+void TDtm_geral::setSignInAgain(std::function<void()> step)
+{
+    m_taskarionProviders->setSignInAgain(std::move(step));
+}
+
 TDtm_geral::~TDtm_geral() = default;
 
 void TDtm_geral::DataModuleCreate()

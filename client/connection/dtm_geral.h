@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace tk::remoting {
@@ -17,6 +18,8 @@ class ProviderAccess;
 }
 
 namespace tk::client {
+
+class ReconnectingAccess;
 
 // The client's central data module, created before every other: the two server connections, the
 // country list, the themed message box, the current user, and one operation per server method the
@@ -36,8 +39,11 @@ public:
     tk::remoting::SocketConnection& sck_taskarion() { return *m_sck_taskarion; }
     tk::remoting::SocketConnection& sck_Reports() { return *m_sck_Reports; }
     // Where the client datasets reach the providers of each connection.
-    tk::dataset::ProviderAccess& taskarionProviders() { return *m_taskarionProviders; }
+    tk::dataset::ProviderAccess& taskarionProviders();
     tk::dataset::ProviderAccess& reportsProviders() { return *m_reportsProviders; }
+    // What a connection lost and opened again by a dataset does before its first fetch: the server
+    // object it reaches has nobody signed in.
+    void setSignInAgain(std::function<void()> step);
 
     // Countries (Nome, Code): the install folder's data/country, else the built-in list.
     tk::dataset::ClientDataSet& cds_paises() { return *m_cds_paises; }
@@ -107,7 +113,7 @@ private:
 
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_taskarion;
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_Reports;
-    std::unique_ptr<tk::dataset::ProviderAccess> m_taskarionProviders;
+    std::unique_ptr<ReconnectingAccess> m_taskarionProviders;
     std::unique_ptr<tk::dataset::ProviderAccess> m_reportsProviders;
     std::unique_ptr<tk::dataset::ClientDataSet> m_cds_paises;
     int m_currentUserCode = 0;

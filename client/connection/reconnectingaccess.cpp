@@ -12,8 +12,17 @@ ReconnectingAccess::ReconnectingAccess(tk::remoting::SocketConnection& connectio
 
 tk::dataset::ProviderAccess& ReconnectingAccess::connected(bool opening)
 {
-    if (opening)
-        m_connection.open(); // nothing when already open
+    if (opening && !m_connection.isConnected()) {
+        m_connection.open();
+        if (m_connection.isConnected() && m_signInAgain) {
+            try {
+                m_signInAgain();
+            } catch (...) {
+                m_connection.close(); // nobody signed in: the next open asks again
+                throw;
+            }
+        }
+    }
     return m_remote;
 }
 

@@ -12,6 +12,8 @@ namespace {
 const QString kHostIp = QStringLiteral("HostIp");
 const QString kInstallFolder = QStringLiteral("Path_Taskarion");
 const QString kDataPath = QStringLiteral("Path");
+const QString kUpdateUrl = QStringLiteral("UpdateUrl");
+const QString kPublisherUpdateUrl = QStringLiteral("https://www.velmora.example/taskarion/");
 const QString kSocketServerProgram = QStringLiteral("TkSocket");
 constexpr int kSocketServerWaitMs = 5000;
 
@@ -27,12 +29,19 @@ QString readSetting(const QString& name)
 
 QString ReadHostIp()
 {
-    return readSetting(kHostIp);
+    // Blanks typed around the address would make it no address at all.
+    return readSetting(kHostIp).trimmed();
 }
 
 QString ReadInstallFolder()
 {
     return readSetting(kInstallFolder);
+}
+
+QString ReadUpdateUrl()
+{
+    const QString configured = readSetting(kUpdateUrl).trimmed();
+    return configured.isEmpty() ? kPublisherUpdateUrl : configured;
 }
 
 bool HostIsThisComputer(const QString& hostIp)

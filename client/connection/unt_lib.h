@@ -13,6 +13,9 @@ namespace tk::client {
 QString ReadHostIp();
 // The client's install folder: it holds TkConnection, the help file and data/country.
 QString ReadInstallFolder();
+// The address the update check fetches its documents from (UpdateUrl); the publisher's site when the
+// value is empty or missing.
+QString ReadUpdateUrl();
 
 // True when HostIp names this computer: trimmed and without regard to case it is empty,
 // "127.0.0.1", "LOCALHOST" or this computer's name.

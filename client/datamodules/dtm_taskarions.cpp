@@ -15,7 +15,7 @@ TDtm_Taskarions::TDtm_Taskarions(TDtm_geral& geral, Clock clock, QObject* parent
     , m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("Dtm_Taskarions"));
-    const QList<DataSetSpec> all = specs();
+    const QList<DataSetDescription> all = descriptions();
     if (all.size() != SetCount)
         throw std::logic_error("every dataset of the module needs its description");
     for (int i = 0; i < SetCount; ++i) {
@@ -25,6 +25,10 @@ TDtm_Taskarions::TDtm_Taskarions(TDtm_geral& geral, Clock clock, QObject* parent
     cds_suplies().addCalculatedField(QStringLiteral("Clc_total"), tk::dataset::FieldKind::Float);
     cds_suplies().setOnCalcFields([this](ClientDataSet& ds) { cds_supliesCalcFields(ds); });
     Cds_Taskarions().setAfterApplyUpdates([this](ClientDataSet&) { emit ordersApplied(); });
+}
+
+void TDtm_Taskarions::OpenDataSets()
+{
     tk::ui::runGuarded([this] { DataModuleCreate(); }, QStringLiteral("TDtm_Taskarions.DataModuleCreate"));
 }
 

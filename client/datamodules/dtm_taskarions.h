@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/datamodules/datasetspec.h"
+#include "client/datamodules/datasetdescription.h"
 
 #include "platform/dataset/clientdataset.h"
 
@@ -13,14 +13,17 @@ class TDtm_geral;
 
 // The client datasets of work orders, their items and lines, the master data, users and rights,
 // computers, companies, supply-update history and mailboxes, each on its provider of sck_taskarion.
-// Creating it selects today's work orders on the server and opens the work-order list and the
-// datasets the forms need at hand; an error there is reported and creation goes on.
+// The server hands out no rows before sign-in: once the user has signed in, OpenDataSets selects
+// today's work orders and opens the work-order list and the datasets the forms need at hand; an error
+// there is reported and the program goes on.
 class TDtm_Taskarions : public QObject
 {
     Q_OBJECT
 public:
     explicit TDtm_Taskarions(TDtm_geral& geral, Clock clock = clientNow, QObject* parent = nullptr);
     ~TDtm_Taskarions() override;
+
+    void OpenDataSets();
 
     using ClientDataSet = tk::dataset::ClientDataSet;
     ClientDataSet& Cds_Taskarions() { return m_sets[Taskarions]; }
@@ -43,6 +46,8 @@ public:
     ClientDataSet& cds_taskarionstatus() { return m_sets[TaskarionStatus]; }
     ClientDataSet& cds_histclosework() { return m_sets[HistCloseWork]; }
     ClientDataSet& cds_mailboxes() { return m_sets[MailBoxes]; }
+    // The client's clock, which stamps what this client deletes.
+    QDateTime now() const { return m_clock(); }
 
 signals:
     // Cds_Taskarions has sent its changes to the server.
@@ -55,7 +60,7 @@ private:
         MailBoxes, SetCount
     };
 
-    QList<DataSetSpec> specs();
+    QList<DataSetDescription> descriptions();
     void DataModuleCreate();
     // The keys of new rows below a work order come from the current work order and item.
     void Cds_TaskarionsBeforePost(ClientDataSet& ds);

@@ -3,10 +3,12 @@
 #include "client/connection/dtm_geral.h"
 #include "client/connection/unt_lib.h"
 #include "client/datamodules/dtm_taskarions.h"
-#include "client/forms/keypreview.h"
+#include "client/help/helpfile.h"
+#include "platform/ui/keypreview.h"
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
+#include "client/update/atualizar.h"
 
 #include "platform/shell/programversion.h"
 #include "platform/shell/shell.h"
@@ -20,7 +22,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -48,10 +52,12 @@ constexpr KeyButton kKeys[] = {
 
 } // namespace
 
-TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions, int screenWidth, QWidget* parent)
+TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
+                                 int screenWidth, QWidget* parent)
     : QMainWindow(parent)
     , m_geral(geral)
     , m_taskarions(taskarions)
+    , m_entities(clientEntities(geral, taskarions, clientes))
 {
     setObjectName(QStringLiteral("Form_Principal"));
     setWindowTitle(QStringLiteral("Taskarion"));
@@ -60,7 +66,7 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
     setCentralWidget(buildList());
     m_panels = new StatusPanels(*statusBar());
     statusBar()->setSizeGripEnabled(false);
-    new KeyPreview(*this, [this](const QKeyEvent& key) {
+    new tk::ui::KeyPreview(*this, [this](const QKeyEvent& key) {
         FormKeyDown(key);
         return false; // the focused control gets the key as well
     });
@@ -75,32 +81,86 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
 
 TForm_Principal::~TForm_Principal() = default;
 
+QAction* TForm_Principal::addAction(QMenu& menu, const QString& caption, const char* name, void (TForm_Principal::*slot)())
+{
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, guarded(this, slot));
+    return action;
+}
+
+QAction* TForm_Principal::addCommand(QMenu& menu, const QString& caption, const char* name, const QString& operation)
+{
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    // A command whose form this program does not have yet is shown but not offered.
+    action->setEnabled(!operation.isEmpty() && IsOffered(operation));
+    connect(action, &QAction::triggered, this, guarded([this, operation] { RunCommand(operation); }));
+    return action;
+}
+
 void TForm_Principal::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    struct Entry
+    {
+        const char* caption; // null: a separator
+        const char* name;
+        const char* operation;
+    };
+    const Entry entries[] = {
+        {"Co&mpany", "mnuCompany", "ShowCompanyList"},
+        {"&Contracts", "mnuContracts", "ShowContractList"},
+        {"&Taskarion Categories", "mnuTaskarionCategories", "ShowOrderCategoryList"},
+        {"&Status", "mnuStatus", "ShowStatusList"},
+        {nullptr, nullptr, nullptr},
+        {"&Parts", "mnuParts", "ShowPartList"},
+        {"&Category Parts", "mnuCategoryParts", "ShowPartCategoryList"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr},
+        {"&Users", "mnuUsers", "ShowUserList"},
+        {"&Users Type", "mnuUsersType", "ShowUserTypeList"},
+        {nullptr, nullptr, nullptr},
+        {"&Clients", "mnuClients", "ShowClientList"},
+        {"&Vendors", "mnuVendors", "ShowVendorList"},
+        {"&Techs", "mnuTechs", "ShowTechnicianList"},
+        {"&Travel Rates", "mnuTravelRates", "ShowTravelRateList"},
+        {"&Services", "mnuServices", "ShowServiceList"},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const Entry& e : entries) {
+        if (e.caption)
+            addCommand(*file, QString::fromUtf8(e.caption), e.name, QString::fromLatin1(e.operation));
+        else
+            file->addSeparator();
+    }
     QAction* exit = file->addAction(Pictures::exit(), QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, guarded([this] { close(); }));
 
-    QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
-    QAction* orderReport = reports->addAction(QStringLiteral("&Taskarions"));
-    connect(orderReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowOrderReport));
-    QAction* supplyReport = reports->addAction(QStringLiteral("&Supply Management"));
-    connect(supplyReport, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowSupplyReport));
-    QAction* printOrder = reports->addAction(QStringLiteral("Print Select Taskarion"));
-    connect(printOrder, &QAction::triggered, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
-
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* connection = tools->addAction(Pictures::connection(), QStringLiteral("&Set server connection"));
+    connection->setObjectName(QStringLiteral("mnuServerConnection"));
     connect(connection, &QAction::triggered, this, guarded(this, &TForm_Principal::RunConnectionTool));
+
+    // The clients report is not part of this program yet: shown, not offered.
+    QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    addAction(*reports, QStringLiteral("&Taskarions"), "mnuReportOrders", &TForm_Principal::ShowOrderReport);
+    addAction(*reports, QStringLiteral("&Supply Management"), "mnuReportSupply", &TForm_Principal::ShowSupplyReport);
+    addCommand(*reports, QStringLiteral("&Clients"), "mnuReportClients", {});
+    reports->addSeparator();
+    addAction(*reports, QStringLiteral("Print Select Taskarion"), "mnuPrintOrder", &TForm_Principal::PrintCurrentOrder);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     QAction* helpFile = help->addAction(Pictures::help(), QStringLiteral("Help"));
+    helpFile->setObjectName(QStringLiteral("mnuHelp"));
     connect(helpFile, &QAction::triggered, this, guarded(this, &TForm_Principal::OpenHelpFile));
+    addCommand(*help, QStringLiteral("Registered Computers"), "mnuRegisteredComputers", QStringLiteral("ShowRegisteredComputers"));
     help->addSeparator();
     QAction* about = help->addAction(Pictures::about(), QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
     connect(about, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowAbout));
 }
 
@@ -112,16 +172,24 @@ void TForm_Principal::buildToolBar()
     bar->setFloatable(false);
     bar->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, bar);
-    auto add = [&](const char* name, const QString& caption, const QIcon& icon, auto slot) {
+    auto add = [&](const char* name, const QString& caption, const QIcon& icon, auto slot, bool offered = true) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(caption);
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        button->setEnabled(offered);
         connect(button, &QToolButton::clicked, this, guarded(slot));
         bar->addWidget(button);
     };
+    add("TeButton1", QStringLiteral("&New Taskarion -F2"), {}, [this] { RunCommand(QStringLiteral("NewOrder")); },
+        IsOffered(QStringLiteral("NewOrder")));
+    add("TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
+        IsOffered(QStringLiteral("EditOrder")));
+    add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), {}, [this] { Delete(EntityKind::Order); });
+    // The work-order search is not part of this program yet.
+    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [] {}, false);
     add("TeButton5", QStringLiteral("Refresh all data - F5"), Pictures::refresh(), [this] { RefreshOrders(); });
     add("TeButton4", QStringLiteral("&Exit"), Pictures::exit(), [this] { close(); });
 }
@@ -156,6 +224,8 @@ QWidget* TForm_Principal::buildList()
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
     m_grid->setDataSet(&m_taskarions.Cds_Taskarions(), orderListColumns(m_taskarions));
     m_grid->setIncrementalSearch(true);
+    // The server sends the list ordered by its number, so the sorted list still comes in packets.
+    m_grid->setPresortedColumn(0);
     m_grid->setSortingEnabled(true);
     m_grid->sortByColumn(0, Qt::AscendingOrder);
     m_grid->setPassThroughKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F9});
@@ -164,6 +234,33 @@ QWidget* TForm_Principal::buildList()
                     edit->click();
             }));
     layout->addWidget(m_grid, 1);
+
+    auto* popup = new QMenu(m_grid);
+    popup->setObjectName(QStringLiteral("TePopupMenu_Grid"));
+    addAction(*popup, QStringLiteral("Print Taskarion"), "CustomItem15", &TForm_Principal::PrintCurrentOrder);
+    QAction* printGrid = popup->addAction(QStringLiteral("Print Grid"));
+    printGrid->setObjectName(QStringLiteral("CustomItem18"));
+    connect(printGrid, &QAction::triggered, this, guarded([this] { ExportGrid(*m_grid); }));
+    m_grid->setPopupMenu(popup);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setEnabled(false);
+        return b;
+    };
+    QPushButton* printOrder = button("TeButton7", QStringLiteral("Print Taskarion"), {});
+    printOrder->setEnabled(true);
+    connect(printOrder, &QPushButton::clicked, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
+    buttons->addWidget(printOrder);
+    buttons->addStretch();
+    buttons->addWidget(button("TeButton8", QStringLiteral("&Update Supply"),
+                              QStringLiteral("Using it the parts supply will be updated for current Taskarion. Use it when\n"
+                                             "Taskarion is concluded.\n ")));
+    buttons->addWidget(button("TeButton9", QStringLiteral("View and Undo Update Supply"),
+                              QStringLiteral("Use it to undo a supply update.")));
+    layout->addLayout(buttons);
     return page;
 }
 
@@ -193,6 +290,7 @@ void TForm_Principal::PrepareMainWindow()
     ShowOrderCount();
     ShowComputerName();
     ApplyMenuPermissions();
+    StartUpdateCheck();
 }
 
 void TForm_Principal::FormKeyDown(const QKeyEvent& key)
@@ -237,13 +335,21 @@ void TForm_Principal::RunConnectionTool()
 
 void TForm_Principal::OpenHelpFile()
 {
-    tk::shell::openDocument(ReadInstallFolder() + QStringLiteral("/Tavelin.chm"));
+    OpenHelpFileIn(ReadInstallFolder());
 }
 
 void TForm_Principal::ShowAbout()
 {
     auto* about = new tk::shared::TForm_Sobre(QStringLiteral("Taskarion"), tk::shell::programVersion(), this);
     tk::ui::runModal(*about);
+}
+
+void TForm_Principal::StartUpdateCheck()
+{
+    if (m_updateCheck)
+        return;
+    m_updateCheck = std::make_unique<TAtualizar>(defaultUpdateCheckSetup());
+    m_updateCheck->start();
 }
 
 void TForm_Principal::RefreshOrders()

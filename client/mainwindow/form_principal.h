@@ -1,9 +1,13 @@
 #pragma once
 
+#include "client/mainwindow/entities.h"
 #include "client/signin/signinhost.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -19,6 +23,8 @@ class StatusPanels;
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_relats;
+class TAtualizar;
+class Tdtm_Clientes;
 
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
@@ -28,7 +34,8 @@ class TForm_Principal : public QMainWindow, public SignInHost
     Q_OBJECT
 public:
     // screenWidth: the width the window adapts to when it is created; -1 for the primary screen's.
-    TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions, int screenWidth = -1, QWidget* parent = nullptr);
+    TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes, int screenWidth = -1,
+                    QWidget* parent = nullptr);
     ~TForm_Principal() override;
 
     // Below 1024 pixels of screen width the window keeps its design size; from 1024 up it grows.
@@ -39,10 +46,12 @@ public:
     void ShowAccessDenied();
     // "C_3" or "Access denied! Contact administrator" and a silent abort; every save below a work order.
     void RequireEditPermission();
-    // Hides the menu entries and buttons whose view right the current user type lacks.
+    // Hides the menu entries and buttons whose view right the current user type lacks. A name it looks
+    // for that the window lacks is a fault of the program: it throws std::logic_error.
     void ApplyMenuPermissions();
 
     // The first-administrator dialog of a database without one; false when cancelled.
+    // The first-administrator run: the dialog, then this computer on the registered list.
     bool CreateFirstAdministrator();
 
     // --- operations the other forms call
@@ -54,6 +63,28 @@ public:
     void ShowAbout();
     // Fetches the list again under the selection last made; nothing when the list is closed.
     void RefreshOrders();
+    // Looks for a newer version on a thread of the window's own, stopped and waited for with it.
+    void StartUpdateCheck();
+
+    // --- the commands on every entity, driven by its row of the entity table (entities.h)
+    void Add(EntityKind kind);
+    void Edit(EntityKind kind);
+    void Delete(EntityKind kind);
+    // The entity's list in the mode (1 pick, 2 browse); returns the picked code.
+    int ShowList(EntityKind kind, int mode, QString& name, bool& picked);
+    const EntityCommands& entity(EntityKind kind) const;
+    // An operation by its name ("DeleteClient", "ShowUserList" in browse mode); false when this
+    // program does not offer it (yet).
+    bool IsOffered(const QString& operation) const;
+    void RunCommand(const QString& operation);
+
+    // --- work-order list filters: each fetches the new selection
+    void FilterByDates(const QDateTime& from, const QDateTime& to);
+    void FilterByStatusAndDates(int status, const QDateTime& from, const QDateTime& to);
+    void FilterByClient(int client);
+    void FilterByStatus(int status);
+    void FilterByNumbers(int first, int last);
+
     // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
     void ExportGrid(tk::ui::DataGrid& grid);
     // The wait window over this window: true shows it, false closes it; callers pair the calls.
@@ -79,18 +110,28 @@ private:
     void buildMenus();
     void buildToolBar();
     QWidget* buildList();
+    QAction* addAction(class QMenu& menu, const QString& caption, const char* name, void (TForm_Principal::*slot)());
+    QAction* addCommand(class QMenu& menu, const QString& caption, const char* name, const QString& operation);
+    // A right the current user type must hold: refused, it says so and aborts silently.
+    void demand(const QString& right);
+    const EntityCommands* commandsOf(const QString& operation, int* which) const;
+    void refilter(const std::function<void()>& serverCall);
     void FormKeyDown(const class QKeyEvent& key);
     // Once, when the window is first shown: the list's view right, the count and the computer name.
     void PrepareMainWindow();
     // A toolbar button by its name; null for one whose command this program does not have.
     QAbstractButton* toolButton(const char* name) const;
 
+    void RegisterThisComputer();
+
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
     Tdtm_relats* m_relats = nullptr;
+    QList<EntityCommands> m_entities;
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;
     bool m_prepared = false;
+    std::unique_ptr<TAtualizar> m_updateCheck;
 };
 
 } // namespace tk::client

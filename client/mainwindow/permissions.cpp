@@ -2,15 +2,19 @@
 #include "client/mainwindow/form_principal.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
 #include "client/signin/form_newadministrator.h"
 
 #include "shared/interface/rightsgroups.h"
 
+#include "platform/shell/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/silentabort.h"
 
 #include <QAbstractButton>
 #include <QAction>
+
+#include <stdexcept>
 
 namespace tk::client {
 
@@ -22,7 +26,7 @@ QString text(std::string_view s)
 }
 
 // The entries the view rights hide, in the order the rights are asked: a File-menu entry or a button
-// under the list, found by its object name once the command behind it is part of the window.
+// under the list, found by its object name.
 struct ViewRight
 {
     std::string_view flag;
@@ -75,12 +79,16 @@ void TForm_Principal::RequireEditPermission()
 void TForm_Principal::ApplyMenuPermissions()
 {
     for (const ViewRight& right : kViewRights) {
+        const QString name = QString::fromLatin1(right.entry);
+        auto* action = findChild<QAction*>(name);
+        auto* button = findChild<QAbstractButton*>(name);
+        if (!action && !button)
+            throw std::logic_error(("the main window has no entry " + name).toStdString());
         if (HasAccess(m_geral.CurrentUserType(), text(right.flag)))
             continue;
-        const QString name = QString::fromLatin1(right.entry);
-        if (auto* action = findChild<QAction*>(name))
+        if (action)
             action->setVisible(false);
-        if (auto* button = findChild<QAbstractButton*>(name))
+        if (button)
             button->setVisible(false);
     }
 }
@@ -89,7 +97,26 @@ bool TForm_Principal::CreateFirstAdministrator()
 {
     TForm_NewAdministrator dialog(m_geral, this);
     tk::ui::runModal(dialog);
-    return dialog.AdministratorCreated();
+    if (!dialog.AdministratorCreated())
+        return false;
+    RegisterThisComputer();
+    return true;
+}
+
+void TForm_Principal::RegisterThisComputer()
+{
+    // Without its computer on the list, the administrator just created could not sign in here again.
+    const QString computer = tk::shell::shell().computerName();
+    if (m_geral.Computador_existe_na_lista_computadores(computer))
+        return;
+    tk::dataset::ClientDataSet& pcs = m_taskarions.cds_pcs();
+    if (!pcs.isActive())
+        pcs.open();
+    pcs.append();
+    pcs.setValue(QStringLiteral("C_NomePc"), computer);
+    pcs.post();
+    if (pcs.applyUpdates(0) > 0)
+        throw std::runtime_error(pcs.firstRefusal().toStdString());
 }
 
 } // namespace tk::client

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/datamodules/datasetspec.h"
+#include "client/datamodules/datasetdescription.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "client/signin/dialogframe.h"
 
-#include "client/forms/keypreview.h"
+#include "platform/ui/keypreview.h"
 
 #include "platform/ui/placement.h"
 
@@ -22,7 +22,7 @@ void setUpSignInDialog(QDialog& dialog, const QSize& designSize, bool minimizeBu
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    new KeyPreview(dialog, [&okButton](const QKeyEvent& key) {
+    new tk::ui::KeyPreview(dialog, [&okButton](const QKeyEvent& key) {
         if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
             return false;
         okButton.click();

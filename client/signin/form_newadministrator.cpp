@@ -89,10 +89,15 @@ void TForm_NewAdministrator::FocusAdministratorName()
 
 void TForm_NewAdministrator::SaveAdministrator()
 {
-    // As typed; none is required.
+    // As typed. The name may stay empty; a user name and a password are needed to sign in again.
     const QString name = m_name->text();
     const QString user = m_user->text();
     const QString password = m_password->text();
+    if (user.trimmed().isEmpty() || password.isEmpty()) {
+        m_geral.TeMessage(QStringLiteral("Fill in the user name and password!"), tk::ui::MessageType::Information);
+        (user.trimmed().isEmpty() ? m_user : m_password)->setFocus();
+        tk::ui::abortSilently();
+    }
     if (m_geral.Existe_Usuario(user)) {
         m_geral.TeMessage(QStringLiteral("The username already exists. Choose another!"),
                           tk::ui::MessageType::Information);

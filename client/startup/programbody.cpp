@@ -9,6 +9,7 @@
 #include "client/startup/form_splash.h"
 
 #include "platform/remoting/socketconnection.h"
+#include "platform/ui/silentabort.h"
 #include "platform/ui/style.h"
 
 #include <QApplication>
@@ -37,14 +38,23 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
         program->m_relats = std::make_unique<Tdtm_relats>(*program->m_geral);
-        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions);
+        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
         program->m_principal->setReportModule(*program->m_relats);
     }
     TForm_Principal& principal = *program->m_principal;
+    TDtm_geral& geral = *program->m_geral;
+    // A server that restarted knows nobody: the user signs in again, or the program ends.
+    geral.setSignInAgain([&geral, &principal] {
+        if (!ShowLogin(geral, principal)) {
+            QCoreApplication::exit(0);
+            tk::ui::abortSilently();
+        }
+    });
     const bool admitted = program->m_geral->Existe_Admin() ? ShowLogin(*program->m_geral, principal)
                                                            : principal.CreateFirstAdministrator();
     if (!admitted)
         return nullptr;
+    program->m_taskarions->OpenDataSets();
     principal.show();
     return program;
 }

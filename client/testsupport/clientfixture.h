@@ -44,31 +44,36 @@ class ClientFixture : public WireServerFixture
 {
 protected:
     ServerCallLog serverCalls;
+    ServerCallLog providerCalls; // "AS_GetRecords:dsp_Taskarions" and so on
 
     QList<tk::remoting::ServerClass> servedClasses() override
     {
         class Recording : public tk::remoting::ServerObject
         {
         public:
-            Recording(std::unique_ptr<tk::remoting::ServerObject> inner, ServerCallLog& log)
+            Recording(std::unique_ptr<tk::remoting::ServerObject> inner, ServerCallLog& log, ServerCallLog& providerLog)
                 : m_inner(std::move(inner))
                 , m_log(log)
+                , m_providerLog(providerLog)
             {
             }
             tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override
             {
                 if (!method.startsWith("AS_"))
                     m_log.add(method);
+                else
+                    m_providerLog.add(method + ":" + (args.isEmpty() ? QString() : args.front().toString()));
                 return m_inner->invoke(method, args);
             }
 
         private:
             std::unique_ptr<tk::remoting::ServerObject> m_inner;
             ServerCallLog& m_log;
+            ServerCallLog& m_providerLog;
         };
         auto classes = WireServerFixture::servedClasses();
         for (auto& c : classes) {
-            c.factory = [inner = c.factory, this] { return std::make_unique<Recording>(inner(), serverCalls); };
+            c.factory = [inner = c.factory, this] { return std::make_unique<Recording>(inner(), serverCalls, providerCalls); };
         }
         return classes;
     }
@@ -88,6 +93,8 @@ protected:
         // As an installation ships it.
         ASSERT_TRUE(QDir().mkpath(installPath("data")));
         ASSERT_TRUE(QFile::copy(TK_BUILT_COUNTRY_FILE, installPath("data/country")));
+        QFile help(installPath("Tavelin.chm"));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     }
 
     static void setSetting(const QString& name, const QString& value)

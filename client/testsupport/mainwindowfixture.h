@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
@@ -18,6 +19,7 @@ protected:
 
     std::unique_ptr<tk::client::TDtm_geral> geral;
     std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;
+    std::unique_ptr<tk::client::Tdtm_Clientes> clientes;
     std::unique_ptr<tk::client::TForm_Principal> window;
 
     void SetUp() override
@@ -30,15 +32,18 @@ protected:
     void TearDown() override
     {
         window.reset();
+        clientes.reset();
         taskarions.reset();
         geral.reset();
         ClientFixture::TearDown();
     }
 
-    // The modules select today's work orders as the program's start does.
+    // The modules select today's work orders once someone has signed in, as the program's start does.
     void createWindow(int screenWidth = 800)
     {
         taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral, [] { return kNow; });
-        window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, screenWidth);
+        clientes = std::make_unique<tk::client::Tdtm_Clientes>(*geral);
+        window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, *clientes, screenWidth);
+        taskarions->OpenDataSets();
     }
 };

@@ -14,6 +14,7 @@ struct Provider::Source
 {
     Fields fields;
     std::vector<detail::ColumnOrigin> origins;
+    std::vector<int> columns;
 };
 
 namespace {
@@ -75,7 +76,7 @@ DetailLink& Provider::addDetail(const QString& fieldName, db::Query& query)
 const Provider::Source& Provider::source()
 {
     auto s = std::make_unique<Source>();
-    s->fields = detail::describeFields(m_query, m_details, m_keyFields, m_name, &s->origins);
+    s->fields = describe(&s->origins, &s->columns);
     m_source = std::move(s);
     return *m_source;
 }
@@ -84,7 +85,16 @@ Fields Provider::fields()
 {
     if (m_selectionOpen)
         return m_source->fields;
-    return detail::describeFields(m_query, m_details, m_keyFields, m_name);
+    return describe();
+}
+
+Fields Provider::describe(std::vector<detail::ColumnOrigin>* origins, std::vector<int>* columns)
+{
+    std::vector<int> picked;
+    Fields fields = detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, &picked);
+    if (columns)
+        *columns = std::move(picked);
+    return fields;
 }
 
 db::Query& Provider::openCursor(bool paged)
@@ -122,11 +132,11 @@ namespace {
 constexpr qint64 kBufferedSelection = 5000;
 } // namespace
 
-QCborArray Provider::readRows(db::Query& cursor, const Fields& fields, qint64 count)
+QCborArray Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
 {
     QCborArray rows;
     for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
-        RowValues row = detail::readRow(cursor, fields, m_details);
+        RowValues row = detail::readRow(cursor, fields, m_details, columns);
         if (m_outgoingRow) {
             OutgoingRow out(fields, row);
             m_outgoingRow(out);
@@ -158,7 +168,7 @@ QCborMap Provider::getRecords(int count, bool fresh)
         eof = m_bufferedNext >= m_buffered.size();
     } else {
         db::Query& cursor = *m_cursor;
-        rows = readRows(cursor, m_source->fields, count);
+        rows = readRows(cursor, m_source->fields, m_source->columns, count);
         eof = cursor.eof();
         if (fresh) {
             packet.insert(kFieldsKey, encodeFields(m_source->fields));
@@ -172,7 +182,7 @@ QCborMap Provider::getRecords(int count, bool fresh)
             }
             packet.insert(kCountKey, total);
             if (!eof && total <= kBufferedSelection) {
-                m_buffered = readRows(cursor, m_source->fields, -1);
+                m_buffered = readRows(cursor, m_source->fields, m_source->columns, -1);
                 m_bufferedNext = 0;
                 cursor.close();
             }
@@ -207,7 +217,8 @@ QCborMap Provider::getParams()
 
 QCborMap Provider::rowRequest(const QCborMap& values)
 {
-    const Fields fields = detail::describeFields(m_query, m_details, m_keyFields, m_name);
+    std::vector<int> columns;
+    const Fields fields = describe(nullptr, &columns);
     FieldValues wanted;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         const QString name = it.key().toString();
@@ -231,7 +242,7 @@ QCborMap Provider::rowRequest(const QCborMap& values)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 
     q.open();
-    const QCborArray rows = readRows(q, fields, -1);
+    const QCborArray rows = readRows(q, fields, columns, -1);
     QCborMap packet;
     packet.insert(kFieldsKey, encodeFields(fields));
     packet.insert(kRowsKey, rows);

@@ -17,6 +17,10 @@ class Session;
 
 namespace tk::dataset {
 
+namespace detail {
+struct ColumnOrigin;
+}
+
 enum class UpdateMode {
     WhereKeyOnly, // a changed or deleted row is found by its key columns
     WhereAll      // ... by every value its table's columns had when fetched
@@ -61,6 +65,9 @@ public:
     const QStringList& keyFields() const { return m_keyFields; }
     void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
     UpdateMode updateMode() const { return m_updateMode; }
+    // The fields its packets carry, in this order, whatever further columns a statement selects;
+    // empty: every column of the statement.
+    void setDeclaredFields(const QStringList& fields) { m_declaredFields = fields; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
     // The table changes go to; by default the first table of the FROM clause of the SQL in force.
@@ -96,11 +103,14 @@ private:
     struct Source;
     const Source& source();
     db::Query& openCursor(bool paged);
-    QCborArray readRows(db::Query& cursor, const Fields& fields, qint64 count); // count < 0: every row left
+    // count < 0: every row left; columns as describe() gave them
+    QCborArray readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
 
     QString m_name;
     db::Query& m_query;
     QStringList m_keyFields;
+    QStringList m_declaredFields;
     UpdateMode m_updateMode = UpdateMode::WhereKeyOnly;
     bool m_readOnly = false;
     QString m_updateTable;

@@ -10,7 +10,7 @@ namespace tk::dataset {
 QCborMap Provider::applyUpdates(const QCborMap& delta, int maxErrors)
 {
     std::vector<detail::ColumnOrigin> origins;
-    const Fields fields = detail::describeFields(m_query, m_details, m_keyFields, m_name, &origins);
+    const Fields fields = describe(&origins);
     const QList<Change> changes = decodeDelta(delta, fields);
 
     Resolver resolver(*this, fields, origins);

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tk::dataset::detail {
 
 namespace {
@@ -38,10 +40,28 @@ QCborArray detailRows(const DetailLink& link, const Fields& masterFields, const 
 } // namespace
 
 Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<DetailLink>>& details,
-                      const QStringList& keyFields, const QString& providerName, std::vector<ColumnOrigin>* origins)
+                      const QStringList& keyFields, const QString& providerName, std::vector<ColumnOrigin>* origins,
+                      const QStringList& declared, std::vector<int>* columns)
 {
+    const std::vector<db::FieldInfo>& infos = query.describe();
+    std::vector<int> picked;
+    if (declared.isEmpty()) {
+        for (int i = 0; i < int(infos.size()); ++i)
+            picked.push_back(i);
+    } else {
+        for (const QString& name : declared) {
+            const auto it = std::find_if(infos.cbegin(), infos.cend(), [&](const db::FieldInfo& info) {
+                return info.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (it == infos.cend())
+                throw DataSetError(
+                    QStringLiteral("Field '%1' of provider '%2' is not in its statement").arg(name, providerName));
+            picked.push_back(int(it - infos.cbegin()));
+        }
+    }
     Fields fields;
-    for (const db::FieldInfo& info : query.describe()) {
+    for (const int column : picked) {
+        const db::FieldInfo& info = infos[size_t(column)];
         FieldDef f;
         f.name = info.name;
         f.kind = fromDbKind(info.type.kind);
@@ -50,6 +70,8 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
         if (origins)
             origins->push_back({info.table, info.originName});
     }
+    if (columns)
+        *columns = declared.isEmpty() ? std::vector<int>{} : picked;
     std::vector<FieldDef> defs(fields.begin(), fields.end());
     for (const QString& key : keyFields) {
         const int i = fields.indexOf(key);
@@ -69,15 +91,16 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
     return Fields(std::move(defs));
 }
 
-RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details)
+RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
+                  const std::vector<int>& columns)
 {
     RowValues row;
     row.reserve(size_t(fields.count()));
-    const int columns = query.fieldCount();
-    for (int i = 0; i < columns; ++i)
-        row.push_back(cleaned(query.value(i)));
+    const int count = columns.empty() ? query.fieldCount() : int(columns.size());
+    for (int i = 0; i < count; ++i)
+        row.push_back(cleaned(query.value(columns.empty() ? i : columns[size_t(i)])));
     for (size_t d = 0; d < details.size(); ++d) {
-        const FieldDef& f = fields.at(columns + int(d));
+        const FieldDef& f = fields.at(count + int(d));
         row.push_back(QVariant::fromValue(detailRows(*details[d], fields, row, *f.nested)));
     }
     return row;

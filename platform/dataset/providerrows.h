@@ -15,12 +15,16 @@ struct ColumnOrigin
     QString column; // as the table declares it
 };
 
-// The fields of the query's result as its SQL now stands, then one DataSet field per detail.
+// The fields of the query's result as its SQL now stands, then one DataSet field per detail. With a
+// declared list, only those columns, in its order; `columns` receives the result column of each.
 Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<DetailLink>>& details,
                       const QStringList& keyFields, const QString& providerName,
-                      std::vector<ColumnOrigin>* origins = nullptr);
+                      std::vector<ColumnOrigin>* origins = nullptr, const QStringList& declared = {},
+                      std::vector<int>* columns = nullptr);
 
 // The current row of an open query, nested rows included (each detail opened, read and closed).
-RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details);
+// `columns` picks the result columns in field order; empty: every column as it stands.
+RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
+                  const std::vector<int>& columns = {});
 
 } // namespace tk::dataset::detail

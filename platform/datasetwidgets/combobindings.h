@@ -16,7 +16,7 @@ struct ListItem
 {
     QVariant value;
     QString text;
-    QIcon icon;
+    QIcon icon{};
 };
 
 // A combo box that accepts only entries of its list and stores the chosen entry's value. A value

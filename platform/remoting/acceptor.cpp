@@ -1,12 +1,17 @@
 #include "platform/remoting/acceptor.h"
 
 #include "platform/remoting/connectionthread.h"
+#include "platform/remoting/hresult.h"
+#include "platform/remoting/objectserverstate.h"
+#include "platform/remoting/refusal.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -60,6 +65,10 @@ QString socketPath(const QString& name)
     return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
 }
 
+constexpr int kResumeAcceptingMs = 200;
+// Refusals being written at once; beyond it a connection is closed without an answer.
+constexpr int kMaxRefusals = 32;
+
 } // namespace
 
 Acceptor::Acceptor(std::shared_ptr<ObjectServerState> state)
@@ -74,8 +83,12 @@ Acceptor::~Acceptor()
 
 bool Acceptor::listenTcp(const QHostAddress& address, quint16 port, QString* error)
 {
-    if (!m_tcp)
+    if (!m_tcp) {
         m_tcp = new TcpListener(this, [this](qintptr d) { startConnection(true, d); });
+        // Out of descriptors, Qt stops accepting for good; try again once some have been freed.
+        connect(m_tcp, &QTcpServer::acceptError, this,
+                [this] { QTimer::singleShot(kResumeAcceptingMs, m_tcp, [this] { m_tcp->resumeAccepting(); }); });
+    }
     if (m_tcp->listen(address, port))
         return true;
     *error = m_tcp->errorString();
@@ -112,12 +125,40 @@ void Acceptor::startConnection(bool tcp, qintptr descriptor)
         ::close(int(descriptor));
         return;
     }
+    const int maxConnections = m_state->limits().maxConnections;
+    if (int(m_threads.size()) >= maxConnections) {
+        refuse(tcp, descriptor, maxConnections);
+        return;
+    }
     const quint64 id = ++m_nextId;
     auto thread = std::make_unique<ConnectionThread>(tcp ? ConnectionThread::Transport::Tcp : ConnectionThread::Transport::Local,
                                                      descriptor, m_state);
     connect(thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
     thread->start();
     m_threads.emplace(id, std::move(thread));
+}
+
+void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections)
+{
+    if (m_refusals >= kMaxRefusals) {
+        ::close(int(descriptor));
+        return;
+    }
+    QIODevice* socket = nullptr;
+    if (tcp) {
+        auto* s = new QTcpSocket;
+        s->setSocketDescriptor(descriptor);
+        socket = s;
+    } else {
+        auto* s = new QLocalSocket;
+        s->setSocketDescriptor(quintptr(descriptor));
+        socket = s;
+    }
+    ++m_refusals;
+    connect(socket, &QObject::destroyed, this, [this] { --m_refusals; });
+    refuseConnection(socket, hresult::RetryLater,
+                     QStringLiteral("The server is busy: it serves %1 connections already. Try again later.")
+                         .arg(maxConnections));
 }
 
 void Acceptor::reap(quint64 id)

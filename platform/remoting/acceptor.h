@@ -14,8 +14,8 @@ class ConnectionThread;
 class ObjectServerState;
 
 // The listening side of an object server, on a thread of its own so that a busy main thread never
-// holds back new connections. Starts one ConnectionThread per accepted connection and reaps it when
-// the connection ends.
+// holds back new connections. Starts one ConnectionThread per accepted connection, up to the limit
+// of connections, and reaps it when the connection ends; beyond the limit it answers with an error.
 class Acceptor : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,7 @@ public:
 
 private:
     void startConnection(bool tcp, qintptr descriptor);
+    void refuse(bool tcp, qintptr descriptor, int maxConnections);
     void reap(quint64 id);
 
     std::shared_ptr<ObjectServerState> m_state;
@@ -39,6 +40,7 @@ private:
     QLocalServer* m_local = nullptr;
     std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads;
     quint64 m_nextId = 0;
+    int m_refusals = 0;
     bool m_shutDown = false;
 };
 

@@ -5,7 +5,7 @@
 namespace tk::remoting::automationdate {
 
 // Variant dates are automation dates (platform/values/automationdate.h), within the range the platform
-// accepts; a QDateTime is taken by its date() and time() and given back in UTC spec.
+// accepts; a QDateTime is taken by its date() and time() and given back in UTC.
 
 // Days 0100-01-01 to 9999-12-31, as the platform accepts.
 bool inRange(double value);

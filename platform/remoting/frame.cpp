@@ -1,5 +1,6 @@
 #include "platform/remoting/frame.h"
 
+#include "platform/remoting/cborcheck.h"
 #include "platform/remoting/remoteerror.h"
 
 #include <QCborValue>
@@ -38,10 +39,11 @@ QByteArray encodeFrame(const QCborMap& map)
     return frameBytes(QCborValue(map).toCbor());
 }
 
-QCborMap decodeFrame(const QByteArray& payload)
+QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems)
 {
     if (payload.isEmpty())
         malformed(QStringLiteral("empty frame"));
+    checkCborItem(payload, maxItems);
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(payload, &error);
     if (error.error != QCborError::NoError)

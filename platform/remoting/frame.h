@@ -16,8 +16,9 @@ QByteArray frameBytes(const QByteArray& payload);
 QByteArray encodeFrame(const QCborMap& map);
 
 // The map a payload holds. Throws RemoteError (hresult::InvalidData) naming what is wrong: not CBOR,
-// cut short, not a map, or followed by further bytes.
-QCborMap decodeFrame(const QByteArray& payload);
+// cut short, not a map, followed by further bytes, an integer beyond 64 bits, or more than maxItems
+// CBOR items (a negative maxItems counts none; see cborcheck.h).
+QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems = -1);
 
 // Takes frames off a device as their bytes arrive (a QTcpSocket, a QLocalSocket, a QBuffer). A length
 // above the limit breaks the stream for good: the reader fails and the connection must be closed.
@@ -29,6 +30,8 @@ public:
     // Moves the next whole frame's payload into *payload. False when no whole frame is there yet or the
     // stream has failed.
     bool readFrame(QByteArray* payload);
+    // A connection that has signed in may send larger frames than one that has not.
+    void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
 
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }

@@ -16,6 +16,7 @@ inline constexpr qint32 ServerExecFailure = make(0x80080005u);  // CO_E_SERVER_E
 inline constexpr qint32 InvalidData = make(0x8001000Fu);        // RPC_E_INVALID_DATA: a malformed frame
 inline constexpr qint32 Disconnected = make(0x80010108u);       // RPC_E_DISCONNECTED
 inline constexpr qint32 Timeout = make(0x8001011Fu);            // RPC_E_TIMEOUT
+inline constexpr qint32 RetryLater = make(0x8001010Au);         // RPC_E_SERVERCALL_RETRYLATER: too many connections
 } // namespace hresult
 
 } // namespace tk::remoting

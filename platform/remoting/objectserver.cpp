@@ -43,6 +43,11 @@ void ObjectServer::registerClass(ServerClass serverClass)
     m_state->addClass(std::move(serverClass));
 }
 
+void ObjectServer::setLimits(const ConnectionLimits& limits)
+{
+    m_state->setLimits(limits);
+}
+
 bool ObjectServer::listenTcp(const QHostAddress& address, quint16 port)
 {
     if (!m_acceptor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/serverclass.h"
 
 #include <QHostAddress>
@@ -31,6 +32,8 @@ public:
 
     // Register classes before listening; a later registration serves only later connections.
     void registerClass(ServerClass serverClass);
+    // The limits for later connections (ConnectionLimits' defaults until set).
+    void setLimits(const ConnectionLimits& limits);
 
     // Port 0 picks a free one; tcpPort() tells which.
     bool listenTcp(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);

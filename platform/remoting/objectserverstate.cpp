@@ -14,6 +14,18 @@ QList<ServerClass> ObjectServerState::classes() const
     return m_classes;
 }
 
+void ObjectServerState::setLimits(const ConnectionLimits& limits)
+{
+    QMutexLocker lock(&m_mutex);
+    m_limits = limits;
+}
+
+ConnectionLimits ObjectServerState::limits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_limits;
+}
+
 void ObjectServerState::objectCreated()
 {
     ++m_live;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/serverclass.h"
 
 #include <QList>
@@ -23,11 +24,15 @@ public:
 
     void setCountChanged(std::function<void()> callback);
 
+    void setLimits(const ConnectionLimits& limits);
+    ConnectionLimits limits() const;
+
 private:
     void notify();
 
     mutable QMutex m_mutex;
     QList<ServerClass> m_classes;
+    ConnectionLimits m_limits;
     std::function<void()> m_countChanged;
     std::atomic<int> m_live{0};
 };

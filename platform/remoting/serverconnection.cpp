@@ -13,10 +13,14 @@ namespace tk::remoting {
 ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state)
     : m_socket(socket)
     , m_state(std::move(state))
-    , m_reader(socket)
+    , m_limits(m_state->limits())
+    , m_reader(socket, m_limits.maxFrameBeforeSignIn)
 {
     connect(socket, &QIODevice::readyRead, this, &ServerConnection::readFrames);
     streamsocket::onClosed(socket, this, [this] { finish(); });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &ServerConnection::onDeadline);
+    m_deadline.start(m_limits.openTimeoutMs);
 }
 
 ServerConnection::~ServerConnection()
@@ -27,8 +31,10 @@ ServerConnection::~ServerConnection()
 void ServerConnection::readFrames()
 {
     QByteArray payload;
-    while (!m_closing && m_reader.readFrame(&payload))
+    while (!m_closing && m_reader.readFrame(&payload)) {
         handleFrame(payload);
+        applyLimits();
+    }
     if (!m_closing && m_reader.failed())
         sendErrorAndClose(hresult::InvalidData, m_reader.errorString());
 }
@@ -37,7 +43,7 @@ void ServerConnection::handleFrame(const QByteArray& payload)
 {
     QCborMap map;
     try {
-        map = decodeFrame(payload);
+        map = decodeFrame(payload, signedIn() ? -1 : m_limits.maxItemsBeforeSignIn);
     } catch (const RemoteError& e) {
         // A whole frame, however bad, leaves the stream in step: an open connection goes on.
         if (m_object)
@@ -93,6 +99,34 @@ void ServerConnection::handleCall(const QCborMap& map)
         reply = wire::encode(wire::ErrorReply{id, e.code, e.message});
     }
     send(reply);
+}
+
+bool ServerConnection::signedIn() const
+{
+    return m_object && !m_object->awaitsSignIn();
+}
+
+void ServerConnection::applyLimits()
+{
+    if (m_closing || !m_object)
+        return;
+    if (signedIn()) {
+        m_reader.setMaxFrameSize(kMaxFrameSize);
+        m_deadline.stop();
+    } else {
+        m_reader.setMaxFrameSize(m_limits.maxFrameBeforeSignIn);
+        m_deadline.start(m_limits.idleBeforeSignInMs);
+    }
+}
+
+void ServerConnection::onDeadline()
+{
+    if (m_closing)
+        return;
+    const QString message = m_object ? QStringLiteral("No sign-in within %1 seconds: the connection is closed")
+                                     : QStringLiteral("No open within %1 seconds: the connection is closed");
+    const int ms = m_object ? m_limits.idleBeforeSignInMs : m_limits.openTimeoutMs;
+    sendErrorAndClose(hresult::Timeout, message.arg(ms / 1000.0));
 }
 
 void ServerConnection::send(const QByteArray& frame)

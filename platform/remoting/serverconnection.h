@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/frame.h"
 #include "platform/remoting/serverclass.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -12,7 +14,8 @@ namespace tk::remoting {
 class ObjectServerState;
 
 // One connection of an object server, on the connection's own thread: reads the open frame, creates the
-// object, answers each call in turn, and destroys the object when the connection ends.
+// object, answers each call in turn, and destroys the object when the connection ends. Until its object
+// has signed in, the connection is held to the limits for such peers and closed when it stays idle.
 class ServerConnection : public QObject
 {
     Q_OBJECT
@@ -34,10 +37,15 @@ private:
     void sendErrorAndClose(qint32 code, const QString& message);
     void releaseObject();
     void finish();
+    bool signedIn() const;
+    void applyLimits();
+    void onDeadline();
 
     QIODevice* m_socket;
     std::shared_ptr<ObjectServerState> m_state;
+    ConnectionLimits m_limits;
     FrameReader m_reader;
+    QTimer m_deadline;
     std::unique_ptr<ServerObject> m_object;
     bool m_closing = false;
     bool m_finished = false;

@@ -17,6 +17,9 @@ public:
     // Runs one call. Returns the result (empty for a method without one) or throws; the connection turns
     // the exception into an error frame (see errorconvention.h).
     virtual Variant invoke(const QString& method, const QList<Variant>& args) = 0;
+    // True while the object serves only a peer that has yet to sign in: its connection stays under the
+    // limits for such peers (see connectionlimits.h). Asked after every call.
+    virtual bool awaitsSignIn() const { return false; }
 };
 
 // The provider calls of a server object (AS_GetRecords, AS_ApplyUpdates, AS_GetParams, AS_RowRequest,

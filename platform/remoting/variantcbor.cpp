@@ -59,8 +59,10 @@ Variant variantFromCbor(const QCborValue& value)
     case QCborValue::Double: return Variant(finiteNumber(value));
     case QCborValue::Tag: {
         const QCborValue inner = value.taggedValue();
-        if (value.tag() != QCborTag(kAutomationDateTag) || !(inner.isDouble() || inner.isInteger()))
+        if (value.tag() != QCborTag(kAutomationDateTag))
             refuse(QStringLiteral("unknown tag %1").arg(quint64(value.tag())));
+        if (!(inner.isDouble() || inner.isInteger()))
+            refuse(QStringLiteral("the date tag %1 holds no number").arg(kAutomationDateTag));
         const double days = finiteNumber(inner);
         if (!automationdate::inRange(days))
             refuse(QStringLiteral("date %1 out of range").arg(days, 0, 'g', 17));

@@ -1,11 +1,14 @@
 #include "platform/shell/download.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -26,14 +29,32 @@ QString shown(const QUrl& url)
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+// A redirect may change the path, never where the answer comes from.
+bool isSameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool stopRequested()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 // One transfer: the reply's data goes straight into the save file; the first failure is kept and
 // ends the transfer.
 class Transfer
 {
 public:
-    Transfer(QNetworkReply* reply, QSaveFile& file)
+    Transfer(QNetworkReply* reply, QSaveFile& file, qint64 sizeLimit)
         : m_reply(reply)
         , m_file(file)
+        , m_sizeLimit(sizeLimit)
     {
     }
 
@@ -47,7 +68,14 @@ public:
     void save()
     {
         const QByteArray data = m_reply->readAll();
-        if (m_failure.isEmpty() && m_file.write(data) != data.size())
+        if (!m_failure.isEmpty())
+            return;
+        m_received += data.size();
+        if (m_sizeLimit >= 0 && m_received > m_sizeLimit) {
+            fail(QStringLiteral("'%1' is larger than %2 bytes").arg(shown(m_reply->url())).arg(m_sizeLimit));
+            return;
+        }
+        if (m_file.write(data) != data.size())
             fail(QStringLiteral("Could not write '%1': %2").arg(m_file.fileName(), m_file.errorString()));
     }
 
@@ -56,6 +84,8 @@ public:
 private:
     QNetworkReply* m_reply;
     QSaveFile& m_file;
+    qint64 m_sizeLimit;
+    qint64 m_received = 0;
     QString m_failure;
 };
 
@@ -89,13 +119,17 @@ bool isDownloadAllowed(const QUrl& url)
         || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
-ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit)
+ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                         qint64 sizeLimit)
 {
     if (!isDownloadAllowed(url)) {
         return ShellResult::failure(QStringLiteral("Refused to download '%1': only https addresses "
                                                    "are allowed")
                                         .arg(shown(url)));
     }
+    if (stopRequested())
+        return ShellResult::failure(QStringLiteral("Download of '%1' stopped").arg(shown(url)));
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return ShellResult::failure(QStringLiteral("Could not write '%1': %2").arg(filePath, file.errorString()));
@@ -110,7 +144,7 @@ ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    Transfer transfer(reply.get(), file);
+    Transfer transfer(reply.get(), file, sizeLimit);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -119,8 +153,15 @@ ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::
                           .arg(shown(url))
                           .arg(static_cast<double>(timeLimit.count()) / 1000.0));
     });
+    // The thread that waits here may be asked to stop (the program ends): look every so often.
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &loop, [&] {
+        if (stopRequested())
+            transfer.fail(QStringLiteral("Download of '%1' stopped").arg(shown(url)));
+    });
+    stopWatch.start(std::chrono::milliseconds(50));
     QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-        if (isDownloadAllowed(target))
+        if (isDownloadAllowed(target) && isSameOrigin(url, target))
             emit reply->redirectAllowed();
         else
             transfer.fail(QStringLiteral("'%1' sent the download to a refused address '%2'")
@@ -132,6 +173,7 @@ ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    stopWatch.stop();
 
     QString failure = transfer.failure();
     if (failure.isEmpty())

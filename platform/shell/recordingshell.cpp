@@ -78,7 +78,8 @@ QString RecordingShell::computerName()
     return m_computerName;
 }
 
-ShellResult RecordingShell::download(const QUrl& url, const QString& filePath, std::chrono::milliseconds)
+ShellResult RecordingShell::download(const QUrl& url, const QString& filePath,
+                                     std::chrono::milliseconds timeLimit, qint64 sizeLimit)
 {
     Downloader downloader;
     {
@@ -89,7 +90,7 @@ ShellResult RecordingShell::download(const QUrl& url, const QString& filePath, s
     // Called unlocked: a downloader may take its time or use the shell itself.
     if (!downloader)
         return ShellResult::failure(QStringLiteral("No network"));
-    return downloader(url, filePath);
+    return downloader(url, filePath, timeLimit, sizeLimit);
 }
 
 } // namespace tk::shell

@@ -12,14 +12,16 @@ namespace tk::shell {
 class RecordingShell : public Shell
 {
 public:
-    using Downloader = std::function<ShellResult(const QUrl& url, const QString& filePath)>;
+    using Downloader = std::function<ShellResult(const QUrl& url, const QString& filePath,
+                                                 std::chrono::milliseconds timeLimit, qint64 sizeLimit)>;
 
     // Answers.
     void setStartSucceeds(bool succeeds);
     void setOpenSucceeds(bool succeeds);
     void setProcesses(const QList<RunningProcess>& processes);
     void setComputerName(const QString& name);
-    // Without a downloader every download fails as if there were no network.
+    // Without a downloader every download fails as if there were no network; downloadFile itself
+    // makes the downloads real.
     void setDownloader(Downloader downloader);
 
     // Requests, in order.
@@ -31,8 +33,8 @@ public:
     ShellResult openUrl(const QUrl& url) override;
     QList<RunningProcess> runningProcesses() override;
     QString computerName() override;
-    ShellResult download(const QUrl& url, const QString& filePath,
-                         std::chrono::milliseconds timeLimit) override;
+    ShellResult download(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                         qint64 sizeLimit) override;
 
 private:
     mutable QMutex m_mutex;

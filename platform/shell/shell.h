@@ -48,9 +48,10 @@ public:
     // Every running process whose program file can be read, with its full path.
     virtual QList<RunningProcess> runningProcesses() = 0;
     virtual QString computerName() = 0;
-    // Fetches url into filePath and blocks until done, failed or timeLimit passed (downloadFile).
-    virtual ShellResult download(const QUrl& url, const QString& filePath,
-                                 std::chrono::milliseconds timeLimit) = 0;
+    // Fetches url into filePath and blocks until done, failed, timeLimit passed or more than sizeLimit
+    // bytes came (downloadFile).
+    virtual ShellResult download(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                                 qint64 sizeLimit) = 0;
 };
 
 // The shell in use: the system's own unless a ScopedShell installed another. Safe from any thread.

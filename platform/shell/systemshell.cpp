@@ -47,9 +47,9 @@ QString SystemShell::computerName()
 }
 
 ShellResult SystemShell::download(const QUrl& url, const QString& filePath,
-                                  std::chrono::milliseconds timeLimit)
+                                  std::chrono::milliseconds timeLimit, qint64 sizeLimit)
 {
-    return downloadFile(url, filePath, timeLimit);
+    return downloadFile(url, filePath, timeLimit, sizeLimit);
 }
 
 } // namespace tk::shell

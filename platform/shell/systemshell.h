@@ -12,8 +12,8 @@ public:
     ShellResult openUrl(const QUrl& url) override;
     QList<RunningProcess> runningProcesses() override;
     QString computerName() override;
-    ShellResult download(const QUrl& url, const QString& filePath,
-                         std::chrono::milliseconds timeLimit) override;
+    ShellResult download(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                         qint64 sizeLimit) override;
 };
 
 } // namespace tk::shell

@@ -9,6 +9,7 @@
 
 #include <QLocalSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tk::tksocket {
 
@@ -24,11 +25,20 @@ Relay::Relay(QTcpSocket* client, LaunchGate& gate, const RelaySettings& settings
     , m_client(client)
     , m_gate(gate)
     , m_settings(settings)
-    , m_reader(client)
+    , m_reader(client, kMaxOpeningSize)
+    , m_openTimer(new QTimer(this))
 {
     client->setParent(this);
     client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Nothing more than an opening is taken in until the link stands.
+    client->setReadBufferSize(kMaxOpeningSize + 4);
     connect(client, &QIODevice::readyRead, this, &Relay::readOpening);
+    m_openTimer->setSingleShot(true);
+    connect(m_openTimer, &QTimer::timeout, this, [this] {
+        refuse(remoting::hresult::Timeout,
+               QStringLiteral("No open within %1 seconds: the connection is closed").arg(m_settings.openTimeoutMs / 1000.0));
+    });
+    m_openTimer->start(m_settings.openTimeoutMs);
     streamsocket::onClosed(client, this, [this] { onClientClosed(); });
     readOpening();
 }
@@ -44,6 +54,7 @@ void Relay::readOpening()
         return;
     }
     disconnect(m_client, &QIODevice::readyRead, this, &Relay::readOpening);
+    m_openTimer->stop();
     SocketClass socketClass;
     try {
         const QCborMap map = remoting::decodeFrame(payload);
@@ -57,7 +68,15 @@ void Relay::readOpening()
         return;
     }
     m_opening = remoting::frameBytes(payload);
-    m_link = new ServerLink(socketClass.programPath, m_gate, m_settings.starter, m_settings.startTimeoutMs, this);
+    m_programPath = socketClass.programPath;
+    m_linkDeadline = QDeadlineTimer(m_settings.startTimeoutMs);
+    link();
+}
+
+void Relay::link()
+{
+    const int leftMs = int(qMax<qint64>(m_linkDeadline.remainingTime(), 1));
+    m_link = new ServerLink(m_programPath, m_gate, m_settings.starter, leftMs, this);
     connect(m_link, &ServerLink::connected, this, &Relay::onLinked);
     connect(m_link, &ServerLink::failed, this,
             [this](const QString& message) { refuse(remoting::hresult::ServerExecFailure, message); });
@@ -74,11 +93,21 @@ void Relay::onLinked()
 
     streamsocket::setReadBufferSize(m_client, kReadAhead);
     streamsocket::setReadBufferSize(m_server, kReadAhead);
-    m_toServer = new BytePump(m_client, m_server, this);
     m_toClient = new BytePump(m_server, m_client, this);
+    connect(m_server, &QIODevice::readyRead, this, &Relay::onServerAnswered);
     m_server->write(m_opening);
-    m_toServer->pump(); // whatever the client sent behind its opening
     streamsocket::flush(m_server);
+}
+
+// What the client sends behind its opening waits for the program's answer, so that nothing but the
+// opening is lost when the program closes without one.
+void Relay::onServerAnswered()
+{
+    if (m_toServer)
+        return;
+    disconnect(m_server, &QIODevice::readyRead, this, &Relay::onServerAnswered);
+    m_toServer = new BytePump(m_client, m_server, this);
+    m_toServer->pump();
 }
 
 void Relay::refuse(qint32 code, const QString& message)
@@ -100,7 +129,8 @@ void Relay::onClientClosed()
         return;
     m_clientClosed = true;
     if (m_server) {
-        m_toServer->drain();
+        if (m_toServer)
+            m_toServer->drain();
         streamsocket::closeGracefully(m_server);
     } else if (m_link) {
         m_link->deleteLater();
@@ -116,6 +146,15 @@ void Relay::onServerClosed()
 {
     if (m_serverClosed)
         return;
+    if (!m_toServer && !m_clientClosed && !m_linkDeadline.hasExpired()) {
+        m_server->disconnect(this);
+        m_server->deleteLater();
+        m_server = nullptr;
+        m_toClient->deleteLater();
+        m_toClient = nullptr;
+        link();
+        return;
+    }
     m_serverClosed = true;
     m_toClient->drain();
     m_client->disconnectFromHost();

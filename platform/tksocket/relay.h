@@ -3,11 +3,13 @@
 #include "platform/remoting/frame.h"
 #include "platform/tksocket/programstarter.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <memory>
 
 class QLocalSocket;
 class QTcpSocket;
+class QTimer;
 
 namespace tk::tksocket {
 
@@ -19,10 +21,17 @@ struct RelaySettings
 {
     ProgramStarter starter;
     int startTimeoutMs = 30000;
+    // A client must send its opening within this time.
+    int openTimeoutMs = 10000;
 };
+
+// An opening names a class and little else; a larger first frame is refused at its length.
+inline constexpr qint64 kMaxOpeningSize = 64 * 1024;
 
 // One client connection of TkSocket: reads its opening frame, checks the class, links to the class's
 // server program and then passes bytes both ways unchanged until either side closes, closing the other.
+// A program that closes the link before it answers the opening was ending: the relay links again
+// (starting the program anew) until the start time limit, so the client still gets a server.
 class Relay : public QObject
 {
     Q_OBJECT
@@ -36,7 +45,9 @@ signals:
 
 private:
     void readOpening();
+    void link();
     void onLinked();
+    void onServerAnswered();
     void refuse(qint32 code, const QString& message);
     void onClientClosed();
     void onServerClosed();
@@ -48,6 +59,9 @@ private:
     RelaySettings m_settings;
     tk::remoting::FrameReader m_reader;
     QByteArray m_opening;
+    QString m_programPath;
+    QTimer* m_openTimer;
+    QDeadlineTimer m_linkDeadline;
     ServerLink* m_link = nullptr;
     BytePump* m_toServer = nullptr;
     BytePump* m_toClient = nullptr;

@@ -33,7 +33,10 @@ void ServerLink::attempt()
 {
     delete m_socket;
     m_socket = new QLocalSocket(this);
-    connect(m_socket, &QLocalSocket::connected, this, &ServerLink::connected);
+    connect(m_socket, &QLocalSocket::connected, this, [this] {
+        m_gate.answered(m_program);
+        emit connected();
+    });
     connect(m_socket, &QLocalSocket::errorOccurred, this, &ServerLink::onError);
     m_socket->connectToServer(m_serverName);
 }

@@ -1,14 +1,29 @@
 #include "platform/tksocket/socketserver.h"
 
+#include "platform/remoting/connectionlimits.h"
+#include "platform/remoting/hresult.h"
+#include "platform/remoting/refusal.h"
+
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tk::tksocket {
 
+namespace {
+constexpr int kDescriptorsEach = 3;
+constexpr int kCeiling = 1024;
+constexpr int kResumeAcceptingMs = 200;
+} // namespace
+
 SocketServer::SocketServer(QObject* parent)
     : QObject(parent)
+    , m_maxRelays(tk::remoting::connectionsWithinDescriptorLimit(kDescriptorsEach, kCeiling))
 {
     m_settings.starter = detachedProgramStarter();
     connect(&m_server, &QTcpServer::newConnection, this, &SocketServer::acceptAll);
+    // Out of descriptors, Qt stops accepting for good; try again once some have been freed.
+    connect(&m_server, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kResumeAcceptingMs, this, [this] { m_server.resumeAccepting(); }); });
 }
 
 bool SocketServer::listen(const QHostAddress& address, quint16 port)
@@ -19,6 +34,13 @@ bool SocketServer::listen(const QHostAddress& address, quint16 port)
 void SocketServer::acceptAll()
 {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        if (m_active >= m_maxRelays) {
+            client->setParent(nullptr);
+            tk::remoting::refuseConnection(client, tk::remoting::hresult::RetryLater,
+                                           QStringLiteral("TkSocket is busy: it relays %1 connections already. Try again later.")
+                                               .arg(m_maxRelays));
+            continue;
+        }
         auto* relay = new Relay(client, m_gate, m_settings, this);
         ++m_active;
         connect(relay, &Relay::finished, this, [this, relay] {

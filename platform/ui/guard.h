@@ -72,4 +72,14 @@ auto guarded(Object* object, Method method, const char* place = nullptr)
         place);
 }
 
+// A slot without arguments whose place is known only at run time (a described form's name); an
+// empty work does nothing.
+inline auto guardedAt(std::function<void()> work, QString place)
+{
+    return [work = std::move(work), place = std::move(place)] {
+        if (work)
+            runGuarded(work, place);
+    };
+}
+
 } // namespace tk::ui

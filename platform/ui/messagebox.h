@@ -7,7 +7,7 @@ namespace tk::ui {
 
 enum class MessageType { Information, Warning, Error };
 enum class MessageButtons { Ok, YesNo };
-// Values of the platform's button results, which callers of the original compared against.
+// Values of the platform's button results, which callers compare a box's answer against.
 enum class MessageResult { Ok = 1, Yes = 6, No = 7 };
 // Which box asks: the program's themed box, the platform's plain box, or the crash report.
 enum class MessageStyle { Themed, Plain, CrashReport };

@@ -19,7 +19,7 @@ ProcessingWindow::ProcessingWindow(QWidget* over)
 
     auto* label = new QLabel(QStringLiteral("Wait...Processing"), this);
     label->setObjectName(QStringLiteral("processingLabel"));
-    // A range of 0..0 makes the bar run on its own, standing in for the original's animation.
+    // A range of 0..0 makes the bar run on its own, so the window shows that work goes on.
     auto* busy = new QProgressBar(this);
     busy->setObjectName(QStringLiteral("processingIndicator"));
     busy->setRange(0, 0);

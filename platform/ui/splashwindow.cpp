@@ -39,7 +39,7 @@ SplashWindow::SplashWindow(const QPixmap& picture, const QString& productLine,
     image->setGeometry(0, 0, kClientSize.width(), kClientSize.height());
     image->setScaledContents(true);
     image->setPixmap(picture.isNull() ? brandPicture(kClientSize, QString()) : picture);
-    // The lines sit low on the picture; a larger font than the original's still fits.
+    // The lines sit low on the picture, below its artwork.
     m_product = textLine(this, productLine, 255);
     m_product->setObjectName(QStringLiteral("productLine"));
     m_rights = textLine(this, rightsLine, 272);

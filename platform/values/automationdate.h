@@ -19,7 +19,7 @@ inline constexpr qint64 kMsPerDay = 86'400'000;
 inline QDate epoch() { return QDate(1899, 12, 30); }
 } // namespace automation
 
-// The date and time fields as they stand, whatever the spec: a wall-clock value never moves between zones.
+// The date and time fields as they stand, whatever their time zone setting: a wall-clock value never moves between zones.
 inline double toAutomationDate(const QDate& date, const QTime& time)
 {
     const double days = double(automation::epoch().daysTo(date));
@@ -27,7 +27,7 @@ inline double toAutomationDate(const QDate& date, const QTime& time)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-// The wall-clock value (UTC spec) of a finite number within three million days; invalid otherwise.
+// The wall-clock value (in UTC) of a finite number within three million days; invalid otherwise.
 // Callers check their own range of years.
 inline QDateTime fromAutomationDate(double value)
 {

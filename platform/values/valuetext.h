@@ -7,7 +7,7 @@
 namespace tk::db {
 
 // Date-times in the database are wall-clock values without a zone, as the users typed or the server's
-// clock showed them. They are carried as QDateTime in UTC spec: no zone arithmetic, no day-light saving
+// clock showed them. They are carried as QDateTime in UTC: no zone arithmetic, no day-light saving
 // gap that could move or invalidate a stored value, and no costly local-time look-ups. Take a value
 // apart with date() and time(); never convert it with toLocalTime() or compare it with a local QDateTime.
 QDateTime wallClock(const QDate& date, const QTime& time);

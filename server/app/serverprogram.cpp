@@ -83,6 +83,7 @@ int RunServer(int argc, char** argv)
         window = std::make_unique<TForm_principal>(*dtm);
 
     tk::remoting::ObjectServer server;
+    server.setLimits(tk::remoting::serverConnectionLimits());
     for (const tk::remoting::ServerClass& c : classes)
         server.registerClass(c);
     if (!startStep(

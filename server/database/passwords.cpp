@@ -5,7 +5,11 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QSemaphore>
+#include <QThread>
+
 #include <sodium.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tk::server {
@@ -27,6 +31,24 @@ void initSodium()
         throw std::runtime_error("The password library could not start");
 }
 
+// Each hash or check takes 64 MiB and a core for tens of milliseconds. A burst of sign-ins waits for
+// its turn rather than taking the server's memory and every core: half the cores stay for other calls.
+class PasswordSlot
+{
+public:
+    PasswordSlot() { freeSlots().acquire(); }
+    ~PasswordSlot() { freeSlots().release(); }
+    PasswordSlot(const PasswordSlot&) = delete;
+    PasswordSlot& operator=(const PasswordSlot&) = delete;
+
+private:
+    static QSemaphore& freeSlots()
+    {
+        static QSemaphore free(std::max(1, QThread::idealThreadCount() / 2));
+        return free;
+    }
+};
+
 QByteArray foldedBytes(const QString& password)
 {
     return upperAscii(password).toUtf8();
@@ -39,6 +61,7 @@ QString hashPassword(const QString& password)
     initSodium();
     const QByteArray bytes = foldedBytes(password);
     char out[crypto_pwhash_STRBYTES];
+    const PasswordSlot slot;
     if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()), kOpsLimit,
                               kMemLimit, crypto_pwhash_ALG_ARGON2ID13)
         != 0)
@@ -58,6 +81,7 @@ bool verifyPassword(const QString& stored, const QString& password)
     initSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = foldedBytes(password);
+    const PasswordSlot slot;
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size()))
            == 0;
 }

@@ -42,7 +42,7 @@ create table items (
   c_codusuexcluido integer
 )
 ;
-create index if not exists items_key on items (C_CodOrder, C_SeqItem)
+create unique index if not exists items_key on items (C_CodOrder, C_SeqItem)
 ;
 create table suplies (
   C_CodOrder integer,
@@ -57,7 +57,7 @@ create table suplies (
   c_codusuexcluido integer
 )
 ;
-create index if not exists suplies_key on suplies (C_CodOrder, C_SeqItem, C_SeqSuplie)
+create unique index if not exists suplies_key on suplies (C_CodOrder, C_SeqItem, C_SeqSuplie)
 ;
 create table workservices (
   C_CodOrder integer,
@@ -79,7 +79,7 @@ create table workservices (
   c_codusuexcluido integer
 )
 ;
-create index if not exists workservices_key on workservices (C_CodOrder, C_SeqItem, C_SeqService)
+create unique index if not exists workservices_key on workservices (C_CodOrder, C_SeqItem, C_SeqService)
 ;
 create table clientes (
   C_CodCli integer primary key,
@@ -266,7 +266,7 @@ create table mailboxes (
   C_Ativa boolean
 )
 ;
-create index if not exists mailboxes_key on mailboxes (C_CodMailBox, C_CodUsu)
+create unique index if not exists mailboxes_key on mailboxes (C_CodMailBox, C_CodUsu)
 ;
 create table taskarionstatus (
   C_CodOrder integer,
@@ -277,7 +277,7 @@ create table taskarionstatus (
   C_SeqItemRefund integer
 )
 ;
-create index if not exists taskarionstatus_key on taskarionstatus (C_CodOrder, C_SeqReg)
+create unique index if not exists taskarionstatus_key on taskarionstatus (C_CodOrder, C_SeqReg)
 ;
 create table histclosework (
   C_CodOrder integer,
@@ -293,7 +293,7 @@ create table histclosework (
   C_SeqItemRefund integer
 )
 ;
-create index if not exists histclosework_key on histclosework (C_CodOrder, C_CodFecha, C_SeqItemRefund)
+create unique index if not exists histclosework_key on histclosework (C_CodOrder, C_CodFecha, C_SeqItemRefund)
 ;
 create table histpart (
   c_codhist integer primary key,

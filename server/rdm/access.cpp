@@ -49,7 +49,29 @@ void TRdm_Taskarions::requireRight(const QString& right) const
 
 void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu)
 {
-    m_user = SignedInUser{true, codUsu, tipoUsu.value_or(0), tipoUsu.has_value()};
+    bindUser(codUsu, tipoUsu, codUsu);
+}
+
+void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow)
+{
+    m_user = SignedInUser{true, codUsu, tipoUsu.value_or(0), tipoUsu.has_value(), storedRow};
+}
+
+void TRdm_Taskarions::refreshSignedInUser()
+{
+    if (!m_user.signedIn)
+        return;
+    tk::db::Query q(session());
+    q.setSql("select c_tipousu from users where c_codusu=:codusu and c_excluido=false");
+    q.setParam("codusu", m_user.storedRow);
+    q.open();
+    if (q.eof()) {
+        // Deleted while signed in: the connection is back where it began.
+        m_user = SignedInUser{};
+        return;
+    }
+    const QVariant type = q.value(0);
+    bindUser(m_user.codUsu, type.isNull() ? std::nullopt : std::optional<int>(type.toInt()), m_user.storedRow);
 }
 
 } // namespace tk::server

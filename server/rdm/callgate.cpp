@@ -28,6 +28,8 @@ public:
         return m_object->invoke(method, args);
     }
 
+    bool awaitsSignIn() const override { return m_object->awaitsSignIn(); }
+
 private:
     std::unique_ptr<tk::remoting::ServerObject> m_object;
 };

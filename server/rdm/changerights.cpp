@@ -8,9 +8,6 @@ namespace tk::server {
 
 namespace {
 
-// Setting a user's type is granting that type's rights: it needs the right to edit user types.
-const QString kUserTypeRight = QLatin1String(tk::iface::rightsGroup("User Type").edit);
-
 // A field of a change's values, found without regard to case; invalid when absent.
 QVariant field(const QVariantMap& values, const QString& name)
 {
@@ -18,11 +15,6 @@ QVariant field(const QVariantMap& values, const QString& name)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value().isValid() ? it.value() : QVariant(QMetaType::fromType<std::nullptr_t>());
     return {};
-}
-
-bool present(const QVariant& v)
-{
-    return v.isValid();
 }
 
 bool isCode(const QVariant& v, int code)
@@ -45,17 +37,12 @@ tk::iface::ProviderAction actionOf(const RowChange& change)
     return !excluido.isNull() && excluido.toBool() ? ProviderAction::Delete : ProviderAction::Edit;
 }
 
-bool setsUserType(const RowChange& change)
+// A change that touches an administrator: one stored as an administrator, or made one.
+bool touchesAdministratorUser(const RowChange& change)
 {
-    const QVariant newType = field(change.newValues, QStringLiteral("c_tipousu"));
-    if (!present(newType) || change.kind == ChangeKind::Delete)
-        return false;
-    if (change.kind == ChangeKind::Insert)
-        return !newType.isNull();
-    const QVariant oldType = field(change.oldValues, QStringLiteral("c_tipousu"));
-    if (!present(oldType) || oldType.isNull() != newType.isNull())
-        return true;
-    return !newType.isNull() && newType.toLongLong() != oldType.toLongLong();
+    const QString type = QStringLiteral("c_tipousu");
+    return isCode(field(change.oldValues, type), 0)
+        || (change.kind != ChangeKind::Delete && isCode(field(change.newValues, type), 0));
 }
 
 bool touchesAdministratorType(const RowChange& change)
@@ -86,8 +73,8 @@ ChangeRule changeRule(const RowChange& change)
         rule.rights.append(QString::fromLatin1(right.data(), qsizetype(right.size())));
 
     const QString provider = QString::fromLatin1(entry->name.data(), qsizetype(entry->name.size()));
-    if (provider == QLatin1String("dsp_users") && setsUserType(change) && !rule.rights.contains(kUserTypeRight))
-        rule.rights.append(kUserTypeRight);
+    if (provider == QLatin1String("dsp_users") && touchesAdministratorUser(change))
+        rule.administratorOnly = true;
     if (provider == QLatin1String("dsp_tipusu") && touchesAdministratorType(change))
         rule.refusal = action == ProviderAction::Delete ? QStringLiteral("The Administrator type cannot be deleted!")
                                                 : QStringLiteral("The Administrator type cannot be changed!");

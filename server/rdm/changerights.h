@@ -16,7 +16,7 @@ struct RowChange
 {
     QString provider;                       // as the client names it, e.g. "dsp_clientes"
     ChangeKind kind = ChangeKind::Modify;
-    QVariantMap oldValues;                  // the row as fetched (at least its key); empty for an insert
+    QVariantMap oldValues;                  // the row as stored; empty for an insert
     QVariantMap newValues;                  // what it becomes; for a modify, at least the changed fields
 };
 
@@ -29,7 +29,8 @@ struct ChangeRule
 };
 
 // The rule for one change: the rights the client checks for the command that makes it (a modify that
-// sets c_excluido true is that table's delete). Throws std::invalid_argument for a provider through
+// sets c_excluido true is that table's delete). Administrators, stored or made, are changed by
+// administrators only. Throws std::invalid_argument for a provider through
 // which no command changes anything.
 ChangeRule changeRule(const RowChange& change);
 

@@ -1,6 +1,8 @@
 #include "server/rdm/interfaces.h"
 #include "server/rdm/rdm_taskarions.h"
 
+#include <QSet>
+
 namespace tk::server {
 
 using tk::remoting::Variant;
@@ -63,11 +65,40 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
     return table;
 }
 
+namespace {
+
+// The calls of the sign-in and first-administrator dialogs, which a connection makes before anyone
+// has signed in on it, and the questions of rights and server time, which carry no stored records.
+// Every other call reads or writes data and needs a signed-in user.
+bool openBeforeSignIn(const QString& method)
+{
+    static const QSet<QString> open = [] {
+        QSet<QString> names;
+        for (const char* n : {"usuario_valido", "Existe_Admin", "Existe_Usuario", "Administrador_cadastrado_ok",
+                              "Computador_existe_na_lista_computadores", "CodUsu", "Tipo_Usu", "Acesso_Ok",
+                              "Seleciona_DataHora_servidor"})
+            names.insert(QString::fromLatin1(n).toLower());
+        return names;
+    }();
+    return open.contains(method.toLower());
+}
+
+} // namespace
+
 Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
 {
     m_rightsThisCall.clear();
-    if (providerCalls() && providerCalls()->handles(method))
+    refreshSignedInUser();
+    if (providerCalls() && providerCalls()->handles(method)) {
+        requireSignedIn();
+        // The work-order list is the main window's, which only users with its right may see.
+        if (!args.isEmpty() && args.first().toString().compare(u"dsp_Taskarions", Qt::CaseInsensitive) == 0
+            && method.compare(u"AS_ApplyUpdates", Qt::CaseInsensitive) != 0)
+            requireRight(QStringLiteral("C_1"));
         return providerCalls()->invoke(method, args);
+    }
+    if (!openBeforeSignIn(method))
+        requireSignedIn();
     return runMethod([&] { return methodTable().invoke(*this, method, args); },
                      transactionMode(tk::iface::kRdm_Taskarions, method));
 }

@@ -36,11 +36,21 @@ void hashIncomingPassword(tk::dataset::ChangeRequest& change)
         change.setNewValue("C_password", passwordToStore(incoming, QVariant()));
 }
 
+// A deletion names who is signed in on the connection, whatever the client sent.
+void stampDeletion(tk::dataset::ChangeRequest& change, Provider& provider, int codUsu)
+{
+    const QString stamp = QStringLiteral("c_codusuexcluido");
+    const QVariant excluido = change.newValue(QStringLiteral("c_excluido"));
+    const bool deleting = change.hasNewValue(QStringLiteral("c_excluido")) && !excluido.isNull() && excluido.toBool();
+    if (change.hasNewValue(stamp) || (deleting && provider.fields().indexOf(stamp) >= 0))
+        change.setNewValue(stamp, codUsu);
+}
+
 } // namespace
 
 void TRdm_Taskarions::setUpProviders()
 {
-    struct Spec
+    struct Entry
     {
         const char* name;
         tk::db::Query& query;
@@ -49,7 +59,7 @@ void TRdm_Taskarions::setUpProviders()
     };
     const UpdateMode key = UpdateMode::WhereKeyOnly;
     const UpdateMode all = UpdateMode::WhereAll;
-    const Spec specs[] = {
+    const Entry entries[] = {
         {"dsp_Taskarions", qry_askarions, {"C_CodWork"}, key},
         {"dsp_clientes", qry_clientes, {}, all},
         {"dsp_status", qry_status, {"C_codstatus"}, key},
@@ -76,11 +86,11 @@ void TRdm_Taskarions::setUpProviders()
         {"dsp_mailboxes", qry_mailboxes, {"C_CodMailBox", "C_CodUsu"}, key},
     };
     QHash<const tk::db::Query*, Provider*> byQuery;
-    for (const Spec& spec : specs) {
-        auto provider = std::make_unique<Provider>(QString::fromLatin1(spec.name), spec.query);
-        provider->setKeyFields(spec.keys);
-        provider->setUpdateMode(spec.mode);
-        byQuery.insert(&spec.query, provider.get());
+    for (const Entry& entry : entries) {
+        auto provider = std::make_unique<Provider>(QString::fromLatin1(entry.name), entry.query);
+        provider->setKeyFields(entry.keys);
+        provider->setUpdateMode(entry.mode);
+        byQuery.insert(&entry.query, provider.get());
         m_providerSet.add(*provider);
         m_providers.push_back(std::move(provider));
     }
@@ -89,12 +99,25 @@ void TRdm_Taskarions::setUpProviders()
         // Every change needs the right its client command needs.
         const QString name = provider->name();
         const bool users = name == u"dsp_users";
-        provider->setBeforeChange([this, name, users](tk::dataset::ChangeRequest& change) {
+        Provider& self = *provider;
+        provider->setBeforeChange([this, name, users, &self](tk::dataset::ChangeRequest& change) {
             requireChangeAllowed(RowChange{name, change.kind(), toMap(change.oldValues()), toMap(change.newValues())});
+            if (change.kind() != tk::dataset::ChangeKind::Delete)
+                stampDeletion(change, self, m_user.codUsu);
             if (users)
                 hashIncomingPassword(change);
         });
     }
+    // The list and report statements select more, or in another order, than their packets carry.
+    m_providerSet.find("dsp_Taskarions")
+        ->setDeclaredFields({"C_CodWork", "C_DataReg", "C_CodCli", "C_ShortDescription", "C_Categoria", "C_Status",
+                             "C_Agendado", "C_StartDateTime", "C_EndDateTime", "C_RespTecnico", "C_prioridade",
+                             "C_SeqItens", "C_SeqHist", "C_Nome", "C_excluido", "c_dataexcluido",
+                             "c_codusuexcluido"});
+    m_providerSet.find("dsp_r_taskarions")
+        ->setDeclaredFields({"C_codwork", "c_codcli", "c_nome", "C_DataReg", "C_ShortDescription", "C_Agendado",
+                             "C_StartDateTime", "C_EndDateTime", "C_prioridade", "C_categoria", "status",
+                             "tecnico"});
     m_providerSet.find("dsp_users")->setOutgoingRow(
         [](tk::dataset::OutgoingRow& row) { row.setValue("C_password", outgoingPassword()); });
 

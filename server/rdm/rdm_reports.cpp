@@ -18,6 +18,8 @@ TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
     qry_Order_by_client.setSql(
         "Select C_codwork , c_Datareg from taskarions where c_codcli=:C_CodCli and c_excluido=false");
     dts_clientes.setReadOnly(true);
+    dts_clientes.setKeyFields({"C_CodCli"});
+    dts_clientes.setUpdateMode(tk::dataset::UpdateMode::WhereKeyOnly);
     for (const DetailLink& link : detailLinks())
         dts_clientes.addDetail(link.nestedField, *link.detail);
     m_providerSet.add(dts_clientes);

@@ -39,6 +39,9 @@ public:
         return body();
     }
 
+    // Nobody signs in on a reports connection: it stays under the limits of a peer that has not.
+    bool awaitsSignIn() const override { return true; }
+
     void Selecionar_Cliente(int CodCli);
     void Selecionar_Todos_Clientes();
 

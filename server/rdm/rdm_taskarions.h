@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,9 @@ struct SignedInUser
     // False for a user whose type is empty: signed in, but holding no right (an empty type must not
     // read as 0, the administrator type).
     bool hasType = true;
+    // The users row whose stored type and deletion decide the rights at each call: the user's own,
+    // except in the first-administrator run, which works as user 0 on the administrator it created.
+    int storedRow = 0;
 };
 
 struct RowChange;
@@ -52,9 +56,10 @@ class TRdm_Taskarions : public tk::remoting::AutomationObject<TRdm_Taskarions>
 public:
     // The automation methods of IRdm_Taskarions that the wire may call.
     static const tk::remoting::MethodTable<TRdm_Taskarions>& methodTable();
-    // Every automation call in one transaction (D1): read-only methods in one that takes no write
+    // Every automation call in one transaction: read-only methods in one that takes no write
     // lock, the others in one that holds it from the start.
     tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override;
+    bool awaitsSignIn() const override { return !m_user.signedIn; }
 
     explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session);
     ~TRdm_Taskarions();
@@ -87,6 +92,8 @@ public:
     // The check of one change of an apply for the signed-in user: the rights its provider's command
     // needs, the administrator-only and never-changeable rows. Throws AccessDenied, or a runtime
     // error with the refusal's own message.
+    // Every right and protection is judged on the row as stored (found by the change's key), never on
+    // the values the batch claims the row had.
     void requireChangeAllowed(const RowChange& change);
     // The value of one right of a user type; false for a missing or deleted type. Throws for a name
     // that is not one of c_1 ... c_60.
@@ -206,8 +213,18 @@ private:
 
     // An empty type (nullopt) signs the user in without any right.
     void bindUser(int codUsu, std::optional<int> tipoUsu);
+    void bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow);
+    // Reads the signed-in user's type as it is stored now: a user demoted, or deleted, since the last
+    // call holds the new rights, or none, from this call on.
+    void refreshSignedInUser();
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;
+
+    // The stored row a modify or delete will be written to, by the provider's key; empty for an insert
+    // or when no row has that key.
+    QVariantMap storedRow(const RowChange& change);
+    // Refuses a change of a user that would leave no live administrator or two live users of one name.
+    void requireUsersKeptSound(const RowChange& judged);
 
     // Steps that several methods share. They check no right: the calling method did.
     void changeStock(int CodPart, double delta);

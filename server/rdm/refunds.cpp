@@ -75,11 +75,17 @@ void TRdm_Taskarions::Verificar_se_correto_Seqhistrefund(int CodOrder, int CodFe
     // without numbers (or with numbers the counter never handed out) are renumbered.
     if (counter < rows || counter < highest) {
         // 1 ... n in the order of the old numbers: rows without a number first, equal numbers in the
-        // order they were written.
-        qry_geral.setSqlLines({"Update histclosework set c_seqitemrefund=numbered.k from (",
+        // order they were written. Through -k first: the key is unique row by row, so numbering in
+        // place would meet a number that a later row still holds.
+        qry_geral.setSqlLines({"Update histclosework set c_seqitemrefund=-numbered.k from (",
                                " select rowid as r, row_number() over (order by c_seqitemrefund, rowid) as k",
                                " from histclosework where c_codorder=:codorder and c_codfecha=:codfecha ) as numbered",
                                " where histclosework.rowid=numbered.r"});
+        qry_geral.setParam("codorder", CodOrder);
+        qry_geral.setParam("codfecha", CodFecha);
+        qry_geral.execute();
+        qry_geral.setSqlLines({"Update histclosework set c_seqitemrefund=-c_seqitemrefund",
+                               " where c_codorder=:codorder and c_codfecha=:codfecha and c_seqitemrefund<0"});
         qry_geral.setParam("codorder", CodOrder);
         qry_geral.setParam("codfecha", CodFecha);
         qry_geral.execute();

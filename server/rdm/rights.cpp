@@ -5,21 +5,70 @@
 
 namespace tk::server {
 
+namespace {
+
+QVariant valueOf(const QVariantMap& values, const QString& name, bool* found)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            *found = true;
+            return it.value();
+        }
+    }
+    *found = false;
+    return {};
+}
+
+} // namespace
+
 bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo)
 {
     return hasRight(TipoUsu, Campo);
 }
 
+QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
+{
+    QVariantMap row;
+    const tk::dataset::Provider* provider = m_providerSet.find(change.provider);
+    if (change.kind == ChangeKind::Insert || !provider || provider->keyFields().isEmpty())
+        return row;
+    // The row the change will be written to is the one its key finds; nothing else the batch claims
+    // about that row counts.
+    QStringList conditions;
+    QVariantList keys;
+    for (const QString& key : provider->keyFields()) {
+        bool found = false;
+        const QVariant value = valueOf(change.oldValues, key, &found);
+        if (!found)
+            return row;
+        conditions << QStringLiteral("%1=:k%2").arg(key).arg(keys.size());
+        keys << value;
+    }
+    tk::db::Query q(session());
+    q.setSql(QStringLiteral("select * from %1 where %2").arg(provider->updateTable(), conditions.join(" and ")));
+    for (int i = 0; i < keys.size(); ++i)
+        q.setParam(QStringLiteral("k%1").arg(i), keys[i]);
+    q.open();
+    if (!q.eof())
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.fields()[size_t(i)].name, q.value(i));
+    return row;
+}
+
 void TRdm_Taskarions::requireChangeAllowed(const RowChange& change)
 {
     requireSignedIn();
-    const ChangeRule rule = changeRule(change);
+    RowChange judged = change;
+    judged.oldValues = storedRow(change);
+    const ChangeRule rule = changeRule(judged);
     if (!rule.refusal.isEmpty())
         throw std::runtime_error(rule.refusal.toStdString());
     if (rule.administratorOnly && !(m_user.hasType && m_user.tipoUsu == 0))
         throw AccessDenied();
     for (const QString& right : rule.rights)
         requireRight(right);
+    if (judged.provider.compare(u"dsp_users", Qt::CaseInsensitive) == 0)
+        requireUsersKeptSound(judged);
 }
 
 } // namespace tk::server

@@ -54,7 +54,7 @@ void TRdm_Taskarions::Diminuir_estoque(double Quantidade, int CodPart)
 }
 
 void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri,
-                                               int CodUsu)
+                                               int /*CodUsu*/)
 {
     requireRight("C_11");
     requireFiniteQuantity(Quantidade);
@@ -83,7 +83,8 @@ void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, i
     qry_geral.setParam("saldoantes", before);
     qry_geral.setParam("saldoapos", after);
     qry_geral.setParam("descri", descri);
-    qry_geral.setParam("codusu", CodUsu);
+    // The history names who is signed in here, not whom the client names.
+    qry_geral.setParam("codusu", m_user.codUsu);
     qry_geral.setParam("data", tk::db::currentWallClock());
     qry_geral.execute();
     tx.commit();

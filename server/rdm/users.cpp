@@ -80,6 +80,9 @@ int TRdm_Taskarions::Administrador_cadastrado_ok(const QString& Nome, const QStr
     // Only the very first administrator is made this way; later users need the users form's rights.
     if (Existe_Admin())
         throw AccessDenied();
+    // An administrator nobody can sign in as would lock the system for good.
+    if (User.trimmed().isEmpty() || pass.isEmpty())
+        throw std::invalid_argument("Fill in the user name and password!");
     const QString hash = hashPassword(pass);
     // Nobody is signed in yet: the key comes straight from the counter.
     const int key = nextEntityKey(qry_geral, QStringLiteral("USERS"));
@@ -89,7 +92,7 @@ int TRdm_Taskarions::Administrador_cadastrado_ok(const QString& Nome, const QStr
               {{"CodUsu", key}, {"nome", Nome}, {"username", User}, {"password", hash}, {"tipousu", 0},
                {"Excluido", false}});
     // The run that creates the first administrator works as user 0 of the administrator type.
-    bindUser(0, 0);
+    bindUser(0, 0, key);
     return key;
 }
 

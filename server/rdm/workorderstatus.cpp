@@ -127,7 +127,7 @@ void TRdm_Taskarions::takeStockOfOrder(int CodOrder, int event, int CodUsu, cons
     }
 }
 
-void TRdm_Taskarions::Registra_Status_Taskarion(int CodOrder, bool Aberto, int CodUsu)
+void TRdm_Taskarions::Registra_Status_Taskarion(int CodOrder, bool Aberto, int /*CodUsu*/)
 {
     // An open event is written while a new work order is saved; a close is the supply update, which
     // needs no right beyond being signed in.
@@ -135,10 +135,10 @@ void TRdm_Taskarions::Registra_Status_Taskarion(int CodOrder, bool Aberto, int C
         requireRight("C_3");
     else
         requireSignedIn();
-    recordStatusEvent(CodOrder, Aberto, CodUsu);
+    recordStatusEvent(CodOrder, Aberto, m_user.codUsu);
 }
 
-bool TRdm_Taskarions::Status_atual_Taskarion_aberto(int CodOrder, int CodUsu)
+bool TRdm_Taskarions::Status_atual_Taskarion_aberto(int CodOrder, int /*CodUsu*/)
 {
     requireSignedIn();
     tk::db::Transaction tx(session());
@@ -156,7 +156,7 @@ bool TRdm_Taskarions::Status_atual_Taskarion_aberto(int CodOrder, int CodUsu)
     };
     std::optional<bool> open = latest();
     if (!open) {
-        recordStatusEvent(CodOrder, true, CodUsu);
+        recordStatusEvent(CodOrder, true, m_user.codUsu);
         open = latest();
     }
     tx.commit();

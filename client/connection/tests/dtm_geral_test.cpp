@@ -63,16 +63,26 @@ INSTANTIATE_TEST_SUITE_P(, ThisComputerHost,
                          ::testing::Values(LocalHostCase{"Missing", false, ""}, LocalHostCase{"Empty", true, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DtmGeralTest, AHostNameReplacesTheAddressOnBothConnections)
+class NamedHost : public DtmGeralTest, public ::testing::WithParamInterface<LocalHostCase>
 {
-    setSetting("HostIp", "localhost");
+};
+
+TEST_P(NamedHost, AHostNameReplacesTheAddressOnBothConnections)
+{
+    setSetting("HostIp", GetParam().hostIp);
     TDtm_geral geral;
     for (auto* c : {&geral.sck_taskarion(), &geral.sck_Reports()}) {
         EXPECT_TRUE(c->isConnected());
         EXPECT_EQ(c->host(), "localhost");
         EXPECT_EQ(c->address(), "");
     }
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, NamedHost,
+                         ::testing::Values(LocalHostCase{"AsTyped", true, "localhost"},
+                                           LocalHostCase{"TypedWithBlanks", true, "  localhost \t"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DtmGeralTest, EachConnectionAsksForItsOwnServerObject)
 {
@@ -133,12 +143,47 @@ TEST_F(DtmGeralTest, AFailedConnectionFailsItsCallsButADataSetOpenConnectsAgain)
     EXPECT_THROW(geral.Existe_Admin(), tk::remoting::RemoteError) << "a server call does not reconnect";
     EXPECT_FALSE(geral.sck_taskarion().isConnected());
 
+    int signIns = 0;
+    geral.setSignInAgain([&] {
+        ++signIns;
+        geral.Administrador_cadastrado_ok("Admin", "admin", "pw");
+    });
     tk::dataset::ClientDataSet status;
     status.setProvider(&geral.taskarionProviders(), "dsp_status");
     status.open();
     EXPECT_TRUE(geral.sck_taskarion().isConnected());
-    EXPECT_FALSE(geral.Existe_Admin());
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(geral.Existe_Admin());
     EXPECT_TRUE(messages.boxes().isEmpty());
+}
+
+TEST_F(DtmGeralTest, AConnectionOpenedAgainSignsInBeforeItFetchesAndACancelFetchesNothing)
+{
+    exec("insert into status (c_codstatus, c_nome, c_excluido) values (1, 'Open', false)");
+    TDtm_geral geral;
+    geral.Administrador_cadastrado_ok("Admin", "admin", "pw");
+    bool cancel = true;
+    QStringList steps;
+    geral.setSignInAgain([&] {
+        steps << "sign-in";
+        if (cancel)
+            throw std::runtime_error("cancelled");
+        ASSERT_TRUE(geral.usuario_valido("admin", "pw"));
+    });
+    tk::dataset::ClientDataSet status;
+    status.setProvider(&geral.taskarionProviders(), "dsp_status");
+    status.open();
+    EXPECT_TRUE(steps.isEmpty()) << "a connection that stayed open keeps its session";
+
+    // The connection is lost; the server object a new one reaches has nobody signed in.
+    geral.sck_taskarion().close();
+    status.close();
+    EXPECT_THROW(status.open(), std::runtime_error);
+    EXPECT_FALSE(status.isActive());
+    cancel = false;
+    status.open();
+    EXPECT_EQ(steps, (QStringList{"sign-in", "sign-in"}));
+    EXPECT_EQ(status.recordCount(), 1);
 }
 
 TEST_F(DtmGeralTest, AServerErrorReachesTheCallerWithTheServersText)

@@ -29,9 +29,12 @@ protected:
         geral = std::make_unique<TDtm_geral>();
     }
 
+    // Created before sign-in as the program does, opened once someone has signed in.
     std::unique_ptr<TDtm_Taskarions> createModule()
     {
-        return std::make_unique<TDtm_Taskarions>(*geral, [] { return kNow; });
+        auto dtm = std::make_unique<TDtm_Taskarions>(*geral, [] { return kNow; });
+        dtm->OpenDataSets();
+        return dtm;
     }
 
     // Signs the connection in as the first administrator (user 0, type 0), who may write.
@@ -83,13 +86,26 @@ TEST_F(DataModules, AtStartOnlyTodaysOrdersAreListedTheLastHalfSecondIncluded)
     insertOrder(5, "2024-03-05 23:59:59.999");
     insertOrder(6, "2024-03-06 00:00:00.000");
     exec("update taskarions set c_excluido=true where c_codwork=3");
+    signInAsAdministrator();
     auto dtm = createModule();
     EXPECT_EQ(codes(dtm->Cds_Taskarions(), "C_CodWork"), (QList<int>{2, 4, 5}));
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 
+TEST_F(DataModules, NothingIsFetchedBeforeSignInAndTheListOpensAfterIt)
+{
+    insertOrder(2, "2024-03-05 10:00:00.000");
+    TDtm_Taskarions dtm(*geral, [] { return kNow; });
+    EXPECT_FALSE(dtm.Cds_Taskarions().isActive()) << "created before sign-in, it asks the server for nothing";
+    signInAsAdministrator();
+    dtm.OpenDataSets();
+    EXPECT_EQ(codes(dtm.Cds_Taskarions(), "C_CodWork"), (QList<int>{2}));
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
 TEST_F(DataModules, TheListAndTheDataSetsAtHandOpenAtStartTheOthersWait)
 {
+    signInAsAdministrator();
     auto dtm = createModule();
     const QList<std::pair<ClientDataSet*, bool>> expected{
         {&dtm->Cds_Taskarions(), true},     {&dtm->cds_status(), true},       {&dtm->cds_categoria(), true},
@@ -140,6 +156,7 @@ TEST_F(DataModules, AFailingServerCallKeepsTheNewRowInInsertState)
 {
     // A clerk without the work-order edit right: the key is given, the status event refused.
     exec("insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_2, c_3) values (3, 'Clerk', false, true, false)");
+    exec("update tipusu set c_1=true where c_codtipusu=3");
     exec(QStringLiteral("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) "
                         "values (5, 'clerk', '%1', 3, false)")
              .arg(tk::server::hashPassword("pw")));
@@ -168,6 +185,7 @@ class NewRowDefaults : public DataModules, public ::testing::WithParamInterface<
 
 TEST_P(NewRowDefaults, ANewRowStartsWithItsDefault)
 {
+    signInAsAdministrator();
     geral->setCurrentUser(7, 3);
     auto dtm = createModule();
     tk::client::Tdtm_Clientes clientes(*geral);
@@ -264,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataModules, APartLineShowsQuantityTimesPrice)
 {
+    signInAsAdministrator();
     auto dtm = createModule();
     ClientDataSet& lines = dtm->cds_suplies();
     lines.append();
@@ -345,6 +364,7 @@ TEST_F(DataModules, ComputersCompaniesSupplyHistoryAndMailboxesShowEveryRowSent)
 {
     exec("insert into pcs (c_codpc, c_nomepc) values (1, 'TESTPC'), (2, 'OTHERPC')");
     exec("insert into corporate (c_codemp, c_empresa, c_ativa) values (1, 'Velmora', true)");
+    signInAsAdministrator();
     auto dtm = createModule();
     for (ClientDataSet* ds : {&dtm->cds_pcs(), &dtm->cds_corporate(), &dtm->cds_taskarionstatus(),
                               &dtm->cds_histclosework(), &dtm->cds_mailboxes()})

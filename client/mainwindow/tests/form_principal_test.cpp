@@ -1,6 +1,7 @@
 #include "client/mainwindow/form_principal.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/testsupport/mainwindowfixture.h"
@@ -57,6 +58,7 @@ TEST_F(MainWindow, TheCountIsTheWholeSelectionNotTheRowsFetched)
     showWindow();
     EXPECT_EQ(panel(0), "Total Taskarions: 25");
     EXPECT_EQ(panel(3), "Computer Name: TESTPC");
+    EXPECT_LT(taskarions->Cds_Taskarions().recordCount(), 25) << "the list sorted by number still comes in packets";
 }
 
 TEST_F(MainWindow, AnAppliedNewOrderUpdatesTheCountARefreshDoesNot)

@@ -188,11 +188,69 @@ TEST_F(FirstAdministrator, ATakenUserNameIsRefusedAndAnotherStored)
     EXPECT_EQ(geral->CurrentUserType(), 0);
 }
 
-TEST_F(FirstAdministrator, EmptyTextsMakeAnAdministratorWithEmptyTexts)
+struct MissingTextCase
 {
-    ScopedModalHandler handler([&](QDialog& dialog) { clickButton(dialog, "&Ok"); });
+    const char* label;
+    const char* user;
+    const char* password;
+};
+
+void PrintTo(const MissingTextCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class FirstAdministratorTexts : public FirstAdministrator, public ::testing::WithParamInterface<MissingTextCase>
+{
+};
+
+TEST_P(FirstAdministratorTexts, AnAdministratorNeedsAUserNameAndAPassword)
+{
+    bool openAfterOk = false;
+    bool adminAfterOk = true;
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit2", GetParam().user);
+        fill(dialog, "cxMaskEdit2", GetParam().password);
+        clickButton(dialog, "&Ok");
+        openAfterOk = dialog.isVisible();
+        adminAfterOk = geral->Existe_Admin();
+        fill(dialog, "cxTextEdit2", "root");
+        fill(dialog, "cxMaskEdit2", "pw");
+        clickButton(dialog, "&Ok");
+    });
     EXPECT_TRUE(principal->CreateFirstAdministrator());
-    EXPECT_TRUE(geral->usuario_valido("", ""));
+    EXPECT_EQ(messages.texts(), QStringList{"Fill in the user name and password!"});
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_FALSE(adminAfterOk) << "nothing is stored before both are filled in";
+    EXPECT_TRUE(geral->usuario_valido("root", "pw"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FirstAdministratorTexts,
+                         ::testing::Values(MissingTextCase{"BothEmpty", "", ""},
+                                           MissingTextCase{"UserNameEmpty", "", "pw"},
+                                           MissingTextCase{"UserNameOnlyBlanks", "   ", "pw"},
+                                           MissingTextCase{"PasswordEmpty", "root", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(FirstAdministrator, TheRunRegistersItsComputerSoTheNextRunSignsInFromIt)
+{
+    ScopedModalHandler first([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit2", "root");
+        fill(dialog, "cxMaskEdit2", "pw");
+        clickButton(dialog, "&Ok");
+    });
+    ASSERT_TRUE(principal->CreateFirstAdministrator());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+
+    // The second run: a new program on the same computer, through the sign-in dialog.
+    tk::client::TDtm_geral again;
+    ScopedModalHandler second([&](QDialog& dialog) {
+        fill(dialog, "cxTextEdit1", "ROOT");
+        fill(dialog, "cxMaskEdit1", "pw");
+        clickButton(dialog, "&Ok");
+    });
+    EXPECT_TRUE(ShowLogin(again, *principal));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 
 } // namespace

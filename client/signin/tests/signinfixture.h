@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
@@ -21,6 +22,7 @@ class SignInFixture : public ClientFixture
 protected:
     std::unique_ptr<tk::client::TDtm_geral> geral;
     std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;
+    std::unique_ptr<tk::client::Tdtm_Clientes> clientes;
     std::unique_ptr<tk::client::TForm_Principal> principal;
 
     void SetUp() override
@@ -29,12 +31,14 @@ protected:
         geral = std::make_unique<tk::client::TDtm_geral>();
         taskarions = std::make_unique<tk::client::TDtm_Taskarions>(
             *geral, [] { return tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0)); });
-        principal = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, 800);
+        clientes = std::make_unique<tk::client::Tdtm_Clientes>(*geral);
+        principal = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, *clientes, 800);
     }
 
     void TearDown() override
     {
         principal.reset();
+        clientes.reset();
         taskarions.reset();
         geral.reset();
         ClientFixture::TearDown();

@@ -70,7 +70,11 @@ TEST_F(ProgramBody, WithoutAnAdministratorTheFirstOneIsMadeAndTheRunWorksAsUserZ
 
 TEST_F(ProgramBody, StartsTheSocketServerAboveTheDataFolderBeforeConnecting)
 {
-    auto program = start([](QDialog& dialog) { tk::ui::testing::clickButton(dialog, "&Ok"); });
+    auto program = start([](QDialog& dialog) {
+        type(dialog, "cxTextEdit2", "admin");
+        type(dialog, "cxMaskEdit2", "pw");
+        tk::ui::testing::clickButton(dialog, "&Ok");
+    });
     ASSERT_TRUE(program);
     const QString above = tk::client::StripLastPathPart(data.path());
     ASSERT_EQ(recording.starts().size(), 1);

@@ -1,6 +1,7 @@
 #include "platform/dataset/remote/providercallsadapter.h"
 
 #include "platform/dataset/dataseterror.h"
+#include "platform/remoting/cborcheck.h"
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/remoteerror.h"
 
@@ -42,6 +43,7 @@ qsizetype argumentCount(Call call)
 
 QCborMap mapFrom(const Variant& bytes, const char* what)
 {
+    tk::remoting::checkCborItem(bytes.toBytes());
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(bytes.toBytes(), &error);
     if (error.error != QCborError::NoError || !value.isMap())

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotANumber", QCborValue(std::nan("")), "non-finite"},
         RefusedCase{"Infinity", QCborValue(std::numeric_limits<double>::infinity()), "non-finite"},
         RefusedCase{"UnknownTag", QCborValue(QCborTag(4242), QCborValue(1.0)), "unknown tag 4242"},
-        RefusedCase{"DateTagOverText", QCborValue(QCborTag(kAutomationDateTag), QCborValue("2024-01-01")), "unknown tag"},
+        RefusedCase{"DateTagOverText", QCborValue(QCborTag(kAutomationDateTag), QCborValue("2024-01-01")), "the date tag 37899 holds no number"},
         RefusedCase{"DateOutOfRange", QCborValue(QCborTag(kAutomationDateTag), QCborValue(1e12)), "out of range"},
         RefusedCase{"NaNDate", QCborValue(QCborTag(kAutomationDateTag), QCborValue(std::nan(""))), "non-finite"},
         RefusedCase{"Array", QCborValue(QCborArray{1, 2}), "unsupported CBOR type"},

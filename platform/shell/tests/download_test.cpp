@@ -1,12 +1,10 @@
-#include "httpresponder.h"
 #include "platform/shell/download.h"
+#include "platform/shell/testing/httpresponder.h"
+#include "platform/shell/testing/selfsigned.h"
 
 #include <QDir>
 #include <QFile>
 #include <QNetworkInterface>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,10 +14,11 @@
 
 using namespace std::chrono_literals;
 using namespace tk::shell;
-using tk::shell::testing::HttpResponder;
+using namespace tk::shell::testing;
 
 namespace {
 
+constexpr qint64 kSizeLimit = 4096;
 const QByteArray kSettings = "[Taskarion]\r\nwsc=1.0.13.0\r\nurl=https://example.com/download\r\n";
 
 QByteArray contentOf(const QString& path)
@@ -63,6 +62,9 @@ protected:
             + QByteArray::number(responder.port()) + "/siteconfig.ini";
         responder.setAnswer("/to-remote-http", {302, "", {{"Location", remote}}, false});
         responder.setAnswer("/silent", {200, "", {}, true});
+        const QByteArray otherHost = "http://localhost:" + QByteArray::number(responder.port()) + "/siteconfig.ini";
+        responder.setAnswer("/to-other-host", {302, "", {{"Location", otherHost}}, false});
+        responder.setAnswer("/large", {200, QByteArray(kSizeLimit + 1, 'x'), {}, false});
     }
 
     QStringList folderEntries() const
@@ -114,7 +116,7 @@ class DownloadFailure : public DownloadTest, public ::testing::WithParamInterfac
 
 TEST_P(DownloadFailure, FailsAndLeavesNoFile)
 {
-    const ShellResult result = downloadFile(responder.url(GetParam().path), target, 2s);
+    const ShellResult result = downloadFile(responder.url(GetParam().path), target, 2s, kSizeLimit);
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.error.contains(GetParam().says)) << result.error.toStdString();
     EXPECT_EQ(folderEntries(), QStringList{});
@@ -129,7 +131,7 @@ TEST_P(DownloadFailure, FailureKeepsThePreviousCopy)
     previous.write("previous copy");
     previous.close();
 
-    EXPECT_FALSE(downloadFile(responder.url(GetParam().path), target, 2s));
+    EXPECT_FALSE(downloadFile(responder.url(GetParam().path), target, 2s, kSizeLimit));
     EXPECT_EQ(contentOf(target), "previous copy");
     EXPECT_EQ(folderEntries(), QStringList{"siteconfig.ini"});
 }
@@ -140,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailure,
                                            FailureCase{"RedirectToOtherScheme", "/to-ftp", "refused address"},
                                            FailureCase{"RedirectToRemotePlainHttp", "/to-remote-http",
                                                        "refused address"},
+                                           FailureCase{"RedirectToAnotherHost", "/to-other-host",
+                                                       "refused address"},
+                                           FailureCase{"LargerThanTheSizeLimit", "/large", "larger than 4096 bytes"},
                                            FailureCase{"NoAnswerWithinTheTimeLimit", "/silent", "longer than"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -206,46 +211,54 @@ TEST_F(DownloadTest, DownloadRunsOnAWorkerThread)
     EXPECT_EQ(contentOf(target), kSettings);
 }
 
+TEST_F(DownloadTest, AnswerOfExactlyTheSizeLimitIsSaved)
+{
+    responder.setAnswer("/exact", {200, QByteArray(kSizeLimit, 'x'), {}, false});
+    ASSERT_TRUE(downloadFile(responder.url("/exact"), target, 10s, kSizeLimit));
+    EXPECT_EQ(contentOf(target).size(), kSizeLimit);
+}
+
+TEST_F(DownloadTest, AHangingDownloadEndsWhenItsThreadIsAskedToStop)
+{
+    ShellResult result;
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&] { result = downloadFile(responder.url("/silent"), target, std::chrono::hours(1)); }));
+    worker->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.requestedPaths().isEmpty(); }, 15000));
+    worker->requestInterruption();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 15000));
+    worker->wait();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error.contains("stopped")) << result.error.toStdString();
+    EXPECT_EQ(folderEntries(), QStringList{});
+}
+
+TEST_F(DownloadTest, MissingFolderOfTheTargetIsCreated)
+{
+    const QString nested = temp.filePath("per-user/update/siteconfig.ini");
+    ASSERT_TRUE(downloadFile(responder.url("/siteconfig.ini"), nested, 10s));
+    EXPECT_EQ(contentOf(nested), kSettings);
+}
+
 // A TLS responder whose certificate, made for 127.0.0.1, no authority signed.
 class SelfSignedTls : public ::testing::Test
 {
 protected:
     QTemporaryDir temp;
-    QSslCertificate certificate;
-    QSslKey key;
+    SelfSignedCertificate made;
 
     void SetUp() override
     {
         if (!QSslSocket::supportsSsl())
             GTEST_SKIP() << "no TLS backend";
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                                  "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                  "-keyout", temp.filePath("key.pem"), "-out", temp.filePath("cert.pem")});
-        ASSERT_TRUE(openssl.waitForFinished(60000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-        QFile certFile(temp.filePath("cert.pem"));
-        QFile keyFile(temp.filePath("key.pem"));
-        ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-        certificate = QSslCertificate(&certFile, QSsl::Pem);
-        key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
-        ASSERT_FALSE(certificate.isNull());
-        ASSERT_FALSE(key.isNull());
-    }
-
-    QSslConfiguration serverConfiguration() const
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(certificate);
-        config.setPrivateKey(key);
-        config.setPeerVerifyMode(QSslSocket::VerifyNone);
-        return config;
+        made = makeSelfSignedCertificate(temp.path());
+        ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
     }
 };
 
 TEST_F(SelfSignedTls, UntrustedCertificateIsRefusedAndTrustedOneAccepted)
 {
-    HttpResponder responder(serverConfiguration());
+    HttpResponder responder(made.serverConfiguration());
     ASSERT_TRUE(responder.listen());
     responder.setAnswer("/siteconfig.ini", {200, kSettings, {}, false});
     const QString target = temp.filePath("siteconfig.ini");
@@ -256,12 +269,11 @@ TEST_F(SelfSignedTls, UntrustedCertificateIsRefusedAndTrustedOneAccepted)
     EXPECT_TRUE(responder.requestedPaths().isEmpty());
 
     // The same server once its certificate is trusted: the refusal above was the certificate check.
-    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = original;
-    trusting.addCaCertificate(certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    const ShellResult accepted = downloadFile(responder.url("/siteconfig.ini"), target, 10s);
-    QSslConfiguration::setDefaultConfiguration(original);
+    ShellResult accepted;
+    {
+        ScopedTrustedCertificate trusted(made.certificate);
+        accepted = downloadFile(responder.url("/siteconfig.ini"), target, 10s);
+    }
     EXPECT_TRUE(accepted) << accepted.error.toStdString();
     EXPECT_EQ(contentOf(target), kSettings);
 }

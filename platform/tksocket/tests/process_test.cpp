@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -118,5 +119,55 @@ TEST_F(RealPrograms, TkSocketStartsTheServerProgramWhichEndsAfterItsLastConnecti
     EXPECT_TRUE(waitUntil([&] { return processEnded(serverPid); }, 10000));
     EXPECT_EQ(tkSocket.state(), QProcess::Running) << "TkSocket goes on";
 }
+
+} // namespace
+
+namespace {
+
+struct Return
+{
+    const char* label;
+    int afterLastLeftMs; // -1: once the first server program has ended
+};
+
+void PrintTo(const Return& r, std::ostream* os)
+{
+    *os << r.label;
+}
+
+class ClientComingBack : public RealPrograms, public ::testing::WithParamInterface<Return>
+{
+};
+
+// The server program ends after its last client; one that comes back, during that end or after it,
+// gets a server all the same.
+TEST_P(ClientComingBack, GetsAServer)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TK_TEST_SERVER_PROGRAM), {"/regserver"}), 0);
+    tkSocket.start(QStringLiteral(TK_SOCKET_PROGRAM), {});
+    ASSERT_TRUE(tkSocket.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return accepts(port); }, 20000));
+
+    auto first = client();
+    first->open();
+    const qint64 firstPid = first->call("ProcessId").toInt();
+    first.reset();
+    if (GetParam().afterLastLeftMs < 0)
+        ASSERT_TRUE(waitUntil([&] { return processEnded(firstPid); }, 30000));
+    else
+        QThread::msleep(ulong(GetParam().afterLastLeftMs));
+
+    auto again = client();
+    again->open();
+    EXPECT_EQ(again->call("Increment"), Variant(1));
+    const qint64 againPid = again->call("ProcessId").toInt();
+    if (GetParam().afterLastLeftMs < 0) {
+        EXPECT_NE(againPid, firstPid) << "the program was started again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClientComingBack,
+                         ::testing::Values(Return{"AtOnce", 0}, Return{"DuringTheEnd", 20}, Return{"AfterTheEnd", -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "platform/testsupport/waituntil.h"
 #include "platform/tksocket/tests/tksocketfixture.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QtEndian>
+#include <thread>
 
 using namespace tk::remoting;
 using namespace tk::tksocket::testing;
@@ -134,6 +137,79 @@ TEST_F(Relay, ClosingEitherSideClosesTheOther)
     const RemoteError e = remoteErrorOf([&] { b->call("Increment"); });
     EXPECT_EQ(e.code(), hresult::Disconnected);
     EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
+}
+
+} // namespace
+
+namespace {
+
+class RelayLimits : public TkSocketTest
+{
+};
+
+TEST_F(RelayLimits, ABigFirstFrameIsRefusedAtItsLengthWhileOthersAreServed)
+{
+    serverListens();
+    tk::remoting::testing::RawPeer big;
+    ASSERT_TRUE(big.connectTo(port));
+    QByteArray start(4, '\0');
+    qToBigEndian(quint32(30 * 1024 * 1024), start.data());
+    big.sendBytes(start + QByteArray(60 * 1024, '\x81'));
+    auto other = client();
+    other->open();
+    EXPECT_EQ(other->call("Increment"), Variant(1));
+    const QCborMap answer = big.readMap();
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "A frame of 31457280 bytes exceeds the limit of 65536 bytes");
+    EXPECT_TRUE(big.waitClosed());
+}
+
+TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
+{
+    relay->with([](tk::tksocket::SocketServer& s) { s.setOpenTimeout(300); });
+    tk::remoting::testing::RawPeer silent;
+    ASSERT_TRUE(silent.connectTo(port));
+    const QCborMap answer = silent.readMap();
+    EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), hresult::Timeout);
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "No open within 0.3 seconds: the connection is closed");
+    EXPECT_TRUE(silent.waitClosed());
+    EXPECT_TRUE(starts().isEmpty());
+}
+
+TEST_F(RelayLimits, ClientsBeyondTheCapAreToldTkSocketIsBusy)
+{
+    serverListens();
+    relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
+    auto a = client();
+    a->open();
+    auto b = client();
+    b->open();
+    auto c = client();
+    const RemoteError busy = remoteErrorOf([&] { c->open(); });
+    EXPECT_EQ(busy.code(), hresult::RetryLater);
+    EXPECT_EQ(busy.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
+    EXPECT_EQ(a->call("Increment"), Variant(1));
+    a->close();
+    EXPECT_TRUE(waitUntil([&] { return remoteErrorOf([&] { c->open(); }).code() == 0; }));
+    EXPECT_EQ(c->call("Increment"), Variant(1));
+}
+
+// A program that closes the link before it answers was ending: the client is linked again.
+TEST_F(RelayLimits, AProgramThatClosesBeforeAnsweringIsLinkedAgain)
+{
+    QLocalServer ending;
+    ASSERT_TRUE(ending.listen(tk::remoting::localServerName(program)));
+    QObject::connect(&ending, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = ending.nextPendingConnection();
+        ending.close(); // it has ended; the next start serves
+        s->close();
+    });
+    setOnStart(OnStart::ServerListens);
+    auto c = client();
+    std::thread opener([&] { c->open(); });
+    waitUntil([&] { return !ending.isListening(); });
+    opener.join();
+    EXPECT_EQ(c->call("Increment"), Variant(1));
+    EXPECT_EQ(starts().size(), 1) << "the program was started anew";
 }
 
 } // namespace

@@ -147,6 +147,12 @@ QMenu* DataGrid::popupMenu() const
     return m_popupMenu;
 }
 
+void DataGrid::setPresortedColumn(int column)
+{
+    if (m_sortModel)
+        m_sortModel->setPresortedColumn(column);
+}
+
 int DataGrid::columnOf(const QString& field) const
 {
     for (int c = 0; c < m_columns.size(); ++c)

@@ -38,6 +38,9 @@ public:
     dataset::DataSetModel* dataModel() const { return m_model; }
     GridSortModel* sortModel() const { return m_sortModel; }
     int columnOf(const QString& field) const; // -1 when no column shows the field
+    // The column the dataset arrives sorted by, ascending (its provider's order); sorting the view by
+    // it keeps fetching packet by packet. Call after setDataSet.
+    void setPresortedColumn(int column);
 
     // Typing finds the first row whose text in the focused column starts with what was typed
     // (without regard to case); a pause longer than the interval starts a new search.

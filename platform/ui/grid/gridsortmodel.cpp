@@ -19,7 +19,7 @@ GridSortModel::GridSortModel(DataSetModel* source, QList<DataGridColumn> columns
     // A refresh brings the first packet again; the rest is fetched once the refresh is over, never
     // from inside the dataset's own reset.
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
-        if (sortColumn() >= 0)
+        if (needsAllRows(sortColumn(), sortOrder()))
             QTimer::singleShot(0, this, [this] { fetchAll(); });
     });
 }
@@ -31,9 +31,14 @@ void GridSortModel::fetchAll()
         m_source->fetchMore({});
 }
 
+bool GridSortModel::needsAllRows(int column, Qt::SortOrder order) const
+{
+    return column >= 0 && !(column == m_presorted && order == Qt::AscendingOrder);
+}
+
 void GridSortModel::sort(int column, Qt::SortOrder order)
 {
-    if (column >= 0)
+    if (needsAllRows(column, order))
         fetchAll();
     QSortFilterProxyModel::sort(column, order);
 }

@@ -13,7 +13,8 @@ namespace tk::ui {
 // The order in which a DataGrid shows the rows of its DataSetModel. The dataset keeps its own order;
 // only the view is sorted, so the dataset's rows, current row and change log never move. Sorting
 // fetches the whole selection first: a sort over the rows fetched so far would show a wrong first
-// row and later packets would land between rows the user has already seen.
+// row and later packets would land between rows the user has already seen. Only the order the rows
+// already arrive in keeps fetching packet by packet.
 class GridSortModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     GridSortModel(dataset::DataSetModel* source, QList<DataGridColumn> columns, QObject* parent = nullptr);
 
     const DataGridColumn& gridColumn(int column) const { return m_columns[column]; }
+    // The column the dataset's rows already arrive in ascending order of (-1: none). Sorting by it
+    // ascending needs no rows beyond those the view asks for: each packet belongs after the last.
+    void setPresortedColumn(int column) { m_presorted = column; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -31,9 +35,11 @@ protected:
 
 private:
     void fetchAll();
+    bool needsAllRows(int column, Qt::SortOrder order) const;
 
     dataset::DataSetModel* m_source;
     QList<DataGridColumn> m_columns;
+    int m_presorted = -1;
 };
 
 } // namespace tk::ui

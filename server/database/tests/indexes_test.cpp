@@ -73,3 +73,91 @@ TEST_F(EnsureIndexesTest, AnExistingIndexOfThatNameInAnyCaseIsKept)
 }
 
 } // namespace
+
+namespace {
+
+struct CompositeKey
+{
+    const char* table;
+    const char* index;
+    const char* columns;
+    const char* insertTwice; // one row of the key; inserted twice it duplicates the key
+};
+
+void PrintTo(const CompositeKey& k, std::ostream* os)
+{
+    *os << k.table;
+}
+
+class CompositeKeys : public EnsureIndexesTest, public ::testing::WithParamInterface<CompositeKey>
+{
+protected:
+    bool isUnique()
+    {
+        tk::db::Query q(*session);
+        q.setSql(QStringLiteral("select \"unique\" from pragma_index_list('%1') where name='%2'")
+                     .arg(GetParam().table, GetParam().index));
+        q.open();
+        return !q.eof() && q.value(0).toInt() == 1;
+    }
+
+    int rows()
+    {
+        tk::db::Query q(*session);
+        q.setSql(QStringLiteral("select count(*) from %1").arg(GetParam().table));
+        q.open();
+        return q.value(0).toInt();
+    }
+
+    // As an older database holds the key: a plain index.
+    void makePlain()
+    {
+        session->execute(QStringLiteral("drop index %1").arg(GetParam().index));
+        session->execute(QStringLiteral("create index %1 on %2 (%3)").arg(GetParam().index, GetParam().table, GetParam().columns));
+    }
+};
+
+TEST_P(CompositeKeys, TheDeliveredDatabaseRefusesADuplicate)
+{
+    EXPECT_TRUE(isUnique());
+    session->execute(GetParam().insertTwice);
+    EXPECT_THROW(session->execute(GetParam().insertTwice), std::exception);
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_P(CompositeKeys, AnOlderDatabaseWithoutDuplicatesGetsTheUniqueKey)
+{
+    makePlain();
+    session->execute(GetParam().insertTwice);
+    EXPECT_TRUE(EnsureIndexes(*session).isEmpty());
+    EXPECT_TRUE(isUnique());
+    EXPECT_THROW(session->execute(GetParam().insertTwice), std::exception);
+}
+
+TEST_P(CompositeKeys, DuplicatesAlreadyThereAreReportedAndKept)
+{
+    makePlain();
+    session->execute(GetParam().insertTwice);
+    session->execute(GetParam().insertTwice);
+    const QStringList report = EnsureIndexes(*session);
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_TRUE(report[0].startsWith(QLatin1String(GetParam().table))) << report[0].toStdString();
+    EXPECT_TRUE(report[0].endsWith(": 2 rows")) << report[0].toStdString();
+    EXPECT_FALSE(isUnique());
+    EXPECT_EQ(rows(), 2) << "no row is changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompositeKeys,
+    ::testing::Values(
+        CompositeKey{"items", "items_key", "c_codorder, c_seqitem", "insert into items (c_codorder, c_seqitem) values (1, 1)"},
+        CompositeKey{"suplies", "suplies_key", "c_codorder, c_seqitem, c_seqsuplie", "insert into suplies (c_codorder, c_seqitem, c_seqsuplie) values (1, 1, 1)"},
+        CompositeKey{"workservices", "workservices_key", "c_codorder, c_seqitem, c_seqservice",
+                     "insert into workservices (c_codorder, c_seqitem, c_seqservice) values (1, 1, 1)"},
+        CompositeKey{"taskarionstatus", "taskarionstatus_key", "c_codorder, c_seqreg", "insert into taskarionstatus (c_codorder, c_seqreg) values (1, 1)"},
+        CompositeKey{"histclosework", "histclosework_key", "c_codorder, c_codfecha, c_seqitemrefund",
+                     "insert into histclosework (c_codorder, c_codfecha, c_seqitemrefund) values (1, 1, 1)"},
+        CompositeKey{"mailboxes", "mailboxes_key", "c_codmailbox, c_codusu", "insert into mailboxes (c_codmailbox, c_codusu) values (1, 1)"}),
+    [](const auto& info) { return std::string(info.param.table); });
+
+} // namespace

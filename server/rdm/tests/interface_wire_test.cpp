@@ -115,7 +115,11 @@ protected:
         UserFixture::SetUp();
         addType(0, {}, false, true);
         insertWorkRows(rdm->session());
-        RdmTestAccess::signIn(*rdm, 0, 0);
+        // The type a call runs with is read from the stored user at every call. A type holding every
+        // right that is not the administrators' leaves the first administrator still to be made.
+        addType(5, {}, false, true);
+        addUser(0, "keeper", "pw", 5);
+        RdmTestAccess::signIn(*rdm, 0, 5);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "server/testsupport/wireserver.h"
 
+#include "platform/dataset/cborvalues.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/packet.h"
 #include "platform/dataset/remote/remoteprovideraccess.h"
 
 #include <QDateTime>
@@ -36,7 +38,7 @@ protected:
 
 TEST_F(ProvidersWireTest, AFreshWorkOrderListIsEmptyWithAllItsFields)
 {
-    auto c = connect();
+    auto c = admin();
     tk::dataset::RemoteProviderAccess access(*c);
     auto list = open(access, "dsp_Taskarions");
     EXPECT_EQ(list->recordCount(), 0);
@@ -49,8 +51,9 @@ TEST_F(ProvidersWireTest, EachConnectionFetchesItsOwnSelection)
 {
     exec("insert into items (c_codorder, c_seqitem, c_description, c_excluido) values (1, 1, 'one', false), "
          "(2, 1, 'two-a', false), (2, 2, 'two-b', false)");
-    auto a = connect();
+    auto a = admin();
     auto b = connect();
+    ASSERT_EQ(b->call("usuario_valido", {QString("admin"), QString("pw")}), Variant(true));
     a->call("Selecionar_Items_Taskarion", {1});
     b->call("Selecionar_Items_Taskarion", {2});
     tk::dataset::RemoteProviderAccess accessA(*a), accessB(*b);
@@ -64,15 +67,18 @@ TEST_F(ProvidersWireTest, EachConnectionFetchesItsOwnSelection)
 TEST_F(ProvidersWireTest, AnUnsignedConnectionCannotApplyAndNothingIsWritten)
 {
     exec("insert into status (c_codstatus, c_nome, c_excluido) values (1, 'Open', false)");
+    auto signedIn = admin();
+    tk::dataset::RemoteProviderAccess adminAccess(*signedIn);
+    const tk::dataset::Fields fields =
+        tk::dataset::decodeFields(adminAccess.getRecords("dsp_status", 0, true).value(QStringLiteral("fields")));
+    tk::dataset::Change change{tk::dataset::ChangeKind::Modify, {}, {}};
+    change.oldValues.set("c_codstatus", 1);
+    change.newValues.set("c_nome", QString("Changed"));
     auto c = connect();
     tk::dataset::RemoteProviderAccess access(*c);
-    auto status = open(access, "dsp_status");
-    status->edit();
-    status->setValue("c_nome", QString("Changed"));
-    status->post();
-    EXPECT_EQ(status->applyUpdates(0), 1);
-    EXPECT_EQ(status->firstRefusal(), "Access denied! Contact administrator");
-    auto again = open(access, "dsp_status");
+    EXPECT_EQ(remoteError([&] { access.applyUpdates("dsp_status", tk::dataset::encodeDelta(fields, {change}), 0); }),
+              "Access denied! Contact administrator");
+    auto again = open(adminAccess, "dsp_status");
     EXPECT_EQ(again->value("c_nome").toString(), "Open");
 }
 
@@ -130,6 +136,35 @@ TEST_F(ProvidersWireTest, ARefusedBatchLeavesNothing)
     EXPECT_EQ(q.value(0).toInt(), 0) << "the good insert of the same batch was rolled back too";
 }
 
+TEST_F(ProvidersWireTest, ASecondItemWithTheSameNumberIsRefusedAndTheFirstStaysEditable)
+{
+    exec("insert into items (c_codorder, c_seqitem, c_description, c_excluido) values (1, 1, 'first', false)");
+    auto c = admin();
+    c->call("Selecionar_Items_Taskarion", {1});
+    tk::dataset::RemoteProviderAccess access(*c);
+    auto items = open(access, "dsp_items");
+    items->append();
+    items->setValue("c_codorder", 1);
+    items->setValue("c_seqitem", 1);
+    items->setValue("c_description", QString("second"));
+    items->post();
+    EXPECT_EQ(items->applyUpdates(0), 1);
+    EXPECT_FALSE(items->firstRefusal().isEmpty());
+    items->cancelUpdates();
+
+    auto again = open(access, "dsp_items");
+    ASSERT_EQ(again->recordCount(), 1);
+    again->edit();
+    again->setValue("c_description", QString("edited"));
+    again->post();
+    EXPECT_EQ(again->applyUpdates(0), 0);
+    auto db = tk::server::ConnectDatabase();
+    tk::db::Query q(*db);
+    q.setSql("select group_concat(c_description) from items where c_codorder=1 and c_seqitem=1");
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), "edited");
+}
+
 TEST_F(ProvidersWireTest, NoPasswordOrHashLeavesTheServer)
 {
     auto c = admin();
@@ -150,7 +185,7 @@ TEST_F(ProvidersWireTest, TheReportPacketNestsItemsAndLines)
     exec("insert into taskarions (c_codwork, c_codcli, c_excluido) values (5, 1, false)");
     exec("insert into items (c_codorder, c_seqitem, c_description, c_excluido) values (5, 1, 'Pump', false)");
     exec("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_qtde, c_preco, c_excluido) values (5, 1, 1, 2, 3.5, false)");
-    auto c = connect();
+    auto c = admin();
     c->call("Selecionar_rel_Taskarion", {5});
     tk::dataset::RemoteProviderAccess access(*c);
     auto report = open(access, "dsp_r_taskarions");

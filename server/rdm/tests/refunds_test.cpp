@@ -1,5 +1,8 @@
 #include "stockfixture.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <thread>
 
 using namespace tk::server;
@@ -150,6 +153,14 @@ TEST_P(RenumberTest, NumbersTheRowsOfAnOldCloseOneToN)
     const Numbering& n = GetParam();
     auto rdm = signedIn();
     constexpr int oldClose = 4;
+    QSet<int> distinct;
+    for (const QVariant& number : n.numbers)
+        if (!number.isNull())
+            distinct.insert(number.toInt());
+    if (distinct.size() < std::count_if(n.numbers.begin(), n.numbers.end(), [](const QVariant& v) { return !v.isNull(); }))
+        // Equal numbers come only from a database whose key the start-up could not make unique.
+        exec(*rdm, "drop index histclosework_key; "
+                   "create index histclosework_key on histclosework (c_codorder, c_codfecha, c_seqitemrefund)");
     run(*rdm,
         "insert into taskarionstatus (c_codorder, c_seqreg, c_aberta, c_seqitemrefund) values (:o, :s, false, :c)",
         {kOrder, oldClose, n.counter});

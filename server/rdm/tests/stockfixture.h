@@ -40,6 +40,11 @@ protected:
     static std::unique_ptr<tk::server::TRdm_Taskarions> signedIn(int tipoUsu = kClerk)
     {
         auto rdm = newConnection();
+        // Calls through the wire read the user's type as stored at each call.
+        exec(*rdm, QStringLiteral("insert or replace into users (c_codusu, c_username, c_tipousu, c_excluido) "
+                                  "values (%1, 'clerk', %2, false)")
+                       .arg(kUser)
+                       .arg(tipoUsu));
         tk::server::RdmTestAccess::signIn(*rdm, kUser, tipoUsu);
         return rdm;
     }

@@ -37,7 +37,9 @@ TEST_F(WireTest, AnUnsignedConnectionCannotWriteAndTheRefusalTravelsUnchanged)
     EXPECT_EQ(remoteError([&] { c->call("Aumentar_estoque", {2.0, 1}); }), "Access denied! Contact administrator");
     EXPECT_EQ(remoteError([&] { c->call("Nova_Chave", {QString("CLIENTES")}); }),
               "Access denied! Contact administrator");
-    EXPECT_EQ(c->call("Saldo_Atual", {1}), Variant(0.0));
+    EXPECT_EQ(remoteError([&] { c->call("Saldo_Atual", {1}); }), "Access denied! Contact administrator")
+        << "nor read data";
+    EXPECT_EQ(c->call("Existe_Admin", {}), Variant(false)) << "the object goes on after the refusals";
 }
 
 TEST_F(WireTest, EachConnectionHasItsOwnObject)

@@ -225,13 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"SameInstantOpenAfterClose", {{3, false, 5}, {4, true, 5}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CloseTest, AnOrderWithoutEventsGetsAnOpenEventForTheAskingUser)
+TEST_F(CloseTest, AnOrderWithoutEventsGetsAnOpenEventForTheSignedInUser)
 {
     auto rdm = signedIn();
     EXPECT_TRUE(rdm->runMethod([&] { return rdm->Status_atual_Taskarion_aberto(kOrder, 12); }));
     EXPECT_EQ(count(*rdm, "taskarionstatus"), 1);
     EXPECT_TRUE(eventColumn(*rdm, 2, "c_aberta").toBool());
-    EXPECT_EQ(eventColumn(*rdm, 2, "c_codusu").toInt(), 12);
+    EXPECT_EQ(eventColumn(*rdm, 2, "c_codusu").toInt(), kUser) << "not the user the client names";
     EXPECT_TRUE(rdm->runMethod([&] { return rdm->Status_atual_Taskarion_aberto(kOrder, 12); }));
     EXPECT_EQ(count(*rdm, "taskarionstatus"), 1) << "an order with events gets no further one";
 }

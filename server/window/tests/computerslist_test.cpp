@@ -62,7 +62,7 @@ TEST_F(ComputersList, BrowsesWithoutSelectAndShowsWhatOthersChangedWhenShownAgai
         EXPECT_EQ(list.windowTitle(), "Registered Computers");
         EXPECT_EQ(list.findChild<QTabWidget*>()->tabText(0), "Computers");
         EXPECT_EQ(list.SearchMode, 2);
-        EXPECT_FALSE(list.findChild<QPushButton*>("btn_select")->isVisible()) << "browse mode hides Select";
+        EXPECT_FALSE(list.findChild<QPushButton*>("TeButton1")->isVisible()) << "browse mode hides Select";
         EXPECT_TRUE(list.grid()->isColumnHidden(list.grid()->columnOf("C_CodPc")));
         EXPECT_FALSE(list.grid()->isColumnHidden(list.grid()->columnOf("C_NomePc")));
         first = shownNames(list);

@@ -91,8 +91,9 @@ TEST(ServerInterface, EveryProviderRightIsARightOfTheGroupsAndNoProviderIsNamedT
             for (auto action : {ProviderAction::View, ProviderAction::Insert, ProviderAction::Edit, ProviderAction::Delete})
                 for (std::string_view flag : p.rights(action).list())
                     EXPECT_TRUE(groupFlags.count(std::string(flag))) << p.name << ": " << flag;
-            if (p.changesBy != ChangesBy::RightHolders)
+            if (p.changesBy != ChangesBy::RightHolders) {
                 EXPECT_TRUE(p.insert.empty() && p.edit.empty() && p.remove.empty()) << p.name;
+            }
         }
     }
     EXPECT_EQ(findProvider(kRdm_Taskarions, "DSP_CLIENTES")->edit.list()[0], "C_31");
@@ -109,10 +110,12 @@ TEST(ServerInterface, MethodsThatHandOutKeysOrMoveStockAreDescribedAsWriting)
                               || n.starts_with("Impimir_");
         const bool handsOutOrMoves = n.starts_with("Nova_") || n.starts_with("Chave_") || n == "Aumentar_estoque"
                                      || n == "Diminuir_estoque" || n == "Refundar" || n == "Registrar_historico_part";
-        if (prepares)
+        if (prepares) {
             EXPECT_FALSE(m.writes()) << n;
-        if (handsOutOrMoves)
+        }
+        if (handsOutOrMoves) {
             EXPECT_TRUE(m.writes()) << n;
+        }
     }
     for (const MethodInfo& m : kRdm_Reports.methods)
         EXPECT_FALSE(m.writes()) << m.name;

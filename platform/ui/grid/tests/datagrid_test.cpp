@@ -341,6 +341,31 @@ TEST_F(DataGridTest, PopupMenuOpensOnTheRowUnderTheMouse)
     EXPECT_EQ(printedCode, 5);
 }
 
+TEST_F(DataGridTest, SortedInTheOrderRowsArriveInTheGridStillFetchesPacketByPacket)
+{
+    show(25);
+    grid->setPresortedColumn(Code);
+    grid->setSortingEnabled(true);
+    grid->sortByColumn(Code, Qt::AscendingOrder);
+    list.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_LT(list.recordCount(), 25) << "opening fetched only what the view shows";
+    EXPECT_EQ(codeAt(0), 1);
+
+    grid->scrollToBottom();
+    while (grid->model()->canFetchMore({}))
+        grid->model()->fetchMore({});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.recordCount(), 25);
+    for (int row = 0; row < 25; ++row)
+        ASSERT_EQ(codeAt(row), row + 1) << "later packets follow the rows already shown";
+
+    list.refresh();
+    grid->sortByColumn(Code, Qt::DescendingOrder);
+    EXPECT_EQ(list.recordCount(), 25) << "any other order needs the whole selection";
+    EXPECT_EQ(codeAt(0), 25);
+}
+
 TEST_F(DataGridTest, ExportHandsEveryRowInDisplayOrderWithLookUpsResolved)
 {
     show(25);

@@ -1,4 +1,4 @@
-#include "httpresponder.h"
+#include "platform/shell/testing/httpresponder.h"
 
 #include <QSslServer>
 #include <QTcpServer>

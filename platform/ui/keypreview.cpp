@@ -1,4 +1,4 @@
-#include "client/forms/keypreview.h"
+#include "platform/ui/keypreview.h"
 
 #include "platform/ui/guard.h"
 
@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace tk::client {
+namespace tk::ui {
 
 KeyPreview::KeyPreview(QWidget& form, Handler handler)
     : QObject(&form)
@@ -25,18 +25,18 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_form)
         return false;
-    // A key goes to the focused control first and then, while ignored, up through its parents; the
-    // form looks at it once, on its way to the first of them.
+    // A key goes to its widget first (the focused control, or the one a test sends it to) and then,
+    // while ignored, up through its parents; the form looks at it once, on its way to the first.
     auto* widget = static_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    const bool focusInForm = focus && focus->window() == m_form;
-    const bool first = focusInForm ? widget == focus : widget == m_form;
-    if (!first || widget->window() != m_form)
+    const bool passedOn = event == m_lastEvent && m_lastWidget && widget == m_lastWidget->parentWidget();
+    m_lastEvent = event;
+    m_lastWidget = widget;
+    if (passedOn || widget->window() != m_form)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     bool taken = false;
-    tk::ui::runGuarded([&] { taken = m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
+    runGuarded([&] { taken = m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
     return taken;
 }
 
-} // namespace tk::client
+} // namespace tk::ui

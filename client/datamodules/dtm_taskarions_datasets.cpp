@@ -5,24 +5,24 @@ namespace tk::client {
 
 namespace {
 
-using Default = DataSetSpec::Default;
+using Default = DataSetDescription::Default;
 
 const Default kNotDeletedDefault{QStringLiteral("c_excluido"), false};
 
 // A master-data dataset: every row at once, deleted rows hidden, its key from Nova_Chave.
-DataSetSpec master(const char* name, const char* provider, const char* keyField, const char* entity,
+DataSetDescription master(const char* name, const char* provider, const char* keyField, const char* entity,
                    QList<Default> extra = {})
 {
-    return DataSetSpec{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1,
+    return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1,
                        QString::fromLatin1(keyField), QString::fromLatin1(entity),
                        QList<Default>{kNotDeletedDefault} + extra, {}, {}};
 }
 
 // A dataset that shows every row its provider sends.
-DataSetSpec unfiltered(const char* name, const char* provider, const char* keyField = "", const char* entity = "",
+DataSetDescription unfiltered(const char* name, const char* provider, const char* keyField = "", const char* entity = "",
                        QList<Default> defaults = {})
 {
-    return DataSetSpec{QString::fromLatin1(name), QString::fromLatin1(provider), {}, -1,
+    return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), {}, -1,
                        QString::fromLatin1(keyField), QString::fromLatin1(entity), defaults, {}, {}};
 }
 
@@ -36,24 +36,24 @@ QList<Default> allRights()
 
 } // namespace
 
-QList<DataSetSpec> TDtm_Taskarions::specs()
+QList<DataSetDescription> TDtm_Taskarions::descriptions()
 {
     using ClientDataSet = tk::dataset::ClientDataSet;
-    auto detail = [](const char* name, const char* provider, QList<Default> extra, DataSetSpec::Step keys,
-                     DataSetSpec::Step newRecord = {}) {
-        return DataSetSpec{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1, {}, {},
+    auto detail = [](const char* name, const char* provider, QList<Default> extra, DataSetDescription::Step keys,
+                     DataSetDescription::Step newRecord = {}) {
+        return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1, {}, {},
                            QList<Default>{kNotDeletedDefault} + extra, std::move(newRecord), std::move(keys)};
     };
     auto stamp = [this](ClientDataSet& ds) { stampNewLine(ds); };
 
-    DataSetSpec taskarions = detail("Cds_Taskarions", "dsp_Taskarions", {{QStringLiteral("c_agendado"), false}},
+    DataSetDescription taskarions = detail("Cds_Taskarions", "dsp_Taskarions", {{QStringLiteral("c_agendado"), false}},
                                     [this](ClientDataSet& ds) { Cds_TaskarionsBeforePost(ds); });
     taskarions.packetRecords = 10;
 
     const QList<Default> zeroHours{{QStringLiteral("C_HorasCobradas"), 0.0},
                                    {QStringLiteral("C_Horasnaocobradas"), 0.0},
                                    {QStringLiteral("C_HorasViagem"), 0.0}};
-    DataSetSpec mailboxes = unfiltered("cds_mailboxes", "dsp_mailboxes");
+    DataSetDescription mailboxes = unfiltered("cds_mailboxes", "dsp_mailboxes");
     mailboxes.keysOnInsert = [this](ClientDataSet& ds) { cds_mailboxesBeforePost(ds); };
 
     return {

@@ -7,7 +7,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace tk::client {
+namespace tk::ui {
 
 // A form's look at every key pressed while it is active, before the focused control sees it. The
 // handler returns whether it took the key; a key it leaves reaches the control afterwards as usual.
@@ -26,6 +26,9 @@ protected:
 private:
     QPointer<QWidget> m_form;
     Handler m_handler;
+    // The key last looked at and the widget it was at, to tell a key passed on to a parent.
+    const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastWidget;
 };
 
-} // namespace tk::client
+} // namespace tk::ui

@@ -21,7 +21,7 @@ QDateTime clientNow();
 
 // What a client dataset of the data modules is: its provider, packet size, filter, the server key
 // of a new row and the values a new row starts with.
-struct DataSetSpec
+struct DataSetDescription
 {
     using Step = std::function<void(tk::dataset::ClientDataSet&)>;
 
@@ -44,10 +44,10 @@ struct DataSetSpec
 
 inline const QString kNotDeleted = QStringLiteral("c_excluido=false");
 
-// Sets up dataSet as spec describes, on the given providers: provider, packet size, filter, the
-// defaults of a new row and the keys a new row is given when it is posted: Nova_Chave of the spec's
+// Sets up dataSet as its description says, on the given providers: provider, packet size, filter, the
+// defaults of a new row and the keys a new row is given when it is posted: Nova_Chave of the description's
 // entity, or its own keysOnInsert. Posting an edited row asks the server nothing.
-void configureDataSet(tk::dataset::ClientDataSet& dataSet, const DataSetSpec& spec,
+void configureDataSet(tk::dataset::ClientDataSet& dataSet, const DataSetDescription& description,
                       tk::dataset::ProviderAccess& providers, TDtm_geral& geral);
 
 } // namespace tk::client

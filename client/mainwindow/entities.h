@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/forms/entity.h"
+
+#include <QList>
+
+namespace tk::client {
+
+class TDtm_geral;
+class TDtm_Taskarions;
+class Tdtm_Clientes;
+
+// Every entity the main window's commands act on.
+enum class EntityKind {
+    Order, Item, PartLine, ServiceLine,
+    Client, Technician, Part, PartCategory, Vendor, Service, TravelRate, Contract, Status, OrderCategory,
+    User, UserType, Company, Computer
+};
+
+// One row of the main window's entity table: the entity, the names of its operations on the main
+// window ("AddClient"; empty where it has none) and its File-menu entry.
+struct EntityCommands
+{
+    EntityKind kind;
+    tk::ui::Entity entity;
+    QString add;
+    QString edit;
+    QString remove;
+    QString list;
+    QString menuEntry; // object name of the entry its view right hides; empty for none
+};
+
+// The table, one row per entity. A form plugs into its row with one line once it exists.
+QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes);
+
+} // namespace tk::client

@@ -1,0 +1,34 @@
+#include "platform/remoting/connectionlimits.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace tk::remoting {
+
+namespace {
+// Listening sockets, the database's own files, logs, libraries that open files, a refusal under way.
+constexpr rlim_t kReserve = 64;
+constexpr int kServerDescriptorsEach = 6;
+constexpr int kServerCeiling = 512;
+} // namespace
+
+int connectionsWithinDescriptorLimit(int descriptorsEach, int ceiling)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return ceiling;
+    if (limit.rlim_cur <= kReserve)
+        return 1;
+    const rlim_t room = (limit.rlim_cur - kReserve) / rlim_t(descriptorsEach);
+    return int(std::clamp<rlim_t>(room, 1, rlim_t(ceiling)));
+}
+
+ConnectionLimits serverConnectionLimits()
+{
+    ConnectionLimits limits;
+    limits.maxConnections = connectionsWithinDescriptorLimit(kServerDescriptorsEach, kServerCeiling);
+    return limits;
+}
+
+} // namespace tk::remoting

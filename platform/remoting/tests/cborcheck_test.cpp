@@ -1,0 +1,70 @@
+// Integers beyond 64 bits are refused wherever they sit in a frame, not taken as floats.
+#include "platform/remoting/frame.h"
+#include "platform/remoting/remoteerror.h"
+
+#include <QCborArray>
+#include <gtest/gtest.h>
+
+using namespace tk::remoting;
+
+namespace {
+
+struct IntegerCase
+{
+    const char* label;
+    const char* cborHex; // the value of key "v"
+    bool accepted;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class FrameIntegers : public ::testing::TestWithParam<IntegerCase>
+{
+};
+
+TEST_P(FrameIntegers, BeyondSixtyFourBitsAreRefused)
+{
+    // {"v": value}
+    const QByteArray payload = QByteArray::fromHex("a16176") + QByteArray::fromHex(GetParam().cborHex);
+    if (GetParam().accepted) {
+        const QCborMap map = decodeFrame(payload);
+        EXPECT_TRUE(map.value(QStringLiteral("v")).isInteger() || map.value(QStringLiteral("v")).isArray()
+                    || map.value(QStringLiteral("v")).isTag());
+        return;
+    }
+    try {
+        decodeFrame(payload);
+        FAIL() << "accepted";
+    } catch (const RemoteError& e) {
+        EXPECT_EQ(e.code(), hresult::InvalidData);
+        EXPECT_TRUE(e.message().startsWith("Malformed value: ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("outside 64 bits")) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameIntegers,
+    ::testing::Values(IntegerCase{"LargestSigned", "1b7fffffffffffffff", true},
+                      IntegerCase{"SmallestSigned", "3b7fffffffffffffff", true},
+                      IntegerCase{"TwoToTheSixtyThree", "1b8000000000000000", false},
+                      IntegerCase{"TwoToTheSixtyFourLessOne", "1bffffffffffffffff", false},
+                      IntegerCase{"BelowSmallestSigned", "3b8000000000000000", false},
+                      IntegerCase{"MinusTwoToTheSixtyFour", "3bffffffffffffffff", false},
+                      IntegerCase{"InsideAnArray", "82011bffffffffffffffff", false},
+                      IntegerCase{"InsideAMap", "a1616b1bffffffffffffffff", false},
+                      IntegerCase{"UnderATag", "d9940b1bffffffffffffffff", false},
+                      IntegerCase{"SmallOnesInAnArray", "820102", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
+{
+    // {"v": [1, [2, 3]]}: the map, its key, the arrays and their integers make 7 items.
+    const QByteArray payload = QByteArray::fromHex("a161768201820203");
+    EXPECT_EQ(decodeFrame(payload, 7).value(QStringLiteral("v")).toArray().size(), 2);
+    EXPECT_THROW(decodeFrame(payload, 6), RemoteError);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ui/forms/editorfactory.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSize>
+#include <functional>
+
+class QPushButton;
+
+namespace tk::ui {
+
+// What an edit form is: its names, its one tab of fields, and the checks of its own. A form
+// describes itself and hands the description to EditForm:
+//   EditFormDescription computer{"Form_CadPc", "Computer", "Information", {303, 192},
+//                                {{"C_NomePc", "Computer Name:", EditorKind::Line, 249, "DBEdit1"}}};
+//   new EditForm(pcs, computer, window);   // frees itself when closed; show it with runModal
+// A detail form (an item of a work order) names its master: Ok saves the master first.
+struct EditFormDescription
+{
+    QString objectName{};
+    QString caption{};
+    QString tabCaption{};
+    QSize size{};
+    QList<FieldDescription> fields{};
+    tk::dataset::ClientDataSet* master = nullptr;
+    // Run by Ok before anything is saved; each may refuse by throwing (a message, then a silent
+    // abort) and the form stays open with its row.
+    std::function<void()> validate{};
+    std::function<void()> beforeSave{};
+};
+
+// An edit form on the current row of a dataset (appended or existing) built from a description.
+// Ok: validate, beforeSave, the master's row saved and sent when it is being edited, then the row
+// posted and sent allowing no error; a refusal is shown and the form stays open. Every other way
+// out (Cancel, Escape, the window's frame) cancels the row and the changes not sent.
+class EditForm : public QDialog
+{
+    Q_OBJECT
+public:
+    EditForm(tk::dataset::ClientDataSet& dataSet, EditFormDescription description, QWidget* parent = nullptr);
+
+    tk::dataset::ClientDataSet& dataSet() const { return m_dataSet; }
+    // The control of a described field; null when the form has none.
+    QWidget* editorOf(const QString& field) const;
+    // The tab's page, for a form that adds controls of its own below the described ones.
+    QWidget* page() const { return m_page; }
+
+    void Save();
+    void CancelPendingEdit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    tk::dataset::ClientDataSet& m_dataSet;
+    EditFormDescription m_description;
+    QWidget* m_page;
+    QList<Editor> m_editors;
+};
+
+} // namespace tk::ui

@@ -1,0 +1,118 @@
+#include "platform/ui/forms/editorfactory.h"
+
+#include "platform/ui/forms/codebox.h"
+
+#include "platform/datasetwidgets/checkboxbinding.h"
+#include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/lineeditbinding.h"
+#include "platform/datasetwidgets/memobinding.h"
+#include "platform/datasetwidgets/picturebinding.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace tk::ui {
+
+using namespace tk::dataset;
+
+namespace {
+
+template<typename Control>
+Control* named(Control* control, const QString& name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+QLineEdit* lineEdit(const FieldDescription& d, QWidget* parent)
+{
+    auto* edit = named(new QLineEdit(parent), d.objectName);
+    if (d.kind == EditorKind::Masked)
+        edit->setInputMask(d.mask);
+    if (d.kind == EditorKind::Password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+template<typename DateTimeEditor>
+Editor dateTimeEditor(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+{
+    auto* edit = named(new DateTimeEditor(parent), d.objectName);
+    edit->setCalendarPopup(d.kind != EditorKind::Time);
+    return {nullptr, edit, new DateTimeBinding(&ds, d.field, edit)};
+}
+
+Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+{
+    switch (d.kind) {
+    case EditorKind::Line:
+    case EditorKind::Masked:
+    case EditorKind::Password: {
+        QLineEdit* edit = lineEdit(d, parent);
+        return {nullptr, edit, new LineEditBinding(&ds, d.field, edit)};
+    }
+    case EditorKind::Memo: {
+        auto* memo = named(new QPlainTextEdit(parent), d.objectName);
+        return {nullptr, memo, new MemoBinding(&ds, d.field, memo)};
+    }
+    case EditorKind::Check: {
+        // A check box carries its caption itself.
+        auto* box = named(new QCheckBox(d.caption, parent), d.objectName);
+        return {nullptr, box, new CheckBoxBinding(&ds, d.field, box)};
+    }
+    case EditorKind::Date: return dateTimeEditor<QDateEdit>(d, ds, parent);
+    case EditorKind::Time: return dateTimeEditor<QTimeEdit>(d, ds, parent);
+    case EditorKind::DateTime: return dateTimeEditor<QDateTimeEdit>(d, ds, parent);
+    case EditorKind::FixedList: {
+        auto* box = named(new QComboBox(parent), d.objectName);
+        return {nullptr, box, new FixedListComboBinding(&ds, d.field, box, d.items)};
+    }
+    case EditorKind::LookUp: {
+        auto* box = named(new QComboBox(parent), d.objectName);
+        return {nullptr, box,
+                new LookupComboBinding(&ds, d.field, box, d.lookUp.list, d.lookUp.keyField, d.lookUp.displayField)};
+    }
+    case EditorKind::Picture: {
+        auto* picture = named(new QLabel(parent), d.objectName);
+        picture->setFrameShape(QFrame::StyledPanel);
+        return {nullptr, picture, new PictureBinding(&ds, d.field, picture)};
+    }
+    case EditorKind::CodeBox: {
+        auto* box = new CodeBox(ds, d.field, d.codeBox, parent);
+        box->setObjectName(d.objectName + QStringLiteral("Box"));
+        box->codeEdit()->setObjectName(d.objectName);
+        box->searchButton()->setObjectName(d.objectName + QStringLiteral("Search"));
+        box->nameLabel()->setObjectName(d.objectName + QStringLiteral("Name"));
+        return {nullptr, box, new LineEditBinding(&ds, d.field, box->codeEdit())};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+Editor createEditor(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+{
+    Editor editor = control(d, ds, parent);
+    if (d.width > 0)
+        editor.widget->setFixedWidth(d.width);
+    if (!d.caption.isEmpty() && d.kind != EditorKind::Check) {
+        editor.label = new QLabel(d.caption, parent);
+        auto* code = qobject_cast<CodeBox*>(editor.widget);
+        editor.label->setBuddy(code ? static_cast<QWidget*>(code->codeEdit()) : editor.widget);
+    }
+    QObject::connect(editor.binding, &FieldBinding::editRefused, editor.widget,
+                     guarded([](const QString& message) { showMessage(message, MessageType::Warning); },
+                             "Editor.editRefused"));
+    return editor;
+}
+
+} // namespace tk::ui

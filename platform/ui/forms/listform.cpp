@@ -1,0 +1,162 @@
+#include "platform/ui/forms/listform.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keypreview.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk::ui {
+
+using tk::dataset::ClientDataSet;
+
+namespace {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, ListActions actions, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_dataSet(dataSet)
+    , m_description(std::move(description))
+    , m_actions(std::move(actions))
+{
+    setObjectName(m_description.objectName);
+    setWindowTitle(m_description.caption);
+    const QString place = m_description.objectName;
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("TePageControl1"));
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QStringLiteral("TeTabSheet1"));
+    tabs->addTab(page, m_description.tabCaption);
+    auto* picture = new QLabel(page);
+    picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    m_grid = new DataGrid(page);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setDataSet(&m_dataSet, m_description.columns);
+    m_grid->setIncrementalSearch(true);
+    if (m_description.searchColumn >= 0)
+        m_grid->setSearchColumn(m_description.searchColumn);
+    if (m_description.sortColumn >= 0) {
+        m_grid->setSortingEnabled(true);
+        m_grid->sortByColumn(m_description.sortColumn, Qt::AscendingOrder);
+    }
+    // The form's keys reach the grid too; it leaves these to the form.
+    m_grid->setPassThroughKeys({Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F6});
+    m_select = button(m_description.selectCaption, "TeButton1", page);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(picture, 0, Qt::AlignLeft);
+    pageLayout->addWidget(m_grid);
+    pageLayout->addWidget(m_select, 0, Qt::AlignRight);
+
+    m_maintenance = new QGroupBox(m_description.maintenanceCaption, this);
+    m_maintenance->setObjectName(QStringLiteral("TeHeaderPanel1"));
+    m_add = button(QStringLiteral("&Add - F6"), "TeButton2", m_maintenance);
+    m_edit = button(QStringLiteral("&Edit"), "TeButton3", m_maintenance);
+    m_delete = button(QStringLiteral("&Delete"), "TeButton5", m_maintenance);
+    auto* maintenanceLayout = new QHBoxLayout(m_maintenance);
+    maintenanceLayout->addWidget(m_add);
+    maintenanceLayout->addWidget(m_edit);
+    maintenanceLayout->addWidget(m_delete);
+    auto* close = button(QStringLiteral("&Close"), "TeButton4", this);
+
+    connect(m_add, &QPushButton::clicked, this, guardedAt(m_actions.add, place + ".Add"));
+    connect(m_edit, &QPushButton::clicked, this, guardedAt(m_actions.edit, place + ".Edit"));
+    connect(m_delete, &QPushButton::clicked, this, guardedAt(m_actions.remove, place + ".Delete"));
+    connect(m_select, &QPushButton::clicked, this, guardedAt([this] { Select(); }, place + ".Select"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        Picked = false;
+        reject();
+    });
+    connect(m_grid, &DataGrid::rowActivated, m_edit, &QPushButton::click);
+    if (m_actions.exportGrid) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("TePopupMenu1"));
+        QAction* print = menu->addAction(QStringLiteral("Print Grid"));
+        print->setObjectName(QStringLiteral("CustomItem1"));
+        connect(print, &QAction::triggered, this, guardedAt([this] { m_actions.exportGrid(*m_grid); }, place + ".PrintGrid"));
+        m_grid->setPopupMenu(menu);
+    }
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_maintenance);
+    bottom->addStretch();
+    bottom->addWidget(close, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(bottom);
+    resize(m_description.size);
+
+    new KeyPreview(*this, [this](const QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+ListForm::~ListForm() = default;
+
+void ListForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_select->setVisible(SearchMode != 2);
+    runGuarded([this] { Load(); }, m_description.objectName + QStringLiteral(".FormShow"));
+    m_grid->setFocus();
+}
+
+void ListForm::Load()
+{
+    if (!m_dataSet.isActive())
+        m_dataSet.open();
+    else if (m_description.load == ListFormDescription::Load::RefreshOrOpen)
+        m_dataSet.refresh();
+}
+
+void ListForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close a list; only Close, Select and the window's frame do.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ListForm::FormKeyDown(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_F6:
+    case Qt::Key_Insert: m_add->click(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: m_edit->click(); break;
+    case Qt::Key_Delete: m_delete->click(); break;
+    default: break;
+    }
+    return false; // the focused control gets the key as well
+}
+
+void ListForm::Select()
+{
+    // An empty list picks code 0 and an empty name.
+    PickedCode = m_dataSet.value(m_description.codeField).toInt();
+    PickedName = m_dataSet.value(m_description.nameField).toString();
+    Picked = true;
+    accept();
+}
+
+} // namespace tk::ui

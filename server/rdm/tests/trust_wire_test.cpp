@@ -1,0 +1,315 @@
+// Who may change what, judged by the server on what it has stored, over the real wire.
+#include "server/testsupport/wireserver.h"
+
+#include "server/database/passwords.h"
+
+#include "platform/dataset/cborvalues.h"
+#include "platform/dataset/packet.h"
+#include "platform/dataset/remote/remoteprovideraccess.h"
+#include "platform/db/query.h"
+
+#include <QCborArray>
+
+using namespace tk::dataset;
+
+namespace {
+
+const char* const kDenied = "Access denied! Contact administrator";
+
+class TrustWireTest : public WireServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        WireServerFixture::SetUp();
+        addType(0, {}, true);
+        addType(3, {});
+        addUser(1, "boss", 0);
+        addUser(2, "clerk", 3);
+    }
+
+    static void exec(const QString& sql) { tk::server::ConnectDatabase()->execute(sql); }
+
+    static QVariant scalar(const QString& sql)
+    {
+        auto session = tk::server::ConnectDatabase();
+        tk::db::Query q(*session);
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? QVariant() : q.value(0);
+    }
+
+    static void addType(int code, const QStringList& rights, bool all = false)
+    {
+        QStringList columns{"c_codtipusu", "c_tipousu", "c_excluido"}, values{QString::number(code), "'t'", "false"};
+        for (int n = 1; n <= 60; ++n) {
+            columns << QStringLiteral("c_%1").arg(n);
+            values << (all || rights.contains(QStringLiteral("C_%1").arg(n)) ? "true" : "false");
+        }
+        exec(QStringLiteral("insert or replace into tipusu (%1) values (%2)").arg(columns.join(','), values.join(',')));
+    }
+
+    static void addUser(int code, const QString& userName, int type, bool deleted = false)
+    {
+        auto session = tk::server::ConnectDatabase();
+        tk::db::Query q(*session);
+        q.setSql("insert into users (c_codusu, c_nome, c_username, c_password, c_tipousu, c_excluido) "
+                 "values (:cod, 'Someone', :user, :password, :tipo, :excluido)");
+        q.setParam("cod", code);
+        q.setParam("user", userName);
+        q.setParam("password", tk::server::hashPassword("pw"));
+        q.setParam("tipo", type);
+        q.setParam("excluido", deleted);
+        q.execute();
+    }
+
+    std::unique_ptr<tk::remoting::SocketConnection> signedIn(const QString& userName)
+    {
+        auto c = connect();
+        EXPECT_TRUE(c->call("usuario_valido", {userName, QString("pw")}).toBool()) << userName.toStdString();
+        return c;
+    }
+
+public:
+    // Sends one change as a client would, or as a forged client may: the originals are whatever the
+    // caller claims. Returns the refusal's message, empty when the change was kept.
+    static QString apply(tk::remoting::SocketConnection& c, const QString& provider, const Change& change)
+    {
+        RemoteProviderAccess access(c);
+        const Fields fields = decodeFields(access.getRecords(provider, 0, true).value(QStringLiteral("fields")));
+        const ApplyResult result = decodeApplyResult(access.applyUpdates(provider, encodeDelta(fields, {change}), 0));
+        return result.refused.isEmpty() ? QString() : result.refused.first().message;
+    }
+};
+
+FieldValues values(std::initializer_list<std::pair<const char*, QVariant>> list)
+{
+    FieldValues v;
+    for (const auto& [name, value] : list)
+        v.set(QString::fromLatin1(name), value);
+    return v;
+}
+
+// One change of a user, by the clerk holding the rights given (or by the administrator), and what the
+// stored row holds afterwards.
+struct UserChangeCase
+{
+    const char* label;
+    QStringList rights; // {"admin"}: made by the administrator
+    const char* setup;  // further SQL, or empty
+    Change change;
+    const char* refusal; // empty: the change is kept
+    const char* check;   // SQL whose answer...
+    QVariant expected;   // ... is this
+};
+
+void PrintTo(const UserChangeCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class UserChangeTest : public TrustWireTest, public ::testing::WithParamInterface<UserChangeCase>
+{
+};
+
+TEST_P(UserChangeTest, TheStoredRowDecidesAndUsersStaySound)
+{
+    const UserChangeCase& c = GetParam();
+    addType(3, c.rights);
+    if (*c.setup)
+        exec(c.setup);
+    auto connection = signedIn(c.rights == QStringList{"admin"} ? "boss" : "clerk");
+    EXPECT_EQ(apply(*connection, "dsp_users", c.change), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(scalar(c.check), c.expected);
+}
+
+Change modify(FieldValues oldValues, FieldValues newValues)
+{
+    return {ChangeKind::Modify, std::move(oldValues), std::move(newValues)};
+}
+
+const char* const kLast = "The last administrator can be neither deleted nor given another type!";
+const char* const kTaken = "The username already exists. Choose another!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, UserChangeTest,
+    ::testing::Values(
+        UserChangeCase{"EditorChangesTheAdministratorsPassword", {"C_7"},
+                       "update users set c_password='$argon2id$kept' where c_codusu=1",
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_Password", "mine"}})), kDenied,
+                       "select c_password from users where c_codusu=1", "$argon2id$kept"},
+        UserChangeCase{"EditorChangesTheAdministratorsType", {"C_7"}, "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})), kDenied,
+                       "select c_tipousu from users where c_codusu=1", 0},
+        UserChangeCase{"EditorForgesAnAdministratorOriginalToPromoteHimself", {"C_7"}, "",
+                       modify(values({{"C_CodUsu", 2}, {"C_TipoUsu", 0}}), values({{"C_TipoUsu", 0}})), kDenied,
+                       "select c_tipousu from users where c_codusu=2", 3},
+        UserChangeCase{"EditorForgesAClerkOriginalToDemoteTheAdministrator", {"C_7"}, "",
+                       modify(values({{"C_CodUsu", 1}, {"C_TipoUsu", 3}}), values({{"C_TipoUsu", 3}})), kDenied,
+                       "select c_tipousu from users where c_codusu=1", 0},
+        UserChangeCase{"EditorDeletesTheAdministrator", {"C_7", "C_8"}, "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})), kDenied,
+                       "select c_excluido from users where c_codusu=1", 0},
+        UserChangeCase{"EditorGivesAClerkAnotherTypeWithItsOwnRight", {"C_7"}, "",
+                       modify(values({{"C_CodUsu", 2}}), values({{"C_TipoUsu", 4}})), "",
+                       "select c_tipousu from users where c_codusu=2", 4},
+        UserChangeCase{"AdderAddsATypedUserWithItsOwnRight", {"C_6"}, "",
+                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "new"}, {"C_TipoUsu", 3},
+                                                        {"c_excluido", false}})},
+                       "", "select c_tipousu from users where c_codusu=5", 3},
+        UserChangeCase{"LastAdministratorDeletesHimself", {"admin"}, "insert into users (c_codusu, c_username, "
+                       "c_tipousu, c_excluido) values (3, 'old', 0, true)",
+                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})), kLast,
+                       "select c_excluido from users where c_codusu=1", 0},
+        UserChangeCase{"LastAdministratorTakesAnotherType", {"admin"}, "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})), kLast,
+                       "select c_tipousu from users where c_codusu=1", 0},
+        UserChangeCase{"LastAdministratorRemovedOutright", {"admin"}, "",
+                       {ChangeKind::Delete, values({{"C_CodUsu", 1}}), {}}, kLast,
+                       "select count(*) from users where c_codusu=1", 1},
+        UserChangeCase{"OneOfTwoAdministratorsDeleted", {"admin"}, "insert into users (c_codusu, c_username, "
+                       "c_tipousu, c_excluido) values (3, 'deputy', 0, false)",
+                       modify(values({{"C_CodUsu", 3}}), values({{"c_excluido", true}})), "",
+                       "select c_excluido from users where c_codusu=3", 1},
+        UserChangeCase{"NewUserTakesALiveNameInOtherCapitals", {"admin"}, "",
+                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "CLERK"}, {"C_TipoUsu", 3},
+                                                        {"c_excluido", false}})},
+                       kTaken, "select count(*) from users where c_codusu=5", 0},
+        UserChangeCase{"UserRenamedToAnotherLiveName", {"C_7"}, "",
+                       modify(values({{"C_CodUsu", 2}}), values({{"C_Username", "Boss"}})), kTaken,
+                       "select c_username from users where c_codusu=2", "clerk"},
+        UserChangeCase{"NewUserTakesTheNameOfADeletedOne", {"admin"}, "insert into users (c_codusu, c_username, "
+                       "c_tipousu, c_excluido) values (6, 'gone', 3, true)",
+                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "Gone"}, {"C_TipoUsu", 3},
+                                                        {"c_excluido", false}})},
+                       "", "select count(*) from users where upper(c_username)='GONE'", 2},
+        UserChangeCase{"DeletedUserRevivedWhileHisNameIsTaken", {"admin"}, "insert into users (c_codusu, "
+                       "c_username, c_tipousu, c_excluido) values (6, 'Clerk', 3, true)",
+                       modify(values({{"C_CodUsu", 6}}), values({{"c_excluido", false}})), kTaken,
+                       "select c_excluido from users where c_codusu=6", 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// An audit column names the connection's user, whatever the client sent.
+struct StampCase
+{
+    const char* label;
+    QStringList rights;
+    std::function<void(tk::remoting::SocketConnection&)> act;
+    const char* stamp; // SQL answering the stored user code
+};
+
+void PrintTo(const StampCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class StampTest : public TrustWireTest, public ::testing::WithParamInterface<StampCase>
+{
+};
+
+TEST_P(StampTest, AuditColumnsNameTheSignedInUser)
+{
+    addType(3, GetParam().rights);
+    exec("insert into parts (c_codpart, c_quantidade, c_excluido) values (1, 5, false)");
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)");
+    auto clerk = signedIn("clerk");
+    GetParam().act(*clerk);
+    EXPECT_EQ(scalar(GetParam().stamp).toInt(), 2) << "the clerk, not user 99";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, StampTest,
+    ::testing::Values(
+        StampCase{"StockHistory", {"C_11"},
+                  [](tk::remoting::SocketConnection& c) {
+                      c.call("Registrar_historico_part", {1, 2.0, 1, QString("count"), 99});
+                  },
+                  "select c_codusu from histpart"},
+        StampCase{"StatusEvent", {"C_3"},
+                  [](tk::remoting::SocketConnection& c) { c.call("Registra_Status_Taskarion", {7, true, 99}); },
+                  "select c_codusu from taskarionstatus where c_codorder=7"},
+        StampCase{"ClientDeletion", {"C_32"},
+                  [](tk::remoting::SocketConnection& c) {
+                      const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
+                                       values({{"c_excluido", true}, {"c_codusuexcluido", 99}})};
+                      EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
+                  },
+                  "select c_codusuexcluido from clientes where c_codcli=1"},
+        StampCase{"DeletionWithoutAStamp", {"C_32"},
+                  [](tk::remoting::SocketConnection& c) {
+                      const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
+                                       values({{"c_excluido", true}})};
+                      EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
+                  },
+                  "select c_codusuexcluido from clientes where c_codcli=1"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TrustWireTest, AnUnsignedConnectionGetsNoRowsFromAnyProvider)
+{
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)");
+    auto c = connect();
+    RemoteProviderAccess access(*c);
+    for (const char* provider :
+         {"dsp_Taskarions", "dsp_clientes", "dsp_status", "dsp_categoria", "dsp_techs", "dsp_items", "dsp_suplies",
+          "dsp_parts", "dsp_workservices", "dsp_serviceslist", "dsp_travelrate", "dsp_users", "dsp_r_taskarions",
+          "dsp_categopart", "dsp_vendors", "dsp_contracts", "dsp_r_histpart", "dsp_tipusu", "dsp_pcs",
+          "dsp_corporate", "dsp_r_corp_ativa", "dsp_taskarionstatus", "dsp_histclosework", "dsp_mailboxes"}) {
+        EXPECT_EQ(remoteError([&] { access.getRecords(provider, -1, true); }), kDenied) << provider;
+        EXPECT_EQ(remoteError([&] { access.getParams(provider); }), kDenied) << provider;
+    }
+    QCborMap key;
+    key.insert(QStringLiteral("C_CodCli"), 1);
+    EXPECT_EQ(remoteError([&] { access.rowRequest("dsp_clientes", key); }), kDenied);
+    for (const char* call : {"Filtrar_Ordens_pelo_cliente", "Selecionar_Items_Taskarion", "Selecionar_nome_cliente",
+                             "Nome_Usuario"})
+        EXPECT_EQ(remoteError([&] { c->call(call, {1}); }), kDenied) << call;
+    EXPECT_TRUE(c->call("Existe_Admin", {}).toBool()) << "the sign-in dialog's calls stay open";
+}
+
+TEST_F(TrustWireTest, TheWorkOrderListNeedsItsRightAndCarriesItsDeclaredFields)
+{
+    auto clerk = signedIn("clerk");
+    RemoteProviderAccess access(*clerk);
+    EXPECT_EQ(remoteError([&] { access.getRecords("dsp_Taskarions", -1, true); }), kDenied);
+
+    addType(3, {"C_1"});
+    const Fields fields = decodeFields(access.getRecords("dsp_Taskarions", -1, true).value(QStringLiteral("fields")));
+    QStringList names;
+    for (int i = 0; i < fields.count(); ++i)
+        names << fields.at(i).name.toLower();
+    EXPECT_EQ(names, (QStringList{"c_codwork", "c_datareg", "c_codcli", "c_shortdescription", "c_categoria",
+                                  "c_status", "c_agendado", "c_startdatetime", "c_enddatetime", "c_resptecnico",
+                                  "c_prioridade", "c_seqitens", "c_seqhist", "c_nome", "c_excluido",
+                                  "c_dataexcluido", "c_codusuexcluido"}));
+}
+
+TEST_F(TrustWireTest, TheStatusReportCarriesNoStatusCode)
+{
+    exec("insert into taskarions (c_codwork, c_status, c_excluido) values (1, 4, false)");
+    auto boss = signedIn("boss");
+    boss->call("Imprimir_ordens_por_status", {4});
+    RemoteProviderAccess access(*boss);
+    const QCborMap packet = access.getRecords("dsp_r_taskarions", -1, true);
+    const Fields fields = decodeFields(packet.value(QStringLiteral("fields")));
+    EXPECT_EQ(packet.value(QStringLiteral("rows")).toArray().size(), 1);
+    EXPECT_LT(fields.indexOf("c_status"), 0);
+    EXPECT_EQ(fields.at(10).name.toLower(), "status");
+    EXPECT_EQ(fields.at(11).name.toLower(), "tecnico");
+}
+
+TEST_F(TrustWireTest, AUserDemotedOrDeletedWhileSignedInLosesTheRightsAtTheNextCall)
+{
+    addType(3, {"C_30"});
+    addType(4, {});
+    auto clerk = signedIn("clerk");
+    const Change add{ChangeKind::Insert, {}, values({{"C_CodCli", 8}, {"C_Nome", "New"}, {"c_excluido", false}})};
+    exec("update users set c_tipousu=4 where c_codusu=2");
+    EXPECT_EQ(apply(*clerk, "dsp_clientes", add), kDenied);
+    exec("update users set c_tipousu=3 where c_codusu=2");
+    EXPECT_EQ(apply(*clerk, "dsp_clientes", add), QString());
+    exec("update users set c_excluido=true where c_codusu=2");
+    RemoteProviderAccess access(*clerk);
+    EXPECT_EQ(remoteError([&] { access.getRecords("dsp_clientes", -1, true); }), kDenied);
+}
+
+} // namespace

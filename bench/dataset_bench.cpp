@@ -4,7 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

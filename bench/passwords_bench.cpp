@@ -1,7 +1,7 @@
 // What one sign-in costs: hashing a password, verifying one, and a whole usuario_valido on a real
 // database (the look-up of the user plus one verification).
 #include "server/database/databasefile.h"
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 #include "server/rdm/rdm_taskarions.h"
 
 #include "platform/db/query.h"

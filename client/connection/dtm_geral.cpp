@@ -2,7 +2,7 @@
 
 #include "client/connection/countrylist.h"
 #include "client/connection/reconnectingaccess.h"
-#include "client/startup/unt_lib.h"
+#include "client/connection/unt_lib.h"
 
 #include "shared/interface/serverclass.h"
 

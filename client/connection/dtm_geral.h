@@ -79,7 +79,7 @@ public:
     QString Nome_Usuario(int CodUsu);
     bool Existe_Usuario(const QString& User);
     bool Existe_Usuario_alterando(const QString& User, int CodUsu);
-    // Dates are wall-clock values (see platform/db/valuecodec.h) and keep their milliseconds.
+    // Dates are wall-clock values (see platform/values/valuetext.h) and keep their milliseconds.
     void Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const QDateTime& Datfim);
     void Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus);
     void Filtrar_Ordens_pelo_cliente(int CodCli);

@@ -3,7 +3,7 @@
 #include "client/connection/dtm_geral.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 
 namespace tk::client {
 

@@ -2,7 +2,7 @@
 
 #include "client/connection/dtm_geral.h"
 
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 #include "platform/ui/guard.h"
 
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #include "client/mainwindow/form_principal.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/connection/unt_lib.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/help/helpfile.h"
 #include "platform/ui/keypreview.h"
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
-#include "client/startup/unt_lib.h"
 #include "client/update/atualizar.h"
 
 #include "platform/shell/programversion.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/mainwindow/entities.h"
+#include "client/signin/signinhost.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -28,7 +29,7 @@ class Tdtm_Clientes;
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
 // and so do the other forms.
-class TForm_Principal : public QMainWindow
+class TForm_Principal : public QMainWindow, public SignInHost
 {
     Q_OBJECT
 public:
@@ -55,10 +56,10 @@ public:
 
     // --- operations the other forms call
     void ShowOrderCount();
-    void ShowCurrentUser();
+    void ShowCurrentUser() override;
     void ShowComputerName();
     void RunConnectionTool();
-    void OpenHelpFile();
+    void OpenHelpFile() override;
     void ShowAbout();
     // Fetches the list again under the selection last made; nothing when the list is closed.
     void RefreshOrders();

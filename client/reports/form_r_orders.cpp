@@ -5,7 +5,7 @@
 #include "client/reports/dtm_relats.h"
 #include "client/reports/periodeditors.h"
 
-#include "platform/dataset/widgets/lookupcache.h"
+#include "platform/datasetwidgets/lookupcache.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/silentabort.h"

@@ -1,6 +1,6 @@
 #include "client/reports/periodeditors.h"
 
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 #include "platform/ui/guard.h"
 
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "client/signin/form_login.h"
 
 #include "client/connection/dtm_geral.h"
-#include "client/mainwindow/form_principal.h"
 #include "client/signin/dialogframe.h"
+#include "client/signin/signinhost.h"
 
 #include "platform/shell/shell.h"
 #include "platform/ui/guard.h"
@@ -25,10 +25,10 @@ const QString kSupportAddress = QStringLiteral("support@velmora.example");
 
 } // namespace
 
-TForm_login::TForm_login(TDtm_geral& geral, TForm_Principal& principal, QWidget* parent)
+TForm_login::TForm_login(TDtm_geral& geral, SignInHost& host, QWidget* parent)
     : QDialog(parent)
     , m_geral(geral)
-    , m_principal(principal)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form_login"));
     setWindowTitle(QStringLiteral("User Login"));
@@ -92,7 +92,7 @@ void TForm_login::CheckLogin()
     const int code = m_geral.CodUsu(user);
     m_geral.setCurrentUser(code, m_geral.Tipo_Usu(code));
     m_signedIn = true;
-    m_principal.ShowCurrentUser();
+    m_host.ShowCurrentUser();
     accept();
 }
 
@@ -106,14 +106,14 @@ void TForm_login::RefuseComputer(const QString& computer)
     if (m_geral.TeMessage(QStringLiteral("Do you want see the Help now?"), tk::ui::MessageType::Information,
                           tk::ui::MessageButtons::YesNo)
         == tk::ui::MessageResult::Yes)
-        m_principal.OpenHelpFile();
+        m_host.OpenHelpFile();
     // Nobody signs in: the program ends without showing its main window.
     reject();
 }
 
-bool ShowLogin(TDtm_geral& geral, TForm_Principal& principal)
+bool ShowLogin(TDtm_geral& geral, SignInHost& host)
 {
-    TForm_login dialog(geral, principal);
+    TForm_login dialog(geral, host);
     tk::ui::runModal(dialog);
     return dialog.SignedIn();
 }

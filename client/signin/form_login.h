@@ -8,7 +8,7 @@ class QPushButton;
 namespace tk::client {
 
 class TDtm_geral;
-class TForm_Principal;
+class SignInHost;
 
 // The sign-in dialog: a user name and a masked password, checked by the server; then this computer
 // must be registered. A successful sign-in sets the current user, once, and shows the user's name on
@@ -17,7 +17,7 @@ class TForm_login : public QDialog
 {
     Q_OBJECT
 public:
-    TForm_login(TDtm_geral& geral, TForm_Principal& principal, QWidget* parent = nullptr);
+    TForm_login(TDtm_geral& geral, SignInHost& host, QWidget* parent = nullptr);
 
     bool SignedIn() const { return m_signedIn; }
 
@@ -31,7 +31,7 @@ private:
     void RefuseComputer(const QString& computer);
 
     TDtm_geral& m_geral;
-    TForm_Principal& m_principal;
+    SignInHost& m_host;
     QLineEdit* m_user;
     QLineEdit* m_password;
     QPushButton* m_ok;
@@ -39,6 +39,6 @@ private:
 };
 
 // Shows the sign-in dialog and returns whether a user signed in.
-bool ShowLogin(TDtm_geral& geral, TForm_Principal& principal);
+bool ShowLogin(TDtm_geral& geral, SignInHost& host);
 
 } // namespace tk::client

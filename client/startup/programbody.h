@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/startup/unt_lib.h"
+#include "client/connection/unt_lib.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
 
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 
 #include <memory>
 

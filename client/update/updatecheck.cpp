@@ -1,6 +1,6 @@
 #include "client/update/updatecheck.h"
 
-#include "client/startup/unt_lib.h"
+#include "client/connection/unt_lib.h"
 #include "client/update/siteconfig.h"
 #include "client/update/updateversion.h"
 

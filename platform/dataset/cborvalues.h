@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataset/fielddef.h"
-#include "platform/db/automationdate.h"
+#include "platform/values/automationdate.h"
 
 #include <QCborArray>
 #include <QCborValue>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/fieldkind.h"
+#include "platform/values/fieldkind.h"
 
 #include <QHash>
 #include <QString>

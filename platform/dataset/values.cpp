@@ -1,8 +1,8 @@
 #include "platform/dataset/values.h"
 
 #include "platform/dataset/dataseterror.h"
-#include "platform/db/automationdate.h"
-#include "platform/db/valuecodec.h"
+#include "platform/values/automationdate.h"
+#include "platform/values/valuetext.h"
 
 #include <QCborArray>
 #include <cmath>

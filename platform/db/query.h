@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/fieldkind.h"
 #include "platform/db/session.h"
+#include "platform/values/fieldkind.h"
 
 #include <QHash>
 #include <QStringList>

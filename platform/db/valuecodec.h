@@ -1,28 +1,13 @@
 #pragma once
 
-#include "platform/db/fieldkind.h"
+#include "platform/values/fieldkind.h"
+#include "platform/values/valuetext.h"
 
 #include <QVariant>
 
 struct sqlite3_stmt;
 
 namespace tk::db {
-
-// Date-times in the database are wall-clock values without a zone, as the users typed or the server's
-// clock showed them. They are carried as QDateTime in UTC: no zone arithmetic, no day-light saving
-// gap that could move or invalidate a stored value, and no costly local-time look-ups. Take a value
-// apart with date() and time(); never convert it with toLocalTime() or compare it with a local QDateTime.
-QDateTime wallClock(const QDate& date, const QTime& time);
-// The local clock's reading now, as such a value.
-QDateTime currentWallClock();
-
-// The one text form in which the layer stores dates and times, so that they compare and sort as text.
-QString formatDateTime(const QDateTime& value); // yyyy-MM-dd HH:mm:ss.zzz
-QString formatDate(const QDate& value);         // yyyy-MM-dd
-QString formatTime(const QTime& value);         // HH:mm:ss.zzz
-QDateTime parseDateTime(const QString& text);   // also takes the forms without milliseconds or with 'T'
-QDate parseDate(const QString& text);
-QTime parseTime(const QString& text);
 
 // Binds one value at a 1-based parameter index. Throws DbError for a non-finite number or a kind the
 // layer does not store; paramName only names the parameter in that message.

@@ -2,7 +2,7 @@
 
 #include "platform/remoting/remoteerror.h"
 
-#include "platform/db/automationdate.h"
+#include "platform/values/automationdate.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 namespace tk::remoting::automationdate {
 
-// Variant dates are automation dates (platform/db/automationdate.h), within the range the platform
+// Variant dates are automation dates (platform/values/automationdate.h), within the range the platform
 // accepts; a QDateTime is taken by its date() and time() and given back in UTC.
 
 // Days 0100-01-01 to 9999-12-31, as the platform accepts.

@@ -2,7 +2,7 @@
 
 #include "platform/remoting/variant.h"
 
-#include "platform/db/automationdate.h"
+#include "platform/values/automationdate.h"
 
 #include <QCborValue>
 

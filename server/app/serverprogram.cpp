@@ -76,7 +76,7 @@ int RunServer(int argc, char** argv)
     }
 
     std::unique_ptr<Tdtm_geral> dtm;
-    if (!startStep([&] { dtm = std::make_unique<Tdtm_geral>(); }, "Tdtm_geral"))
+    if (!startStep([&] { dtm = std::make_unique<Tdtm_geral>(tk::ui::handleEscapedException); }, "Tdtm_geral"))
         return 1;
     std::unique_ptr<TForm_principal> window;
     if (windowed)

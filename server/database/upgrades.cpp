@@ -1,6 +1,6 @@
 #include "server/database/upgrades.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

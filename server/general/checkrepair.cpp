@@ -4,20 +4,11 @@
 #include "server/general/dtm_geral.h"
 
 #include "platform/db/maintenance.h"
-#include "platform/ui/messagebox.h"
 
+#include <QDebug>
 #include <exception>
 
 namespace tk::server {
-
-namespace {
-
-void warn(const QString& first, const QString& table, const QString& second)
-{
-    tk::ui::showMessage(first + table + QStringLiteral("!\r") + second, tk::ui::MessageType::Warning);
-}
-
-} // namespace
 
 const QStringList& Tdtm_geral::CheckedTables()
 {
@@ -25,6 +16,15 @@ const QStringList& Tdtm_geral::CheckedTables()
                                     "parts",      "serviceslist", "status", "suplies", "techs",    "travelrate",
                                     "users",      "vendors",    "taskarions", "workservices"};
     return tables;
+}
+
+void Tdtm_geral::ReportDamagedTable(const QString& first, const QString& table, const QString& second)
+{
+    const QString warning = first + table + QStringLiteral("!\r") + second;
+    if (OnTableDamaged)
+        OnTableDamaged(warning);
+    else
+        qWarning().noquote() << warning;
 }
 
 bool Tdtm_geral::RepairTable(const QString& table)
@@ -57,7 +57,7 @@ void Tdtm_geral::Verify_Table(const QString& table)
         repaired = RepairTable(table);
     }
     if (!repaired)
-        warn(QStringLiteral("Mensagem(880000004)"), table, QStringLiteral("Mensagem(880000005)"));
+        ReportDamagedTable(QStringLiteral("Mensagem(880000004)"), table, QStringLiteral("Mensagem(880000005)"));
 }
 
 void Tdtm_geral::Repair_Table(const QString& table)
@@ -70,7 +70,7 @@ void Tdtm_geral::Repair_Table(const QString& table)
     }
     // A table still damaged after its rebuild is reported, never passed over as repaired.
     if (!repaired)
-        warn(QStringLiteral("Mensagem(880000006)"), table, QStringLiteral("Mensagem(880000007)"));
+        ReportDamagedTable(QStringLiteral("Mensagem(880000006)"), table, QStringLiteral("Mensagem(880000007)"));
 }
 
 } // namespace tk::server

@@ -5,15 +5,14 @@
 #include "server/database/upgrades.h"
 #include "server/rdm/workquery.h"
 
-#include "platform/ui/guard.h"
-
+#include <QDebug>
 #include <QFileInfo>
 
 namespace tk::server {
 
 using tk::dataset::ClientDataSet;
 
-Tdtm_geral::Tdtm_geral()
+Tdtm_geral::Tdtm_geral(FailureReport onUpgradeFailure)
     : m_session(ConnectDatabase())
     , qry_geral(*m_session)
     , qry_pcs(*m_session)
@@ -26,7 +25,7 @@ Tdtm_geral::Tdtm_geral()
     cds_pcs.setObjectName(QStringLiteral("cds_pcs"));
     cds_pcs.setProvider(&m_providers, QStringLiteral("dsp_pcs"));
     cds_pcs.setBeforePost([this](ClientDataSet& dataSet) { cds_pcsBeforePost(dataSet); });
-    DataModuleCreate();
+    DataModuleCreate(onUpgradeFailure);
 }
 
 Tdtm_geral::~Tdtm_geral() = default;
@@ -36,14 +35,25 @@ QString Tdtm_geral::DataFolder() const
     return QFileInfo(m_session->settings().databaseFile).absolutePath();
 }
 
-void Tdtm_geral::DataModuleCreate()
+void Tdtm_geral::DataModuleCreate(const FailureReport& onUpgradeFailure)
 {
-    tk::ui::runGuarded(
-        [this] {
-            Upgrade_Database(*m_session);
-            EnsureIndexes(*m_session);
-        },
-        QStringLiteral("Tdtm_geral.DataModuleCreate"));
+    const QString place = QStringLiteral("Tdtm_geral.DataModuleCreate");
+    try {
+        Upgrade_Database(*m_session);
+        EnsureIndexes(*m_session);
+    } catch (...) {
+        if (onUpgradeFailure) {
+            onUpgradeFailure(std::current_exception(), place);
+            return;
+        }
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            qCritical().noquote() << place << e.what();
+        } catch (...) {
+            qCritical().noquote() << place << "failed";
+        }
+    }
 }
 
 void Tdtm_geral::cds_pcsBeforePost(ClientDataSet& dataSet)

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace tk::server {
@@ -27,10 +29,14 @@ QString BackupComment(const QDateTime& when);
 class Tdtm_geral
 {
 public:
+    // Told of a start-up step that failed, with where it failed.
+    using FailureReport = std::function<void(const std::exception_ptr& error, const QString& place)>;
+
     // Connects dtb_geral, which creates the delivered database when the data folder has none (a
     // failure throws: the server cannot start), then runs the start-up upgrades. A failing upgrade is
-    // reported through the program's exception handling and the module is created all the same.
-    Tdtm_geral();
+    // told to onUpgradeFailure (the program reports it as any escaped exception; without one, to the
+    // standard error) and the module is created all the same.
+    explicit Tdtm_geral(FailureReport onUpgradeFailure = {});
     ~Tdtm_geral();
     Tdtm_geral(const Tdtm_geral&) = delete;
     Tdtm_geral& operator=(const Tdtm_geral&) = delete;
@@ -42,14 +48,18 @@ public:
     // --- check and repair
     // The tables checked and repaired, in their order; the others are never touched.
     static const QStringList& CheckedTables();
-    // Verifies each table and repairs the damaged ones; a table that stays damaged is reported.
+    // Verifies each table and repairs the damaged ones; a table that stays damaged is reported to
+    // OnTableDamaged.
     void Verify_Tables();
-    // Rebuilds each table's indexes; a table that stays damaged is reported.
+    // Rebuilds each table's indexes; a table that stays damaged is reported to OnTableDamaged.
     void Repair_Tables();
     void Verify_Table(const QString& table);
     void Repair_Table(const QString& table);
     // Told how far a table's repair has come (tbl_geralRepairProgress).
     tk::db::ProgressCallback OnRepairProgress;
+    // Told the warning for a table that stays damaged, as the run goes on; the window shows it. Without
+    // one the warning goes to the standard error.
+    std::function<void(const QString& warning)> OnTableDamaged;
 
     // --- backup and restore
     // Writes a new archive of the data folder into the backup folder; returns its path. A backup
@@ -62,7 +72,8 @@ public:
 
 private:
     bool RepairTable(const QString& table);
-    void DataModuleCreate();
+    void ReportDamagedTable(const QString& first, const QString& table, const QString& second);
+    void DataModuleCreate(const FailureReport& onUpgradeFailure);
     // A new computer gets the next key of "PCS", handed out as Nova_Chave hands out keys to clients.
     void cds_pcsBeforePost(tk::dataset::ClientDataSet& dataSet);
 

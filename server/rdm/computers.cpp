@@ -1,6 +1,6 @@
 // Whether a computer may connect: its name, compared upper-cased (a-z only) on both sides.
+#include "server/database/textcase.h"
 #include "server/rdm/rdm_taskarions.h"
-#include "server/rdm/textcase.h"
 #include "server/rdm/workquery.h"
 
 namespace tk::server {

@@ -1,7 +1,7 @@
 // The providers of a connection's server object: which query each one serves, its key and how it
 // finds a changed row, and the checks every change passes before it is written.
+#include "server/database/passwords.h"
 #include "server/rdm/changerights.h"
-#include "server/rdm/passwords.h"
 #include "server/rdm/rdm_taskarions.h"
 
 #include "platform/dataset/remote/providercallsadapter.h"

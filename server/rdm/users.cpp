@@ -1,8 +1,8 @@
 // Users: sign-in, the user look-ups and the first administrator. User names are compared upper-cased
 // (a-z only) on both sides, and deleted users are skipped throughout.
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
+#include "server/database/textcase.h"
 #include "server/rdm/rdm_taskarions.h"
-#include "server/rdm/textcase.h"
 #include "server/rdm/workquery.h"
 
 namespace tk::server {

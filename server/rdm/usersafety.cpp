@@ -1,9 +1,9 @@
 // What no change of the users table may do, whatever rights its sender holds: leave the system without
 // a live administrator, or give two live users one name, so that the name that signs in is the name the
 // server binds.
+#include "server/database/textcase.h"
 #include "server/rdm/changerights.h"
 #include "server/rdm/rdm_taskarions.h"
-#include "server/rdm/textcase.h"
 
 namespace tk::server {
 

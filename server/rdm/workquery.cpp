@@ -1,5 +1,6 @@
 #include "server/rdm/workquery.h"
-#include "server/rdm/textcase.h"
+
+#include "server/database/textcase.h"
 
 namespace tk::server {
 

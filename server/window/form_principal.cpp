@@ -76,6 +76,7 @@ TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_progress = new TForm_progress(this);
     m_dtm.OnRepairProgress = [progress = m_progress](int percent) { progress->setPosition(percent); };
+    m_dtm.OnTableDamaged = [](const QString& warning) { tk::ui::showMessage(warning, tk::ui::MessageType::Warning); };
     m_tray = new tk::ui::TrayMinimizer(this);
     m_tray->setMinimizeGoesToTray(true);
 }
@@ -83,6 +84,7 @@ TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
 TForm_principal::~TForm_principal()
 {
     m_dtm.OnRepairProgress = nullptr;
+    m_dtm.OnTableDamaged = nullptr;
 }
 
 QWidget* TForm_principal::buildContent()

@@ -4,7 +4,7 @@
 #include "client/connection/dtm_geral.h"
 #include "client/testsupport/clientfixture.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/db/query.h"
 #include "platform/db/valuecodec.h"

@@ -6,7 +6,7 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/db/valuecodec.h"
 #include "platform/ui/modal.h"

@@ -5,7 +5,7 @@
 #include "client/mainwindow/statuspanels.h"
 #include "client/testsupport/clientfixture.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/remoting/socketconnection.h"
 #include "platform/ui/modal.h"

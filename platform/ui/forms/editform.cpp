@@ -3,7 +3,7 @@
 #include "platform/ui/forms/applyupdates.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/widgets/fieldbinding.h"
+#include "platform/datasetwidgets/fieldbinding.h"
 #include "platform/ui/guard.h"
 
 #include <QFormLayout>

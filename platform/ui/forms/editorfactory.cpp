@@ -2,11 +2,11 @@
 
 #include "platform/ui/forms/codebox.h"
 
-#include "platform/dataset/widgets/checkboxbinding.h"
-#include "platform/dataset/widgets/datetimebinding.h"
-#include "platform/dataset/widgets/lineeditbinding.h"
-#include "platform/dataset/widgets/memobinding.h"
-#include "platform/dataset/widgets/picturebinding.h"
+#include "platform/datasetwidgets/checkboxbinding.h"
+#include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/lineeditbinding.h"
+#include "platform/datasetwidgets/memobinding.h"
+#include "platform/datasetwidgets/picturebinding.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 

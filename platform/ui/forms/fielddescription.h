@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/widgets/combobindings.h"
+#include "platform/datasetwidgets/combobindings.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/ui/grid/gridsortmodel.h"
 #include "platform/ui/guard.h"
 

@@ -1,6 +1,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/values.h"
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridsortmodel.h"
 

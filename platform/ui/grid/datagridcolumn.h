@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/widgets/gridcolumn.h"
+#include "platform/datasetwidgets/gridcolumn.h"
 
 #include <QIcon>
 

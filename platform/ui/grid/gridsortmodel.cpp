@@ -1,7 +1,7 @@
 #include "platform/ui/grid/gridsortmodel.h"
 
 #include "platform/dataset/values.h"
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 
 #include <QTimer>
 

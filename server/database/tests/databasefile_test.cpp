@@ -1,8 +1,8 @@
 #include "server/database/databasefile.h"
 
-#include "platform/db/fieldkind.h"
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"
+#include "platform/values/fieldkind.h"
 #include "server/testsupport/tempdatafolder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "server/database/upgrades.h"
 
 #include "server/database/databasefile.h"
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"

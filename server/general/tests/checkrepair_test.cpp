@@ -1,5 +1,4 @@
-#include "damage.h"
-
+#include "server/testsupport/damage.h"
 #include "server/testsupport/serverdatafolder.h"
 
 #include "server/database/databasefile.h"
@@ -15,6 +14,7 @@ class CheckAndRepair : public ServerDataFolder
 {
 protected:
     tk::ui::testing::MessageRecorder boxes;
+    QStringList warnings;
     QString file;
 
     void SetUp() override
@@ -28,7 +28,16 @@ protected:
             db->execute(QStringLiteral("insert into %1 select 1%2").arg(table, QString(",null").repeated(db->columns(table).size() - 1)));
     }
 
-    QStringList texts() const { return boxes.texts(); }
+    // The warnings a run tells, in their order; the module itself never opens a window.
+    void watch(Tdtm_geral& dtm)
+    {
+        dtm.OnTableDamaged = [this](const QString& warning) { warnings << warning; };
+    }
+    QStringList texts() const
+    {
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << "the module showed a window";
+        return warnings;
+    }
 
     static QString checking(const QString& table)
     {
@@ -43,6 +52,7 @@ protected:
 TEST_F(CheckAndRepair, SoundTablesShowNothingInEitherMode)
 {
     Tdtm_geral dtm;
+    watch(dtm);
     dtm.Verify_Tables();
     dtm.Repair_Tables();
     EXPECT_TRUE(texts().isEmpty());
@@ -54,13 +64,14 @@ TEST_F(CheckAndRepair, ADamagedIndexIsRepairedQuietlyAndDamagedRowsAreReportedOn
     damage::rows(file, "categopart");
     damage::rows(file, "pcs"); // outside the list: never touched
     Tdtm_geral dtm;
+    watch(dtm);
 
     dtm.Verify_Tables();
     EXPECT_EQ(texts(), QStringList{checking("categopart")});
     EXPECT_TRUE(tk::db::verifyTable(dtm.dtb_geral(), "taskarions").isEmpty()) << "the index was rebuilt";
     EXPECT_FALSE(tk::db::verifyTable(dtm.dtb_geral(), "pcs").isEmpty()) << "pcs is not the run's business";
 
-    boxes.clear();
+    warnings.clear();
     dtm.Repair_Tables();
     EXPECT_EQ(texts(), QStringList{repairing("categopart")}) << "a rebuild that leaves the table damaged is said";
 }
@@ -68,6 +79,7 @@ TEST_F(CheckAndRepair, ADamagedIndexIsRepairedQuietlyAndDamagedRowsAreReportedOn
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)
 {
     Tdtm_geral dtm;
+    watch(dtm);
     QList<int> positions;
     dtm.OnRepairProgress = [&](int p) { positions << p; };
     dtm.Verify_Tables();
@@ -88,6 +100,7 @@ TEST_F(CheckAndRepair, ATableRefusedTwiceEndsTheRunThere)
     }
     damage::rows(file, "parts"); // the seventh: reported if the run got there
     Tdtm_geral dtm;
+    watch(dtm);
     int rebuilt = 0;
     dtm.OnRepairProgress = [&](int p) { rebuilt += p == 100; };
 

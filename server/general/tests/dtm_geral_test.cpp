@@ -4,6 +4,7 @@
 #include "server/general/dtm_geral.h"
 #include "server/rdm/rdm_taskarions.h"
 
+#include "platform/ui/guard.h"
 #include "platform/ui/testing/messagerecorder.h"
 
 using namespace tk::server;
@@ -66,7 +67,7 @@ TEST_F(GeneralModuleTest, TheStartUpUpgradesRunOnAnOlderDatabase)
 TEST_F(GeneralModuleTest, AFailingUpgradeIsReportedAndTheModuleStillKeepsTheComputers)
 {
     ConnectDatabase()->execute("drop table histclosework");
-    Tdtm_geral dtm;
+    Tdtm_geral dtm(tk::ui::handleEscapedException);
 
     const auto reports = boxes.boxesOf(MessageStyle::CrashReport);
     ASSERT_EQ(reports.size(), 1);
@@ -75,6 +76,17 @@ TEST_F(GeneralModuleTest, AFailingUpgradeIsReportedAndTheModuleStillKeepsTheComp
 
     // The steps before the failing one ran: the computers' key row is there.
     addComputer(dtm, "AFTER-A-FAILED-UPGRADE");
+    EXPECT_EQ(dtm.cds_pcs.value("C_CodPc").toInt(), 1);
+}
+
+TEST_F(GeneralModuleTest, WithoutAReporterAFailingUpgradeOpensNoWindowAndTheModuleStillWorks)
+{
+    ConnectDatabase()->execute("drop table histclosework");
+    Tdtm_geral dtm;
+
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "a server without a window has nobody to show it to";
+    EXPECT_TRUE(crashReports().isEmpty());
+    addComputer(dtm, "HEADLESS");
     EXPECT_EQ(dtm.cds_pcs.value("C_CodPc").toInt(), 1);
 }
 

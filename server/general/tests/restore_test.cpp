@@ -1,8 +1,8 @@
-#include "damage.h"
 #include "maintenancefixture.h"
 #include "ziptesttools.h"
 
 #include "server/rdm/callgate.h"
+#include "server/testsupport/damage.h"
 #include "server/testsupport/wireserver.h"
 
 #include "platform/testsupport/waituntil.h"

@@ -1,7 +1,7 @@
 // The real server under peers that never sign in: idle connections, large frames, password guesses.
 #include "server/testsupport/wireserver.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/db/query.h"
 #include "platform/remoting/hresult.h"

@@ -1,7 +1,7 @@
 // Who may change what, judged by the server on what it has stored, over the real wire.
 #include "server/testsupport/wireserver.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"

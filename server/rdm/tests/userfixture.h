@@ -2,7 +2,7 @@
 
 #include "rdmfixture.h"
 
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
 // A connection on the delivered database plus the users and user types a test needs.
 class UserFixture : public RdmFixture

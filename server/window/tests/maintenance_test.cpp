@@ -1,6 +1,8 @@
 // The window's maintenance commands: check and repair, backup settings, backup and restore.
 #include "windowfixture.h"
 
+#include "server/testsupport/damage.h"
+
 #include "server/settings/unt_lib.h"
 #include "server/window/form_backupset.h"
 #include "server/window/form_chekdb.h"
@@ -103,6 +105,29 @@ TEST_F(ServerWindowTest, ARunEndedByAFailureIsReportedAndTakesTheProgressWindowD
     window->ShowCheckDatabase();
     EXPECT_EQ(boxes.boxesOf(MessageStyle::CrashReport).size(), 1);
     EXPECT_FALSE(window->Form_progress().isVisible());
+}
+
+TEST_F(ServerWindowTest, ATableThatStaysDamagedIsShownAsAWarningAndTheRunGoesOn)
+{
+    const QString file = db().settings().databaseFile;
+    // A row for the damage to take away.
+    db().execute(QStringLiteral("insert into categopart select 1%1").arg(QString(",null").repeated(db().columns("categopart").size() - 1)));
+    window.reset();
+    dtm.reset();
+    damage::rows(file, "categopart");
+    dtm = std::make_unique<Tdtm_geral>();
+    window = std::make_unique<TForm_principal>(*dtm);
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        clickButton(form, "Check Now");
+        clickButton(form, "&Close");
+    });
+    window->ShowCheckDatabase();
+
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1) << "the other tables were checked on without a failure";
+    EXPECT_EQ(shown[0].style, MessageStyle::Themed);
+    EXPECT_EQ(shown[0].type, tk::ui::MessageType::Warning);
+    EXPECT_EQ(shown[0].text, "Mensagem(880000004)categopart!\rMensagem(880000005)");
 }
 
 TEST_F(Maintenance, SettingsShowTheStoredFolderAndOkStoresTheTextAsTyped)

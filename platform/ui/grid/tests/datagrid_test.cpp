@@ -1,6 +1,6 @@
 #include "platform/dataset/tests/clientfixture.h"
 
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/testsupport/waituntil.h"
 #include "platform/ui/crashreport.h"
 #include "platform/ui/grid/datagrid.h"

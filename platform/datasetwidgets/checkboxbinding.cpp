@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/checkboxbinding.h"
+#include "platform/datasetwidgets/checkboxbinding.h"
 
 #include <QCheckBox>
 

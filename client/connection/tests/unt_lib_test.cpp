@@ -1,4 +1,4 @@
-#include "client/startup/unt_lib.h"
+#include "client/connection/unt_lib.h"
 
 #include "platform/registry/registry.h"
 #include "platform/shell/recordingshell.h"

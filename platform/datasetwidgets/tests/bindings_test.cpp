@@ -1,11 +1,11 @@
-#include "../../tests/clientfixture.h"
+#include "platform/dataset/tests/clientfixture.h"
 
-#include "platform/dataset/widgets/checkboxbinding.h"
-#include "platform/dataset/widgets/combobindings.h"
-#include "platform/dataset/widgets/datetimebinding.h"
-#include "platform/dataset/widgets/lineeditbinding.h"
-#include "platform/dataset/widgets/memobinding.h"
-#include "platform/dataset/widgets/picturebinding.h"
+#include "platform/datasetwidgets/checkboxbinding.h"
+#include "platform/datasetwidgets/combobindings.h"
+#include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/lineeditbinding.h"
+#include "platform/datasetwidgets/memobinding.h"
+#include "platform/datasetwidgets/picturebinding.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "platform/dataset/widgets/combobindings.h"
+#include "platform/datasetwidgets/combobindings.h"
 
 #include "platform/dataset/values.h"
-#include "platform/dataset/widgets/lookupcache.h"
+#include "platform/datasetwidgets/lookupcache.h"
 
 #include <QComboBox>
 

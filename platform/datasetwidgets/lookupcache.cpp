@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/lookupcache.h"
+#include "platform/datasetwidgets/lookupcache.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/values.h"

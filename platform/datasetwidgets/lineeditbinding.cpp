@@ -1,7 +1,7 @@
-#include "platform/dataset/widgets/lineeditbinding.h"
+#include "platform/datasetwidgets/lineeditbinding.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/widgets/displaytext.h"
+#include "platform/datasetwidgets/displaytext.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "platform/dataset/widgets/displaytext.h"
+#include "platform/datasetwidgets/displaytext.h"
 
 #include "platform/dataset/values.h"
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/db/fieldkind.h"
+#include "platform/values/fieldkind.h"
 
 #include <QRegularExpression>
 

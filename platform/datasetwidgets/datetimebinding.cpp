@@ -1,8 +1,8 @@
-#include "platform/dataset/widgets/datetimebinding.h"
+#include "platform/datasetwidgets/datetimebinding.h"
 
 #include "platform/dataset/fielddef.h"
 #include "platform/dataset/values.h"
-#include "platform/db/valuecodec.h"
+#include "platform/values/valuetext.h"
 
 #include <QDateTimeEdit>
 

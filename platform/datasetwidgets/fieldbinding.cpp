@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/fieldbinding.h"
+#include "platform/datasetwidgets/fieldbinding.h"
 
 #include "platform/dataset/clientdataset.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/widgets/gridcolumn.h"
+#include "platform/datasetwidgets/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

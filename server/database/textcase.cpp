@@ -1,4 +1,4 @@
-#include "server/rdm/textcase.h"
+#include "server/database/textcase.h"
 
 namespace tk::server {
 

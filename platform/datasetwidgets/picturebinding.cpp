@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/picturebinding.h"
+#include "platform/datasetwidgets/picturebinding.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,9 +1,9 @@
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/values.h"
-#include "platform/dataset/widgets/displaytext.h"
-#include "platform/dataset/widgets/lookupcache.h"
+#include "platform/datasetwidgets/displaytext.h"
+#include "platform/datasetwidgets/lookupcache.h"
 
 #include <QPixmap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/widgets/fieldbinding.h"
+#include "platform/datasetwidgets/fieldbinding.h"
 
 class QLabel;
 

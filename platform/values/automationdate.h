@@ -3,8 +3,7 @@
 // The automation date, the form dates take on the wire and in packets: days since 1899-12-30 as a
 // double, the fraction being the time of day. Before that day the whole part counts backwards and the
 // fraction still runs forward from midnight (-1.25 is 1899-12-29 06:00). Values keep milliseconds and
-// are wall-clock times without a zone (see valuecodec.h). Header-only: the remoting layer shares it
-// without linking the database.
+// are wall-clock times without a zone (see valuetext.h).
 #include <QDateTime>
 
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "../../tests/clientfixture.h"
+#include "platform/dataset/tests/clientfixture.h"
 
-#include "platform/dataset/widgets/datasetmodel.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "server/rdm/passwords.h"
+#include "server/database/passwords.h"
 
-#include "server/rdm/textcase.h"
+#include "server/database/textcase.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,4 +1,4 @@
-#include "platform/dataset/widgets/memobinding.h"
+#include "platform/datasetwidgets/memobinding.h"
 
 #include <QPlainTextEdit>
 

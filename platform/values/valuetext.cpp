@@ -1,0 +1,143 @@
+#include "platform/values/valuetext.h"
+
+namespace tk::db {
+
+namespace {
+
+void put(char*& p, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    p += width;
+}
+
+// Digits at [pos, pos+n) as a number, or -1.
+int digits(std::string_view t, size_t pos, int n)
+{
+    if (pos + n > t.size())
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = t[pos + i];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+QTime timeAt(std::string_view t, size_t pos)
+{
+    const int h = digits(t, pos, 2), m = digits(t, pos + 3, 2), s = digits(t, pos + 6, 2);
+    if (h < 0 || m < 0 || s < 0 || t[pos + 2] != ':' || t[pos + 5] != ':')
+        return {};
+    int ms = 0;
+    if (t.size() > pos + 8 && t[pos + 8] == '.') {
+        ms = digits(t, pos + 9, 3);
+        if (ms < 0)
+            return {};
+    }
+    return QTime(h, m, s, ms);
+}
+
+QDate dateOf(std::string_view t)
+{
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0 || t[4] != '-' || t[7] != '-')
+        return {};
+    return QDate(y, m, d);
+}
+
+QDateTime dateTimeOf(std::string_view t)
+{
+    const QDate d = dateOf(t);
+    if (!d.isValid())
+        return {};
+    if (t.size() == 10)
+        return wallClock(d, QTime(0, 0));
+    if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T'))
+        return {};
+    const QTime time = timeAt(t, 11);
+    return time.isValid() ? wallClock(d, time) : QDateTime();
+}
+
+} // namespace
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime currentWallClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return wallClock(now.date(), now.time());
+}
+
+QString formatDate(const QDate& d)
+{
+    char buf[10];
+    char* p = buf;
+    put(p, d.year(), 4);
+    *p++ = '-';
+    put(p, d.month(), 2);
+    *p++ = '-';
+    put(p, d.day(), 2);
+    return QString::fromLatin1(buf, sizeof buf);
+}
+
+QString formatTime(const QTime& t)
+{
+    char buf[12];
+    char* p = buf;
+    put(p, t.hour(), 2);
+    *p++ = ':';
+    put(p, t.minute(), 2);
+    *p++ = ':';
+    put(p, t.second(), 2);
+    *p++ = '.';
+    put(p, t.msec(), 3);
+    return QString::fromLatin1(buf, sizeof buf);
+}
+
+QString formatDateTime(const QDateTime& v)
+{
+    return formatDate(v.date()) + u' ' + formatTime(v.time());
+}
+
+QDate parseDate(const QString& t)
+{
+    const QByteArray b = t.toLatin1();
+    return dateOf({b.constData(), size_t(b.size())});
+}
+
+QTime parseTime(const QString& t)
+{
+    const QByteArray b = t.toLatin1();
+    return timeAt({b.constData(), size_t(b.size())}, 0);
+}
+
+QDateTime parseDateTime(const QString& t)
+{
+    const QByteArray b = t.toLatin1();
+    return dateTimeOf({b.constData(), size_t(b.size())});
+}
+
+QDate parseDateBytes(std::string_view text)
+{
+    return dateOf(text);
+}
+
+QTime parseTimeBytes(std::string_view text)
+{
+    return timeAt(text, 0);
+}
+
+QDateTime parseDateTimeBytes(std::string_view text)
+{
+    return dateTimeOf(text);
+}
+
+} // namespace tk::db

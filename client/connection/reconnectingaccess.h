@@ -14,10 +14,10 @@ class ReconnectingAccess : public tk::dataset::ProviderAccess
 public:
     explicit ReconnectingAccess(tk::remoting::SocketConnection& connection);
 
-    QCborMap getRecords(const QString& provider, int count, bool fresh) override;
-    QCborMap applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors) override;
-    QCborMap getParams(const QString& provider) override;
-    QCborMap rowRequest(const QString& provider, const QCborMap& values) override;
+    QByteArray getRecords(const QString& provider, int count, bool fresh) override;
+    QByteArray applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors) override;
+    QByteArray getParams(const QString& provider) override;
+    QByteArray rowRequest(const QString& provider, const QByteArray& values) override;
 
 private:
     tk::dataset::ProviderAccess& connected(bool opening);

@@ -4,7 +4,6 @@
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/remoteerror.h"
 
-#include <QCborValue>
 
 namespace tk::dataset {
 
@@ -40,20 +39,6 @@ qsizetype argumentCount(Call call)
     return 0;
 }
 
-QCborMap mapFrom(const Variant& bytes, const char* what)
-{
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes.toBytes(), &error);
-    if (error.error != QCborError::NoError || !value.isMap())
-        throw DataSetError(QStringLiteral("The %1 is not a valid CBOR map").arg(QLatin1String(what)));
-    return value.toMap();
-}
-
-Variant bytesOf(const QCborMap& map)
-{
-    return Variant(map.toCborValue().toCbor());
-}
-
 } // namespace
 
 ProviderCallsAdapter::ProviderCallsAdapter(ProviderAccess& providers)
@@ -75,13 +60,13 @@ Variant ProviderCallsAdapter::invoke(const QString& method, const QList<Variant>
     const QString provider = args[0].toString();
     switch (call) {
     case Call::GetRecords:
-        return bytesOf(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
+        return Variant(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
     case Call::ApplyUpdates:
-        return bytesOf(m_providers.applyUpdates(provider, mapFrom(args[1], "change batch"), args[2].toInt()));
+        return Variant(m_providers.applyUpdates(provider, args[1].toBytes(), args[2].toInt()));
     case Call::GetParams:
-        return bytesOf(m_providers.getParams(provider));
+        return Variant(m_providers.getParams(provider));
     case Call::RowRequest:
-        return bytesOf(m_providers.rowRequest(provider, mapFrom(args[1], "row request")));
+        return Variant(m_providers.rowRequest(provider, args[1].toBytes()));
     case Call::None:
         break;
     }

@@ -3,7 +3,7 @@
 // changes against raw SQLite running the same statements in one transaction.
 #include "server/database/databasefile.h"
 #include "server/database/upgrades.h"
-#include "server/rdm/classids.h"
+#include "shared/interface/serverclass.h"
 #include "server/rdm/serverclasses.h"
 #include "workorders.h"
 
@@ -48,7 +48,7 @@ public:
     {
         auto c = std::make_unique<tk::remoting::SocketConnection>();
         c->setPort(m_server.tcpPort());
-        c->setServerGuid(QString::fromLatin1(tk::server::kRdm_Taskarions.clsid.data()));
+        c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
         c->open();
         if (!c->call("Existe_Admin").toBool())
             c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});

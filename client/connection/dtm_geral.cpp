@@ -4,6 +4,8 @@
 #include "client/connection/reconnectingaccess.h"
 #include "client/startup/unt_lib.h"
 
+#include "shared/interface/serverclass.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/remoting/socketconnection.h"
 #include "platform/shell/shell.h"
@@ -15,18 +17,17 @@ namespace tk::client {
 
 namespace {
 
-// The server objects' class identifiers and program identifiers; TkSocket finds the object by the
-// former.
-const QString kTaskarionsClsid = QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}");
-const QString kTaskarionsProgId = QStringLiteral("TaskarionServer.Rdm_Taskarions");
-const QString kReportsClsid = QStringLiteral("{DF140505-10D5-4431-8217-ACD2DA23221B}");
-const QString kReportsProgId = QStringLiteral("TaskarionServer.Rdm_Reports");
+QString text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
-std::unique_ptr<tk::remoting::SocketConnection> makeConnection(const QString& clsid, const QString& progId)
+// TkSocket finds the server object by its class identifier.
+std::unique_ptr<tk::remoting::SocketConnection> makeConnection(const tk::iface::ServerClass& serverClass)
 {
     auto connection = std::make_unique<tk::remoting::SocketConnection>();
-    connection->setServerGuid(clsid);
-    connection->setServerName(progId);
+    connection->setServerGuid(text(serverClass.clsid));
+    connection->setServerName(text(serverClass.progId));
     connection->setAddress(QStringLiteral("127.0.0.1"));
     return connection;
 }
@@ -35,8 +36,8 @@ std::unique_ptr<tk::remoting::SocketConnection> makeConnection(const QString& cl
 
 TDtm_geral::TDtm_geral(QObject* parent)
     : QObject(parent)
-    , m_sck_taskarion(makeConnection(kTaskarionsClsid, kTaskarionsProgId))
-    , m_sck_Reports(makeConnection(kReportsClsid, kReportsProgId))
+    , m_sck_taskarion(makeConnection(tk::iface::kRdm_Taskarions))
+    , m_sck_Reports(makeConnection(tk::iface::kRdm_Reports))
     , m_cds_paises(std::make_unique<tk::dataset::ClientDataSet>())
 {
     setObjectName(QStringLiteral("Dtm_geral"));

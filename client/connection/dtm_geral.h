@@ -105,10 +105,6 @@ private:
     void LoadCountryList();
     void openConnection(tk::remoting::SocketConnection& connection);
 
-    // One late-bound call of a method of sck_taskarion, its result converted to Result.
-    template<typename Result = void, typename... Args>
-    Result call(const char* method, const Args&... args);
-
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_taskarion;
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_Reports;
     std::unique_ptr<tk::dataset::ProviderAccess> m_taskarionProviders;

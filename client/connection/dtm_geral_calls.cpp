@@ -5,107 +5,111 @@
 
 namespace tk::client {
 
-template<typename Result, typename... Args>
-Result TDtm_geral::call(const char* method, const Args&... args)
+namespace {
+
+template<MethodName Name, typename Result = void, typename... Args>
+Result call(tk::remoting::SocketConnection& connection, const Args&... args)
 {
-    return callServer<Result>(*m_sck_taskarion, QString::fromLatin1(method), args...);
+    return callMethod<tk::iface::kRdm_Taskarions, Name, Result>(connection, args...);
 }
 
-int TDtm_geral::Nova_Chave(const QString& Entidade) { return call<int>("Nova_Chave", Entidade); }
-QString TDtm_geral::Selecionar_nome_cliente(int CodCli) { return call<QString>("Selecionar_nome_cliente", CodCli); }
-QDateTime TDtm_geral::Seleciona_DataHora_servidor() { return call<QDateTime>("Seleciona_DataHora_servidor"); }
+} // namespace
+
+int TDtm_geral::Nova_Chave(const QString& Entidade) { return call<"Nova_Chave", int>(*m_sck_taskarion, Entidade); }
+QString TDtm_geral::Selecionar_nome_cliente(int CodCli) { return call<"Selecionar_nome_cliente", QString>(*m_sck_taskarion, CodCli); }
+QDateTime TDtm_geral::Seleciona_DataHora_servidor() { return call<"Seleciona_DataHora_servidor", QDateTime>(*m_sck_taskarion); }
 QString TDtm_geral::Selecionar_nome_tecnico(int CodTecnico)
 {
-    return call<QString>("Selecionar_nome_tecnico", CodTecnico);
+    return call<"Selecionar_nome_tecnico", QString>(*m_sck_taskarion, CodTecnico);
 }
-void TDtm_geral::Selecionar_Items_Taskarion(int CodOrder) { call("Selecionar_Items_Taskarion", CodOrder); }
-int TDtm_geral::Nova_SeqItem(int CodOrder) { return call<int>("Nova_SeqItem", CodOrder); }
-void TDtm_geral::Selecionar_Suplies(int CodOrder, int SeqItem) { call("Selecionar_Suplies", CodOrder, SeqItem); }
-int TDtm_geral::Nova_SeqSuplie(int CodOrder, int SeqItem) { return call<int>("Nova_SeqSuplie", CodOrder, SeqItem); }
+void TDtm_geral::Selecionar_Items_Taskarion(int CodOrder) { call<"Selecionar_Items_Taskarion">(*m_sck_taskarion, CodOrder); }
+int TDtm_geral::Nova_SeqItem(int CodOrder) { return call<"Nova_SeqItem", int>(*m_sck_taskarion, CodOrder); }
+void TDtm_geral::Selecionar_Suplies(int CodOrder, int SeqItem) { call<"Selecionar_Suplies">(*m_sck_taskarion, CodOrder, SeqItem); }
+int TDtm_geral::Nova_SeqSuplie(int CodOrder, int SeqItem) { return call<"Nova_SeqSuplie", int>(*m_sck_taskarion, CodOrder, SeqItem); }
 QString TDtm_geral::Selecionar_descricao_produto(int CodPart)
 {
-    return call<QString>("Selecionar_descricao_produto", CodPart);
+    return call<"Selecionar_descricao_produto", QString>(*m_sck_taskarion, CodPart);
 }
 void TDtm_geral::Selecionar_items_servico(int CodOrder, int SeqItem)
 {
-    call("Selecionar_items_servico", CodOrder, SeqItem);
+    call<"Selecionar_items_servico">(*m_sck_taskarion, CodOrder, SeqItem);
 }
-int TDtm_geral::Nova_SeqServico(int CodOrder, int SeqItem) { return call<int>("Nova_SeqServico", CodOrder, SeqItem); }
+int TDtm_geral::Nova_SeqServico(int CodOrder, int SeqItem) { return call<"Nova_SeqServico", int>(*m_sck_taskarion, CodOrder, SeqItem); }
 QString TDtm_geral::Selecionar_Nome_Servico(int CodService)
 {
-    return call<QString>("Selecionar_Nome_Servico", CodService);
+    return call<"Selecionar_Nome_Servico", QString>(*m_sck_taskarion, CodService);
 }
-double TDtm_geral::Selecionar_valor_produto(int CodPart) { return call<double>("Selecionar_valor_produto", CodPart); }
+double TDtm_geral::Selecionar_valor_produto(int CodPart) { return call<"Selecionar_valor_produto", double>(*m_sck_taskarion, CodPart); }
 bool TDtm_geral::usuario_valido(const QString& User, const QString& password)
 {
-    return call<bool>("usuario_valido", User, password);
+    return call<"usuario_valido", bool>(*m_sck_taskarion, User, password);
 }
-int TDtm_geral::CodUsu(const QString& User) { return call<int>("CodUsu", User); }
-QString TDtm_geral::Nome_Usuario(int CodUsu) { return call<QString>("Nome_Usuario", CodUsu); }
-bool TDtm_geral::Existe_Usuario(const QString& User) { return call<bool>("Existe_Usuario", User); }
+int TDtm_geral::CodUsu(const QString& User) { return call<"CodUsu", int>(*m_sck_taskarion, User); }
+QString TDtm_geral::Nome_Usuario(int CodUsu) { return call<"Nome_Usuario", QString>(*m_sck_taskarion, CodUsu); }
+bool TDtm_geral::Existe_Usuario(const QString& User) { return call<"Existe_Usuario", bool>(*m_sck_taskarion, User); }
 bool TDtm_geral::Existe_Usuario_alterando(const QString& User, int CodUsu)
 {
-    return call<bool>("Existe_Usuario_alterando", User, CodUsu);
+    return call<"Existe_Usuario_alterando", bool>(*m_sck_taskarion, User, CodUsu);
 }
 void TDtm_geral::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const QDateTime& Datfim)
 {
-    call("Filtrar_Ordens_entre_Datas", DatIni, Datfim);
+    call<"Filtrar_Ordens_entre_Datas">(*m_sck_taskarion, DatIni, Datfim);
 }
 void TDtm_geral::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus)
 {
-    call("Filtrar_Ordens_pelo_status_e_Data", DatIni, Datfim, CodStatus);
+    call<"Filtrar_Ordens_pelo_status_e_Data">(*m_sck_taskarion, DatIni, Datfim, CodStatus);
 }
-void TDtm_geral::Filtrar_Ordens_pelo_cliente(int CodCli) { call("Filtrar_Ordens_pelo_cliente", CodCli); }
-bool TDtm_geral::Existe_Admin() { return call<bool>("Existe_Admin"); }
+void TDtm_geral::Filtrar_Ordens_pelo_cliente(int CodCli) { call<"Filtrar_Ordens_pelo_cliente">(*m_sck_taskarion, CodCli); }
+bool TDtm_geral::Existe_Admin() { return call<"Existe_Admin", bool>(*m_sck_taskarion); }
 int TDtm_geral::Administrador_cadastrado_ok(const QString& Nome, const QString& User, const QString& pass)
 {
-    return call<int>("Administrador_cadastrado_ok", Nome, User, pass);
+    return call<"Administrador_cadastrado_ok", int>(*m_sck_taskarion, Nome, User, pass);
 }
-void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart) { call("Aumentar_estoque", Quantidade, CodPart); }
-void TDtm_geral::Diminuir_estoque(double Quantidade, int CodPart) { call("Diminuir_estoque", Quantidade, CodPart); }
+void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart) { call<"Aumentar_estoque">(*m_sck_taskarion, Quantidade, CodPart); }
+void TDtm_geral::Diminuir_estoque(double Quantidade, int CodPart) { call<"Diminuir_estoque">(*m_sck_taskarion, Quantidade, CodPart); }
 void TDtm_geral::Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri,
                                           int CodUsu)
 {
-    call("Registrar_historico_part", CodPart, Quantidade, tipomov, descri, CodUsu);
+    call<"Registrar_historico_part">(*m_sck_taskarion, CodPart, Quantidade, tipomov, descri, CodUsu);
 }
 bool TDtm_geral::Computador_existe_na_lista_computadores(const QString& Computador)
 {
-    return call<bool>("Computador_existe_na_lista_computadores", Computador);
+    return call<"Computador_existe_na_lista_computadores", bool>(*m_sck_taskarion, Computador);
 }
-void TDtm_geral::Filtrar_Ordens_pelo_status(int CodStatus) { call("Filtrar_Ordens_pelo_status", CodStatus); }
-void TDtm_geral::Ativar_empresa_selecionada(int CodEmp) { call("Ativar_empresa_selecionada", CodEmp); }
-bool TDtm_geral::Acesso_Ok(int TipoUsu, const QString& Campo) { return call<bool>("Acesso_Ok", TipoUsu, Campo); }
-int TDtm_geral::Tipo_Usu(int CodUsu) { return call<int>("Tipo_Usu", CodUsu); }
+void TDtm_geral::Filtrar_Ordens_pelo_status(int CodStatus) { call<"Filtrar_Ordens_pelo_status">(*m_sck_taskarion, CodStatus); }
+void TDtm_geral::Ativar_empresa_selecionada(int CodEmp) { call<"Ativar_empresa_selecionada">(*m_sck_taskarion, CodEmp); }
+bool TDtm_geral::Acesso_Ok(int TipoUsu, const QString& Campo) { return call<"Acesso_Ok", bool>(*m_sck_taskarion, TipoUsu, Campo); }
+int TDtm_geral::Tipo_Usu(int CodUsu) { return call<"Tipo_Usu", int>(*m_sck_taskarion, CodUsu); }
 void TDtm_geral::Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim)
 {
-    call("Filtrar_Ordens_entre_numeros", OrdemIni, OrdemFim);
+    call<"Filtrar_Ordens_entre_numeros">(*m_sck_taskarion, OrdemIni, OrdemFim);
 }
 // Aberto goes by value; the wire carries values and references alike.
 void TDtm_geral::Registra_Status_Taskarion(int CodOrder, bool Aberto, int CodUsu)
 {
-    call("Registra_Status_Taskarion", CodOrder, Aberto, CodUsu);
+    call<"Registra_Status_Taskarion">(*m_sck_taskarion, CodOrder, Aberto, CodUsu);
 }
 bool TDtm_geral::Status_atual_Taskarion_aberto(int CodOrder, int CodUsu)
 {
-    return call<bool>("Status_atual_Taskarion_aberto", CodOrder, CodUsu);
+    return call<"Status_atual_Taskarion_aberto", bool>(*m_sck_taskarion, CodOrder, CodUsu);
 }
-void TDtm_geral::Selecionar_taskarionstatus(int CodOrder) { call("Selecionar_taskarionstatus", CodOrder); }
+void TDtm_geral::Selecionar_taskarionstatus(int CodOrder) { call<"Selecionar_taskarionstatus">(*m_sck_taskarion, CodOrder); }
 void TDtm_geral::Selecionar_items_atualizados_no_estoque(int CodOrder, int CodFecha)
 {
-    call("Selecionar_items_atualizados_no_estoque", CodOrder, CodFecha);
+    call<"Selecionar_items_atualizados_no_estoque">(*m_sck_taskarion, CodOrder, CodFecha);
 }
 void TDtm_geral::Refundar(int CodOrder, int SeqReg, int SeqHistRefund)
 {
-    call("Refundar", CodOrder, SeqReg, SeqHistRefund);
+    call<"Refundar">(*m_sck_taskarion, CodOrder, SeqReg, SeqHistRefund);
 }
 bool TDtm_geral::Possivel_Refundar(int CodOrder, int SeqReg, int SeqHistRefund)
 {
-    return call<bool>("Possivel_Refundar", CodOrder, SeqReg, SeqHistRefund);
+    return call<"Possivel_Refundar", bool>(*m_sck_taskarion, CodOrder, SeqReg, SeqHistRefund);
 }
 void TDtm_geral::Verificar_se_correto_Seqhistrefund(int CodOrder, int CodFecha)
 {
-    call("Verificar_se_correto_Seqhistrefund", CodOrder, CodFecha);
+    call<"Verificar_se_correto_Seqhistrefund">(*m_sck_taskarion, CodOrder, CodFecha);
 }
-int TDtm_geral::Nova_Chave_MailBox(int CodUsu) { return call<int>("Nova_Chave_MailBox", CodUsu); }
+int TDtm_geral::Nova_Chave_MailBox(int CodUsu) { return call<"Nova_Chave_MailBox", int>(*m_sck_taskarion, CodUsu); }
 
 } // namespace tk::client

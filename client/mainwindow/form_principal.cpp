@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
 #include "shared/form_sobre.h"
+#include "shared/interface/rightsgroups.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -178,7 +179,7 @@ void TForm_Principal::showEvent(QShowEvent* event)
 void TForm_Principal::PrepareMainWindow()
 {
     // Without the view right the list stays empty, without a word.
-    if (!m_geral.Acesso_Ok(m_geral.CurrentUserType(), QStringLiteral("C_1")))
+    if (!m_geral.Acesso_Ok(m_geral.CurrentUserType(), QLatin1String(tk::iface::rightsGroup("Taskarion").view)))
         m_taskarions.Cds_Taskarions().close();
     ShowOrderCount();
     ShowComputerName();

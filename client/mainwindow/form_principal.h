@@ -51,6 +51,10 @@ public:
     void ShowAbout();
     // Fetches the list again under the selection last made; nothing when the list is closed.
     void RefreshOrders();
+    // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
+    void ExportGrid(tk::ui::DataGrid& grid);
+    // The wait window over this window: true shows it, false closes it; callers pair the calls.
+    void ShowProcessing(bool show);
 
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }

@@ -4,6 +4,8 @@
 #include "client/connection/dtm_geral.h"
 #include "client/signin/form_newadministrator.h"
 
+#include "shared/interface/rightsgroups.h"
+
 #include "platform/ui/modal.h"
 #include "platform/ui/silentabort.h"
 
@@ -14,19 +16,40 @@ namespace tk::client {
 
 namespace {
 
-// The view rights, in the order they are asked, and the entry each hides: a File-menu entry or a
-// button under the list, found by its object name once the command behind it is part of the window.
+QString text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// The entries the view rights hide, in the order the rights are asked: a File-menu entry or a button
+// under the list, found by its object name once the command behind it is part of the window.
 struct ViewRight
 {
-    const char* flag;
+    std::string_view flag;
     const char* entry;
 };
+
+constexpr std::string_view viewOf(std::string_view group)
+{
+    return tk::iface::rightsGroup(group).view;
+}
+
 constexpr ViewRight kViewRights[] = {
-    {"c_5", "mnuUsers"},          {"C_9", "mnuParts"},     {"C_13", "mnuCategoryParts"},
-    {"C_17", "mnuUsersType"},     {"C_21", "mnuStatus"},   {"C_25", "mnuTaskarionCategories"},
-    {"C_29", "mnuClients"},       {"C_33", "mnuCompany"},  {"C_37", "mnuContracts"},
-    {"C_41", "mnuVendors"},       {"C_45", "mnuTechs"},    {"C_49", "mnuTravelRates"},
-    {"C_53", "mnuServices"},      {"c_57", "TeButton8"},   {"c_58", "TeButton9"},
+    {viewOf("User"), "mnuUsers"},
+    {viewOf("Part"), "mnuParts"},
+    {viewOf("Part Category"), "mnuCategoryParts"},
+    {viewOf("User Type"), "mnuUsersType"},
+    {viewOf("Status"), "mnuStatus"},
+    {viewOf("Taskarion Categories"), "mnuTaskarionCategories"},
+    {viewOf("Clients"), "mnuClients"},
+    {viewOf("Company"), "mnuCompany"},
+    {viewOf("Contracts"), "mnuContracts"},
+    {viewOf("Vendors"), "mnuVendors"},
+    {viewOf("Techs"), "mnuTechs"},
+    {viewOf("Travel Rates"), "mnuTravelRates"},
+    {viewOf("Services"), "mnuServices"},
+    {tk::iface::kUpdateSupplyRight, "TeButton8"},
+    {tk::iface::kUndoUpdateSupplyRight, "TeButton9"},
 };
 
 } // namespace
@@ -43,7 +66,7 @@ void TForm_Principal::ShowAccessDenied()
 
 void TForm_Principal::RequireEditPermission()
 {
-    if (HasAccess(m_geral.CurrentUserType(), QStringLiteral("C_3")))
+    if (HasAccess(m_geral.CurrentUserType(), text(tk::iface::rightsGroup("Taskarion").edit)))
         return;
     ShowAccessDenied();
     tk::ui::abortSilently();
@@ -52,7 +75,7 @@ void TForm_Principal::RequireEditPermission()
 void TForm_Principal::ApplyMenuPermissions()
 {
     for (const ViewRight& right : kViewRights) {
-        if (HasAccess(m_geral.CurrentUserType(), QString::fromLatin1(right.flag)))
+        if (HasAccess(m_geral.CurrentUserType(), text(right.flag)))
             continue;
         const QString name = QString::fromLatin1(right.entry);
         if (auto* action = findChild<QAction*>(name))

@@ -15,6 +15,14 @@ Provider* ProviderSet::find(const QString& name) const
     return m_providers.value(name.toLower(), nullptr);
 }
 
+QStringList ProviderSet::names() const
+{
+    QStringList out;
+    for (const Provider* p : m_providers)
+        out << p->name();
+    return out;
+}
+
 Provider& ProviderSet::provider(const QString& name) const
 {
     Provider* p = find(name);

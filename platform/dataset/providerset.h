@@ -3,6 +3,7 @@
 #include "platform/dataset/provideraccess.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace tk::dataset {
 
@@ -16,6 +17,7 @@ public:
     void add(Provider& provider);
     Provider* find(const QString& name) const;
     Provider& provider(const QString& name) const; // DataSetError "Provider 'x' not found"
+    QStringList names() const;                     // as each provider spells its name
 
     QByteArray getRecords(const QString& provider, int count, bool fresh) override;
     QByteArray applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors) override;

@@ -103,4 +103,12 @@ bool Session::hasColumn(const QString& table, const QString& column) const
     return false;
 }
 
+void Session::setQueryOnly(bool on)
+{
+    if (on == m_queryOnly)
+        return;
+    execute(on ? QStringLiteral("PRAGMA query_only=1") : QStringLiteral("PRAGMA query_only=0"));
+    m_queryOnly = on;
+}
+
 } // namespace tk::db

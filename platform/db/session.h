@@ -51,6 +51,10 @@ public:
 
     int transactionDepth() const { return m_depth; }
 
+    // While on, the engine refuses every statement that would change the database.
+    void setQueryOnly(bool on);
+    bool queryOnly() const { return m_queryOnly; }
+
     // Throws DbError with the engine's message and code for a failed SQLite call.
     void check(int rc, const QString& sql = {}) const;
 
@@ -59,6 +63,7 @@ private:
     sqlite3* m_db = nullptr;
     SessionSettings m_settings;
     int m_depth = 0;
+    bool m_queryOnly = false;
 };
 
 } // namespace tk::db

@@ -3,6 +3,7 @@
 #include "platform/db/session.h"
 
 #include <QDebug>
+#include <utility>
 #include <sqlite3.h>
 
 namespace tk::db {
@@ -23,6 +24,10 @@ Transaction::Transaction(Session& session, Mode mode)
     else
         m_session.execute(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_session.m_depth = m_level;
+    if (m_level == 1 && mode == Mode::ReadOnly && !m_session.queryOnly()) {
+        m_session.setQueryOnly(true);
+        m_endsQueryOnly = true;
+    }
 }
 
 Transaction::~Transaction()
@@ -43,16 +48,25 @@ void Transaction::commit()
     if (m_session.m_depth != m_level)
         throw DbError(QStringLiteral("A nested transaction is still open"));
     m_session.execute(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint(m_level));
+    end();
+}
+
+void Transaction::end()
+{
     m_done = true;
     m_session.m_depth = m_level - 1;
+    if (m_endsQueryOnly) {
+        m_endsQueryOnly = false;
+        m_session.setQueryOnly(false);
+    }
 }
 
 void Transaction::rollback()
 {
     if (m_done)
         return;
-    m_done = true;
-    m_session.m_depth = m_level - 1;
+    const bool endsQueryOnly = std::exchange(m_endsQueryOnly, false);
+    end();
     if (m_level == 1) {
         // Some errors (a full disk, an I/O error) end the transaction inside the engine already.
         if (!sqlite3_get_autocommit(m_session.handle()))
@@ -61,6 +75,8 @@ void Transaction::rollback()
         m_session.execute(QStringLiteral("ROLLBACK TO ") + savepoint(m_level));
         m_session.execute(QStringLiteral("RELEASE ") + savepoint(m_level));
     }
+    if (endsQueryOnly)
+        m_session.setQueryOnly(false);
 }
 
 } // namespace tk::db

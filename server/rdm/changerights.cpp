@@ -1,52 +1,15 @@
 #include "server/rdm/changerights.h"
 
-#include <algorithm>
+#include "shared/interface/serverclass.h"
+
 #include <stdexcept>
 
 namespace tk::server {
 
 namespace {
 
-enum class Action { Insert, Edit, Delete };
-
-struct ProviderRights
-{
-    const char* provider;
-    QStringList insert, edit, remove;
-    bool administratorOnly = false;
-};
-
-// The rights each client command checks before its change is sent. A new work order passes two checks
-// (starting it and saving it); item and line commands all go through the work-order edit right; the
-// registered computers are kept by administrators only; mailboxes have no command that checks a right.
-const QList<ProviderRights>& providerRights()
-{
-    static const QList<ProviderRights> table = {
-        {"dsp_Taskarions", {"C_2", "C_3"}, {"C_3"}, {"C_4"}},
-        {"dsp_items", {"C_3"}, {"C_3"}, {"C_3"}},
-        {"dsp_suplies", {"C_3"}, {"C_3"}, {"C_3"}},
-        {"dsp_workservices", {"C_3"}, {"C_3"}, {"C_3"}},
-        {"dsp_users", {"C_6"}, {"C_7"}, {"C_8"}},
-        {"dsp_parts", {"C_10"}, {"C_11"}, {"C_12"}},
-        {"dsp_categopart", {"C_14"}, {"C_15"}, {"C_16"}},
-        {"dsp_tipusu", {"C_18"}, {"C_19"}, {"C_20"}},
-        {"dsp_status", {"c_22"}, {"c_23"}, {"c_24"}},
-        {"dsp_categoria", {"C_26"}, {"C_27"}, {"C_28"}},
-        {"dsp_clientes", {"C_30"}, {"C_31"}, {"C_32"}},
-        {"dsp_corporate", {"C_34"}, {"C_35"}, {"C_36"}},
-        {"dsp_contracts", {"C_38"}, {"C_39"}, {"C_40"}},
-        {"dsp_vendors", {"C_42"}, {"C_43"}, {"C_44"}},
-        {"dsp_techs", {"C_46"}, {"C_47"}, {"C_48"}},
-        {"dsp_travelrate", {"C_50"}, {"C_51"}, {"C_52"}},
-        {"dsp_serviceslist", {"C_54"}, {"C_55"}, {"C_56"}},
-        {"dsp_pcs", {}, {}, {}, true},
-        {"dsp_mailboxes", {}, {}, {}},
-    };
-    return table;
-}
-
 // Setting a user's type is granting that type's rights: it needs the right to edit user types.
-const QString kUserTypeRight = QStringLiteral("C_19");
+const QString kUserTypeRight = QLatin1String(tk::iface::rightsGroup("User Type").edit);
 
 // A field of a change's values, found without regard to case; invalid when absent.
 QVariant field(const QVariantMap& values, const QString& name)
@@ -67,18 +30,19 @@ bool isCode(const QVariant& v, int code)
     return v.isValid() && !v.isNull() && v.toLongLong() == code;
 }
 
-Action actionOf(const RowChange& change)
+tk::iface::ProviderAction actionOf(const RowChange& change)
 {
+    using tk::iface::ProviderAction;
     switch (change.kind) {
     case ChangeKind::Insert:
-        return Action::Insert;
+        return ProviderAction::Insert;
     case ChangeKind::Delete:
-        return Action::Delete;
+        return ProviderAction::Delete;
     case ChangeKind::Modify:
         break;
     }
     const QVariant excluido = field(change.newValues, QStringLiteral("c_excluido"));
-    return !excluido.isNull() && excluido.toBool() ? Action::Delete : Action::Edit;
+    return !excluido.isNull() && excluido.toBool() ? ProviderAction::Delete : ProviderAction::Edit;
 }
 
 bool setsUserType(const RowChange& change)
@@ -106,24 +70,26 @@ bool touchesAdministratorType(const RowChange& change)
 
 ChangeRule changeRule(const RowChange& change)
 {
-    const auto& table = providerRights();
-    const auto entry = std::find_if(table.cbegin(), table.cend(), [&](const ProviderRights& p) {
-        return change.provider.compare(QLatin1String(p.provider), Qt::CaseInsensitive) == 0;
-    });
-    if (entry == table.cend())
+    using tk::iface::ChangesBy;
+    using tk::iface::ProviderAction;
+    const QByteArray name = change.provider.toLatin1();
+    const tk::iface::ProviderInfo* entry =
+        tk::iface::findProvider(tk::iface::kRdm_Taskarions, std::string_view(name.constData(), name.size()));
+    if (!entry || entry->changesBy == ChangesBy::Nobody)
         throw std::invalid_argument(
             QStringLiteral("Provider '%1' accepts no changes").arg(change.provider).toStdString());
 
-    const Action action = actionOf(change);
+    const ProviderAction action = actionOf(change);
     ChangeRule rule;
-    rule.administratorOnly = entry->administratorOnly;
-    rule.rights = action == Action::Insert ? entry->insert : action == Action::Edit ? entry->edit : entry->remove;
+    rule.administratorOnly = entry->changesBy == ChangesBy::AdministratorsOnly;
+    for (std::string_view right : entry->rights(action).list())
+        rule.rights.append(QString::fromLatin1(right.data(), qsizetype(right.size())));
 
-    const QString provider = QLatin1String(entry->provider);
+    const QString provider = QString::fromLatin1(entry->name.data(), qsizetype(entry->name.size()));
     if (provider == QLatin1String("dsp_users") && setsUserType(change) && !rule.rights.contains(kUserTypeRight))
         rule.rights.append(kUserTypeRight);
     if (provider == QLatin1String("dsp_tipusu") && touchesAdministratorType(change))
-        rule.refusal = action == Action::Delete ? QStringLiteral("The Administrator type cannot be deleted!")
+        rule.refusal = action == ProviderAction::Delete ? QStringLiteral("The Administrator type cannot be deleted!")
                                                 : QStringLiteral("The Administrator type cannot be changed!");
     return rule;
 }

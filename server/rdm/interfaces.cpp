@@ -9,9 +9,12 @@ QString text(std::string_view s)
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-std::optional<tk::remoting::VariantKind> resultKind(ValueKind kind)
+} // namespace
+
+std::optional<tk::remoting::VariantKind> variantKind(tk::iface::ValueKind kind)
 {
     using tk::remoting::VariantKind;
+    using tk::iface::ValueKind;
     switch (kind) {
     case ValueKind::None: return std::nullopt;
     case ValueKind::Integer: return VariantKind::Integer;
@@ -23,23 +26,28 @@ std::optional<tk::remoting::VariantKind> resultKind(ValueKind kind)
     return std::nullopt;
 }
 
-} // namespace
-
-tk::remoting::InterfaceDescription describeInterface(const ServerClass& serverClass)
+tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClass& serverClass)
 {
     tk::remoting::InterfaceDescription d;
     d.name = text(serverClass.interfaceName);
     d.iid = QUuid::fromString(text(serverClass.iid));
-    for (const MethodInfo& m : serverClass.methods) {
+    for (const tk::iface::MethodInfo& m : serverClass.methods) {
         tk::remoting::MethodDescription md;
         md.dispId = m.dispId;
         md.name = text(m.name);
-        for (const MethodParam& p : m.params())
+        for (const tk::iface::MethodParam& p : m.params())
             md.parameters << text(p.name);
-        md.result = resultKind(m.result);
+        md.result = variantKind(m.result);
         d.methods << md;
     }
     return d;
+}
+
+tk::db::Transaction::Mode transactionMode(const tk::iface::ServerClass& serverClass, const QString& method)
+{
+    const QByteArray name = method.toLatin1();
+    const tk::iface::MethodInfo* m = tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    return m && m->writes() ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
 }
 
 } // namespace tk::server

@@ -6,7 +6,7 @@ namespace tk::server {
 const tk::remoting::MethodTable<TRdm_Reports>& TRdm_Reports::methodTable()
 {
     static const auto table = [] {
-        tk::remoting::MethodTable<TRdm_Reports> t(describeInterface(kRdm_Reports));
+        tk::remoting::MethodTable<TRdm_Reports> t(describeInterface(tk::iface::kRdm_Reports));
         t.bind("Selecionar_Cliente", &TRdm_Reports::Selecionar_Cliente)
             .bind("Selecionar_Todos_Clientes", &TRdm_Reports::Selecionar_Todos_Clientes);
         return t;

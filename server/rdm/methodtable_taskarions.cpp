@@ -1,8 +1,6 @@
 #include "server/rdm/interfaces.h"
 #include "server/rdm/rdm_taskarions.h"
 
-#include <QSet>
-
 namespace tk::server {
 
 using tk::remoting::Variant;
@@ -11,7 +9,7 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
 {
     using R = TRdm_Taskarions;
     static const auto table = [] {
-        tk::remoting::MethodTable<R> t(describeInterface(kRdm_Taskarions));
+        tk::remoting::MethodTable<R> t(describeInterface(tk::iface::kRdm_Taskarions));
         t.bind("Nova_Chave", &R::Nova_Chave)
             .bind("Nova_SeqItem", &R::Nova_SeqItem)
             .bind("Nova_SeqSuplie", &R::Nova_SeqSuplie)
@@ -65,35 +63,13 @@ const tk::remoting::MethodTable<TRdm_Taskarions>& TRdm_Taskarions::methodTable()
     return table;
 }
 
-namespace {
-
-// The methods that change stored data, or may: the first look at an order's state writes its open
-// event. The others only read (or prepare this connection's next fetch) and run without taking the
-// write lock; a call begun as a reader cannot write once another connection holds the lock.
-bool writesData(const QString& method)
-{
-    static const QSet<QString> writing = [] {
-        QSet<QString> names;
-        for (const char* n : {"Nova_Chave", "Nova_SeqItem", "Nova_SeqSuplie", "Nova_SeqServico", "Nova_Chave_MailBox",
-                              "Administrador_cadastrado_ok", "Ativar_empresa_selecionada", "Aumentar_estoque",
-                              "Diminuir_estoque", "Registrar_historico_part", "Atualizar_Estoque",
-                              "Registra_Status_Taskarion", "Status_atual_Taskarion_aberto", "Chave_KeyHistClose",
-                              "Verificar_se_correto_Seqhistrefund", "Refundar"})
-            names.insert(QString::fromLatin1(n).toLower());
-        return names;
-    }();
-    return writing.contains(method.toLower());
-}
-
-} // namespace
-
 Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
 {
     m_rightsThisCall.clear();
     if (providerCalls() && providerCalls()->handles(method))
         return providerCalls()->invoke(method, args);
-    const auto mode = writesData(method) ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
-    return runMethod([&] { return methodTable().invoke(*this, method, args); }, mode);
+    return runMethod([&] { return methodTable().invoke(*this, method, args); },
+                     transactionMode(tk::iface::kRdm_Taskarions, method));
 }
 
 } // namespace tk::server

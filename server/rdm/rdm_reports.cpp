@@ -13,7 +13,7 @@ TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
     , dts_clientes(QStringLiteral("dts_clientes"), qry_clientes)
 {
     // This connection has no signed-in user and serves a report: nothing may be written through it.
-    m_session->execute(QStringLiteral("PRAGMA query_only=1"));
+    m_session->setQueryOnly(true);
     qry_clientes.setSql("Select * from clientes where c_excluido=false order by C_Nome ");
     qry_Order_by_client.setSql(
         "Select C_codwork , c_Datareg from taskarions where c_codcli=:C_CodCli and c_excluido=false");

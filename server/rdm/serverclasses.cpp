@@ -2,7 +2,6 @@
 
 #include "server/database/databasefile.h"
 #include "server/rdm/callgate.h"
-#include "server/rdm/classids.h"
 #include "server/rdm/interfaces.h"
 #include "server/rdm/rdm_reports.h"
 #include "server/rdm/rdm_taskarions.h"
@@ -27,7 +26,7 @@ void updateClassRegistration(bool registering, const tk::remoting::ServerClass& 
 }
 
 template<class Module>
-tk::remoting::ServerClass describe(const ServerClass& identity)
+tk::remoting::ServerClass describe(const tk::iface::ServerClass& identity)
 {
     tk::remoting::ServerClass c;
     c.clsid = QUuid::fromString(text(identity.clsid));
@@ -42,7 +41,7 @@ tk::remoting::ServerClass describe(const ServerClass& identity)
 
 QList<tk::remoting::ServerClass> serverClasses()
 {
-    return {describe<TRdm_Taskarions>(kRdm_Taskarions), describe<TRdm_Reports>(kRdm_Reports)};
+    return {describe<TRdm_Taskarions>(tk::iface::kRdm_Taskarions), describe<TRdm_Reports>(tk::iface::kRdm_Reports)};
 }
 
 } // namespace tk::server

@@ -77,8 +77,8 @@ TEST_F(DtmGeralTest, AHostNameReplacesTheAddressOnBothConnections)
 TEST_F(DtmGeralTest, EachConnectionAsksForItsOwnServerObject)
 {
     TDtm_geral geral;
-    EXPECT_EQ(geral.sck_taskarion().serverGuid(), QString::fromLatin1(tk::server::kRdm_Taskarions.clsid.data()));
-    EXPECT_EQ(geral.sck_Reports().serverGuid(), QString::fromLatin1(tk::server::kRdm_Reports.clsid.data()));
+    EXPECT_EQ(geral.sck_taskarion().serverGuid(), QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
+    EXPECT_EQ(geral.sck_Reports().serverGuid(), QString::fromLatin1(tk::iface::kRdm_Reports.clsid.data()));
     EXPECT_EQ(geral.sck_taskarion().serverName(), "TaskarionServer.Rdm_Taskarions");
     EXPECT_EQ(geral.sck_Reports().serverName(), "TaskarionServer.Rdm_Reports");
     EXPECT_FALSE(geral.Existe_Admin());

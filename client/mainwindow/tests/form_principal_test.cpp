@@ -3,7 +3,7 @@
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/statuspanels.h"
-#include "client/testsupport/clientfixture.h"
+#include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/valuecodec.h"
 #include "platform/ui/grid/datagrid.h"
@@ -17,37 +17,9 @@ using tk::client::TForm_Principal;
 
 namespace {
 
-const QDate kToday(2024, 3, 5);
-const QDateTime kNow = tk::db::wallClock(kToday, QTime(10, 0));
-
-class MainWindow : public ClientFixture
+class MainWindow : public MainWindowFixture
 {
 protected:
-    std::unique_ptr<TDtm_geral> geral;
-    std::unique_ptr<TDtm_Taskarions> taskarions;
-    std::unique_ptr<TForm_Principal> window;
-
-    void SetUp() override
-    {
-        ClientFixture::SetUp();
-        geral = std::make_unique<TDtm_geral>();
-        geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        taskarions.reset();
-        geral.reset();
-        ClientFixture::TearDown();
-    }
-
-    void createWindow(int screenWidth = 800)
-    {
-        taskarions = std::make_unique<TDtm_Taskarions>(*geral, [] { return kNow; });
-        window = std::make_unique<TForm_Principal>(*geral, *taskarions, screenWidth);
-    }
-
     void showWindow()
     {
         window->show();

@@ -1,7 +1,7 @@
 // The real TaskarionServer as a process: started by the user, by TkSocket on a client's first
 // connection, twice, with a database that fails an upgrade, and with its registration switches.
 #include "server/database/databasefile.h"
-#include "server/rdm/classids.h"
+#include "shared/interface/serverclass.h"
 #include "server/testsupport/serverdatafolder.h"
 
 #include "platform/remoting/classregistration.h"
@@ -44,7 +44,7 @@ bool processEnded(qint64 pid)
     return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
 }
 
-QString clsid(const tk::server::ServerClass& cls)
+QString clsid(const tk::iface::ServerClass& cls)
 {
     return QString::fromLatin1(cls.clsid.data(), qsizetype(cls.clsid.size()));
 }
@@ -139,7 +139,7 @@ protected:
         return files;
     }
 
-    std::unique_ptr<tk::remoting::SocketConnection> client(const tk::server::ServerClass& cls)
+    std::unique_ptr<tk::remoting::SocketConnection> client(const tk::iface::ServerClass& cls)
     {
         auto c = std::make_unique<tk::remoting::SocketConnection>(); // the port comes from SocketPort
         c->setServerGuid(clsid(cls));
@@ -148,7 +148,7 @@ protected:
         return c;
     }
 
-    static bool classRegistered(const tk::server::ServerClass& cls)
+    static bool classRegistered(const tk::iface::ServerClass& cls)
     {
         Registry reg(RootKey::ClassesRoot);
         return reg.keyExists(tk::remoting::classKey(QUuid::fromString(clsid(cls))));
@@ -165,11 +165,11 @@ TEST_F(ServerProgram, TkSocketStartsItOnTheFirstConnectionAndItEndsAfterItsLastO
     start(tkSocket, kTkSocket);
     ASSERT_TRUE(waitUntil([&] { return tkSocketAccepts(); }, 20000));
 
-    auto taskarions = client(tk::server::kRdm_Taskarions);
+    auto taskarions = client(tk::iface::kRdm_Taskarions);
     EXPECT_EQ(taskarions->call("Existe_Admin"), Variant(false));
     const auto server = tk::shell::findProcessByProgramFile(kServer);
     ASSERT_TRUE(server.has_value()) << "the server runs as a process of its own";
-    auto reports = client(tk::server::kRdm_Reports);
+    auto reports = client(tk::iface::kRdm_Reports);
     reports->call("Selecionar_Todos_Clientes");
     EXPECT_EQ(tk::shell::findProcessByProgramFile(kServer)->pid, server->pid) << "one server serves both classes";
 
@@ -238,7 +238,7 @@ class RegistrationSwitch : public ServerProgram, public ::testing::WithParamInte
 TEST_P(RegistrationSwitch, DoesItsWorkAndEndsOrServes)
 {
     ASSERT_EQ(runToEnd({"-RegServer"}), 0);
-    ASSERT_TRUE(classRegistered(tk::server::kRdm_Taskarions));
+    ASSERT_TRUE(classRegistered(tk::iface::kRdm_Taskarions));
 
     if (GetParam().endsAtOnce) {
         EXPECT_EQ(runToEnd({GetParam().argument}), 0);
@@ -247,8 +247,8 @@ TEST_P(RegistrationSwitch, DoesItsWorkAndEndsOrServes)
         start(first, kServer, {GetParam().argument});
         EXPECT_TRUE(waitUntil([] { return serves(); }, 30000));
     }
-    EXPECT_EQ(classRegistered(tk::server::kRdm_Taskarions), GetParam().registeredAfter);
-    EXPECT_EQ(classRegistered(tk::server::kRdm_Reports), GetParam().registeredAfter);
+    EXPECT_EQ(classRegistered(tk::iface::kRdm_Taskarions), GetParam().registeredAfter);
+    EXPECT_EQ(classRegistered(tk::iface::kRdm_Reports), GetParam().registeredAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, RegistrationSwitch,

@@ -170,7 +170,7 @@ TEST_F(ProvidersWireTest, TheReportsConnectionNestsEachClientsLiveOrders)
 {
     exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false), (2, 'Idle', false)");
     exec("insert into taskarions (c_codwork, c_codcli, c_excluido) values (1, 1, false), (2, 1, true)");
-    auto c = connect(tk::server::kRdm_Reports);
+    auto c = connect(tk::iface::kRdm_Reports);
     c->call("Selecionar_Todos_Clientes");
     tk::dataset::RemoteProviderAccess access(*c);
     auto clients = open(access, "dts_clientes");

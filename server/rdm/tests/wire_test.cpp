@@ -46,7 +46,7 @@ TEST_F(WireTest, EachConnectionHasItsOwnObject)
     auto b = signedIn();
     EXPECT_EQ(a->call("Nova_Chave", {QString("TECHS")}), Variant(1));
     EXPECT_EQ(b->call("Nova_Chave", {QString("TECHS")}), Variant(2));
-    auto reports = connect(tk::server::kRdm_Reports);
+    auto reports = connect(tk::iface::kRdm_Reports);
     EXPECT_EQ(reports->call("Selecionar_Todos_Clientes"), Variant());
     EXPECT_EQ(remoteError([&] { reports->call("Nova_Chave", {QString("TECHS")}); }), "Unknown name.");
     EXPECT_EQ(server.liveObjects(), 3);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+#include "client/mainwindow/form_principal.h"
+#include "client/testsupport/clientfixture.h"
+
+#include "platform/db/valuecodec.h"
+
+#include <memory>
+
+// The client's data modules and main window on a real server, signed in as the first
+// administrator, on a clock that stands at 10:00 on 5 March 2024.
+class MainWindowFixture : public ClientFixture
+{
+protected:
+    static inline const QDateTime kNow = tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0));
+
+    std::unique_ptr<tk::client::TDtm_geral> geral;
+    std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;
+    std::unique_ptr<tk::client::TForm_Principal> window;
+
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        geral = std::make_unique<tk::client::TDtm_geral>();
+        geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        taskarions.reset();
+        geral.reset();
+        ClientFixture::TearDown();
+    }
+
+    // The modules select today's work orders as the program's start does.
+    void createWindow(int screenWidth = 800)
+    {
+        taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral, [] { return kNow; });
+        window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, screenWidth);
+    }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace tk::exporting {
+
+struct Column
+{
+    QString caption; // as the header shows it (the field name when the column has no caption)
+    QString field;
+};
+
+struct Cell
+{
+    QString text;   // what the grid shows: look-up names, picture texts, "True"/"False" for checks
+    QVariant value; // the stored value (the code behind a look-up); invalid for NULL
+};
+
+// What an export writes: the columns in their order and every row, each with one cell per column.
+struct Table
+{
+    QList<Column> columns;
+    QList<QList<Cell>> rows;
+};
+
+} // namespace tk::exporting

@@ -26,22 +26,22 @@ tk::dataset::ProviderAccess& ReconnectingAccess::connected(bool opening)
     return m_remote;
 }
 
-QCborMap ReconnectingAccess::getRecords(const QString& provider, int count, bool fresh)
+QByteArray ReconnectingAccess::getRecords(const QString& provider, int count, bool fresh)
 {
     return connected(fresh).getRecords(provider, count, fresh);
 }
 
-QCborMap ReconnectingAccess::applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors)
+QByteArray ReconnectingAccess::applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors)
 {
     return connected(false).applyUpdates(provider, delta, maxErrors);
 }
 
-QCborMap ReconnectingAccess::getParams(const QString& provider)
+QByteArray ReconnectingAccess::getParams(const QString& provider)
 {
     return connected(true).getParams(provider);
 }
 
-QCborMap ReconnectingAccess::rowRequest(const QString& provider, const QCborMap& values)
+QByteArray ReconnectingAccess::rowRequest(const QString& provider, const QByteArray& values)
 {
     return connected(false).rowRequest(provider, values);
 }

@@ -20,10 +20,10 @@ public:
     // Runs after a connection opened again, before anything is fetched; it throws to stop the fetch.
     void setSignInAgain(std::function<void()> step) { m_signInAgain = std::move(step); }
 
-    QCborMap getRecords(const QString& provider, int count, bool fresh) override;
-    QCborMap applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors) override;
-    QCborMap getParams(const QString& provider) override;
-    QCborMap rowRequest(const QString& provider, const QCborMap& values) override;
+    QByteArray getRecords(const QString& provider, int count, bool fresh) override;
+    QByteArray applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors) override;
+    QByteArray getParams(const QString& provider) override;
+    QByteArray rowRequest(const QString& provider, const QByteArray& values) override;
 
 private:
     tk::dataset::ProviderAccess& connected(bool opening);

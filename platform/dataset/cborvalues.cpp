@@ -1,20 +1,23 @@
 #include "platform/dataset/cborvalues.h"
 
+#include "platform/dataset/cborin.h"
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/packet.h"
 #include "platform/dataset/values.h"
 
-#include <QCborMap>
 #include <QDateTime>
 #include <cmath>
+#include <limits>
 
 namespace tk::dataset {
 
+using detail::CborScalar;
+
 namespace {
 
-QCborValue tagged(double automationDate)
+void writeDate(QCborStreamWriter& out, double automationDate)
 {
-    return QCborValue(QCborTag(kAutomationDateTag), automationDate);
+    out.append(QCborTag(kAutomationDateTag));
+    out.append(automationDate);
 }
 
 [[noreturn]] void badValue(const FieldDef& f, const QString& what)
@@ -22,40 +25,19 @@ QCborValue tagged(double automationDate)
     throw DataSetError(QStringLiteral("Field '%1' of kind %2 cannot take %3").arg(f.name, kindName(f.kind), what));
 }
 
-QString describe(const QCborValue& v)
-{
-    if (v.isString())
-        return QStringLiteral("text");
-    if (v.isBool())
-        return QStringLiteral("a Boolean");
-    if (v.isInteger() || v.isDouble())
-        return QStringLiteral("a number");
-    if (v.isByteArray())
-        return QStringLiteral("bytes");
-    if (v.isArray())
-        return QStringLiteral("an array");
-    if (v.isMap())
-        return QStringLiteral("a map");
-    if (v.isTag())
-        return QStringLiteral("a tagged value");
-    return QStringLiteral("this value");
-}
-
 // The number of a date value, tagged or bare.
-double dateNumber(const FieldDef& f, const QCborValue& v)
+double dateNumber(const FieldDef& f, const CborScalar& v)
 {
-    QCborValue inner = v;
-    if (v.isTag()) {
-        if (quint64(v.tag()) != kAutomationDateTag)
-            badValue(f, QStringLiteral("a value tagged %1").arg(quint64(v.tag())));
-        inner = v.taggedValue();
-    }
-    if (!inner.isDouble() && !inner.isInteger())
+    if (v.tagged && v.tag != kAutomationDateTag)
+        badValue(f, QStringLiteral("a value tagged %1").arg(v.tag));
+    if (v.type == CborScalar::Type::Integer)
+        return double(v.integer);
+    if (v.type != CborScalar::Type::Double)
         badValue(f, describe(v));
-    return inner.toDouble();
+    return v.number;
 }
 
-QVariant decodeDate(const FieldDef& f, const QCborValue& v)
+QVariant dateValue(const FieldDef& f, const CborScalar& v)
 {
     const double n = dateNumber(f, v);
     const QDateTime dt = dateTimeFromAutomation(n);
@@ -75,196 +57,163 @@ QVariant decodeDate(const FieldDef& f, const QCborValue& v)
     }
 }
 
-} // namespace
-
-QCborValue encodeValue(FieldKind kind, const QVariant& v)
+QVariant nestedRows(detail::CborIn& in, const FieldDef& f)
 {
-    if (isNullValue(v))
-        return QCborValue(nullptr);
-    switch (kind) {
-    case FieldKind::Integer:
-        if (v.typeId() == QMetaType::Double) { // a float stored in an integer column
-            const double d = v.toDouble();
-            if (d == std::trunc(d) && std::fabs(d) < 9e15)
-                return qint64(d);
-            return d; // not an integer: the receiver refuses it rather than see it rounded
-        }
-        return qint64(v.toLongLong());
-    case FieldKind::Float:
-        return v.toDouble();
-    case FieldKind::Boolean:
-        return v.toBool();
-    case FieldKind::String:
-    case FieldKind::Memo:
-        return v.toString();
-    case FieldKind::Blob:
-        return v.toByteArray();
-    case FieldKind::DateTime:
-        return tagged(toAutomationDate(v.toDateTime()));
-    case FieldKind::Date:
-        return tagged(toAutomationDate(v.toDate()));
-    case FieldKind::Time:
-        return tagged(toAutomationDate(v.toTime()));
-    case FieldKind::DataSet:
-        return v.value<QCborArray>();
-    case FieldKind::Unknown:
-        break;
+    if (!f.nested) { // a field without nested definitions carries nothing readable
+        in.skip();
+        return QVariant::fromValue(NestedRows(std::make_shared<const std::vector<RowValues>>()));
     }
-    return encodeVariant(v);
+    auto rows = std::make_shared<std::vector<RowValues>>();
+    in.enterArray();
+    if (in.containerLength() > 0)
+        rows->reserve(size_t(std::min<qsizetype>(in.containerLength(), 100000)));
+    while (in.hasNext()) {
+        try {
+            rows->push_back(readRow(in, *f.nested));
+        } catch (const DataSetError& e) {
+            throw DataSetError(
+                QStringLiteral("nested row %1 of field '%2': %3").arg(rows->size() + 1).arg(f.name, e.message()));
+        }
+    }
+    in.leave();
+    return QVariant::fromValue(NestedRows(std::move(rows)));
 }
 
-QVariant decodeValue(const FieldDef& f, const QCborValue& v)
+QVariant scalarValue(const FieldDef& f, const CborScalar& v)
 {
-    if (v.isNull() || v.isUndefined())
+    if (v.type == CborScalar::Type::Null && !v.tagged)
         return {};
+    const bool plain = !v.tagged;
     switch (f.kind) {
     case FieldKind::Integer:
-        if (v.isInteger()) {
-            const qint64 n = v.toInteger();
-            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                return int(n);
-            return qlonglong(n);
+        if (plain && v.type == CborScalar::Type::Integer) {
+            if (v.integer >= std::numeric_limits<int>::min() && v.integer <= std::numeric_limits<int>::max())
+                return int(v.integer);
+            return qlonglong(v.integer);
         }
         badValue(f, describe(v));
     case FieldKind::Float:
-        if (v.isDouble()) {
-            if (!std::isfinite(v.toDouble()))
+        if (plain && v.type == CborScalar::Type::Double) {
+            if (!std::isfinite(v.number))
                 badValue(f, QStringLiteral("a number that is not finite"));
-            return v.toDouble();
+            return v.number;
         }
-        if (v.isInteger())
-            return double(v.toInteger());
+        if (plain && v.type == CborScalar::Type::Integer)
+            return double(v.integer);
         badValue(f, describe(v));
     case FieldKind::Boolean:
-        if (!v.isBool())
+        if (!plain || v.type != CborScalar::Type::Bool)
             badValue(f, describe(v));
-        return v.toBool();
+        return v.flag;
     case FieldKind::String:
     case FieldKind::Memo:
-        if (!v.isString())
+        if (!plain || v.type != CborScalar::Type::Text)
             badValue(f, describe(v));
-        return v.toString();
+        return v.text;
     case FieldKind::Blob:
-        if (!v.isByteArray())
+        if (!plain || v.type != CborScalar::Type::Bytes)
             badValue(f, describe(v));
-        return v.toByteArray();
+        return v.bytes;
     case FieldKind::DateTime:
     case FieldKind::Date:
     case FieldKind::Time:
-        return decodeDate(f, v);
-    case FieldKind::DataSet: {
-        if (!v.isArray())
-            badValue(f, describe(v));
-        const QCborArray rows = v.toArray();
-        if (f.nested) { // checked now, so that a nested dataset never meets a bad row later
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                try {
-                    decodeRowValues(*f.nested, rows.at(i));
-                } catch (const DataSetError& e) {
-                    throw DataSetError(
-                        QStringLiteral("nested row %1 of field '%2': %3").arg(i + 1).arg(f.name, e.message()));
-                }
-            }
-        }
-        return QVariant::fromValue(rows);
-    }
+        return dateValue(f, v);
+    case FieldKind::DataSet:
+        badValue(f, describe(v));
     case FieldKind::Unknown:
         break;
     }
-    const QVariant any = decodeVariant(v);
+    const QVariant any = detail::variantOf(v);
     if (!any.isValid())
         badValue(f, describe(v));
     return any;
 }
 
-QCborValue encodeVariant(const QVariant& v)
+} // namespace
+
+void writeValue(QCborStreamWriter& out, const FieldDef& field, const QVariant& v)
 {
-    if (isNullValue(v))
-        return QCborValue(nullptr);
+    if (isNullValue(v)) {
+        out.append(nullptr);
+        return;
+    }
+    switch (field.kind) {
+    case FieldKind::Integer:
+        if (v.typeId() == QMetaType::Double) { // a float stored in an integer column
+            const double d = v.toDouble();
+            if (d == std::trunc(d) && std::fabs(d) < 9e15)
+                out.append(qint64(d));
+            else
+                out.append(d); // not an integer: the receiver refuses it rather than see it rounded
+            return;
+        }
+        out.append(qint64(v.toLongLong()));
+        return;
+    case FieldKind::Float: out.append(v.toDouble()); return;
+    case FieldKind::Boolean: out.append(v.toBool()); return;
+    case FieldKind::String:
+    case FieldKind::Memo: out.append(v.toString()); return;
+    case FieldKind::Blob: out.append(v.toByteArray()); return;
+    case FieldKind::DateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
+    case FieldKind::Date: writeDate(out, toAutomationDate(v.toDate())); return;
+    case FieldKind::Time: writeDate(out, toAutomationDate(v.toTime())); return;
+    case FieldKind::DataSet: {
+        const NestedRows rows = v.value<NestedRows>();
+        out.startArray(rows ? quint64(rows->size()) : 0);
+        if (rows && field.nested)
+            for (const RowValues& r : *rows)
+                writeRow(out, *field.nested, r);
+        out.endArray();
+        return;
+    }
+    case FieldKind::Unknown:
+        break;
+    }
+    writeVariant(out, v);
+}
+
+QVariant readValue(detail::CborIn& in, const FieldDef& field)
+{
+    if (field.kind == FieldKind::DataSet && in.isArray())
+        return nestedRows(in, field);
+    return scalarValue(field, in.readScalar());
+}
+
+void writeVariant(QCborStreamWriter& out, const QVariant& v)
+{
+    if (isNullValue(v)) {
+        out.append(nullptr);
+        return;
+    }
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Bool: out.append(v.toBool()); return;
     case QMetaType::Double:
-    case QMetaType::Float: return v.toDouble();
-    case QMetaType::QString: return v.toString();
-    case QMetaType::QByteArray: return v.toByteArray();
-    case QMetaType::QDateTime: return tagged(toAutomationDate(v.toDateTime()));
-    case QMetaType::QDate: return tagged(toAutomationDate(v.toDate()));
-    case QMetaType::QTime: return tagged(toAutomationDate(v.toTime()));
+    case QMetaType::Float: out.append(v.toDouble()); return;
+    case QMetaType::QString: out.append(v.toString()); return;
+    case QMetaType::QByteArray: out.append(v.toByteArray()); return;
+    case QMetaType::QDateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
+    case QMetaType::QDate: writeDate(out, toAutomationDate(v.toDate())); return;
+    case QMetaType::QTime: writeDate(out, toAutomationDate(v.toTime())); return;
     default:
         if (v.canConvert<qlonglong>())
-            return qint64(v.toLongLong());
-        return QCborValue(nullptr);
+            out.append(qint64(v.toLongLong()));
+        else
+            out.append(nullptr);
     }
 }
 
-QVariant decodeVariant(const QCborValue& v)
+QCborValue encodeValue(FieldKind kind, const QVariant& value)
 {
-    if (v.isInteger()) {
-        const qint64 n = v.toInteger();
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-            return int(n);
-        return qlonglong(n);
-    }
-    if (v.isDouble())
-        return std::isfinite(v.toDouble()) ? QVariant(v.toDouble()) : QVariant();
-    if (v.isBool())
-        return v.toBool();
-    if (v.isString())
-        return v.toString();
-    if (v.isByteArray())
-        return v.toByteArray();
-    if (v.isTag() && quint64(v.tag()) == kAutomationDateTag) {
-        const QDateTime dt = dateTimeFromAutomation(v.taggedValue().toDouble(NAN));
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    return {};
+    QByteArray bytes;
+    QCborStreamWriter out(&bytes);
+    writeValue(out, FieldDef{QString(), kind, 0, false, false, {}}, value);
+    return QCborValue::fromCbor(bytes);
 }
 
-QCborArray encodeFields(const Fields& fields)
+QVariant decodeValue(const FieldDef& field, const QCborValue& value)
 {
-    QCborArray list;
-    for (const FieldDef& f : fields) {
-        if (f.calculated)
-            continue;
-        QCborMap m;
-        m.insert(QStringLiteral("name"), f.name);
-        m.insert(QStringLiteral("kind"), kindName(f.kind));
-        if (f.size > 0)
-            m.insert(QStringLiteral("size"), f.size);
-        if (f.key)
-            m.insert(QStringLiteral("key"), true);
-        if (f.kind == FieldKind::DataSet)
-            m.insert(QStringLiteral("fields"), f.nested ? encodeFields(*f.nested) : QCborArray());
-        list.append(m);
-    }
-    return list;
-}
-
-Fields decodeFields(const QCborValue& value)
-{
-    if (!value.isArray())
-        throw DataSetError(QStringLiteral("The data packet has no list of fields"));
-    Fields fields;
-    for (const QCborValue& item : value.toArray()) {
-        const QCborMap m = item.toMap();
-        FieldDef f;
-        f.name = m.value(QStringLiteral("name")).toString();
-        if (f.name.isEmpty())
-            throw DataSetError(QStringLiteral("A field of the data packet has no name"));
-        bool ok = false;
-        f.kind = kindFromName(m.value(QStringLiteral("kind")).toString(), &ok);
-        if (!ok)
-            throw DataSetError(QStringLiteral("Field '%1' of the data packet has an unknown kind").arg(f.name));
-        const qint64 size = m.value(QStringLiteral("size")).toInteger(0);
-        if (size < 0 || size > 1000000)
-            throw DataSetError(QStringLiteral("Field '%1' of the data packet has a bad size").arg(f.name));
-        f.size = int(size);
-        f.key = m.value(QStringLiteral("key")).toBool(false);
-        if (f.kind == FieldKind::DataSet)
-            f.nested = std::make_shared<const Fields>(decodeFields(m.value(QStringLiteral("fields"))));
-        fields.append(std::move(f));
-    }
-    return fields;
+    detail::CborIn in(value.toCbor(), QStringLiteral("value"));
+    return readValue(in, field);
 }
 
 } // namespace tk::dataset

@@ -1,29 +1,42 @@
 #pragma once
 
-#include "platform/dataset/fielddef.h"
+#include "platform/dataset/packet.h"
 #include "platform/values/automationdate.h"
 
-#include <QCborArray>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QVariant>
 
 namespace tk::dataset {
 
+namespace detail {
+class CborIn;
+}
+
 // Dates, times and date-times travel as the automation date (a float) under the wire's tag.
 using tk::db::kAutomationDateTag;
 
 // One field's value as the packets carry it: null, integer, float, Boolean, text, bytes, a tagged
-// automation date, or for a nested dataset an array of rows.
-QCborValue encodeValue(FieldKind kind, const QVariant& value);
+// automation date, or for a nested dataset an array of rows in the nested fields' order.
+void writeValue(QCborStreamWriter& out, const FieldDef& field, const QVariant& value);
 // The value of a packet for a field of that kind; DataSetError naming the field when it does not fit
 // (a date-time may come tagged or as a bare number; a date must be a whole day, a time within one day).
-QVariant decodeValue(const FieldDef& field, const QCborValue& value);
+// A nested dataset's rows are read and checked here, once: the value is then NestedRows.
+QVariant readValue(detail::CborIn& in, const FieldDef& field);
 
 // A value whose kind no field tells (parameters, expression columns): by its own type.
-QCborValue encodeVariant(const QVariant& value);
-QVariant decodeVariant(const QCborValue& value);
+void writeVariant(QCborStreamWriter& out, const QVariant& value);
 
-QCborArray encodeFields(const Fields& fields);       // calculated fields are left out
-Fields decodeFields(const QCborValue& value);        // DataSetError on a malformed list
+void writeFields(QCborStreamWriter& out, const Fields& fields); // calculated fields are left out
+Fields readFields(detail::CborIn& in);                          // DataSetError on a malformed list
+
+// A row: an array of one value per data field, in field order (calculated fields left out, and read
+// back as NULL). DataSetError without naming the row when it does not fit.
+void writeRow(QCborStreamWriter& out, const Fields& fields, const RowValues& row);
+RowValues readRow(detail::CborIn& in, const Fields& fields);
+
+// The same for one value held in memory.
+QCborValue encodeValue(FieldKind kind, const QVariant& value);
+QVariant decodeValue(const FieldDef& field, const QCborValue& value);
 
 } // namespace tk::dataset

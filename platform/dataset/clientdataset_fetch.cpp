@@ -4,7 +4,6 @@
 #include "platform/dataset/provideraccess.h"
 #include "platform/dataset/values.h"
 
-#include <QCborArray>
 
 namespace tk::dataset {
 
@@ -90,8 +89,7 @@ void ClientDataSet::open()
         return;
     if (m_master)
         throw DataSetError(QStringLiteral("The %1 opens with its master dataset").arg(label()));
-    const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
-    openFromPacket(decodePacket(packet), true);
+    openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true)), true);
     fireAfterScroll();
 }
 
@@ -142,8 +140,7 @@ void ClientDataSet::refresh()
         }
     }
     const qint64 hadFetched = m_fetchedCount;
-    const QCborMap packet = access().getRecords(m_providerName, m_packetRecords, true);
-    openFromPacket(decodePacket(packet, &m_fields), true);
+    openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true), &m_fields), true);
     // As many rows as were here, so that a current row beyond the first packet stays current.
     while (m_fetchedCount < hadFetched && fetchMore()) {
     }
@@ -172,16 +169,17 @@ void ClientDataSet::refreshRecord()
     bool hasKey = false;
     for (const FieldDef& f : m_fields)
         hasKey = hasKey || f.key;
-    QCborMap wanted;
+    FieldValues wanted;
     for (int i = 0; i < m_fields.count(); ++i) {
         const FieldDef& f = m_fields.at(i);
         const bool usable = hasKey ? f.key
                                    : !f.calculated && f.kind != FieldKind::DataSet && f.kind != FieldKind::Blob
                                          && f.kind != FieldKind::Memo;
         if (usable)
-            wanted.insert(f.name, encodeValue(f.kind, row->values[size_t(i)]));
+            wanted.set(f.name, row->values[size_t(i)]);
     }
-    const DataPacket packet = decodePacket(access().rowRequest(m_providerName, wanted), &m_fields);
+    const DataPacket packet =
+        readPacket(access().rowRequest(m_providerName, writeFieldValues(m_fields, wanted)), &m_fields);
     if (packet.rows.empty())
         throw DataSetError(QStringLiteral("Record not found"));
     RowValues values = packet.rows.front();
@@ -219,7 +217,7 @@ bool ClientDataSet::fetchMore()
 {
     if (!isActive() || m_allFetched)
         return false;
-    DataPacket packet = decodePacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
+    DataPacket packet = readPacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
     m_fetchedCount += qint64(packet.rows.size());
     // A packet without rows that claims more would have every loop over the packets ask forever.
     m_allFetched = packet.eof || packet.rows.empty();

@@ -2,16 +2,13 @@
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 
-#include <QCborValue>
 #include <QFile>
 #include <QSaveFile>
 
 namespace tk::dataset {
 
 namespace {
-const QString kFormatKey = QStringLiteral("format");
 const QString kFormat = QStringLiteral("taskarion.dataset");
-const QString kVersionKey = QStringLiteral("version");
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 } // namespace
 
@@ -20,19 +17,18 @@ constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 void ClientDataSet::saveToFile(const QString& path) const
 {
     requireBrowse("save");
-    DataPacket packet;
-    packet.fields = m_fields;
+    std::vector<RowValues> rows;
     for (const auto& r : m_rows)
         if (r->status != RowStatus::Deleted)
-            packet.rows.push_back(r->values);
-    QCborMap map = encodePacket(packet);
-    map.insert(kFormatKey, kFormat);
-    map.insert(kVersionKey, 1);
+            rows.push_back(r->values);
+    PacketInfo info;
+    info.format = kFormat;
+    info.version = 1;
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw DataSetError(QStringLiteral("Cannot write file '%1': %2").arg(path, file.errorString()));
-    file.write(QCborValue(map).toCbor());
+    file.write(writePacket(m_fields, rows, info));
     if (!file.commit())
         throw DataSetError(QStringLiteral("Cannot write file '%1': %2").arg(path, file.errorString()));
 }
@@ -48,20 +44,23 @@ void ClientDataSet::loadFromFile(const QString& path)
         throw DataSetError(QStringLiteral("Cannot read file '%1': %2").arg(path, file.errorString()));
     if (file.size() > kMaxFileSize)
         throw DataSetError(QStringLiteral("File '%1' is too large for a dataset file").arg(path));
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(file.readAll(), &error);
-    const QCborMap map = value.toMap();
-    if (error.error != QCborError::NoError || map.value(kFormatKey).toString() != kFormat)
-        throw DataSetError(QStringLiteral("File '%1' is not a dataset file").arg(path));
-    if (map.value(kVersionKey).toInteger() != 1)
-        throw DataSetError(QStringLiteral("File '%1' has a dataset format this program does not read").arg(path));
+    const QByteArray bytes = file.readAll();
     const bool hasFields = !m_fields.isEmpty();
     DataPacket packet;
+    PacketInfo info;
+    QString failure;
     try {
-        packet = decodePacket(map, hasFields ? &m_fields : nullptr);
+        packet = readPacket(bytes, hasFields ? &m_fields : nullptr, &info);
     } catch (const DataSetError& e) {
-        throw DataSetError(QStringLiteral("File '%1': %2").arg(path, e.message()));
+        failure = e.message();
     }
+    // The mark (written first) is judged first: a file of another kind is that, whatever it holds.
+    if (info.format != kFormat)
+        throw DataSetError(QStringLiteral("File '%1' is not a dataset file").arg(path));
+    if (info.version != 1)
+        throw DataSetError(QStringLiteral("File '%1' has a dataset format this program does not read").arg(path));
+    if (!failure.isNull())
+        throw DataSetError(QStringLiteral("File '%1': %2").arg(path, failure));
     packet.eof = true;
     openFromPacket(packet, false);
     fireAfterScroll();

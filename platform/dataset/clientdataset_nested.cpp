@@ -1,7 +1,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
 
-#include <QCborArray>
 
 namespace tk::dataset {
 
@@ -51,10 +50,9 @@ void ClientDataSet::loadFromMasterRow()
     const FieldDef& def = m_master->m_fields.at(f);
     DataPacket packet;
     packet.fields = *def.nested;
-    const QCborArray rows = m_master->value(f).value<QCborArray>();
-    packet.rows.reserve(size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i) // checked when the master received them
-        packet.rows.push_back(decodeRow(packet.fields, rows.at(i), i + 1));
+    // Decoded and checked when the master's packet arrived; a move of the master only copies them.
+    if (const NestedRows rows = m_master->value(f).value<NestedRows>())
+        packet.rows = *rows;
     openFromPacket(packet, false);
     fireAfterScroll();
 }

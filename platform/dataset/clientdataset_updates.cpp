@@ -82,7 +82,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         changes << c;
     }
     const ApplyResult result =
-        decodeApplyResult(access().applyUpdates(m_providerName, encodeDelta(m_fields, changes), maxErrors));
+        readApplyResult(access().applyUpdates(m_providerName, writeDelta(m_fields, changes), maxErrors));
 
     std::vector<QString> refusals(rows.size());
     for (const auto& r : result.refused)

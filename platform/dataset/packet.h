@@ -2,15 +2,18 @@
 
 #include "platform/dataset/fielddef.h"
 
-#include <QCborMap>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace tk::dataset {
 
 using RowValues = std::vector<QVariant>;
+// The rows of a nested dataset field, decoded once when their packet arrives and shared from then on.
+using NestedRows = std::shared_ptr<const std::vector<RowValues>>;
 
 // A data packet: the fields (in the first packet of a selection), rows in field order, whether the
 // selection has no more rows, and in the first packet the count of the whole selection.
@@ -22,17 +25,24 @@ struct DataPacket
     qint64 selectionCount = -1; // -1 when the packet does not tell
 };
 
-// Rows of a packet, checked against the fields: each row an array of exactly one value per field, of
-// the field's kind. DataSetError naming the row and field otherwise.
-RowValues decodeRow(const Fields& fields, const QCborValue& row, qsizetype rowNumber);
-// The same without naming the row in the error.
-RowValues decodeRowValues(const Fields& fields, const QCborValue& row);
-QCborArray encodeRow(const Fields& fields, const RowValues& row); // calculated fields left out
+// What a packet says besides its rows. A dataset file marks its packet with a format and version.
+struct PacketInfo
+{
+    bool withFields = true;
+    bool eof = true;
+    qint64 selectionCount = -1;
+    QString format;   // files only
+    qint64 version = -1;
+};
 
+// Packets are written and read as a stream, straight from and into rows: no tree of CBOR values is
+// built on either side. Reading checks every row against the fields (one value per field, of the
+// field's kind) and throws DataSetError naming the row and field, keeping nothing of the packet.
+QByteArray writePacket(const Fields& fields, std::span<const RowValues> rows, const PacketInfo& info);
 // The fields come from the packet when it has them, else from `known` (a continuation packet); a
-// packet whose fields differ from `known` is refused.
-DataPacket decodePacket(const QCborMap& packet, const Fields* known = nullptr);
-QCborMap encodePacket(const DataPacket& packet);
+// packet whose fields differ from `known` is refused. `info` receives the packet's other keys as
+// they are read, even when a later part of the packet is refused.
+DataPacket readPacket(const QByteArray& bytes, const Fields* known = nullptr, PacketInfo* info = nullptr);
 
 // Named values of one change, names kept as spelt and looked up without regard to case.
 class FieldValues
@@ -64,9 +74,9 @@ struct Change
     FieldValues newValues;
 };
 
-QCborMap encodeDelta(const Fields& fields, const QList<Change>& changes);
+QByteArray writeDelta(const Fields& fields, const QList<Change>& changes);
 // Every field a change names must be one of `fields` (DataSetError otherwise: the batch is refused).
-QList<Change> decodeDelta(const QCborMap& delta, const Fields& fields);
+QList<Change> readDelta(const QByteArray& delta, const Fields& fields);
 
 struct ApplyResult
 {
@@ -79,7 +89,14 @@ struct ApplyResult
     QList<Refusal> refused;
 };
 
-QCborMap encodeApplyResult(const ApplyResult& result);
-ApplyResult decodeApplyResult(const QCborMap& map);
+QByteArray writeApplyResult(const ApplyResult& result);
+ApplyResult readApplyResult(const QByteArray& bytes);
+
+// {name: value} of some fields, as a record request sends them; a name that is not a field, or a
+// nested one, is refused naming `provider`.
+QByteArray writeFieldValues(const Fields& fields, const FieldValues& values);
+FieldValues readFieldValues(const QByteArray& bytes, const Fields& fields, const QString& provider);
 
 } // namespace tk::dataset
+
+Q_DECLARE_METATYPE(tk::dataset::NestedRows)

@@ -19,11 +19,6 @@ struct Provider::Source
 
 namespace {
 
-const QString kFieldsKey = QStringLiteral("fields");
-const QString kRowsKey = QStringLiteral("rows");
-const QString kEofKey = QStringLiteral("eof");
-const QString kCountKey = QStringLiteral("count");
-
 // The statement in force, ready to be wrapped as a subquery.
 QString innerSql(const db::Query& q)
 {
@@ -132,21 +127,20 @@ namespace {
 constexpr qint64 kBufferedSelection = 5000;
 } // namespace
 
-QCborArray Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
+std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
 {
-    QCborArray rows;
+    std::vector<RowValues> rows;
     for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
-        RowValues row = detail::readRow(cursor, fields, m_details, columns);
+        rows.push_back(detail::readRow(cursor, fields, m_details, columns));
         if (m_outgoingRow) {
-            OutgoingRow out(fields, row);
+            OutgoingRow out(fields, rows.back());
             m_outgoingRow(out);
         }
-        rows.append(encodeRow(fields, row));
     }
     return rows;
 }
 
-QCborMap Provider::getRecords(int count, bool fresh)
+QByteArray Provider::getRecords(int count, bool fresh)
 {
     if (fresh) {
         closeSelection();
@@ -154,43 +148,42 @@ QCborMap Provider::getRecords(int count, bool fresh)
         source();
         m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
-    } else if (!m_selectionOpen || (m_bufferedNext < 0 && !m_cursor->isOpen())) {
+    } else if (!m_selectionOpen || (!m_bufferedNext && !m_cursor->isOpen())) {
         throw DataSetError(QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again")
                                .arg(m_name));
     }
-    QCborMap packet;
-    QCborArray rows;
-    bool eof;
-    if (m_bufferedNext >= 0) {
-        const qsizetype end = count < 0 ? m_buffered.size() : qMin(m_buffered.size(), m_bufferedNext + count);
-        for (; m_bufferedNext < end; ++m_bufferedNext)
-            rows.append(m_buffered.at(m_bufferedNext));
-        eof = m_bufferedNext >= m_buffered.size();
+    PacketInfo info;
+    info.withFields = fresh;
+    QByteArray packet;
+    if (m_bufferedNext) {
+        const size_t from = *m_bufferedNext;
+        const size_t end = count < 0 ? m_buffered.size() : std::min(m_buffered.size(), from + size_t(count));
+        m_bufferedNext = end;
+        info.eof = end >= m_buffered.size();
+        packet = writePacket(m_source->fields, std::span(m_buffered).subspan(from, end - from), info);
     } else {
         db::Query& cursor = *m_cursor;
-        rows = readRows(cursor, m_source->fields, m_source->columns, count);
-        eof = cursor.eof();
+        const std::vector<RowValues> rows = readRows(cursor, m_source->fields, m_source->columns, count);
+        info.eof = cursor.eof();
         if (fresh) {
-            packet.insert(kFieldsKey, encodeFields(m_source->fields));
-            qint64 total = rows.size();
-            if (!eof) { // counted in the same read snapshot as the open selection
+            qint64 total = qint64(rows.size());
+            if (!info.eof) { // counted in the same read snapshot as the open selection
                 db::Query counter(cursor.session());
                 counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
                 copyParams(cursor, counter);
                 counter.open();
                 total = counter.value(0).toLongLong();
             }
-            packet.insert(kCountKey, total);
-            if (!eof && total <= kBufferedSelection) {
+            info.selectionCount = total;
+            if (!info.eof && total <= kBufferedSelection) {
                 m_buffered = readRows(cursor, m_source->fields, m_source->columns, -1);
                 m_bufferedNext = 0;
                 cursor.close();
             }
         }
+        packet = writePacket(m_source->fields, rows, info);
     }
-    packet.insert(kRowsKey, rows);
-    packet.insert(kEofKey, eof);
-    if (eof)
+    if (info.eof)
         closeSelection();
     return packet;
 }
@@ -201,32 +194,32 @@ void Provider::closeSelection()
         m_cursor->close();
     m_cursor = nullptr;
     m_selectionOpen = false;
-    m_buffered = QCborArray();
-    m_bufferedNext = -1;
+    m_buffered.clear();
+    m_bufferedNext.reset();
 }
 
-QCborMap Provider::getParams()
+QByteArray Provider::getParams()
 {
-    QCborMap params;
-    for (const QString& p : m_query.paramNames())
-        params.insert(p, encodeVariant(m_query.param(p)));
-    QCborMap m;
-    m.insert(QStringLiteral("params"), params);
-    return m;
+    QByteArray bytes;
+    QCborStreamWriter out(&bytes);
+    const QStringList names = m_query.paramNames();
+    out.startMap(1);
+    out.append(QLatin1String("params"));
+    out.startMap(quint64(names.size()));
+    for (const QString& p : names) {
+        out.append(p);
+        writeVariant(out, m_query.param(p));
+    }
+    out.endMap();
+    out.endMap();
+    return bytes;
 }
 
-QCborMap Provider::rowRequest(const QCborMap& values)
+QByteArray Provider::rowRequest(const QByteArray& values)
 {
     std::vector<int> columns;
     const Fields fields = describe(nullptr, &columns);
-    FieldValues wanted;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QString name = it.key().toString();
-        const int i = fields.indexOf(name);
-        if (i < 0 || fields.at(i).kind == FieldKind::DataSet)
-            throw DataSetError(QStringLiteral("'%1' is not a field of provider '%2'").arg(name, m_name));
-        wanted.set(fields.at(i).name, decodeValue(fields.at(i), it.value()));
-    }
+    const FieldValues wanted = readFieldValues(values, fields, m_name);
     if (wanted.count() == 0)
         throw DataSetError(QStringLiteral("A record request needs at least one field value"));
 
@@ -242,12 +235,7 @@ QCborMap Provider::rowRequest(const QCborMap& values)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 
     q.open();
-    const QCborArray rows = readRows(q, fields, columns, -1);
-    QCborMap packet;
-    packet.insert(kFieldsKey, encodeFields(fields));
-    packet.insert(kRowsKey, rows);
-    packet.insert(kEofKey, true);
-    return packet;
+    return writePacket(fields, readRows(q, fields, columns, -1), PacketInfo{});
 }
 
 } // namespace tk::dataset

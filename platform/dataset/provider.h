@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QCborArray>
-
-#include "platform/dataset/fielddef.h"
+#include "platform/dataset/packet.h"
 #include "platform/dataset/providerhooks.h"
 
-#include <QCborMap>
+#include <QByteArray>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tk::db {
@@ -85,16 +84,16 @@ public:
     // A packet of at most `count` rows (all when count < 0). `fresh` starts the selection over with
     // the SQL and parameters in force and puts the fields and the count of the whole selection into
     // the packet; otherwise the packet continues the selection the last fresh fetch opened.
-    QCborMap getRecords(int count, bool fresh);
+    QByteArray getRecords(int count, bool fresh);
     // Writes a change batch in one transaction. When more than maxErrors changes are refused
     // (maxErrors < 0: no limit) nothing of the batch is kept. DataSetError for a malformed batch or
     // one naming a field the provider does not have.
-    QCborMap applyUpdates(const QCborMap& delta, int maxErrors);
+    QByteArray applyUpdates(const QByteArray& delta, int maxErrors);
     // The query's parameters with their current values: {"params": {name: value}}.
-    QCborMap getParams();
+    QByteArray getParams();
     // The rows of the SQL in force whose fields equal the given values (NULL equal to NULL), as a
     // packet with its fields; used to read one record again by its key.
-    QCborMap rowRequest(const QCborMap& values);
+    QByteArray rowRequest(const QByteArray& values);
     // Ends a selection left open by packet-wise fetching.
     void closeSelection();
 
@@ -104,7 +103,7 @@ private:
     const Source& source();
     db::Query& openCursor(bool paged);
     // count < 0: every row left; columns as describe() gave them
-    QCborArray readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
 
     QString m_name;
@@ -124,8 +123,8 @@ private:
     bool m_selectionOpen = false;
     // A selection small enough is read whole at its first packet and served from here, so that no
     // read snapshot stays open between calls (an open one keeps SQLite from emptying its log).
-    QCborArray m_buffered;
-    qsizetype m_bufferedNext = -1; // -1: the selection is not buffered
+    std::vector<RowValues> m_buffered;
+    std::optional<size_t> m_bufferedNext; // empty: the selection is not buffered
 };
 
 } // namespace tk::dataset

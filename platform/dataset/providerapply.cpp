@@ -7,11 +7,11 @@
 
 namespace tk::dataset {
 
-QCborMap Provider::applyUpdates(const QCborMap& delta, int maxErrors)
+QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
 {
     std::vector<detail::ColumnOrigin> origins;
     const Fields fields = describe(&origins);
-    const QList<Change> changes = decodeDelta(delta, fields);
+    const QList<Change> changes = readDelta(delta, fields);
 
     Resolver resolver(*this, fields, origins);
     ApplyResult result;
@@ -40,7 +40,7 @@ QCborMap Provider::applyUpdates(const QCborMap& delta, int maxErrors)
         batch.commit();
     else
         batch.rollback();
-    return encodeApplyResult(result);
+    return writeApplyResult(result);
 }
 
 } // namespace tk::dataset

@@ -22,7 +22,7 @@ QVariant cleaned(QVariant v)
     }
 }
 
-QCborArray detailRows(const DetailLink& link, const Fields& masterFields, const RowValues& master, const Fields& fields)
+NestedRows detailRows(const DetailLink& link, const Fields& masterFields, const RowValues& master, const Fields& fields)
 {
     db::Query& q = link.query();
     for (const QString& p : q.paramNames()) {
@@ -30,9 +30,9 @@ QCborArray detailRows(const DetailLink& link, const Fields& masterFields, const 
         if (i >= 0 && masterFields.at(i).kind != FieldKind::DataSet)
             q.setParam(p, master[size_t(i)]);
     }
-    QCborArray rows;
+    auto rows = std::make_shared<std::vector<RowValues>>();
     for (q.open(); !q.eof(); q.next())
-        rows.append(encodeRow(fields, readRow(q, fields, link.details())));
+        rows->push_back(readRow(q, fields, link.details()));
     q.close();
     return rows;
 }

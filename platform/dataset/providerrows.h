@@ -5,7 +5,6 @@
 #include "platform/dataset/packet.h"
 #include "platform/dataset/provider.h"
 
-#include <QCborArray>
 
 namespace tk::dataset::detail {
 

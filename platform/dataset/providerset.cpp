@@ -31,22 +31,22 @@ Provider& ProviderSet::provider(const QString& name) const
     return *p;
 }
 
-QCborMap ProviderSet::getRecords(const QString& name, int count, bool fresh)
+QByteArray ProviderSet::getRecords(const QString& name, int count, bool fresh)
 {
     return provider(name).getRecords(count, fresh);
 }
 
-QCborMap ProviderSet::applyUpdates(const QString& name, const QCborMap& delta, int maxErrors)
+QByteArray ProviderSet::applyUpdates(const QString& name, const QByteArray& delta, int maxErrors)
 {
     return provider(name).applyUpdates(delta, maxErrors);
 }
 
-QCborMap ProviderSet::getParams(const QString& name)
+QByteArray ProviderSet::getParams(const QString& name)
 {
     return provider(name).getParams();
 }
 
-QCborMap ProviderSet::rowRequest(const QString& name, const QCborMap& values)
+QByteArray ProviderSet::rowRequest(const QString& name, const QByteArray& values)
 {
     return provider(name).rowRequest(values);
 }

@@ -19,10 +19,10 @@ public:
     Provider& provider(const QString& name) const; // DataSetError "Provider 'x' not found"
     QStringList names() const;                     // as each provider spells its name
 
-    QCborMap getRecords(const QString& provider, int count, bool fresh) override;
-    QCborMap applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors) override;
-    QCborMap getParams(const QString& provider) override;
-    QCborMap rowRequest(const QString& provider, const QCborMap& values) override;
+    QByteArray getRecords(const QString& provider, int count, bool fresh) override;
+    QByteArray applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors) override;
+    QByteArray getParams(const QString& provider) override;
+    QByteArray rowRequest(const QString& provider, const QByteArray& values) override;
 
 private:
     QHash<QString, Provider*> m_providers; // lower-case name

@@ -9,7 +9,7 @@ namespace tk::dataset {
 
 // Values of a field, by kind: Integer int (qlonglong beyond 32 bits from a database), Float double,
 // Boolean bool, String and Memo QString, Blob QByteArray, DateTime a wall-clock QDateTime marked UTC,
-// Date QDate, Time QTime, DataSet a QCborArray of rows. NULL is an invalid QVariant.
+// Date QDate, Time QTime, DataSet NestedRows. NULL is an invalid QVariant.
 
 // The automation date: days since 1899-12-30 with the time of day as the fraction; before that day the
 // whole part counts backwards and the fraction still runs forward (-1.25 is 1899-12-29 06:00).

@@ -5,7 +5,6 @@
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/remoteerror.h"
 
-#include <QCborValue>
 
 namespace tk::dataset {
 
@@ -41,19 +40,13 @@ qsizetype argumentCount(Call call)
     return 0;
 }
 
-QCborMap mapFrom(const Variant& bytes, const char* what)
+// A batch or a set of field values is read only by the provider; the integers in it are
+// checked here already, like those of every frame.
+QByteArray checkedBytes(const Variant& bytes)
 {
-    tk::remoting::checkCborItem(bytes.toBytes());
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes.toBytes(), &error);
-    if (error.error != QCborError::NoError || !value.isMap())
-        throw DataSetError(QStringLiteral("The %1 is not a valid CBOR map").arg(QLatin1String(what)));
-    return value.toMap();
-}
-
-Variant bytesOf(const QCborMap& map)
-{
-    return Variant(map.toCborValue().toCbor());
+    QByteArray data = bytes.toBytes();
+    tk::remoting::checkCborItem(data);
+    return data;
 }
 
 } // namespace
@@ -77,13 +70,13 @@ Variant ProviderCallsAdapter::invoke(const QString& method, const QList<Variant>
     const QString provider = args[0].toString();
     switch (call) {
     case Call::GetRecords:
-        return bytesOf(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
+        return Variant(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
     case Call::ApplyUpdates:
-        return bytesOf(m_providers.applyUpdates(provider, mapFrom(args[1], "change batch"), args[2].toInt()));
+        return Variant(m_providers.applyUpdates(provider, checkedBytes(args[1]), args[2].toInt()));
     case Call::GetParams:
-        return bytesOf(m_providers.getParams(provider));
+        return Variant(m_providers.getParams(provider));
     case Call::RowRequest:
-        return bytesOf(m_providers.rowRequest(provider, mapFrom(args[1], "row request")));
+        return Variant(m_providers.rowRequest(provider, checkedBytes(args[1])));
     case Call::None:
         break;
     }

@@ -3,7 +3,6 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/remoting/socketconnection.h"
 
-#include <QCborValue>
 
 namespace tk::dataset {
 
@@ -11,18 +10,11 @@ using tk::remoting::Variant;
 
 namespace {
 
-QCborMap mapFrom(const Variant& result)
+QByteArray bytesOf(const Variant& result)
 {
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(result.toBytes(), &error);
-    if (error.error != QCborError::NoError || !value.isMap())
+    if (result.kind() != tk::remoting::VariantKind::Bytes)
         throw DataSetError(QStringLiteral("The server's answer is not a valid data packet"));
-    return value.toMap();
-}
-
-Variant bytesOf(const QCborMap& map)
-{
-    return Variant(map.toCborValue().toCbor());
+    return result.toBytes();
 }
 
 } // namespace
@@ -32,24 +24,24 @@ RemoteProviderAccess::RemoteProviderAccess(tk::remoting::SocketConnection& conne
 {
 }
 
-QCborMap RemoteProviderAccess::getRecords(const QString& provider, int count, bool fresh)
+QByteArray RemoteProviderAccess::getRecords(const QString& provider, int count, bool fresh)
 {
-    return mapFrom(m_connection.call(QStringLiteral("AS_GetRecords"), {provider, count, fresh}));
+    return bytesOf(m_connection.call(QStringLiteral("AS_GetRecords"), {provider, count, fresh}));
 }
 
-QCborMap RemoteProviderAccess::applyUpdates(const QString& provider, const QCborMap& delta, int maxErrors)
+QByteArray RemoteProviderAccess::applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors)
 {
-    return mapFrom(m_connection.call(QStringLiteral("AS_ApplyUpdates"), {provider, bytesOf(delta), maxErrors}));
+    return bytesOf(m_connection.call(QStringLiteral("AS_ApplyUpdates"), {provider, Variant(delta), maxErrors}));
 }
 
-QCborMap RemoteProviderAccess::getParams(const QString& provider)
+QByteArray RemoteProviderAccess::getParams(const QString& provider)
 {
-    return mapFrom(m_connection.call(QStringLiteral("AS_GetParams"), {provider}));
+    return bytesOf(m_connection.call(QStringLiteral("AS_GetParams"), {provider}));
 }
 
-QCborMap RemoteProviderAccess::rowRequest(const QString& provider, const QCborMap& values)
+QByteArray RemoteProviderAccess::rowRequest(const QString& provider, const QByteArray& values)
 {
-    return mapFrom(m_connection.call(QStringLiteral("AS_RowRequest"), {provider, bytesOf(values)}));
+    return bytesOf(m_connection.call(QStringLiteral("AS_RowRequest"), {provider, Variant(values)}));
 }
 
 } // namespace tk::dataset

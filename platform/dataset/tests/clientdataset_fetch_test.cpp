@@ -1,5 +1,8 @@
 #include "clientfixture.h"
 
+#include <QCborStreamWriter>
+#include <cstring>
+
 using namespace tk::dataset;
 
 namespace {
@@ -207,10 +210,16 @@ class CraftedAccess : public ProviderAccess
 public:
     QCborMap packet;
     QCborMap more; // the packets after the first, when set
-    QCborMap getRecords(const QString&, int, bool fresh) override { return fresh || more.isEmpty() ? packet : more; }
-    QCborMap applyUpdates(const QString&, const QCborMap&, int) override { return {}; }
-    QCborMap getParams(const QString&) override { return {}; }
-    QCborMap rowRequest(const QString&, const QCborMap&) override { return {}; }
+    QByteArray raw; // sent as it is instead of the packets, when set
+    QByteArray getRecords(const QString&, int, bool fresh) override
+    {
+        if (!raw.isEmpty())
+            return raw;
+        return (fresh || more.isEmpty() ? packet : more).toCborValue().toCbor();
+    }
+    QByteArray applyUpdates(const QString&, const QByteArray&, int) override { return {}; }
+    QByteArray getParams(const QString&) override { return {}; }
+    QByteArray rowRequest(const QString&, const QByteArray&) override { return {}; }
 };
 
 struct BadPacketCase
@@ -279,6 +288,118 @@ TEST(CraftedPacketTest, AnEmptyPacketThatClaimsMoreRowsEndsTheFetchingInsteadOfA
     EXPECT_TRUE(ds.eof());
     EXPECT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.selectionCount(), 1);
+}
+
+// Bytes that are no whole packet, or a packet in an order our own writer never uses.
+struct RawPacketCase
+{
+    const char* name;
+    QByteArray bytes;
+    const char* error; // the start of the error; empty when the packet is taken
+};
+
+void PrintTo(const RawPacketCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RawPacketTest : public ::testing::TestWithParam<RawPacketCase>
+{
+};
+
+TEST_P(RawPacketTest, IsReadWholeOrRefusedWithAClearError)
+{
+    CraftedAccess peer;
+    peer.raw = GetParam().bytes;
+    ClientDataSet ds;
+    ds.setProvider(&peer, "dsp_x");
+    std::string error;
+    try {
+        ds.open();
+    } catch (const DataSetError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error.substr(0, strlen(GetParam().error)), GetParam().error) << error;
+    EXPECT_EQ(ds.isActive(), error.empty());
+    if (error.empty()) {
+        EXPECT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(ds.value("C_NomePc").toString(), "a");
+    }
+}
+
+QByteArray goodPacket()
+{
+    QCborMap m;
+    m.insert(QStringLiteral("fields"), QCborArray{fieldDef("C_CodPc", "integer"), fieldDef("C_NomePc", "string", 50)});
+    m.insert(QStringLiteral("rows"), QCborArray{QCborArray{1, "a"}});
+    return m.toCborValue().toCbor();
+}
+
+QByteArray rowsBeforeFields()
+{
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    w.startMap(2);
+    w.append(QLatin1String("rows"));
+    w.startArray(1);
+    w.startArray(2);
+    w.append(1);
+    w.append(QLatin1String("a"));
+    w.endArray();
+    w.endArray();
+    w.append(QLatin1String("fields"));
+    w.startArray(2);
+    for (const auto& [name, kind] : {std::pair{"C_CodPc", "integer"}, std::pair{"C_NomePc", "string"}}) {
+        w.startMap(2);
+        w.append(QLatin1String("name"));
+        w.append(QLatin1String(name));
+        w.append(QLatin1String("kind"));
+        w.append(QLatin1String(kind));
+        w.endMap();
+    }
+    w.endArray();
+    w.endMap();
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, RawPacketTest,
+    ::testing::Values(RawPacketCase{"Whole", goodPacket(), ""},
+                      RawPacketCase{"CutShort", goodPacket().chopped(2),
+                                    "Row 1 of the data packet: The data packet is malformed: Unexpected end"},
+                      RawPacketCase{"FollowedByMore", goodPacket() + QByteArray("\x01", 1),
+                                    "The data packet is malformed: 1 bytes after the map"},
+                      RawPacketCase{"NotAMap", QCborValue(QCborArray{1}).toCbor(),
+                                    "The data packet is malformed: a map was expected"},
+                      RawPacketCase{"Garbage", QByteArray("\xff\xff\x00", 3), "The data packet is malformed: "},
+                      RawPacketCase{"RowsBeforeFields", rowsBeforeFields(), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Items nested in two orders: moving between the orders shows each order's items from the rows read
+// when the packet arrived, never from a new reading of them.
+TEST(CraftedPacketTest, NestedRowsAreDecodedOnceWhenTheirPacketArrives)
+{
+    QCborMap items = fieldDef("qry_r_items", "dataset");
+    items.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_seqitem", "integer"), fieldDef("c_description", "string")});
+    CraftedAccess peer;
+    peer.packet.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_codwork", "integer"), items});
+    peer.packet.insert(QStringLiteral("rows"),
+                       QCborArray{QCborArray{1, QCborArray{QCborArray{1, "pump"}, QCborArray{2, "valve"}}},
+                                  QCborArray{2, QCborArray{QCborArray{1, "belt"}}}});
+    ClientDataSet orders;
+    orders.setProvider(&peer, "dsp_x");
+    orders.open();
+    ClientDataSet* lines = orders.nestedDataSet("qry_r_items");
+    const NestedRows first = orders.value("qry_r_items").value<NestedRows>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 2u);
+    EXPECT_EQ(lines->recordCount(), 2);
+    orders.next();
+    EXPECT_EQ(lines->value("c_description").toString(), "belt");
+    orders.prior();
+    EXPECT_EQ(lines->recordCount(), 2);
+    EXPECT_EQ(lines->value("c_description").toString(), "pump");
+    EXPECT_EQ(orders.value("qry_r_items").value<NestedRows>().get(), first.get()) << "the same rows, not read again";
 }
 
 INSTANTIATE_TEST_SUITE_P(

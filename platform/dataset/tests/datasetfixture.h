@@ -117,6 +117,17 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
     }
 };
 
+// The map a provider's encoded answer holds, and the bytes of a map a test builds.
+inline QCborMap mapOf(const QByteArray& bytes)
+{
+    return QCborValue::fromCbor(bytes).toMap();
+}
+
+inline QByteArray cbor(const QCborMap& map)
+{
+    return map.toCborValue().toCbor();
+}
+
 // Rows of a packet as text lists, for compact comparisons.
 inline QCborArray packetRows(const QCborMap& packet)
 {

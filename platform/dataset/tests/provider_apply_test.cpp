@@ -72,8 +72,8 @@ TEST_P(UpdateModeTest, ARowChangedMeanwhileIsRefusedOnlyWhenAllValuesFindIt)
     auto other = openSession();
     execOn(*other, "update clientes set C_Cidade='Lisboa' where c_codcli=1");
 
-    const ApplyResult r = decodeApplyResult(
-        dspClientes.applyUpdates(batch({change("modify", fetched, values({{"C_Nome", "Acme Ltd"}}))}), 0));
+    const ApplyResult r = readApplyResult(
+        dspClientes.applyUpdates(cbor(batch({change("modify", fetched, values({{"C_Nome", "Acme Ltd"}}))})), 0));
     if (GetParam() == UpdateMode::WhereKeyOnly) {
         EXPECT_TRUE(r.committed);
         EXPECT_TRUE(r.refused.isEmpty());
@@ -98,7 +98,7 @@ TEST_F(ProviderApplyTest, WhereAllFindsRowsWithNullsAndDatesStoredWithoutMillise
         values({{"C_CodCli", 2}, {"C_Nome", "Bolt"}, {"C_Cidade", nullptr}, {"c_excluido", false},
                 {"c_dataexcluido", encodeValue(FieldKind::DateTime, tk::db::wallClock(QDate(2026, 5, 4), QTime(10, 0)))},
                 {"c_codusuexcluido", nullptr}});
-    const ApplyResult r = decodeApplyResult(dspClientes.applyUpdates(batch({change("delete", fetched)}), 0));
+    const ApplyResult r = readApplyResult(dspClientes.applyUpdates(cbor(batch({change("delete", fetched)})), 0));
     EXPECT_TRUE(r.committed) << (r.refused.isEmpty() ? "" : r.refused[0].message.toStdString());
     EXPECT_EQ(scalar("select count(*) from clientes where c_codcli=2").toInt(), 0);
 }
@@ -114,7 +114,7 @@ TEST_F(ProviderApplyTest, AColumnOfAJoinedTableIsNeverWritten)
         change("modify", values({{"C_CodWork", 1}}), values({{"C_Nome", "Renamed"}, {"C_ShortDescription", "New text"}})),
         change("insert", {}, values({{"C_CodWork", 9}, {"C_CodCli", 1}, {"C_Nome", "Other name"}})),
     });
-    const ApplyResult r = decodeApplyResult(dsp.applyUpdates(b, 0));
+    const ApplyResult r = readApplyResult(dsp.applyUpdates(cbor(b), 0));
     ASSERT_TRUE(r.committed) << (r.refused.isEmpty() ? "" : r.refused[0].message.toStdString());
     EXPECT_EQ(scalar("select C_ShortDescription from taskarions where c_codwork=1").toString(), "New text");
     EXPECT_EQ(scalar("select count(*) from taskarions where c_codwork=9").toInt(), 1);
@@ -130,14 +130,14 @@ TEST_F(ProviderApplyTest, ARefusedChangeUndoesTheWholeBatchWithoutTolerance)
         change("modify", values({{"C_CodCli", 1}}), values({{"C_Nome", "Acme 2"}})),
         change("delete", values({{"C_CodCli", 42}})),
     });
-    const ApplyResult strict = decodeApplyResult(dspClientes.applyUpdates(b, 0));
+    const ApplyResult strict = readApplyResult(dspClientes.applyUpdates(cbor(b), 0));
     EXPECT_FALSE(strict.committed);
     ASSERT_EQ(strict.refused.size(), 1);
     EXPECT_EQ(strict.refused[0].index, 2);
     EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 2);
     EXPECT_EQ(clientName(1), "Acme");
 
-    const ApplyResult tolerant = decodeApplyResult(dspClientes.applyUpdates(b, -1));
+    const ApplyResult tolerant = readApplyResult(dspClientes.applyUpdates(cbor(b), -1));
     EXPECT_TRUE(tolerant.committed);
     ASSERT_EQ(tolerant.refused.size(), 1);
     EXPECT_EQ(clientName(3), "Cargo");
@@ -151,7 +151,7 @@ TEST_F(ProviderApplyTest, ABatchNamingAnUnknownFieldIsRefusedWhole)
         change("insert", {}, values({{"C_CodCli", 3}, {"C_Nome", "Cargo"}})),
         change("modify", values({{"C_CodCli", 1}}), values({{"C_Password", "x"}})),
     });
-    EXPECT_EQ(errorOf([&] { dspClientes.applyUpdates(b, -1); }),
+    EXPECT_EQ(errorOf([&] { dspClientes.applyUpdates(cbor(b), -1); }),
               "Change 2 names 'C_Password', which is not a field of this provider");
     EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 2);
 }
@@ -179,7 +179,7 @@ TEST_P(BadValueTest, IsRefusedAndNothingIsWritten)
     const QCborMap b = batch({change("modify", values({{"C_CodCli", 1}}), values({{c.field, c.value}}))});
     std::string error;
     try {
-        const ApplyResult r = decodeApplyResult(dspClientes.applyUpdates(b, 0));
+        const ApplyResult r = readApplyResult(dspClientes.applyUpdates(cbor(b), 0));
         EXPECT_FALSE(r.committed);
         error = r.refused.isEmpty() ? "not refused" : r.refused[0].message.toStdString();
     } catch (const DataSetError& e) {
@@ -226,7 +226,7 @@ TEST_F(ProviderApplyTest, HooksAlterNewValuesOrRefuseTheChange)
         change("insert", {}, values({{"C_CodUsu", 2}, {"C_Nome", "Bob"}, {"C_password", "pw"}})),
         change("delete", values({{"C_CodUsu", 1}})),
     });
-    const ApplyResult r = decodeApplyResult(dspUsers.applyUpdates(b, -1));
+    const ApplyResult r = readApplyResult(dspUsers.applyUpdates(cbor(b), -1));
     EXPECT_EQ(seen, (QStringList{"modify", "insert", "delete"}));
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_EQ(r.refused[0].message, "Access denied! Contact administrator");
@@ -239,8 +239,8 @@ TEST_F(ProviderApplyTest, AReadOnlyProviderRefusesEveryChange)
 {
     dspClientes.setKeyFields({"C_CodCli"});
     dspClientes.setReadOnly(true);
-    const ApplyResult r = decodeApplyResult(
-        dspClientes.applyUpdates(batch({change("insert", {}, values({{"C_CodCli", 5}}))}), -1));
+    const ApplyResult r = readApplyResult(
+        dspClientes.applyUpdates(cbor(batch({change("insert", {}, values({{"C_CodCli", 5}}))})), -1));
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_EQ(r.refused[0].message, "Provider 'dsp_clientes' does not accept changes");
     EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 2);
@@ -249,8 +249,8 @@ TEST_F(ProviderApplyTest, AReadOnlyProviderRefusesEveryChange)
 TEST_F(ProviderApplyTest, ADuplicateKeyIsRefusedWithTheEnginesMessage)
 {
     dspClientes.setKeyFields({"C_CodCli"});
-    const ApplyResult r = decodeApplyResult(
-        dspClientes.applyUpdates(batch({change("insert", {}, values({{"C_CodCli", 1}, {"C_Nome", "Twin"}}))}), 0));
+    const ApplyResult r = readApplyResult(
+        dspClientes.applyUpdates(cbor(batch({change("insert", {}, values({{"C_CodCli", 1}, {"C_Nome", "Twin"}}))})), 0));
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].message.contains("UNIQUE")) << r.refused[0].message.toStdString();
 }

@@ -21,6 +21,8 @@ protected:
         dsp.setKeyFields({"C_CodWork"});
     }
 
+    static QList<int> codes(const QByteArray& bytes) { return codes(mapOf(bytes)); }
+
     static QList<int> codes(const QCborMap& packet)
     {
         QList<int> out;
@@ -33,8 +35,8 @@ protected:
 TEST_F(ProviderFetchTest, FreshListSelectingNothingIsEmptyWithAllItsFields)
 {
     addWorkOrders(3);
-    const QCborMap packet = dsp.getRecords(10, true);
-    const DataPacket p = decodePacket(packet);
+    const QCborMap packet = mapOf(dsp.getRecords(10, true));
+    const DataPacket p = readPacket(cbor(packet));
     EXPECT_TRUE(p.rows.empty());
     EXPECT_TRUE(p.eof);
     EXPECT_EQ(p.selectionCount, 0);
@@ -56,7 +58,7 @@ TEST_F(ProviderFetchTest, PacketsContinueTheOpenSelectionAndCountItFromTheFirst)
 {
     addWorkOrders(25);
     qry.setSql(workOrderListSql("where wk.c_excluido=false"));
-    const QCborMap first = dsp.getRecords(10, true);
+    const QCborMap first = mapOf(dsp.getRecords(10, true));
     EXPECT_EQ(first.value("count").toInteger(), 25);
     EXPECT_FALSE(first.value("eof").toBool());
     EXPECT_EQ(codes(first), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -66,18 +68,18 @@ TEST_F(ProviderFetchTest, PacketsContinueTheOpenSelectionAndCountItFromTheFirst)
     auto other = openSession();
     execOn(*other, "delete from taskarions where c_codwork between 11 and 15");
 
-    const QCborMap second = dsp.getRecords(10, false);
+    const QCborMap second = mapOf(dsp.getRecords(10, false));
     EXPECT_FALSE(second.contains(QStringLiteral("fields")));
     EXPECT_FALSE(second.contains(QStringLiteral("count")));
     EXPECT_EQ(codes(second), (QList<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
-    const QCborMap rest = dsp.getRecords(-1, false);
+    const QCborMap rest = mapOf(dsp.getRecords(-1, false));
     EXPECT_EQ(codes(rest), (QList<int>{21, 22, 23, 24, 25}));
     EXPECT_TRUE(rest.value("eof").toBool());
     EXPECT_FALSE(qry.isOpen()) << "the query is closed after its last row";
     EXPECT_NE(errorOf([&] { dsp.getRecords(10, false); }), "no error");
 
     // A fresh fetch starts over with what is in force now.
-    const QCborMap again = dsp.getRecords(10, true);
+    const QCborMap again = mapOf(dsp.getRecords(10, true));
     EXPECT_EQ(again.value("count").toInteger(), 20);
     EXPECT_EQ(codes(again).first(), 1);
 }
@@ -96,7 +98,7 @@ TEST_F(ProviderFetchTest, AnOpenListOnlyPinsTheLogWhenItIsTooLargeToHold)
     ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
     execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (999, false)");
     EXPECT_FALSE(checkpointBlocked()) << "a small list holds no read snapshot between packets";
-    const QCborMap rest = dsp.getRecords(-1, false);
+    const QCborMap rest = mapOf(dsp.getRecords(-1, false));
     EXPECT_EQ(codes(rest).size(), 15) << "it still delivers the selection as it was at its first packet";
     EXPECT_TRUE(rest.value("eof").toBool());
 
@@ -120,7 +122,7 @@ TEST_F(ProviderFetchTest, FreshFetchUsesTheSqlAndParametersInForce)
     qry.setParam("a", 5);
     qry.setParam("b", 6);
     EXPECT_EQ(codes(dsp.getRecords(-1, true)), (QList<int>{5, 6}));
-    const QCborMap params = dsp.getParams().value("params").toMap();
+    const QCborMap params = mapOf(dsp.getParams()).value("params").toMap();
     EXPECT_EQ(params.value("a").toInteger(), 5);
     EXPECT_EQ(params.value("b").toInteger(), 6);
 }
@@ -129,7 +131,7 @@ TEST_F(ProviderFetchTest, DatesTravelAsTaggedAutomationDates)
 {
     addWorkOrders(1);
     qry.setSql(workOrderListSql(""));
-    const QCborArray row = packetRows(dsp.getRecords(-1, true)).at(0).toArray();
+    const QCborArray row = packetRows(mapOf(dsp.getRecords(-1, true))).at(0).toArray();
     const QCborValue reg = row.at(1);
     ASSERT_TRUE(reg.isTag());
     EXPECT_EQ(quint64(reg.tag()), kAutomationDateTag);
@@ -146,7 +148,7 @@ TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
     exec("update taskarions set C_ShortDescription='changed' where c_codwork=4");
     QCborMap key;
     key.insert(QStringLiteral("c_codwork"), 4);
-    const DataPacket p = decodePacket(dsp.rowRequest(key));
+    const DataPacket p = readPacket(dsp.rowRequest(cbor(key)));
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_ShortDescription"))].toString(), "changed");
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_Nome"))].toString(), "Client 2");
@@ -156,7 +158,7 @@ TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
 
     QCborMap unknown;
     unknown.insert(QStringLiteral("C_Missing"), 1);
-    EXPECT_EQ(errorOf([&] { dsp.rowRequest(unknown); }), "'C_Missing' is not a field of provider 'dsp_Taskarions'");
+    EXPECT_EQ(errorOf([&] { dsp.rowRequest(cbor(unknown)); }), "'C_Missing' is not a field of provider 'dsp_Taskarions'");
 }
 
 TEST_F(ProviderFetchTest, OutgoingRowHookBlanksAColumn)
@@ -167,7 +169,7 @@ TEST_F(ProviderFetchTest, OutgoingRowHookBlanksAColumn)
     Provider dspUsers("dsp_users", users);
     dspUsers.setKeyFields({"C_CodUsu"});
     dspUsers.setOutgoingRow([](OutgoingRow& row) { row.setValue("c_password", QString()); });
-    const DataPacket p = decodePacket(dspUsers.getRecords(-1, true));
+    const DataPacket p = readPacket(dspUsers.getRecords(-1, true));
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0][3].toString(), "");
     EXPECT_EQ(p.rows[0][1].toString(), "Ann");
@@ -196,7 +198,7 @@ TEST_F(ProviderFetchTest, NestedPacketsOfMasterDetailAndDetail)
     itemsLink.addDetail("qry_r_workservices", services);
     itemsLink.addDetail("qry_r_suplies", suplies);
 
-    const DataPacket p = decodePacket(report.getRecords(-1, true));
+    const DataPacket p = readPacket(report.getRecords(-1, true));
     ASSERT_EQ(p.fields.count(), 4);
     const FieldDef& nested = p.fields.at(3);
     EXPECT_EQ(nested.name, "qry_r_items");
@@ -206,22 +208,20 @@ TEST_F(ProviderFetchTest, NestedPacketsOfMasterDetailAndDetail)
     EXPECT_EQ(nested.nested->at(4).name, "qry_r_suplies");
 
     ASSERT_EQ(p.rows.size(), 2u);
-    const QCborArray itemRows = p.rows[0][3].value<QCborArray>();
-    ASSERT_EQ(itemRows.size(), 2) << "the deleted item is left out";
-    const RowValues item1 = decodeRow(*nested.nested, itemRows.at(0), 1);
+    const NestedRows itemRows = p.rows[0][3].value<NestedRows>();
+    ASSERT_EQ(itemRows->size(), 2u) << "the deleted item is left out";
+    const RowValues& item1 = itemRows->at(0);
     EXPECT_EQ(item1[2].toString(), "first item");
-    const Fields& supFields = *nested.nested->at(4).nested;
-    const QCborArray sup = item1[4].value<QCborArray>();
-    ASSERT_EQ(sup.size(), 2);
-    EXPECT_DOUBLE_EQ(decodeRow(supFields, sup.at(0), 1)[3].toDouble(), 3.0);
-    EXPECT_TRUE(item1[3].value<QCborArray>().isEmpty());
+    const NestedRows sup = item1[4].value<NestedRows>();
+    ASSERT_EQ(sup->size(), 2u);
+    EXPECT_DOUBLE_EQ(sup->at(0)[3].toDouble(), 3.0);
+    EXPECT_TRUE(item1[3].value<NestedRows>()->empty());
 
-    const RowValues item3 = decodeRow(*nested.nested, itemRows.at(1), 2);
-    const Fields& wsFields = *nested.nested->at(3).nested;
-    const RowValues ws = decodeRow(wsFields, item3[3].value<QCborArray>().at(0), 1);
+    const RowValues& item3 = itemRows->at(1);
+    const RowValues& ws = item3[3].value<NestedRows>()->at(0);
     EXPECT_EQ(ws[2].toDate(), QDate(2026, 5, 4));
     EXPECT_EQ(ws[3].toTime(), QTime(8, 30));
-    EXPECT_TRUE(p.rows[1][3].value<QCborArray>().isEmpty()) << "order 2 has no items";
+    EXPECT_TRUE(p.rows[1][3].value<NestedRows>()->empty()) << "order 2 has no items";
 }
 
 struct FromCase

@@ -70,13 +70,13 @@ TEST_F(ProvidersWireTest, AnUnsignedConnectionCannotApplyAndNothingIsWritten)
     auto signedIn = admin();
     tk::dataset::RemoteProviderAccess adminAccess(*signedIn);
     const tk::dataset::Fields fields =
-        tk::dataset::decodeFields(adminAccess.getRecords("dsp_status", 0, true).value(QStringLiteral("fields")));
+        tk::dataset::readPacket(adminAccess.getRecords("dsp_status", 0, true)).fields;
     tk::dataset::Change change{tk::dataset::ChangeKind::Modify, {}, {}};
     change.oldValues.set("c_codstatus", 1);
     change.newValues.set("c_nome", QString("Changed"));
     auto c = connect();
     tk::dataset::RemoteProviderAccess access(*c);
-    EXPECT_EQ(remoteError([&] { access.applyUpdates("dsp_status", tk::dataset::encodeDelta(fields, {change}), 0); }),
+    EXPECT_EQ(remoteError([&] { access.applyUpdates("dsp_status", tk::dataset::writeDelta(fields, {change}), 0); }),
               "Access denied! Contact administrator");
     auto again = open(adminAccess, "dsp_status");
     EXPECT_EQ(again->value("c_nome").toString(), "Open");

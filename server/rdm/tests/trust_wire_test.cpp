@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 
 #include <QCborArray>
+#include <QCborMap>
 
 using namespace tk::dataset;
 
@@ -76,8 +77,8 @@ public:
     static QString apply(tk::remoting::SocketConnection& c, const QString& provider, const Change& change)
     {
         RemoteProviderAccess access(c);
-        const Fields fields = decodeFields(access.getRecords(provider, 0, true).value(QStringLiteral("fields")));
-        const ApplyResult result = decodeApplyResult(access.applyUpdates(provider, encodeDelta(fields, {change}), 0));
+        const Fields fields = readPacket(access.getRecords(provider, 0, true)).fields;
+        const ApplyResult result = readApplyResult(access.applyUpdates(provider, writeDelta(fields, {change}), 0));
         return result.refused.isEmpty() ? QString() : result.refused.first().message;
     }
 };
@@ -259,7 +260,7 @@ TEST_F(TrustWireTest, AnUnsignedConnectionGetsNoRowsFromAnyProvider)
     }
     QCborMap key;
     key.insert(QStringLiteral("C_CodCli"), 1);
-    EXPECT_EQ(remoteError([&] { access.rowRequest("dsp_clientes", key); }), kDenied);
+    EXPECT_EQ(remoteError([&] { access.rowRequest("dsp_clientes", key.toCborValue().toCbor()); }), kDenied);
     for (const char* call : {"Filtrar_Ordens_pelo_cliente", "Selecionar_Items_Taskarion", "Selecionar_nome_cliente",
                              "Nome_Usuario"})
         EXPECT_EQ(remoteError([&] { c->call(call, {1}); }), kDenied) << call;
@@ -273,7 +274,7 @@ TEST_F(TrustWireTest, TheWorkOrderListNeedsItsRightAndCarriesItsDeclaredFields)
     EXPECT_EQ(remoteError([&] { access.getRecords("dsp_Taskarions", -1, true); }), kDenied);
 
     addType(3, {"C_1"});
-    const Fields fields = decodeFields(access.getRecords("dsp_Taskarions", -1, true).value(QStringLiteral("fields")));
+    const Fields fields = readPacket(access.getRecords("dsp_Taskarions", -1, true)).fields;
     QStringList names;
     for (int i = 0; i < fields.count(); ++i)
         names << fields.at(i).name.toLower();
@@ -289,9 +290,9 @@ TEST_F(TrustWireTest, TheStatusReportCarriesNoStatusCode)
     auto boss = signedIn("boss");
     boss->call("Imprimir_ordens_por_status", {4});
     RemoteProviderAccess access(*boss);
-    const QCborMap packet = access.getRecords("dsp_r_taskarions", -1, true);
-    const Fields fields = decodeFields(packet.value(QStringLiteral("fields")));
-    EXPECT_EQ(packet.value(QStringLiteral("rows")).toArray().size(), 1);
+    const tk::dataset::DataPacket packet = readPacket(access.getRecords("dsp_r_taskarions", -1, true));
+    const Fields& fields = packet.fields;
+    EXPECT_EQ(packet.rows.size(), 1u);
     EXPECT_LT(fields.indexOf("c_status"), 0);
     EXPECT_EQ(fields.at(10).name.toLower(), "status");
     EXPECT_EQ(fields.at(11).name.toLower(), "tecnico");

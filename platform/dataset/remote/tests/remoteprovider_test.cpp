@@ -1,3 +1,5 @@
+#include <QCborMap>
+#include <QCborValue>
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
@@ -142,7 +144,7 @@ TEST_F(RemoteProviderTest, MalformedProviderCallsAreRefusedAndTheObjectGoesOn)
     EXPECT_THROW(connection.call("AS_GetRecords", {QString("dsp_t")}), std::exception);
     EXPECT_THROW(connection.call("AS_GetRecords", {QString("nowhere"), -1, true}), std::exception);
     dataset::RemoteProviderAccess access(connection);
-    EXPECT_TRUE(access.getRecords("dsp_t", 5, true).contains(QStringLiteral("rows")));
+    EXPECT_TRUE(QCborValue::fromCbor(access.getRecords("dsp_t", 5, true)).toMap().contains(QStringLiteral("rows")));
 }
 
 } // namespace

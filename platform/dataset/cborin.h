@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborStreamReader>
+#include <QString>
+#include <QVariant>
+
+namespace tk::dataset::detail {
+
+// One scalar item of a stream, read whole: what a value of a packet, a batch or a result may be.
+struct CborScalar
+{
+    enum class Type { Null, Integer, Double, Bool, Text, Bytes, Array, Map, Other };
+    Type type = Type::Other;
+    qint64 integer = 0;
+    double number = 0;
+    bool flag = false;
+    QString text;
+    QByteArray bytes;
+    bool tagged = false;
+    quint64 tag = 0;
+};
+
+// A QCborStreamReader that throws DataSetError naming `what` ("data packet", "change batch") as soon
+// as the bytes are cut short, malformed or not of the expected shape, so that no caller has to test
+// the reader's state after every step.
+class CborIn
+{
+public:
+    CborIn(const QByteArray& bytes, const QString& what);
+
+    QCborStreamReader& reader() { return m_reader; }
+    [[noreturn]] void malformed(const QString& detail = {});
+
+    void enterMap() { enter(true); }    // the current item must be a map
+    void enterArray() { enter(false); } // the current item must be an array
+    // Known length of the container just entered, or -1.
+    qsizetype containerLength() const { return m_length; }
+    bool hasNext();
+    void leave();
+    QString readKey();    // a text key of the map entered
+    QString readText();   // a text item
+    CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
+    bool isArray() { return m_reader.isArray(); }
+    bool isNullOrUndefined() { return m_reader.isNull() || m_reader.isUndefined(); }
+    void skip();
+    // The stream must end here, with nothing after the top-level item.
+    void finish();
+
+private:
+    void check();
+    void enter(bool map);
+
+    QCborStreamReader m_reader;
+    QString m_what;
+    qsizetype m_size;
+    qsizetype m_length = -1;
+};
+
+QString describe(const CborScalar& value);
+// The value by its own type (integers beyond 32 bits as qlonglong, a date tag as a date-time); invalid
+// for anything else.
+QVariant variantOf(const CborScalar& value);
+
+} // namespace tk::dataset::detail

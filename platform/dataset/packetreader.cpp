@@ -1,0 +1,231 @@
+#include "platform/dataset/cborin.h"
+#include "platform/dataset/cborvalues.h"
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/packet.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tk::dataset {
+
+using detail::CborIn;
+using detail::CborScalar;
+
+namespace {
+
+void readRows(CborIn& in, const Fields& fields, std::vector<RowValues>& rows)
+{
+    in.enterArray();
+    if (in.containerLength() > 0) // a claim only: never more room than the bytes could fill
+        rows.reserve(size_t(std::min<qsizetype>(in.containerLength(), 100000)));
+    while (in.hasNext()) {
+        try {
+            rows.push_back(readRow(in, fields));
+        } catch (const DataSetError& e) {
+            throw DataSetError(QStringLiteral("Row %1 of the data packet: %2").arg(rows.size() + 1).arg(e.message()));
+        }
+    }
+    in.leave();
+}
+
+FieldValues readChangeValues(CborIn& in, const Fields& fields, int change)
+{
+    if (!in.reader().isMap())
+        throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
+    FieldValues out;
+    in.enterMap();
+    while (in.hasNext()) {
+        const QString name = in.readKey();
+        const int f = fields.indexOf(name);
+        if (f < 0 || fields.at(f).calculated || fields.at(f).kind == FieldKind::DataSet)
+            throw DataSetError(QStringLiteral("Change %1 names '%2', which is not a field of this provider")
+                                   .arg(change)
+                                   .arg(name));
+        if (out.contains(name))
+            throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name));
+        out.set(fields.at(f).name, readValue(in, fields.at(f)));
+    }
+    in.leave();
+    return out;
+}
+
+Change readChange(CborIn& in, const Fields& fields, int n)
+{
+    if (!in.reader().isMap())
+        throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
+    Change c;
+    QString kind;
+    in.enterMap();
+    while (in.hasNext()) {
+        const QString key = in.readKey();
+        if (key == u"kind")
+            kind = in.readScalar().text;
+        else if (key == u"old")
+            c.oldValues = readChangeValues(in, fields, n);
+        else if (key == u"new")
+            c.newValues = readChangeValues(in, fields, n);
+        else
+            in.skip();
+    }
+    in.leave();
+    if (kind == u"insert") {
+        c.kind = ChangeKind::Insert;
+        c.oldValues = {};
+    } else if (kind == u"modify") {
+        c.kind = ChangeKind::Modify;
+    } else if (kind == u"delete") {
+        c.kind = ChangeKind::Delete;
+        c.newValues = {};
+    } else {
+        throw DataSetError(QStringLiteral("Change %1 of the batch has an unknown kind").arg(n));
+    }
+    return c;
+}
+
+} // namespace
+
+DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* info)
+{
+    DataPacket out;
+    PacketInfo local;
+    PacketInfo& got = info ? *info : local; // filled as the keys come, so a caller sees the mark of a bad file
+    got = PacketInfo();
+    got.withFields = false;
+    qint64 rowsAt = -1; // rows that came before the fields, read once the fields are known
+    CborIn in(bytes, QStringLiteral("data packet"));
+    in.enterMap();
+    while (in.hasNext()) {
+        const QString key = in.readKey();
+        if (key == u"fields") {
+            out.fields = readFields(in);
+            got.withFields = true;
+            if (known && !known->sameShape(out.fields))
+                throw DataSetError(QStringLiteral("The fields of the data packet do not match those of the dataset"));
+        } else if (key == u"rows") {
+            if (!in.isArray())
+                throw DataSetError(QStringLiteral("The rows of the data packet are malformed"));
+            const Fields* fields = got.withFields ? &out.fields : known;
+            if (fields) {
+                readRows(in, *fields, out.rows);
+            } else {
+                rowsAt = in.reader().currentOffset();
+                in.skip();
+            }
+        } else {
+            const CborScalar v = in.readScalar();
+            const bool integer = v.type == CborScalar::Type::Integer && !v.tagged;
+            if (key == u"eof")
+                got.eof = v.type != CborScalar::Type::Bool || v.flag;
+            else if (key == u"count")
+                got.selectionCount = integer ? v.integer : -1;
+            else if (key == u"format")
+                got.format = v.text;
+            else if (key == u"version")
+                got.version = integer ? v.integer : -1;
+        }
+    }
+    in.leave();
+    in.finish();
+    if (!got.withFields) {
+        if (!known)
+            throw DataSetError(QStringLiteral("The data packet has no list of fields"));
+        out.fields = *known;
+    }
+    if (rowsAt >= 0) {
+        CborIn rest(QByteArray::fromRawData(bytes.constData() + rowsAt, bytes.size() - rowsAt),
+                    QStringLiteral("data packet"));
+        readRows(rest, out.fields, out.rows);
+    }
+    out.eof = got.eof;
+    out.selectionCount = got.selectionCount;
+    return out;
+}
+
+QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
+{
+    QList<Change> out;
+    bool listed = false;
+    CborIn in(delta, QStringLiteral("change batch"));
+    in.enterMap();
+    while (in.hasNext()) {
+        if (in.readKey() != u"changes") {
+            in.skip();
+            continue;
+        }
+        if (!in.isArray())
+            break;
+        listed = true;
+        in.enterArray();
+        while (in.hasNext())
+            out << readChange(in, fields, int(out.size()) + 1);
+        in.leave();
+    }
+    if (!listed)
+        throw DataSetError(QStringLiteral("The change batch has no list of changes"));
+    in.leave();
+    in.finish();
+    return out;
+}
+
+ApplyResult readApplyResult(const QByteArray& bytes)
+{
+    const auto malformed = [] { return DataSetError(QStringLiteral("The apply result is malformed")); };
+    ApplyResult r;
+    bool committed = false, refused = false;
+    CborIn in(bytes, QStringLiteral("apply result"));
+    in.enterMap();
+    while (in.hasNext()) {
+        const QString key = in.readKey();
+        if (key == u"refused" && in.isArray()) {
+            refused = true;
+            in.enterArray();
+            while (in.hasNext()) {
+                ApplyResult::Refusal refusal{-1, {}};
+                if (!in.reader().isMap())
+                    throw malformed();
+                in.enterMap();
+                while (in.hasNext()) {
+                    const QString k = in.readKey();
+                    const CborScalar v = in.readScalar();
+                    if (k == u"index" && v.type == CborScalar::Type::Integer)
+                        refusal.index = int(std::clamp<qint64>(v.integer, -1, std::numeric_limits<int>::max()));
+                    else if (k == u"message")
+                        refusal.message = v.text;
+                }
+                in.leave();
+                r.refused.append(refusal);
+            }
+            in.leave();
+            continue;
+        }
+        const CborScalar v = in.readScalar();
+        if (key == u"committed" && v.type == CborScalar::Type::Bool) {
+            committed = true;
+            r.committed = v.flag;
+        }
+    }
+    in.leave();
+    in.finish();
+    if (!committed || !refused)
+        throw malformed();
+    return r;
+}
+
+FieldValues readFieldValues(const QByteArray& bytes, const Fields& fields, const QString& provider)
+{
+    FieldValues wanted;
+    CborIn in(bytes, QStringLiteral("record request"));
+    in.enterMap();
+    while (in.hasNext()) {
+        const QString name = in.readKey();
+        const int i = fields.indexOf(name);
+        if (i < 0 || fields.at(i).kind == FieldKind::DataSet)
+            throw DataSetError(QStringLiteral("'%1' is not a field of provider '%2'").arg(name, provider));
+        wanted.set(fields.at(i).name, readValue(in, fields.at(i)));
+    }
+    in.leave();
+    in.finish();
+    return wanted;
+}
+
+} // namespace tk::dataset

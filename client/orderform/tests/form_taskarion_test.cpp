@@ -117,6 +117,10 @@ TEST_F(OrderForm, ACancelledPickChangesNothingAPickedCodeShowsItsName)
         tk::ui::Pick PickFromList(const QString& operation) override
         {
             asked << operation;
+            if (answers.empty()) {
+                ADD_FAILURE() << "an unexpected pick from " << operation.toStdString();
+                return {};
+            }
             tk::ui::Pick p = answers.front();
             answers.pop_front();
             return p;
@@ -165,6 +169,19 @@ TEST_F(OrderForm, F2StartsAnOrderAndEnterInTheListOpensTheCurrentOne)
     EXPECT_EQ(shownOrder, "20");
     EXPECT_EQ(orders().state(), ClientDataSet::State::Browse);
     EXPECT_EQ(count("taskarions"), 1);
+}
+
+TEST_F(OrderForm, ASearchButtonWorksOnlyWhereTheWindowOffersItsList)
+{
+    then("Form_taskarion", [this](QDialog& form) {
+        for (const auto& [button, list] : {std::pair{"cxDBButtonEdit1Search", "ShowClientList"},
+                                           std::pair{"cxDBButtonEdit2Search", "ShowTechnicianList"}}) {
+            auto* search = form.findChild<QAbstractButton*>(button);
+            ASSERT_TRUE(search) << button;
+            EXPECT_EQ(search->isEnabled(), window->IsOffered(list)) << button;
+        }
+    });
+    run([&] { window->RunCommand("NewOrder"); });
 }
 
 TEST_F(OrderForm, ThePriorityListOffersMediumHighLowAndStoresItsValue)

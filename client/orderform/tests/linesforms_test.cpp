@@ -124,7 +124,7 @@ TEST_P(ServiceHours, NoChargeHoursMayNotExceedBillableHours)
         EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
         return;
     }
-    EXPECT_EQ(messages.texts(), QStringList{"\"No charge hours\" cannot be bigger that \"Billable hours\"!"});
+    ASSERT_EQ(messages.texts(), QStringList{"\"No charge hours\" cannot be bigger that \"Billable hours\"!"});
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Information);
     EXPECT_EQ(state, ClientDataSet::State::Insert) << "nothing was posted";
 }

@@ -2,7 +2,13 @@
 #include "client/orderform/orderdialog.h"
 #include "client/orderform/tests/orderformfixture.h"
 
+#include "platform/export/testing/exportreader.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/testing/formdriver.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTemporaryDir>
 
 using tk::dataset::ClientDataSet;
 
@@ -116,6 +122,34 @@ TEST_F(ItemForm, TheLineGridKeepsItsRowAfterALineIsSaved)
     EXPECT_EQ(stored("select c_qtde from suplies where c_codorder=20 and c_seqsuplie=2").toDouble(), 4.0);
     EXPECT_EQ(rowAfter, 1);
     EXPECT_EQ(lineAfter, 2);
+}
+
+TEST_F(ItemForm, PrintGridOfThePartsExportsTheLinesAsTheGridShowsThem)
+{
+    withOrder();
+    QTemporaryDir out;
+    then("Form_taskarion", [](QDialog& form) { click(form, "TeButton2"); });
+    then("form_caditemorder", [](QDialog& form) {
+        auto* print = form.findChild<QAction*>("CustomItem1");
+        ASSERT_TRUE(print);
+        print->trigger();
+    });
+    then("Form_print", [](QDialog& form) {
+        tk::ui::testing::findButton(form, "TXT File").click();
+        tk::ui::testing::clickButton(form, "&Print");
+    });
+    then("SaveDialog1", [&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(out.filePath("parts"));
+        static_cast<QDialog*>(files)->accept(); // as its Save button does
+    });
+    run([&] { window->RunCommand("EditOrder"); });
+    const auto read = tk::exporting::testing::readExport(out.filePath("parts.txt"), tk::exporting::ExportFormat::Text);
+    ASSERT_EQ(read.errors, QStringList());
+    ASSERT_EQ(read.lines.size(), 2);
+    EXPECT_EQ(read.texts(0), (QStringList{"Part Code", "Description", "Quantity", "Price", "Total"}));
+    EXPECT_EQ(read.texts(1).value(1), "Fan");
 }
 
 // A save the user may not make: the message, the form still up, nothing stored.

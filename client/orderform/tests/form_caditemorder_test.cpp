@@ -152,6 +152,54 @@ TEST_F(ItemForm, PrintGridOfThePartsExportsTheLinesAsTheGridShowsThem)
     EXPECT_EQ(read.texts(1).value(1), "Fan");
 }
 
+// Deleting from the forms: the question, then the row flagged in its table and gone from its grid.
+struct DeleteCase
+{
+    const char* name;
+    const char* form;
+    const char* opener;
+    const char* button;
+    const char* table;
+    const char* question;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeleteFromTheForm : public ItemForm, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+TEST_P(DeleteFromTheForm, YesFlagsTheCurrentRowAndTheGridDropsIt)
+{
+    storeOrder(20, {"Fan"});
+    exec("insert into workservices (c_codorder, c_seqitem, c_seqservice, c_excluido) values (20, 1, 1, false)");
+    standOnFirstItem(20);
+    int rowsLeft = -1;
+    then(GetParam().form, [&](QDialog& form) {
+        click(form, GetParam().button);
+        rowsLeft = form.findChild<tk::ui::DataGrid*>(GetParam().button == QString("TeButton6") ? "cxGrid2" : "cxGrid1")
+                       ->model()
+                       ->rowCount();
+    });
+    run([&] { window->RunCommand(GetParam().opener); });
+    EXPECT_EQ(messages.texts(), QStringList{GetParam().question});
+    EXPECT_EQ(count(GetParam().table, "c_excluido=1 and c_codusuexcluido=0"), 1);
+    EXPECT_EQ(rowsLeft, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DeleteFromTheForm,
+    ::testing::Values(DeleteCase{"Item", "Form_taskarion", "EditOrder", "TeButton3", "items",
+                                 "Are you sure about to delete selected item ?"},
+                      DeleteCase{"PartLine", "form_caditemorder", "EditItem", "TeButton3", "suplies",
+                                 "Are you sure about to delete selected item ?"},
+                      DeleteCase{"ServiceLine", "form_caditemorder", "EditItem", "TeButton6", "workservices",
+                                 "Are you sure about to delete selected service ?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A save the user may not make: the message, the form still up, nothing stored.
 struct DeniedCase
 {

@@ -105,9 +105,10 @@ void TForm_Principal::RunCommand(const QString& operation)
 
 void TForm_Principal::refilter(const std::function<void()>& serverCall)
 {
+    // The server call first: one that fails leaves the list with the rows it showed.
+    serverCall();
     auto& orders = m_taskarions.Cds_Taskarions();
     orders.close();
-    serverCall();
     orders.open();
 }
 

@@ -3,17 +3,17 @@
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
+#include "client/reports/periodeditors.h"
 
 #include "platform/datasetwidgets/lookupcache.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/silentabort.h"
-#include "platform/values/valuetext.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,25 +32,8 @@ using tk::ui::guarded;
 
 namespace {
 
-// The last instant of a day: an order registered in the day's last second still belongs to it.
-const QTime kEndOfDay(23, 59, 59, 999);
-
-QDateEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return edit;
-}
-
-QTimeEdit* timeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QTimeEdit(QTime(0, 0), parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("HH:mm:ss.zzz"));
-    return edit;
-}
+// Date pickers and time boxes to the millisecond.
+const QString kTimeFormat = QStringLiteral("HH:mm:ss.zzz");
 
 QWidget* page(QTabWidget& tabs, const char* name, const QString& caption)
 {
@@ -69,11 +51,6 @@ QHBoxLayout* side(QWidget* a, QWidget* b)
     return row;
 }
 
-QDateTime at(const QDateEdit& date, const QTimeEdit& time)
-{
-    return tk::db::wallClock(date.date(), time.time());
-}
-
 } // namespace
 
 TForm_SearchWork::TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions)
@@ -88,6 +65,7 @@ TForm_SearchWork::TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, T
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TePageControl1"));
+    m_tabs->setUsesScrollButtons(false); // every tab's caption in sight
     dateTab();
     statusAndDateTab();
     clientTab();
@@ -121,16 +99,15 @@ TForm_SearchWork::TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, T
     });
 }
 
+TForm_SearchWork::~TForm_SearchWork() = default;
+
 QWidget* TForm_SearchWork::dateTab()
 {
     QWidget* p = page(*m_tabs, "TeTabSheet1", QStringLiteral("By Registration date"));
-    m_dates[0] = datePicker("wwDBDateTimePicker1", p);
-    m_times[0] = timeEdit("cxTimeEdit1", p);
-    m_dates[1] = datePicker("wwDBDateTimePicker2", p);
-    m_times[1] = timeEdit("cxTimeEdit2", p);
-    auto* form = new QFormLayout(p);
-    form->addRow(QStringLiteral("Start Date:"), side(m_dates[0], m_times[0]));
-    form->addRow(QStringLiteral("End Date:"), side(m_dates[1], m_times[1]));
+    m_registered = std::make_unique<PeriodEditors>(p, QStringLiteral("Start Date:"), QStringLiteral("End Date:"),
+                                                   PeriodNames{}, kTimeFormat);
+    auto* grid = new QGridLayout(p);
+    m_registered->addTo(*grid, 0);
     return p;
 }
 
@@ -138,16 +115,13 @@ QWidget* TForm_SearchWork::statusAndDateTab()
 {
     QWidget* p = page(*m_tabs, "TeTabSheet2", QStringLiteral("By Status and date"));
     m_statusAndDate = statusCombo("cxLookupComboBox1", p);
-    m_dates[2] = datePicker("wwDBDateTimePicker3", p);
-    m_times[2] = timeEdit("cxTimeEdit3", p);
-    m_dates[3] = datePicker("wwDBDateTimePicker4", p);
-    m_times[3] = timeEdit("cxTimeEdit4", p);
-    auto* form = new QFormLayout(p);
-    form->addRow(QStringLiteral("Choose status:"), m_statusAndDate);
-    form->addRow(QStringLiteral("Start Date:"), m_dates[2]);
-    form->addRow(QStringLiteral("Start Time:"), m_times[2]);
-    form->addRow(QStringLiteral("End Date:"), m_dates[3]);
-    form->addRow(QStringLiteral("End Time:"), m_times[3]);
+    m_statusPeriod = std::make_unique<PeriodEditors>(
+        p, QStringLiteral("Start Date:"), QStringLiteral("End Date:"),
+        PeriodNames{"wwDBDateTimePicker3", "wwDBDateTimePicker4", "cxTimeEdit3", "cxTimeEdit4"}, kTimeFormat);
+    auto* grid = new QGridLayout(p);
+    grid->addWidget(new QLabel(QStringLiteral("Choose status:"), p), 0, 0);
+    grid->addWidget(m_statusAndDate, 0, 1, 1, 3);
+    m_statusPeriod->addTo(*grid, 1);
     return p;
 }
 
@@ -224,10 +198,8 @@ void TForm_SearchWork::ResetSearchFields()
 {
     m_tabs->setCurrentIndex(ByRegistrationDate);
     const QDate today = m_taskarions.now().date();
-    for (QDateEdit* date : m_dates)
-        date->setDate(today);
-    m_times[1]->setTime(kEndOfDay);
-    m_times[3]->setTime(kEndOfDay);
+    m_registered->setWholeDay(today);
+    m_statusPeriod->setWholeDay(today);
 }
 
 int TForm_SearchWork::chosenStatus(QComboBox& combo)
@@ -257,10 +229,10 @@ void TForm_SearchWork::RunSearch()
 {
     // Every choice is read before the list is touched, so a bad one leaves the list as it was.
     switch (m_tabs->currentIndex()) {
-    case ByRegistrationDate: m_window.FilterByDates(at(*m_dates[0], *m_times[0]), at(*m_dates[1], *m_times[1])); break;
+    case ByRegistrationDate: m_window.FilterByDates(m_registered->start(), m_registered->end()); break;
     case ByStatusAndDate: {
         const int status = chosenStatus(*m_statusAndDate);
-        m_window.FilterByStatusAndDates(status, at(*m_dates[2], *m_times[2]), at(*m_dates[3], *m_times[3]));
+        m_window.FilterByStatusAndDates(status, m_statusPeriod->start(), m_statusPeriod->end());
         break;
     }
     case ByClient: m_window.FilterByClient(clientCode()); break;

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
-class QTimeEdit;
 class QToolButton;
 
 namespace tk::client {
@@ -15,6 +15,7 @@ namespace tk::client {
 class TDtm_geral;
 class TDtm_Taskarions;
 class TForm_Principal;
+class PeriodEditors;
 
 // "Search Taskarions": which work orders the main window lists, chosen on one of five tabs. "&Search"
 // hands the choice to one of the window's filters, updates the count and closes; "&Cancel" changes
@@ -24,6 +25,7 @@ class TForm_SearchWork : public QDialog
     Q_OBJECT
 public:
     TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+    ~TForm_SearchWork() override;
 
     enum Tab { ByRegistrationDate, ByStatusAndDate, ByClient, ByStatus, ByNumber };
 
@@ -54,8 +56,8 @@ private:
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
     QTabWidget* m_tabs;
-    QDateEdit* m_dates[4];
-    QTimeEdit* m_times[4];
+    std::unique_ptr<PeriodEditors> m_registered;   // tab 0
+    std::unique_ptr<PeriodEditors> m_statusPeriod; // tab 1
     QComboBox* m_statusAndDate;
     QComboBox* m_status;
     QLineEdit* m_clientName;

@@ -81,7 +81,7 @@ SupplyGridForm::SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskari
     auto* main = new QVBoxLayout(this);
     main->addWidget(tabs);
     main->addLayout(bottom);
-    resize(640, 420);
+    resize(780, 420);
 }
 
 QPushButton* SupplyGridForm::addHeaderButton(const char* name, const QString& caption)

@@ -279,4 +279,15 @@ TEST_F(SearchWork, AFilterTheServerRefusesLeavesTheListAsItWas)
     EXPECT_EQ(listed(), before);
 }
 
+TEST_F(SearchWork, AUserWithoutTheListsRightIsToldAndGetsNoDialog)
+{
+    exec("insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (5, 'Clerk', false)");
+    geral->setCurrentUser(0, 5);
+    bool shown = false;
+    onForm("Form_SearchWork", [&](QDialog&) { shown = true; });
+    run([&] { window->ShowOrderSearch(); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
+}
+
 } // namespace

@@ -25,8 +25,7 @@ tk::dataset::PictureBinding& logoOf(tk::ui::EditForm& form)
 
 void TeButton3Click(tk::ui::EditForm& form)
 {
-    QFileDialog dialog(&form, QStringLiteral("Open"), QString(),
-                       QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)"));
+    QFileDialog dialog(&form, QStringLiteral("Open"), QString(), QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)"));
     dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -70,16 +70,20 @@ EditFormFactory clientFactory(const EditFormsHost& host)
                                           QLineEdit::TrailingPosition);
         write->setObjectName(QStringLiteral("actMailTo"));
         write->setToolTip(QStringLiteral("mailto:"));
-        QObject::connect(write, &QAction::triggered, email, tk::ui::guarded([email] {
-                             const std::optional<QUrl> url = mailtoUrl(email->text());
-                             if (!url) {
-                                 tk::ui::showMessage(badAddressMessage(email->text()), tk::ui::MessageType::Information);
-                                 return;
-                             }
-                             const tk::shell::ShellResult opened = tk::shell::shell().openUrl(*url);
-                             if (!opened)
-                                 tk::ui::showMessage(opened.error, tk::ui::MessageType::Warning);
-                         }, "Form_cadcli.mailto"));
+        QObject::connect(write, &QAction::triggered, email,
+                         tk::ui::guarded(
+                             [email] {
+                                 const std::optional<QUrl> url = mailtoUrl(email->text());
+                                 if (!url) {
+                                     tk::ui::showMessage(badAddressMessage(email->text()),
+                                                         tk::ui::MessageType::Information);
+                                     return;
+                                 }
+                                 const tk::shell::ShellResult opened = tk::shell::shell().openUrl(*url);
+                                 if (!opened)
+                                     tk::ui::showMessage(opened.error, tk::ui::MessageType::Warning);
+                             },
+                             "Form_cadcli.mailto"));
         return form;
     };
 }

@@ -10,8 +10,8 @@ namespace tk::client {
 // of the main window's entity table.
 struct EditForms
 {
-    tk::ui::EditFormFactory status, orderCategory, part, service, travelRate, client, vendor, partCategory,
-        technician, contract, company, user, userType;
+    tk::ui::EditFormFactory status, orderCategory, part, service, travelRate, client, vendor, partCategory, technician,
+        contract, company, user, userType;
 };
 
 EditForms editForms(const EditFormsHost& host);

@@ -30,9 +30,19 @@ struct RightsBox
 
 // Where each group's box sits: tab, then row and column of a grid of 120 x 128 pixel cells.
 constexpr std::array<RightsBox, 14> kBoxes{{
-    {"Taskarion", 0, 0, 0}, {"User", 0, 0, 1}, {"Part", 0, 0, 2}, {"Part Category", 0, 0, 3}, {"Company", 0, 0, 4},
-    {"User Type", 0, 1, 0}, {"Status", 0, 1, 1}, {"Taskarion Categories", 0, 1, 2}, {"Clients", 0, 1, 3},
-    {"Contracts", 0, 1, 4}, {"Vendors", 1, 0, 0}, {"Techs", 1, 0, 1}, {"Travel Rates", 1, 0, 2},
+    {"Taskarion", 0, 0, 0},
+    {"User", 0, 0, 1},
+    {"Part", 0, 0, 2},
+    {"Part Category", 0, 0, 3},
+    {"Company", 0, 0, 4},
+    {"User Type", 0, 1, 0},
+    {"Status", 0, 1, 1},
+    {"Taskarion Categories", 0, 1, 2},
+    {"Clients", 0, 1, 3},
+    {"Contracts", 0, 1, 4},
+    {"Vendors", 1, 0, 0},
+    {"Techs", 1, 0, 1},
+    {"Travel Rates", 1, 0, 2},
     {"Services", 1, 0, 3},
 }};
 
@@ -42,10 +52,7 @@ struct Right
     const char* caption;
 };
 
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
+QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 QGroupBox* rightsBox(const QString& caption, const QList<Right>& rights, int row, int column, ClientDataSet& types,
                      QWidget* page)
@@ -75,9 +82,10 @@ QTabWidget* rightsPages(ClientDataSet& types, QWidget* parent)
                   {{g.view, "Can View"}, {g.insert, "Can Insert"}, {g.edit, "Can Edit"}, {g.remove, "Can delete"}},
                   b.row, b.column, types, tabs[b.tab]);
     }
-    rightsBox(QStringLiteral("General"),
-              {{tk::iface::kUpdateSupplyRight, "Update Supply"}, {tk::iface::kUndoUpdateSupplyRight, "Undo update Supply"}},
-              1, 0, types, tabs[1]);
+    rightsBox(
+        QStringLiteral("General"),
+        {{tk::iface::kUpdateSupplyRight, "Update Supply"}, {tk::iface::kUndoUpdateSupplyRight, "Undo update Supply"}},
+        1, 0, types, tabs[1]);
     for (QWidget* tab : tabs)
         tab->setMinimumSize(8 + 120 * 5, 8 + 128 * 2);
     pages->setCurrentIndex(0);
@@ -97,7 +105,10 @@ void SaveUserType(ClientDataSet& types)
 tk::ui::EditFormFactory userTypeFormFactory()
 {
     return [](ClientDataSet& types, QWidget* parent) {
-        tk::ui::EditFormDescription d{"Form_cadtipusu", "User Type", "User Type", {654, 424},
+        tk::ui::EditFormDescription d{"Form_cadtipusu",
+                                      "User Type",
+                                      "User Type",
+                                      {654, 424},
                                       {{QStringLiteral("C_TipoUsu"), QStringLiteral("User Type ( E.g. Employees ):"),
                                         EditorKind::Line, 0, QStringLiteral("cxDBTextEdit1")}}};
         d.validate = [&types] { SaveUserType(types); };

@@ -66,7 +66,10 @@ tk::ui::EditFormFactory userFormFactory(const EditFormsHost& host)
         auto form = std::make_shared<QPointer<EditForm>>();
         auto sendsPassword = std::make_shared<bool>(false);
         tk::ui::EditFormDescription d{
-            "Form_Cadusu", "User", "Information", {280, 239},
+            "Form_Cadusu",
+            "User",
+            "Information",
+            {280, 239},
             {{QStringLiteral("C_Nome"), QStringLiteral("Name:"), EditorKind::Line, 0, QStringLiteral("cxDBTextEdit1")},
              {kUserName, QStringLiteral("Username:"), EditorKind::Line, 0, QStringLiteral("cxDBTextEdit2")},
              {kPassword, QStringLiteral("Password:"), EditorKind::Password, 0, QStringLiteral("cxDBMaskEdit1")},
@@ -83,10 +86,13 @@ tk::ui::EditFormFactory userFormFactory(const EditFormsHost& host)
         auto* page = static_cast<QBoxLayout*>((*form)->page()->layout());
         page->insertWidget(page->count() - 1, nextAccess);
 
-        QObject::connect(*form, &QDialog::accepted, &users, tk::ui::guarded([&users, sendsPassword] {
-                             if (*sendsPassword)
-                                 users.refresh();
-                         }, "Form_Cadusu.afterSave"));
+        QObject::connect(*form, &QDialog::accepted, &users,
+                         tk::ui::guarded(
+                             [&users, sendsPassword] {
+                                 if (*sendsPassword)
+                                     users.refresh();
+                             },
+                             "Form_Cadusu.afterSave"));
         return static_cast<QDialog*>(*form);
     };
 }

@@ -9,10 +9,7 @@ namespace tk::client {
 
 namespace {
 
-LogoFile refused(const QString& why)
-{
-    return {{}, why};
-}
+LogoFile refused(const QString& why) { return {{}, why}; }
 
 } // namespace
 
@@ -36,7 +33,8 @@ LogoFile readLogoFile(const QString& path)
         return refused(QStringLiteral("The file is not a PNG, JPEG or BMP picture."));
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kLogoPixelLimit)
-        return refused(QStringLiteral("The picture is too large: at most %1 million pixels.").arg(kLogoPixelLimit / 1'000'000));
+        return refused(
+            QStringLiteral("The picture is too large: at most %1 million pixels.").arg(kLogoPixelLimit / 1'000'000));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return refused(QStringLiteral("The picture file is damaged: %1").arg(reader.errorString()));

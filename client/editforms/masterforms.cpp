@@ -32,8 +32,8 @@ FieldDescription check(const char* field, const char* caption)
     return {QString::fromLatin1(field), QString::fromLatin1(caption), EditorKind::Check};
 }
 
-FieldDescription lookUp(const char* field, const char* caption, ClientDataSet* list, const char* key,
-                        const char* shown, const char* objectName)
+FieldDescription lookUp(const char* field, const char* caption, ClientDataSet* list, const char* key, const char* shown,
+                        const char* objectName)
 {
     return FieldDescription::lookUpList(QString::fromLatin1(field), QString::fromLatin1(caption),
                                         LookUpSource{list, QString::fromLatin1(key), QString::fromLatin1(shown)},
@@ -67,7 +67,10 @@ EditFormDescription orderCategoryForm()
 
 EditFormDescription partForm(const EditFormsHost& host)
 {
-    return {"Form_cadpart", "Part", "Information", {375, 375},
+    return {"Form_cadpart",
+            "Part",
+            "Information",
+            {375, 375},
             {text("C_Description", "Information:", kFirst),
              lookUp("C_CodCatego", "Category:", host.partCategories, "C_CodCategoPart", "C_Categoria",
                     "cxDBLookupComboBox1"),
@@ -78,14 +81,21 @@ EditFormDescription partForm(const EditFormsHost& host)
 
 EditFormDescription serviceForm()
 {
-    return {"Form_cadservice", "Service", "Information", {367, 328},
-            {text("C_Descricao", "Description:", kFirst), text("C_ValorCobrado", "Rate/Charge:"), text("C_Custo", "Cost:"),
-             check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"), memo("C_Detail", "Service Detail:")}};
+    return {"Form_cadservice",
+            "Service",
+            "Information",
+            {367, 328},
+            {text("C_Descricao", "Description:", kFirst), text("C_ValorCobrado", "Rate/Charge:"),
+             text("C_Custo", "Cost:"), check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
+             memo("C_Detail", "Service Detail:")}};
 }
 
 EditFormDescription travelRateForm()
 {
-    return {"form_CadTravelRate", "Adding and Edit Travel Rate", "Information", {367, 245},
+    return {"form_CadTravelRate",
+            "Adding and Edit Travel Rate",
+            "Information",
+            {367, 245},
             {text("C_Description", "Description:", kFirst), text("C_Valorporhora", "Rate / Charge:"),
              text("C_custo", "Cost:"), check("C_naoCobradoporhora", "Flate Charge"), check("C_ativo", "Active")}};
 }
@@ -93,7 +103,10 @@ EditFormDescription travelRateForm()
 EditFormDescription clientForm(const EditFormsHost& host)
 {
     tk::ui::CodeBoxSource technician{host.pickTechnician, host.technicianName};
-    return {"Form_cadcli", "Client - Taskarion", "Client Information", {584, 453},
+    return {"Form_cadcli",
+            "Client - Taskarion",
+            "Client Information",
+            {584, 453},
             {text("C_Nome", "Client Name:", kFirst), text("C_FirstName", "First Name:"),
              text("C_LastName", "Last Name:"), text("C_mailing", "Mailing address:"),
              text("C_Street", "Street address:"), text("C_Cidade", "City:"), text("C_estado", "State/Province:"),
@@ -108,7 +121,10 @@ EditFormDescription clientForm(const EditFormsHost& host)
 
 EditFormDescription vendorForm()
 {
-    return {"Form_CadVendor", "Vendor", "Information", {447, 399},
+    return {"Form_CadVendor",
+            "Vendor",
+            "Information",
+            {447, 399},
             {text("C_CompName", "Company:", kFirst), text("C_ContactName", "Contact Name:"), text("C_Phone", "Phone:"),
              text("C_Fax", "Fax:"), memo("c_address", "Address:"), text("C_email", "Email:"), text("c_site", "Site:"),
              memo("c_detail", "Detail:")}};
@@ -116,13 +132,19 @@ EditFormDescription vendorForm()
 
 EditFormDescription partCategoryForm()
 {
-    return {"Form_CadCategopart", " Part Category", "Information", {312, 239},
+    return {"Form_CadCategopart",
+            " Part Category",
+            "Information",
+            {312, 239},
             {text("C_Categoria", "Category:", kFirst), memo("C_Information", "Detail:")}};
 }
 
 EditFormDescription technicianForm(const EditFormsHost& host)
 {
-    return {"Form_cadtech", "Technician", "Technician Information", {290, 397},
+    return {"Form_cadtech",
+            "Technician",
+            "Technician Information",
+            {290, 397},
             {text("C_Nome", "Name:", kFirst), text("C_FirstName", "First Name:"), text("C_LastName", "Last Name:"),
              text("C_mailing", "Mailing Address:"), text("C_Street", "Street Address:"), text("C_estado", "State:"),
              text("C_zipcode", "Zip Code:"), text("c_phone1", "Phone:"), text("c_fax", "Fax:"), country(host),
@@ -131,15 +153,23 @@ EditFormDescription technicianForm(const EditFormsHost& host)
 
 EditFormDescription contractForm()
 {
-    return {"Form_cadcontrato", "Contract", "Details", {304, 231},
+    return {"Form_cadcontrato",
+            "Contract",
+            "Details",
+            {304, 231},
             {text("c_contrato", "Contract Name:", kFirst), memo("c_termoscontrato", "Contract Terms:")}};
 }
 
 EditFormDescription companyForm()
 {
-    return {"form_cadcompany", "Company", "Company", {421, 278},
-            {text("C_Empresa", "Company Name:", kFirst), memo("C_Details", "Company Details:"),
-             {QStringLiteral("C_logo"), QStringLiteral("Logo:"), EditorKind::Picture, 0, QStringLiteral("cxDBImage1")}}};
+    return {
+        "form_cadcompany",
+        "Company",
+        "Company",
+        {421, 278},
+        {text("C_Empresa", "Company Name:", kFirst),
+         memo("C_Details", "Company Details:"),
+         {QStringLiteral("C_logo"), QStringLiteral("Logo:"), EditorKind::Picture, 0, QStringLiteral("cxDBImage1")}}};
 }
 
 } // namespace tk::client

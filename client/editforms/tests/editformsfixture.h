@@ -3,11 +3,11 @@
 #include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/query.h"
-#include "shared/interface/rightsgroups.h"
 #include "platform/ui/forms/editform.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/testing/formdriver.h"
+#include "shared/interface/rightsgroups.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -95,7 +95,9 @@ protected:
     // A user type that holds every right, c_1 ... c_60.
     static void addTypeWithEveryRight(int code, const QString& name)
     {
-        exec(QStringLiteral("insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (%1, '%2', false)").arg(code).arg(name));
+        exec(QStringLiteral("insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (%1, '%2', false)")
+                 .arg(code)
+                 .arg(name));
         QStringList all;
         for (int n = 1; n <= tk::iface::kRightCount; ++n)
             all << QStringLiteral("c_%1=true").arg(n);

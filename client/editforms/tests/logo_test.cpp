@@ -50,10 +50,7 @@ struct BadLogo
     const char* message; // the start of what the user is told
 };
 
-void PrintTo(const BadLogo& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadLogo& c, std::ostream* os) { *os << c.name; }
 
 class CompanyLogo : public EditFormsFixture
 {
@@ -89,10 +86,11 @@ protected:
             files.selectFile(path);
             static_cast<QDialog&>(files).accept(); // as the dialog's own button does
         };
-        return withForm([&] { window->Edit(EntityKind::Company); }, [](EditForm& form) {
-            clickButton(form, "Load Logo");
-            clickButton(form, "&Ok");
-        });
+        return withForm([&] { window->Edit(EntityKind::Company); },
+                        [](EditForm& form) {
+                            clickButton(form, "Load Logo");
+                            clickButton(form, "&Ok");
+                        });
     }
 
     QByteArray storedLogo() const
@@ -120,21 +118,20 @@ TEST_P(RefusedLogo, IsExplainedAndTheOldLogoStays)
 
 INSTANTIATE_TEST_SUITE_P(
     , RefusedLogo,
-    ::testing::Values(
-        BadLogo{"NotAPicture", [] { return QByteArray("just some text, no picture"); },
-                "The file is not a PNG, JPEG or BMP picture."},
-        BadLogo{"Truncated",
-                [] {
-                    const QByteArray png = encoded(picture(64, 64, Qt::green), "PNG");
-                    return png.left(png.size() / 2);
-                },
-                "The picture file is damaged"},
-        BadLogo{"HundredMegapixels", &bomb, "The picture is too large"},
-        BadLogo{"OverTheSizeLimit",
-                [] { return kPngSignature + QByteArray(int(tk::client::kLogoFileLimit), '\0'); },
-                "The picture file is larger than"},
-        BadLogo{"OtherFormat", [] { return encoded(picture(4, 4, Qt::red), "PPM"); },
-                "The file is not a PNG, JPEG or BMP picture."}),
+    ::testing::Values(BadLogo{"NotAPicture", [] { return QByteArray("just some text, no picture"); },
+                              "The file is not a PNG, JPEG or BMP picture."},
+                      BadLogo{"Truncated",
+                              [] {
+                                  const QByteArray png = encoded(picture(64, 64, Qt::green), "PNG");
+                                  return png.left(png.size() / 2);
+                              },
+                              "The picture file is damaged"},
+                      BadLogo{"HundredMegapixels", &bomb, "The picture is too large"},
+                      BadLogo{"OverTheSizeLimit",
+                              [] { return kPngSignature + QByteArray(int(tk::client::kLogoFileLimit), '\0'); },
+                              "The picture file is larger than"},
+                      BadLogo{"OtherFormat", [] { return encoded(picture(4, 4, Qt::red), "PPM"); },
+                              "The file is not a PNG, JPEG or BMP picture."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompanyLogo, AJpegIsStoredAsPng)
@@ -148,11 +145,12 @@ TEST_F(CompanyLogo, AJpegIsStoredAsPng)
 
 TEST_F(CompanyLogo, ClearLogoEmptiesItOnOk)
 {
-    EXPECT_FALSE(withForm([&] { window->Edit(EntityKind::Company); }, [](EditForm& form) {
-        clickButton(form, "Clear Logo");
-        EXPECT_EQ(form.dataSet().state(), ClientDataSet::State::Edit);
-        clickButton(form, "&Ok");
-    }));
+    EXPECT_FALSE(withForm([&] { window->Edit(EntityKind::Company); },
+                          [](EditForm& form) {
+                              clickButton(form, "Clear Logo");
+                              EXPECT_EQ(form.dataSet().state(), ClientDataSet::State::Edit);
+                              clickButton(form, "&Ok");
+                          }));
     EXPECT_TRUE(storedLogo().isEmpty());
 }
 

@@ -26,20 +26,17 @@ struct FormCase
     const char* name;
     EntityKind kind;
     const char* caption;
-    const char* group;    // its rights group
+    const char* group; // its rights group
     const char* table;
     const char* key;
-    const char* entity;   // its counter in cfgs
-    const char* field;    // the first text box's column
+    const char* entity; // its counter in cfgs
+    const char* field; // the first text box's column
     const char* defaults; // true of a new row as stored
-    const char* columns;  // of one live row with key 7
+    const char* columns; // of one live row with key 7
     const char* values;
 };
 
-void PrintTo(const FormCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 class EveryEditForm : public EditFormsFixture, public ::testing::WithParamInterface<FormCase>
 {
@@ -49,17 +46,19 @@ protected:
     void add(const std::function<void(EditForm&)>& play, bool* stayedOpen = nullptr)
     {
         showList(dataSet());
-        const bool open = withForm([&] { window->Add(GetParam().kind); }, [&](EditForm& form) {
-            EXPECT_EQ(form.windowTitle(), QString::fromLatin1(GetParam().caption));
-            play(form);
-        });
+        const bool open = withForm([&] { window->Add(GetParam().kind); },
+                                   [&](EditForm& form) {
+                                       EXPECT_EQ(form.windowTitle(), QString::fromLatin1(GetParam().caption));
+                                       play(form);
+                                   });
         if (stayedOpen)
             *stayedOpen = open;
     }
 
     void withLiveRow()
     {
-        exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(GetParam().table, GetParam().columns, GetParam().values));
+        exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                 .arg(GetParam().table, GetParam().columns, GetParam().values));
         showList(dataSet());
         ASSERT_TRUE(dataSet().locate(GetParam().key, 7));
     }
@@ -84,10 +83,12 @@ TEST_P(EveryEditForm, AddAndOkStoresTheRowUnderTheNextKeyWithItsDefaults)
 {
     exec(QStringLiteral("update cfgs set c_chave=41 where c_entidade='%1'").arg(GetParam().entity));
     bool stayedOpen = true;
-    add([](EditForm& form) {
-        typeInto(firstBox(form), "Typed");
-        clickButton(form, "&Ok");
-    }, &stayedOpen);
+    add(
+        [](EditForm& form) {
+            typeInto(firstBox(form), "Typed");
+            clickButton(form, "&Ok");
+        },
+        &stayedOpen);
     EXPECT_FALSE(stayedOpen);
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(stored(QStringLiteral("select %1 || '' from %2 where %3='Typed' and (%4)")
@@ -130,13 +131,15 @@ TEST_P(EveryEditForm, ARefusedApplyIsShownAndTheFormStaysWithItsRow)
     const QString before = rows();
     const QString insertRight = QString::fromLatin1(tk::iface::rightsGroup(GetParam().group).insert);
     bool stayedOpen = false;
-    add([&](EditForm& form) {
-        typeInto(firstBox(form), "Refused");
-        // Taken away by an administrator elsewhere while the form is open.
-        exec(QStringLiteral("update tipusu set %1=false where c_codtipusu=5").arg(insertRight));
-        clickButton(form, "&Ok");
-        EXPECT_EQ(form.dataSet().changeCount(), 1) << "the refused row waits in the form";
-    }, &stayedOpen);
+    add(
+        [&](EditForm& form) {
+            typeInto(firstBox(form), "Refused");
+            // Taken away by an administrator elsewhere while the form is open.
+            exec(QStringLiteral("update tipusu set %1=false where c_codtipusu=5").arg(insertRight));
+            clickButton(form, "&Ok");
+            EXPECT_EQ(form.dataSet().changeCount(), 1) << "the refused row waits in the form";
+        },
+        &stayedOpen);
     EXPECT_TRUE(stayedOpen);
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_EQ(messages.texts().front(), "Access denied! Contact administrator");
@@ -192,9 +195,15 @@ protected:
             tk::ui::Entity techs;
             techs.name = "Technician";
             techs.dataSet = [this]() -> ClientDataSet& { return taskarions->cds_techs(); };
-            techs.listForm = tk::ui::describedList({"Form_Search_Tech", "Techs", "Techs", "Tech Maintenance", "&Select",
-                                                    {400, 300}, {{tk::dataset::GridColumn::plain("C_Nome", "Name"), 200}},
-                                                    "C_Codtech", "C_Nome"});
+            techs.listForm = tk::ui::describedList({"Form_Search_Tech",
+                                                    "Techs",
+                                                    "Techs",
+                                                    "Tech Maintenance",
+                                                    "&Select",
+                                                    {400, 300},
+                                                    {{tk::dataset::GridColumn::plain("C_Nome", "Name"), 200}},
+                                                    "C_Codtech",
+                                                    "C_Nome"});
             const tk::ui::Pick pick = tk::ui::showList(techs, 1, {}, window.get());
             return tk::ui::CodeBoxSource::Pick{pick.picked, pick.code, pick.name};
         };
@@ -215,32 +224,34 @@ TEST_F(ClientForm, ATechnicianPickedFillsTheCodeThenItsNameAsPlainText)
 {
     const QString techName = "<b>Ann</b>";
     QString shown;
-    EXPECT_FALSE(withForm([&] { openClientForm(); }, [&](EditForm& form) {
-        auto* name = form.findChild<QLabel*>("cxDBButtonEdit1Name");
-        ASSERT_NE(name, nullptr);
-        EXPECT_TRUE(name->text().isEmpty()) << "a client without a preferred technician";
-        bool cancelled = false;
-        nestedDialog = [&](QDialog& list) {
-            if (!cancelled) {
-                cancelled = true;
-                list.close();
-                return;
-            }
-            ASSERT_TRUE(taskarions->cds_techs().locate("c_codtech", 3));
-            clickButton(list, "&Select");
-        };
-        clickButton(form, "...");
-        EXPECT_EQ(clients().state(), ClientDataSet::State::Browse) << "a cancelled pick changes nothing";
-        EXPECT_TRUE(clients().isNull("c_preferredtech"));
-        serverCalls.clear();
-        clickButton(form, "...");
-        EXPECT_EQ(clients().value("c_preferredtech").toInt(), 3);
-        EXPECT_EQ(serverCalls.calls(), QStringList{"Selecionar_nome_tecnico"});
-        shown = name->text();
-        EXPECT_EQ(name->textFormat(), Qt::PlainText);
-        choose(form.editorOf("C_country"), "Canada");
-        clickButton(form, "&Ok");
-    }));
+    EXPECT_FALSE(withForm([&] { openClientForm(); },
+                          [&](EditForm& form) {
+                              auto* name = form.findChild<QLabel*>("cxDBButtonEdit1Name");
+                              ASSERT_NE(name, nullptr);
+                              EXPECT_TRUE(name->text().isEmpty()) << "a client without a preferred technician";
+                              bool cancelled = false;
+                              nestedDialog = [&](QDialog& list) {
+                                  if (!cancelled) {
+                                      cancelled = true;
+                                      list.close();
+                                      return;
+                                  }
+                                  ASSERT_TRUE(taskarions->cds_techs().locate("c_codtech", 3));
+                                  clickButton(list, "&Select");
+                              };
+                              clickButton(form, "...");
+                              EXPECT_EQ(clients().state(), ClientDataSet::State::Browse)
+                                  << "a cancelled pick changes nothing";
+                              EXPECT_TRUE(clients().isNull("c_preferredtech"));
+                              serverCalls.clear();
+                              clickButton(form, "...");
+                              EXPECT_EQ(clients().value("c_preferredtech").toInt(), 3);
+                              EXPECT_EQ(serverCalls.calls(), QStringList{"Selecionar_nome_tecnico"});
+                              shown = name->text();
+                              EXPECT_EQ(name->textFormat(), Qt::PlainText);
+                              choose(form.editorOf("C_country"), "Canada");
+                              clickButton(form, "&Ok");
+                          }));
     EXPECT_EQ(shown, techName);
     EXPECT_EQ(stored("select c_preferredtech from clientes where c_codcli=7"), "3");
     ASSERT_TRUE(geral->cds_paises().locate("Nome", "Canada"));
@@ -254,10 +265,7 @@ struct AddressCase
     bool accepted;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ClientAddress : public ClientForm, public ::testing::WithParamInterface<AddressCase>
 {
@@ -266,11 +274,12 @@ class ClientAddress : public ClientForm, public ::testing::WithParamInterface<Ad
 TEST_P(ClientAddress, OnlyOneAddressIsLinkedAndStored)
 {
     const QString address = QString::fromLatin1(GetParam().address);
-    const bool stayedOpen = withForm([&] { openClientForm(); }, [&](EditForm& form) {
-        typeInto(form.editorOf("c_email"), address);
-        form.findChild<QAction*>("actMailTo")->trigger();
-        clickButton(form, "&Ok");
-    });
+    const bool stayedOpen = withForm([&] { openClientForm(); },
+                                     [&](EditForm& form) {
+                                         typeInto(form.editorOf("c_email"), address);
+                                         form.findChild<QAction*>("actMailTo")->trigger();
+                                         clickButton(form, "&Ok");
+                                     });
     if (GetParam().accepted) {
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(recording.openedUrls(), QList<QUrl>{QUrl("mailto:" + address)});
@@ -295,15 +304,16 @@ INSTANTIATE_TEST_SUITE_P(, ClientAddress,
 
 TEST_F(ClientForm, TextLongerThanItsFieldIsRefusedAndTheOldValueKept)
 {
-    withForm([&] { openClientForm(); }, [&](EditForm& form) {
-        auto* notes = qobject_cast<QPlainTextEdit*>(form.editorOf("c_technotes"));
-        ASSERT_NE(notes, nullptr);
-        notes->setPlainText("short");
-        notes->setPlainText(QString(251, 'x')); // as a paste does
-        EXPECT_EQ(notes->toPlainText(), "short");
-        EXPECT_EQ(clients().value("c_technotes").toString(), "short");
-        clickButton(form, "&Ok");
-    });
+    withForm([&] { openClientForm(); },
+             [&](EditForm& form) {
+                 auto* notes = qobject_cast<QPlainTextEdit*>(form.editorOf("c_technotes"));
+                 ASSERT_NE(notes, nullptr);
+                 notes->setPlainText("short");
+                 notes->setPlainText(QString(251, 'x')); // as a paste does
+                 EXPECT_EQ(notes->toPlainText(), "short");
+                 EXPECT_EQ(clients().value("c_technotes").toString(), "short");
+                 clickButton(form, "&Ok");
+             });
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Warning);
     EXPECT_EQ(stored("select c_technotes from clientes where c_codcli=7"), "short");
@@ -317,21 +327,22 @@ TEST_F(PartForm, ItsCategoryPopupAddsACategoryTheBoxThenOffers)
 {
     showList(taskarions->cds_parts());
     QStringList offered;
-    withForm([&] { window->Add(EntityKind::Part); }, [&](EditForm& form) {
-        nestedDialog = [&](QDialog& category) {
-            EXPECT_EQ(category.objectName(), "Form_CadCategopart");
-            typeInto(category.findChild<QLineEdit*>("cxDBTextEdit1"), "Cooling");
-            clickButton(category, "&Ok");
-        };
-        form.findChild<QAction*>("CustomItem1")->trigger();
-        EXPECT_EQ(form.dataSet().state(), ClientDataSet::State::Insert) << "the part keeps its state";
-        auto* box = qobject_cast<QComboBox*>(form.editorOf("C_CodCatego"));
-        for (int i = 0; i < box->count(); ++i)
-            offered << box->itemText(i);
-        choose(box, "Cooling");
-        typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Fan");
-        clickButton(form, "&Ok");
-    });
+    withForm([&] { window->Add(EntityKind::Part); },
+             [&](EditForm& form) {
+                 nestedDialog = [&](QDialog& category) {
+                     EXPECT_EQ(category.objectName(), "Form_CadCategopart");
+                     typeInto(category.findChild<QLineEdit*>("cxDBTextEdit1"), "Cooling");
+                     clickButton(category, "&Ok");
+                 };
+                 form.findChild<QAction*>("CustomItem1")->trigger();
+                 EXPECT_EQ(form.dataSet().state(), ClientDataSet::State::Insert) << "the part keeps its state";
+                 auto* box = qobject_cast<QComboBox*>(form.editorOf("C_CodCatego"));
+                 for (int i = 0; i < box->count(); ++i)
+                     offered << box->itemText(i);
+                 choose(box, "Cooling");
+                 typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Fan");
+                 clickButton(form, "&Ok");
+             });
     EXPECT_EQ(offered, QStringList{"Cooling"});
     EXPECT_EQ(stored("select c.c_categoria from parts p join categopart c on c.c_codcategopart=p.c_codcatego "
                      "where p.c_description='Fan'"),
@@ -348,11 +359,12 @@ class TechnicianForm : public EditFormsFixture
 
 TEST_F(TechnicianForm, StoresTheCountryChosen)
 {
-    withForm([&] { window->Add(EntityKind::Technician); }, [](EditForm& form) {
-        typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Ann");
-        choose(form.editorOf("C_country"), "Chile");
-        clickButton(form, "&Ok");
-    });
+    withForm([&] { window->Add(EntityKind::Technician); },
+             [](EditForm& form) {
+                 typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Ann");
+                 choose(form.editorOf("C_country"), "Chile");
+                 clickButton(form, "&Ok");
+             });
     ASSERT_TRUE(geral->cds_paises().locate("Nome", "Chile"));
     EXPECT_EQ(stored("select c_country from techs where c_nome='Ann'"), geral->cds_paises().value("Code").toString());
 }
@@ -371,14 +383,16 @@ TEST_F(OrderCategoryForm, LeavingSendsWhatWasPostedBeforeAndDropsItsOwnRow)
     categories.setValue("c_categoria", "Repairs");
     categories.post(); // posted, not sent
     for (bool byFrame : {false, true}) {
-        EXPECT_FALSE(withForm([&] { window->Add(EntityKind::OrderCategory); }, [byFrame](EditForm& form) {
-            EXPECT_EQ(form.findChild<QTabWidget*>(), nullptr) << "its box sits on the form itself";
-            typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Dropped");
-            if (byFrame)
-                form.close();
-            else
-                clickButton(form, "&Cancel");
-        }));
+        EXPECT_FALSE(withForm([&] { window->Add(EntityKind::OrderCategory); },
+                              [byFrame](EditForm& form) {
+                                  EXPECT_EQ(form.findChild<QTabWidget*>(), nullptr)
+                                      << "its box sits on the form itself";
+                                  typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Dropped");
+                                  if (byFrame)
+                                      form.close();
+                                  else
+                                      clickButton(form, "&Cancel");
+                              }));
         EXPECT_EQ(stored("select c_categoria from categoria where c_codcatego=7"), "Repairs");
         EXPECT_EQ(stored("select count(*) from categoria"), "1");
         EXPECT_EQ(categories.changeCount(), 0);

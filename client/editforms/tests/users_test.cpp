@@ -86,10 +86,7 @@ struct Refusal
     const char* message;
 };
 
-void PrintTo(const Refusal& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusedUser : public UserForms, public ::testing::WithParamInterface<Refusal>
 {
@@ -124,21 +121,23 @@ TEST_P(RefusedUser, IsToldAndTheFormStaysWithNothingSent)
     EXPECT_EQ(stored("select group_concat(c_codusu || c_username || ifnull(c_tipousu, '-')) from users"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RefusedUser,
-    ::testing::Values(Refusal{"NewNameDifferingOnlyInCase", 0, "ADMIN", true, "The username already exists. Choose another!"},
-                      Refusal{"RenamedOntoAnother", 9, "Admin", true, "The username already exists. Choose another!"},
-                      Refusal{"NewWithoutAType", 0, "zed", false, "Choose a user type!"},
-                      Refusal{"ExistingWithoutAType", 10, "nobody", false, "Choose a user type!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RefusedUser,
+                         ::testing::Values(Refusal{"NewNameDifferingOnlyInCase", 0, "ADMIN", true,
+                                                   "The username already exists. Choose another!"},
+                                           Refusal{"RenamedOntoAnother", 9, "Admin", true,
+                                                   "The username already exists. Choose another!"},
+                                           Refusal{"NewWithoutAType", 0, "zed", false, "Choose a user type!"},
+                                           Refusal{"ExistingWithoutAType", 10, "nobody", false, "Choose a user type!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserForms, TheNameOfADeletedUserIsFreeAndAnUnchangedNamePasses)
 {
-    withForm([&] { window->Add(EntityKind::User); }, [](EditForm& form) {
-        typeInto(box(form, "cxDBTextEdit2"), "Gone");
-        choose(form.findChild<QComboBox*>("cxDBLookupComboBox1"), "Clerk");
-        clickButton(form, "&Ok");
-    });
+    withForm([&] { window->Add(EntityKind::User); },
+             [](EditForm& form) {
+                 typeInto(box(form, "cxDBTextEdit2"), "Gone");
+                 choose(form.findChild<QComboBox*>("cxDBLookupComboBox1"), "Clerk");
+                 clickButton(form, "&Ok");
+             });
     editUser(9, [](EditForm& form) {
         typeInto(box(form, "cxDBTextEdit1"), "Carl J");
         clickButton(form, "&Ok");
@@ -174,35 +173,39 @@ protected:
 TEST_F(UserTypeForm, ANewTypeStartsWithEveryRightAndStoresTheClearedOnes)
 {
     showList(types());
-    withForm([&] { window->Add(EntityKind::UserType); }, [](EditForm& form) {
-        const QList<QCheckBox*> boxes = rightBoxes(form);
-        EXPECT_EQ(form.findChildren<QCheckBox*>().size(), 58);
-        for (int n = 0; n < 58; ++n) {
-            ASSERT_NE(boxes[n], nullptr) << "c_" << n + 1;
-            EXPECT_TRUE(boxes[n]->isChecked()) << "c_" << n + 1;
-        }
-        EXPECT_EQ(boxes[4]->text(), "Can View");
-        EXPECT_EQ(boxes[57]->text(), "Undo update Supply");
-        typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Temps");
-        boxes[6]->click();  // User: Can Edit
-        boxes[56]->click(); // Update Supply
-        clickButton(form, "&Ok");
-    });
-    EXPECT_EQ(stored("select c_5 || c_6 || c_7 || c_8 || c_57 || c_58 || c_59 || c_60 from tipusu where c_tipousu='Temps'"),
-              "11010111");
+    withForm([&] { window->Add(EntityKind::UserType); },
+             [](EditForm& form) {
+                 const QList<QCheckBox*> boxes = rightBoxes(form);
+                 EXPECT_EQ(form.findChildren<QCheckBox*>().size(), 58);
+                 for (int n = 0; n < 58; ++n) {
+                     ASSERT_NE(boxes[n], nullptr) << "c_" << n + 1;
+                     EXPECT_TRUE(boxes[n]->isChecked()) << "c_" << n + 1;
+                 }
+                 EXPECT_EQ(boxes[4]->text(), "Can View");
+                 EXPECT_EQ(boxes[57]->text(), "Undo update Supply");
+                 typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Temps");
+                 boxes[6]->click(); // User: Can Edit
+                 boxes[56]->click(); // Update Supply
+                 clickButton(form, "&Ok");
+             });
+    EXPECT_EQ(
+        stored("select c_5 || c_6 || c_7 || c_8 || c_57 || c_58 || c_59 || c_60 from tipusu where c_tipousu='Temps'"),
+        "11010111");
 }
 
 TEST_F(UserTypeForm, TheAdministratorTypeClosesUnchangedAndRefusesAnyChange)
 {
     showList(types());
     ASSERT_TRUE(types().locate("c_codtipusu", 0));
-    EXPECT_FALSE(withForm([&] { window->Edit(EntityKind::UserType); }, [](EditForm& form) { clickButton(form, "&Ok"); }));
+    EXPECT_FALSE(
+        withForm([&] { window->Edit(EntityKind::UserType); }, [](EditForm& form) { clickButton(form, "&Ok"); }));
     EXPECT_TRUE(messages.boxes().isEmpty());
 
-    EXPECT_TRUE(withForm([&] { window->Edit(EntityKind::UserType); }, [](EditForm& form) {
-        rightBoxes(form)[9]->click();
-        clickButton(form, "&Ok");
-    }));
+    EXPECT_TRUE(withForm([&] { window->Edit(EntityKind::UserType); },
+                         [](EditForm& form) {
+                             rightBoxes(form)[9]->click();
+                             clickButton(form, "&Ok");
+                         }));
     EXPECT_EQ(messages.texts(), QStringList{"The Administrator type cannot be changed!"});
     EXPECT_EQ(stored("select c_10 || '' from tipusu where c_codtipusu=0"), "1");
     EXPECT_EQ(types().changeCount(), 0) << "leaving dropped the change";

@@ -107,6 +107,10 @@ void Relay::onLinked()
         handOver(socket);
         return;
     }
+    if (!m_client && !adoptClient()) {
+        delete socket;
+        return;
+    }
     m_server = socket;
     m_server->setParent(this);
     streamsocket::onClosed(m_server, this, [this] { onServerClosed(); });
@@ -156,29 +160,28 @@ void Relay::handOver(QLocalSocket* channel)
 
 void Relay::relayInstead()
 {
+    m_names = m_names.mid(1);
+    link();
+}
+
+bool Relay::adoptClient()
+{
     m_client = new QTcpSocket(this);
     if (!m_client->setSocketDescriptor(std::exchange(m_handedOver, -1))) {
         m_clientClosed = m_serverClosed = true;
         finishWhenBothClosed();
-        return;
+        return false;
     }
     m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     streamsocket::onClosed(m_client, this, [this] { onClientClosed(); });
-    m_names = m_names.mid(1);
-    link();
+    return true;
 }
 
 // The program may hold the client or not: the connection ends for both, with the reason.
 void Relay::failHandedOver(const QString& why)
 {
-    const QByteArray error = remoting::wire::encode(remoting::wire::ErrorReply{
-        std::nullopt, remoting::hresult::ServerExecFailure,
-        QStringLiteral("The server program %1 did not take over the connection: %2").arg(m_programPath, why)});
-    (void)::send(m_handedOver, error.constData(), size_t(error.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(m_handedOver, SHUT_RDWR);
-    ::close(std::exchange(m_handedOver, -1));
-    m_clientClosed = m_serverClosed = true;
-    finishWhenBothClosed();
+    refuse(remoting::hresult::ServerExecFailure,
+           QStringLiteral("The server program %1 did not take over the connection: %2").arg(m_programPath, why));
 }
 
 // What the client sends behind its opening waits for the program's answer, so that nothing but the
@@ -196,12 +199,21 @@ void Relay::onServerAnswered()
 
 void Relay::refuse(qint32 code, const QString& message)
 {
-    disconnect(m_client, &QIODevice::readyRead, this, &Relay::readOpening);
     if (m_link) {
         m_link->deleteLater();
         m_link = nullptr;
     }
     m_serverClosed = true;
+    if (!m_client) { // between hand-overs: only the descriptor is left
+        const QByteArray error = remoting::wire::encode(remoting::wire::ErrorReply{std::nullopt, code, message});
+        (void)::send(m_handedOver, error.constData(), size_t(error.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(m_handedOver, SHUT_RDWR);
+        ::close(std::exchange(m_handedOver, -1));
+        m_clientClosed = true;
+        finishWhenBothClosed();
+        return;
+    }
+    disconnect(m_client, &QIODevice::readyRead, this, &Relay::readOpening);
     m_client->write(remoting::wire::encode(remoting::wire::ErrorReply{std::nullopt, code, message}));
     m_client->disconnectFromHost();
     finishWhenBothClosed();

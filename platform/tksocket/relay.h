@@ -54,6 +54,8 @@ private:
     void onLinked();
     void handOver(QLocalSocket* channel);
     void relayInstead();
+    // Takes the client back from the descriptor held while handing it over.
+    bool adoptClient();
     void failHandedOver(const QString& why);
     void onServerAnswered();
     void refuse(qint32 code, const QString& message);

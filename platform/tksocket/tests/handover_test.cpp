@@ -51,14 +51,16 @@ TEST_F(Handover, CallsSentTogetherWithTheOpeningAreAnsweredInOrder)
 }
 
 // A program's hand-over socket that reads what comes and answers with one byte, or closes when the
-// byte is 0.
+// byte is 0; a program that ends stops taking hand-overs after the first.
 class ProgramAnswering : public QLocalServer
 {
 public:
-    explicit ProgramAnswering(char reply)
+    ProgramAnswering(char reply, bool ends)
     {
-        connect(this, &QLocalServer::newConnection, this, [this, reply] {
+        connect(this, &QLocalServer::newConnection, this, [this, reply, ends] {
             QLocalSocket* s = nextPendingConnection();
+            if (ends)
+                close();
             connect(s, &QIODevice::readyRead, s, [s, reply] {
                 s->readAll();
                 if (reply)
@@ -73,6 +75,7 @@ struct HandoverAnswer
 {
     const char* label;
     char reply;
+    bool ends;
     // Empty: the client is relayed and served.
     const char* failure;
 };
@@ -89,7 +92,7 @@ class HandoverAnswers : public Handover, public ::testing::WithParamInterface<Ha
 TEST_P(HandoverAnswers, DecideBetweenRelayAndAClearError)
 {
     tk::testing::ObjectThread<ProgramAnswering> program([&] {
-        auto p = std::make_unique<ProgramAnswering>(GetParam().reply);
+        auto p = std::make_unique<ProgramAnswering>(GetParam().reply, GetParam().ends);
         p->listen(handover::serverName(tk::remoting::localServerName(this->program)));
         return p;
     });
@@ -113,9 +116,11 @@ TEST_P(HandoverAnswers, DecideBetweenRelayAndAClearError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HandoverAnswers,
-                         ::testing::Values(HandoverAnswer{"Refused", handover::kRefused, ""},
-                                           HandoverAnswer{"ClosedWithoutAWord", 0, "it closed without an answer"},
-                                           HandoverAnswer{"UnknownAnswer", 'X', "it gave no answer TkSocket knows"}),
+                         ::testing::Values(HandoverAnswer{"Refused", handover::kRefused, false, ""},
+                                           HandoverAnswer{"ClosedWithoutAWord", 0, false, "it closed without an answer"},
+                                           // linked again, it finds only the local socket: relayed
+                                           HandoverAnswer{"ClosedWithoutAWordAndEnded", 0, true, ""},
+                                           HandoverAnswer{"UnknownAnswer", 'X', false, "it gave no answer TkSocket knows"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

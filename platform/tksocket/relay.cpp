@@ -104,7 +104,9 @@ void Relay::onLinked()
     m_link->deleteLater();
     m_link = nullptr;
     if (handingOver) {
-        handOver(socket);
+        // The link may stand at once, inside the client's own signal: the client goes from the event loop.
+        socket->setParent(this);
+        QMetaObject::invokeMethod(this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
         return;
     }
     if (!m_client && !adoptClient()) {

@@ -108,6 +108,18 @@ void BM_Wire_ReportOrdersWithItemsAndLines(benchmark::State& state)
     state.counters["lines"] = double(lines);
 }
 
+// The server's part alone: the packet with every nested row, read and sent, its bytes received.
+void BM_Wire_ReportPacketOnly(benchmark::State& state)
+{
+    auto c = server().signedIn();
+    c->call("Imprimir_ordens_todas");
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = c->call("AS_GetRecords", {QString("dsp_r_taskarions"), -1, true}).toBytes().size();
+    state.counters["bytes"] = double(bytes);
+}
+
 BENCHMARK(BM_Wire_ReportOrdersWithItemsAndLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wire_ReportPacketOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,8 +2,8 @@
 // passwords is being checked: what the limits for such peers leave the signed-in clients.
 #include "server/database/databasefile.h"
 #include "server/database/upgrades.h"
-#include "server/rdm/classids.h"
 #include "server/rdm/serverclasses.h"
+#include "shared/interface/serverclass.h"
 
 #include "platform/registry/registry.h"
 #include "platform/remoting/objectserver.h"
@@ -41,7 +41,7 @@ public:
     {
         auto c = std::make_unique<SocketConnection>();
         c->setPort(m_server.tcpPort());
-        c->setServerGuid(QString::fromLatin1(tk::server::kRdm_Taskarions.clsid.data()));
+        c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
         c->open();
         return c;
     }

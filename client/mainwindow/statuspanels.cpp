@@ -14,18 +14,17 @@ namespace {
 struct PanelDesign
 {
     const char* text;
-    int width;
     QIcon (*icon)();
-    bool clock = false; // keeps the current date and time, always wide enough to show it
 };
 
-// The widths of the design, in pixels of its 13-pixel font. The last panel reaches the bar's right
-// edge, as a status bar's last panel does, so the computer's name is never cut off.
+// Each panel is as wide as its text, and the last one has the rest of the bar, so that at the
+// window's design size none of them cuts its text (fixed widths of 200, 200, 100 and 50 pixels would
+// cut the computer's name).
 const PanelDesign kPanels[] = {
-    {"Total Taskarions:", 200, &Pictures::orderCount},
-    {"User:", 200, &Pictures::user},
-    {"", 100, nullptr, true},
-    {"Computer name:", 50, nullptr},
+    {"Total Taskarions:", &Pictures::orderCount},
+    {"User:", &Pictures::user},
+    {"", nullptr}, // the current date and time
+    {"Computer name:", nullptr},
 };
 
 } // namespace
@@ -33,8 +32,10 @@ const PanelDesign kPanels[] = {
 StatusPanels::StatusPanels(QStatusBar& bar)
     : QObject(&bar)
 {
-    // The widths were made for a 13-pixel font; they grow with the font in use.
-    const double scale = qMax(1.0, bar.fontMetrics().height() / 13.0);
+    // The design's 8-point font.
+    QFont font = bar.font();
+    font.setPixelSize(11);
+    bar.setFont(font);
     for (const PanelDesign& design : kPanels) {
         auto* panel = new QWidget(&bar);
         auto* layout = new QHBoxLayout(panel);
@@ -48,20 +49,13 @@ StatusPanels::StatusPanels(QStatusBar& bar)
         auto* text = new QLabel(QString::fromLatin1(design.text), panel);
         text->setTextFormat(Qt::PlainText); // the user's name as the database holds it
         layout->addWidget(text, 1);
-        int width = int(design.width * scale);
-        if (design.clock)
-            width = qMax(width, text->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 12);
         const bool last = &design == &kPanels[std::size(kPanels) - 1];
-        if (last) {
-            panel->setMinimumWidth(width);
-            bar.addWidget(panel, 1);
-        } else {
-            panel->setFixedWidth(width);
-            bar.addWidget(panel);
-        }
+        bar.addWidget(panel, last ? 1 : 0);
         m_panels << panel;
         m_texts << text;
     }
+    for (int panel = 0; panel < m_panels.size(); ++panel)
+        fit(panel);
     connect(&m_clock, &QTimer::timeout, this, [this] { showTime(); });
     m_clock.start(1000);
     showTime();
@@ -70,6 +64,14 @@ StatusPanels::StatusPanels(QStatusBar& bar)
 void StatusPanels::setText(int panel, const QString& text)
 {
     m_texts.at(panel)->setText(text);
+    fit(panel);
+}
+
+void StatusPanels::fit(int panel)
+{
+    if (panel == m_panels.size() - 1)
+        return; // it has the rest of the bar
+    m_panels.at(panel)->setFixedWidth(m_panels.at(panel)->sizeHint().width());
 }
 
 QString StatusPanels::text(int panel) const
@@ -84,7 +86,7 @@ int StatusPanels::width(int panel) const
 
 void StatusPanels::showTime()
 {
-    m_texts.at(2)->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    setText(2, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
 }
 
 } // namespace tk::client

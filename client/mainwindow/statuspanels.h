@@ -23,6 +23,8 @@ public:
 
 private:
     void showTime();
+    // As wide as its text needs.
+    void fit(int panel);
 
     QList<QLabel*> m_texts;
     QList<QWidget*> m_panels;

@@ -9,6 +9,7 @@
 #include "client/startup/form_splash.h"
 
 #include "platform/remoting/socketconnection.h"
+#include "platform/ui/applicationtitle.h"
 #include "platform/ui/silentabort.h"
 #include "platform/ui/style.h"
 
@@ -22,7 +23,7 @@ ClientProgram::~ClientProgram() = default;
 std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
 {
     QApplication::setApplicationName(QStringLiteral("Taskarion"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Taskarion"));
+    tk::ui::setApplicationTitle(QStringLiteral("Taskarion"));
     if (auto* app = qobject_cast<QApplication*>(QApplication::instance()))
         tk::ui::applyApplicationStyle(*app);
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/tablerebuild.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -99,12 +100,40 @@ QStringList verifyTable(Session& session, const QString& table, const ProgressCa
     return findings;
 }
 
-void repairTable(Session& session, const QString& table, const ProgressCallback& progress)
+namespace {
+
+bool isDamage(const DbError& e)
+{
+    return (e.code() & 0xff) == SQLITE_CORRUPT || (e.code() & 0xff) == SQLITE_NOTADB;
+}
+
+// Damage that an index rebuild cannot mend lies in the table's own pages.
+bool reindexMends(Session& session, const QString& table)
+{
+    try {
+        session.execute(QStringLiteral("REINDEX %1").arg(quotedIdentifier(table)));
+        return verifyTable(session, table).isEmpty();
+    } catch (const DbError& e) {
+        if (!isDamage(e))
+            throw;
+        return false;
+    }
+}
+
+} // namespace
+
+RepairOutcome repairTable(Session& session, const QString& table, const ProgressCallback& progress)
 {
     requireTable(session, table);
     ProgressTicker ticker(session, progress);
-    session.execute(QStringLiteral("REINDEX %1").arg(quotedIdentifier(table)));
+    RepairOutcome outcome;
+    if (!reindexMends(session, table)) {
+        outcome.rebuilt = true;
+        outcome.rowsLost = rebuildTable(session, table).rowsLost;
+        outcome.sound = verifyTable(session, table).isEmpty();
+    }
     ticker.finish();
+    return outcome;
 }
 
 void copyDatabaseTo(Session& session, const QString& targetFile)

@@ -14,8 +14,19 @@ using ProgressCallback = std::function<void(int percent)>;
 // The engine's findings for one table and its indexes; empty when the table is sound.
 QStringList verifyTable(Session& session, const QString& table, const ProgressCallback& progress = {});
 
-// Rebuilds the table's indexes from its rows.
-void repairTable(Session& session, const QString& table, const ProgressCallback& progress = {});
+struct RepairOutcome
+{
+    // The table's pages were damaged, and it was rebuilt from the rows that could still be read.
+    bool rebuilt = false;
+    // Rows that could not be read and are gone; -1 when the damaged table could not be counted.
+    qint64 rowsLost = 0;
+    // The table verifies sound afterwards.
+    bool sound = true;
+};
+
+// Rebuilds the table's indexes from its rows; when that leaves the table damaged, rebuilds the table
+// from the rows that can still be read.
+RepairOutcome repairTable(Session& session, const QString& table, const ProgressCallback& progress = {});
 
 // Writes a consistent copy of the whole database as of one moment into a new single file (no
 // journal beside it), readable by its owner only. Other sessions may write meanwhile.

@@ -6,9 +6,18 @@
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/streamsocket.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tk::remoting {
+
+namespace {
+
+constexpr qint64 kHoldStepMs = 100;
+constexpr qint64 kHeldReadAhead = 64 * 1024;
+
+} // namespace
 
 ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state, const QByteArray& firstBytes,
                                    handover::Answer answer)
@@ -37,11 +46,11 @@ ServerConnection::~ServerConnection()
 void ServerConnection::readFrames()
 {
     QByteArray payload;
-    while (!m_closing && m_reader.readFrame(&payload)) {
+    while (!m_closing && !m_heldCall && m_reader.readFrame(&payload)) {
         handleFrame(payload);
         applyLimits();
     }
-    if (!m_closing && m_reader.failed())
+    if (!m_closing && !m_heldCall && m_reader.failed())
         sendErrorAndClose(hresult::InvalidData, m_reader.errorString());
 }
 
@@ -105,6 +114,10 @@ void ServerConnection::handleCall(const QCborMap& map)
             throw RemoteError(QStringLiteral("Malformed message: unexpected operation \"%1\"").arg(wire::operation(map)),
                               hresult::InvalidData);
         const wire::CallRequest call = wire::parseCall(map);
+        if (const qint64 wait = m_object->waitBeforeCallMs(call.method, call.args); wait > 0) {
+            holdCall(map, wait);
+            return;
+        }
         const Variant value = m_object->invoke(call.method, call.args);
         reply = wire::encode(wire::ResultReply{call.id, value});
     } catch (...) {
@@ -114,6 +127,29 @@ void ServerConnection::handleCall(const QCborMap& map)
     send(reply);
 }
 
+void ServerConnection::holdCall(const QCborMap& map, qint64 waitMs)
+{
+    m_heldCall = map;
+    m_deadline.stop();
+    // What the peer sends meanwhile stays in the network's buffers, not in ours.
+    streamsocket::setReadBufferSize(m_socket, kHeldReadAhead);
+    // Woken in short steps, so a wait that the object shortens (its clock moved on) ends soon.
+    QTimer::singleShot(int(std::min<qint64>(waitMs, kHoldStepMs)), this, &ServerConnection::resumeHeldCall);
+}
+
+void ServerConnection::resumeHeldCall()
+{
+    if (m_closing || !m_object || !m_heldCall)
+        return;
+    const QCborMap map = *std::exchange(m_heldCall, std::nullopt);
+    streamsocket::setReadBufferSize(m_socket, 0);
+    handleCall(map);
+    if (m_heldCall)
+        return;
+    applyLimits();
+    readFrames(); // frames that came meanwhile are waiting in the socket
+}
+
 bool ServerConnection::signedIn() const
 {
     return m_object && !m_object->awaitsSignIn();
@@ -121,7 +157,7 @@ bool ServerConnection::signedIn() const
 
 void ServerConnection::applyLimits()
 {
-    if (m_closing || !m_object)
+    if (m_closing || !m_object || m_heldCall)
         return;
     if (signedIn()) {
         m_reader.setMaxFrameSize(kMaxFrameSize);

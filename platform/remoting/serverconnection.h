@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tk::remoting {
 
@@ -37,6 +38,8 @@ private:
     void handleFrame(const QByteArray& payload);
     void handleOpen(const QCborMap& map);
     void handleCall(const QCborMap& map);
+    void holdCall(const QCborMap& map, qint64 waitMs);
+    void resumeHeldCall();
     void send(const QByteArray& frame);
     void sendErrorAndClose(qint32 code, const QString& message);
     void releaseObject();
@@ -52,6 +55,7 @@ private:
     handover::Answer m_answer;
     QTimer m_deadline;
     std::unique_ptr<ServerObject> m_object;
+    std::optional<QCborMap> m_heldCall;
     bool m_closing = false;
     bool m_finished = false;
 };

@@ -20,6 +20,14 @@ public:
     // True while the object serves only a peer that has yet to sign in: its connection stays under the
     // limits for such peers (see connectionlimits.h). Asked after every call.
     virtual bool awaitsSignIn() const { return false; }
+    // How long a call must wait before it runs, 0 for at once; asked again when the wait ends. The
+    // connection holds the call and its later ones meanwhile, without blocking any thread.
+    virtual qint64 waitBeforeCallMs(const QString& method, const QList<Variant>& args) const
+    {
+        Q_UNUSED(method);
+        Q_UNUSED(args);
+        return 0;
+    }
 };
 
 // The provider calls of a server object (AS_GetRecords, AS_ApplyUpdates, AS_GetParams, AS_RowRequest,

@@ -1,4 +1,5 @@
 #include "platform/ui/crashreport.h"
+#include "platform/ui/applicationtitle.h"
 
 #include "platform/ui/messagebox.h"
 
@@ -84,7 +85,7 @@ void tellUser(const CrashReport& report, const QString& file)
                            : QStringLiteral("\n\nThe error report was written to %1.")
                                  .arg(QDir::toNativeSeparators(file));
     askUser(MessageRequest{MessageStyle::CrashReport, MessageType::Error, text,
-                           QGuiApplication::applicationDisplayName(), MessageButtons::Ok});
+                           applicationTitle(), MessageButtons::Ok});
     dialogsOpen.storeRelease(0);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/messagebox.h"
+#include "platform/ui/applicationtitle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -67,8 +68,7 @@ MessageResult writeToStandardError(const MessageRequest& request)
 MessageRequest request(MessageStyle style, MessageType type, const QString& text,
                        MessageButtons buttons)
 {
-    // Without a title of its own a program's boxes carry its name.
-    return MessageRequest{style, type, text, QGuiApplication::applicationDisplayName(), buttons};
+    return MessageRequest{style, type, text, applicationTitle(), buttons};
 }
 
 } // namespace

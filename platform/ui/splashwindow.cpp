@@ -11,17 +11,15 @@ namespace tk::ui {
 
 namespace {
 
-constexpr QSize kClientSize(450, 293);
-
-QLabel* textLine(QWidget* parent, const QString& text, int top)
+QLabel* textLine(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
+    font.setPixelSize(11); // 8 points at 96 dots per inch
     label->setFont(font);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    label->move(24, top);
     label->adjustSize();
     return label;
 }
@@ -33,17 +31,22 @@ SplashWindow::SplashWindow(const QPixmap& picture, const QString& productLine,
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("splashWindow"));
-    setFixedSize(kClientSize);
+    const QSize size = clientSize();
+    setFixedSize(size);
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("splashPicture"));
-    image->setGeometry(0, 0, kClientSize.width(), kClientSize.height());
+    image->setGeometry(0, 0, size.width(), size.height());
     image->setScaledContents(true);
-    image->setPixmap(picture.isNull() ? brandPicture(kClientSize, QString()) : picture);
-    // The lines sit low on the picture, below its artwork.
-    m_product = textLine(this, productLine, 255);
+    image->setPixmap(picture.isNull() ? brandPicture(size, QString(), textBandHeight()) : picture);
+
+    m_product = textLine(this, productLine);
     m_product->setObjectName(QStringLiteral("productLine"));
-    m_rights = textLine(this, rightsLine, 272);
+    m_rights = textLine(this, rightsLine);
     m_rights->setObjectName(QStringLiteral("rightsLine"));
+    // The lines stand at 265 and 279 where the font allows, one under the other and inside the window.
+    const int rightsTop = qMin(279, size.height() - m_rights->height());
+    m_rights->move(24, rightsTop);
+    m_product->move(24, qMin(265, rightsTop - m_product->height()));
 }
 
 void SplashWindow::showNow()

@@ -10,6 +10,7 @@
 #include "platform/remoting/objectserver.h"
 #include "platform/shell/programversion.h"
 #include "platform/ui/application.h"
+#include "platform/ui/applicationtitle.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/style.h"
 
@@ -69,7 +70,7 @@ int RunServer(int argc, char** argv)
         return 0;
 
     if (auto* gui = qobject_cast<tk::ui::Application*>(app.get())) {
-        gui->setApplicationDisplayName(QStringLiteral("Taskarion Server"));
+        tk::ui::setApplicationTitle(QStringLiteral("Taskarion Server"));
         // The window is often hidden in the notification area; only closing it ends the program.
         gui->setQuitOnLastWindowClosed(false);
         tk::ui::applyApplicationStyle(*gui);

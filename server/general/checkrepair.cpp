@@ -1,6 +1,6 @@
-// Check and repair of the main tables. SQLite verifies a table with its per-table integrity check and
-// repairs what can be rebuilt, its indexes, with REINDEX; a repair succeeds when the table verifies
-// sound afterwards. Damage to a table's own rows cannot be repaired that way and is reported.
+// Check and repair of the main tables. SQLite verifies a table with its per-table integrity check; a
+// repair rebuilds the indexes and, where the table's own pages are damaged, the table from the rows
+// that can still be read. A repair reports success only when the table is sound and lost no row.
 #include "server/general/dtm_geral.h"
 
 #include "platform/db/maintenance.h"
@@ -27,10 +27,20 @@ void Tdtm_geral::ReportDamagedTable(const QString& first, const QString& table, 
         qWarning().noquote() << warning;
 }
 
+QString LostRowsNotice(const QString& table, qint64 rows)
+{
+    const QString rebuilt = QStringLiteral("Table %1 was rebuilt from the rows that could still be read").arg(table);
+    if (rows < 0)
+        return rebuilt + QStringLiteral("; the rows that could not be read are lost.");
+    return rebuilt + QStringLiteral("; %1 row(s) could not be read and are lost.").arg(rows);
+}
+
 bool Tdtm_geral::RepairTable(const QString& table)
 {
-    tk::db::repairTable(dtb_geral(), table, OnRepairProgress);
-    return tk::db::verifyTable(dtb_geral(), table).isEmpty();
+    const tk::db::RepairOutcome outcome = tk::db::repairTable(dtb_geral(), table, OnRepairProgress);
+    if (outcome.rebuilt && outcome.rowsLost != 0 && OnRowsLost)
+        OnRowsLost(table, outcome.rowsLost);
+    return outcome.sound && outcome.rowsLost == 0;
 }
 
 void Tdtm_geral::Verify_Tables()
@@ -62,15 +72,12 @@ void Tdtm_geral::Verify_Table(const QString& table)
 
 void Tdtm_geral::Repair_Table(const QString& table)
 {
-    bool repaired = true;
     try {
-        repaired = RepairTable(table);
+        RepairTable(table); // the operator hears of lost rows; the warning is for a second attempt
     } catch (const std::exception&) {
-        repaired = RepairTable(table);
+        if (!RepairTable(table))
+            ReportDamagedTable(QStringLiteral("Mensagem(880000006)"), table, QStringLiteral("Mensagem(880000007)"));
     }
-    // A table still damaged after its rebuild is reported, never passed over as repaired.
-    if (!repaired)
-        ReportDamagedTable(QStringLiteral("Mensagem(880000006)"), table, QStringLiteral("Mensagem(880000007)"));
 }
 
 } // namespace tk::server

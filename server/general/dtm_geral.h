@@ -20,6 +20,9 @@ namespace tk::server {
 // "TKBackup_20070305_090407.zip" after the backup folder's text as stored (a folder without its
 // trailing separator prefixes the name with the folder's last part).
 QString BackupArchiveName(const QString& backupFolder, const QDateTime& when);
+// What the operator is told of a table rebuilt without the rows it could not read (rows -1: an
+// unknown number).
+QString LostRowsNotice(const QString& table, qint64 rows);
 // The comment of a backup archive: the title and the local date and time of the backup.
 QString BackupComment(const QDateTime& when);
 
@@ -48,10 +51,11 @@ public:
     // --- check and repair
     // The tables checked and repaired, in their order; the others are never touched.
     static const QStringList& CheckedTables();
-    // Verifies each table and repairs the damaged ones; a table that stays damaged is reported to
-    // OnTableDamaged.
+    // Verifies each table and repairs the damaged ones; a table whose repair failed or lost rows is
+    // reported to OnTableDamaged.
     void Verify_Tables();
-    // Rebuilds each table's indexes; a table that stays damaged is reported to OnTableDamaged.
+    // Rebuilds each table's indexes, and the table itself where its pages are damaged; a table whose
+    // repair failed twice is reported to OnTableDamaged.
     void Repair_Tables();
     void Verify_Table(const QString& table);
     void Repair_Table(const QString& table);
@@ -60,6 +64,9 @@ public:
     // Told the warning for a table that stays damaged, as the run goes on; the window shows it. Without
     // one the warning goes to the standard error.
     std::function<void(const QString& warning)> OnTableDamaged;
+    // Told of a table rebuilt without the rows it could not read, and how many (-1: not known), in
+    // either kind of run.
+    std::function<void(const QString& table, qint64 rows)> OnRowsLost;
 
     // --- backup and restore
     // Writes a new archive of the data folder into the backup folder; returns its path. A backup

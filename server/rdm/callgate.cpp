@@ -29,6 +29,10 @@ public:
     }
 
     bool awaitsSignIn() const override { return m_object->awaitsSignIn(); }
+    qint64 waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const override
+    {
+        return m_object->waitBeforeCallMs(method, args);
+    }
 
 private:
     std::unique_ptr<tk::remoting::ServerObject> m_object;

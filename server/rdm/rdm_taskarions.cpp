@@ -4,8 +4,9 @@ namespace tk::server {
 
 using tk::db::Query;
 
-TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session)
+TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle)
     : m_session(std::move(session))
+    , m_throttle(throttle ? std::move(throttle) : std::make_shared<SignInThrottle>())
     , qry_askarions(*m_session)
     , qry_clientes(*m_session)
     , qry_geral(*m_session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/rdm/detaillink.h"
+#include "server/rdm/signinthrottle.h"
 
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
@@ -60,8 +61,12 @@ public:
     // lock, the others in one that holds it from the start.
     tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override;
     bool awaitsSignIn() const override { return !m_user.signedIn; }
+    // A sign-in waits while this connection or the user name it tries has failed lately.
+    qint64 waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const override;
 
-    explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session);
+    // Connections of one server share their throttle; without one, the object keeps its own.
+    explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session,
+                             std::shared_ptr<SignInThrottle> throttle = {});
     ~TRdm_Taskarions();
     TRdm_Taskarions(const TRdm_Taskarions&) = delete;
     TRdm_Taskarions& operator=(const TRdm_Taskarions&) = delete;
@@ -163,6 +168,8 @@ public:
 private:
     std::unique_ptr<tk::db::Session> m_session;
     SignedInUser m_user;
+    std::shared_ptr<SignInThrottle> m_throttle;
+    SignInFailures m_signInFailures;
     // Rights read during the current call: an apply checks the same right for each of its changes.
     // Emptied at every call, so a right changed by another connection counts from the next call on.
     QHash<QString, bool> m_rightsThisCall;

@@ -25,23 +25,26 @@ void updateClassRegistration(bool registering, const tk::remoting::ServerClass& 
         tk::remoting::unregisterTransports(serverClass.clsid);
 }
 
-template<class Module>
-tk::remoting::ServerClass describe(const tk::iface::ServerClass& identity)
+template<class Module, typename... Shared>
+tk::remoting::ServerClass describe(const tk::iface::ServerClass& identity, Shared... shared)
 {
     tk::remoting::ServerClass c;
     c.clsid = QUuid::fromString(text(identity.clsid));
     c.progId = text(identity.progId);
     c.description = text(identity.coClass) + QStringLiteral(" Object");
-    c.factory = [] { return behindCallGate(std::make_unique<Module>(ConnectDatabase())); };
+    c.factory = [shared...] { return behindCallGate(std::make_unique<Module>(ConnectDatabase(), shared...)); };
     c.updateRegistration = updateClassRegistration;
     return c;
 }
 
 } // namespace
 
-QList<tk::remoting::ServerClass> serverClasses()
+QList<tk::remoting::ServerClass> serverClasses(std::shared_ptr<SignInThrottle> throttle)
 {
-    return {describe<TRdm_Taskarions>(tk::iface::kRdm_Taskarions), describe<TRdm_Reports>(tk::iface::kRdm_Reports)};
+    if (!throttle)
+        throttle = std::make_shared<SignInThrottle>();
+    return {describe<TRdm_Taskarions>(tk::iface::kRdm_Taskarions, throttle),
+            describe<TRdm_Reports>(tk::iface::kRdm_Reports)};
 }
 
 } // namespace tk::server

@@ -29,10 +29,25 @@ bool TRdm_Taskarions::usuario_valido(const QString& User, const QString& passwor
     for (const Candidate& c : candidates) {
         if (verifyPassword(c.stored, password)) {
             bindUser(c.codUsu, c.tipoUsu.isNull() ? std::nullopt : std::optional<int>(c.tipoUsu.toInt()));
+            m_throttle->succeeded(m_signInFailures, upperAscii(User));
             return true;
         }
     }
+    m_throttle->failed(m_signInFailures, upperAscii(User));
     return false;
+}
+
+qint64 TRdm_Taskarions::waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const
+{
+    if (method.compare(QLatin1String("usuario_valido"), Qt::CaseInsensitive) != 0)
+        return 0;
+    QString user;
+    try {
+        user = args.isEmpty() ? QString() : args.front().toString();
+    } catch (const std::exception&) {
+        // The call itself will refuse the argument; only the connection's own failures hold it.
+    }
+    return m_throttle->waitMs(m_signInFailures, upperAscii(user));
 }
 
 int TRdm_Taskarions::CodUsu(const QString& User)

@@ -77,6 +77,9 @@ TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
     m_progress = new TForm_progress(this);
     m_dtm.OnRepairProgress = [progress = m_progress](int percent) { progress->setPosition(percent); };
     m_dtm.OnTableDamaged = [](const QString& warning) { tk::ui::showMessage(warning, tk::ui::MessageType::Warning); };
+    m_dtm.OnRowsLost = [](const QString& table, qint64 rows) {
+        tk::ui::showMessage(LostRowsNotice(table, rows), tk::ui::MessageType::Warning);
+    };
     m_tray = new tk::ui::TrayMinimizer(this);
     m_tray->setMinimizeGoesToTray(true);
 }
@@ -85,6 +88,7 @@ TForm_principal::~TForm_principal()
 {
     m_dtm.OnRepairProgress = nullptr;
     m_dtm.OnTableDamaged = nullptr;
+    m_dtm.OnRowsLost = nullptr;
 }
 
 QWidget* TForm_principal::buildContent()

@@ -10,6 +10,8 @@
 #include "platform/ui/grid/datagrid.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 
 using tk::client::TDtm_geral;
@@ -59,6 +61,31 @@ TEST_F(MainWindow, TheCountIsTheWholeSelectionNotTheRowsFetched)
     EXPECT_EQ(panel(0), "Total Taskarions: 25");
     EXPECT_EQ(panel(3), "Computer Name: TESTPC");
     EXPECT_LT(taskarions->Cds_Taskarions().recordCount(), 25) << "the list sorted by number still comes in packets";
+}
+
+TEST_F(MainWindow, AtTheDesignSizeNoStatusPanelCutsItsText)
+{
+    createWindow();
+    showWindow();
+    ASSERT_EQ(window->size(), QSize(688, 496));
+    auto& panels = window->fcStatusBar1();
+    // Counts of a busy year, a user's full name and a computer name of the longest kind (15 letters).
+    panels.setText(0, "Total Taskarions: 123456");
+    panels.setText(1, "User: Maria Santos");
+    panels.setText(3, "Computer Name: RECEPTIONDESK01");
+    QApplication::processEvents();
+    QStatusBar* bar = window->statusBar();
+    for (int panel : {0, 1, 2, 3}) {
+        const QString text = panels.text(panel);
+        QLabel* shown = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->text() == text)
+                shown = label;
+        ASSERT_NE(shown, nullptr) << text.toStdString();
+        EXPECT_GE(shown->width(), shown->sizeHint().width()) << text.toStdString() << " is cut";
+        const QRect inBar(shown->mapTo(bar, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(bar->rect().contains(inBar)) << text.toStdString() << " runs past the window";
+    }
 }
 
 TEST_F(MainWindow, AnAppliedNewOrderUpdatesTheCountARefreshDoesNot)

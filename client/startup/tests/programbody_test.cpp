@@ -8,6 +8,7 @@
 #include "server/database/passwords.h"
 
 #include "platform/remoting/socketconnection.h"
+#include "platform/ui/applicationtitle.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/testing/formdriver.h"
 
@@ -65,7 +66,12 @@ TEST_F(ProgramBody, WithoutAnAdministratorTheFirstOneIsMadeAndTheRunWorksAsUserZ
     EXPECT_TRUE(shown("Form_Principal"));
     EXPECT_FALSE(shown("Form_Splash")) << "the splash window is gone once the modules exist";
     EXPECT_EQ(program->Form_Principal().fcStatusBar1().text(1), "User:") << "nobody signed in";
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Taskarion");
+    EXPECT_EQ(tk::ui::applicationTitle(), "Taskarion") << "the caption of its message boxes";
+    // Qt's display name falls back to the program's name only while none is set; a set one would be
+    // appended to every dialog's caption by the window system.
+    QApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), "probe");
+    QApplication::setApplicationName(QStringLiteral("Taskarion"));
 }
 
 TEST_F(ProgramBody, StartsTheSocketServerAboveTheDataFolderBeforeConnecting)

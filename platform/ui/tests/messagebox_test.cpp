@@ -1,4 +1,5 @@
 #include "platform/ui/messagebox.h"
+#include "platform/ui/applicationtitle.h"
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ const QString kCaption = QStringLiteral("Taskarion");
 class MessageBoxHook : public ::testing::TestWithParam<BoxCase>
 {
 protected:
-    void SetUp() override { QGuiApplication::setApplicationDisplayName(kCaption); }
+    void SetUp() override { tk::ui::setApplicationTitle(kCaption); }
 };
 
 TEST_P(MessageBoxHook, RecordsEveryBoxAndReturnsTheChosenButton)

@@ -6,6 +6,8 @@
 
 #include "platform/ui/testing/messagerecorder.h"
 
+#include <QSet>
+
 using namespace tk::server;
 
 namespace {
@@ -28,10 +30,13 @@ protected:
             db->execute(QStringLiteral("insert into %1 select 1%2").arg(table, QString(",null").repeated(db->columns(table).size() - 1)));
     }
 
+    QStringList lost; // "table: rows" for each table rebuilt without some of its rows
+
     // The warnings a run tells, in their order; the module itself never opens a window.
     void watch(Tdtm_geral& dtm)
     {
         dtm.OnTableDamaged = [this](const QString& warning) { warnings << warning; };
+        dtm.OnRowsLost = [this](const QString& table, qint64 rows) { lost << QStringLiteral("%1: %2").arg(table).arg(rows); };
     }
     QStringList texts() const
     {
@@ -58,7 +63,7 @@ TEST_F(CheckAndRepair, SoundTablesShowNothingInEitherMode)
     EXPECT_TRUE(texts().isEmpty());
 }
 
-TEST_F(CheckAndRepair, ADamagedIndexIsRepairedQuietlyAndDamagedRowsAreReportedOnlyForCheckedTables)
+TEST_F(CheckAndRepair, ADamagedIndexIsRepairedQuietlyAndATableThatLostRowsIsToldOnlyForCheckedTables)
 {
     damage::index(file, "taskarions_codcli", "CREATE INDEX taskarions_codcli ON taskarions (C_Status)");
     damage::rows(file, "categopart");
@@ -68,13 +73,94 @@ TEST_F(CheckAndRepair, ADamagedIndexIsRepairedQuietlyAndDamagedRowsAreReportedOn
 
     dtm.Verify_Tables();
     EXPECT_EQ(texts(), QStringList{checking("categopart")});
+    EXPECT_EQ(lost, QStringList{"categopart: 1"}) << "its only row sat on the damaged page";
     EXPECT_TRUE(tk::db::verifyTable(dtm.dtb_geral(), "taskarions").isEmpty()) << "the index was rebuilt";
+    EXPECT_EQ(rows(dtm.dtb_geral(), "select C_CodWork from taskarions where C_CodCli = 20"), QStringList{"3"});
+    EXPECT_TRUE(tk::db::verifyTable(dtm.dtb_geral(), "categopart").isEmpty()) << "rebuilt sound";
     EXPECT_FALSE(tk::db::verifyTable(dtm.dtb_geral(), "pcs").isEmpty()) << "pcs is not the run's business";
 
     warnings.clear();
+    lost.clear();
     dtm.Repair_Tables();
-    EXPECT_EQ(texts(), QStringList{repairing("categopart")}) << "a rebuild that leaves the table damaged is said";
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(lost.isEmpty()) << "a sound table is rebuilt without loss";
 }
+
+// A table large enough to have leaf pages below its root, one of which is damaged.
+struct DamagedLeafCase
+{
+    const char* name;
+    const char* table;
+    const char* key; // the column each row is numbered by
+    int leaf;
+    bool checkOnly; // a check run, else a rebuild run
+};
+
+void PrintTo(const DamagedLeafCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedLeaf : public CheckAndRepair, public ::testing::WithParamInterface<DamagedLeafCase>
+{
+};
+
+TEST_P(DamagedLeaf, LosesOnlyTheRowsThatCannotBeRead)
+{
+    const DamagedLeafCase c = GetParam();
+    constexpr int total = 400;
+    const QString table = c.table;
+    const QString key = c.key;
+    {
+        auto db = ConnectDatabase();
+        db->execute("delete from " + table);
+        tk::db::Query ins(*db);
+        ins.setSql(QStringLiteral("insert into %1 (%2, C_Description) values (:n, :d)").arg(table, key));
+        for (int n = 1; n <= total; ++n) {
+            ins.setParam("n", n);
+            ins.setParam("d", QStringLiteral("row %1 ").arg(n) + QString(120, u'x'));
+            ins.execute();
+        }
+    }
+    const damage::RowIdRange hit = damage::leaf(file, table, c.leaf);
+    ASSERT_GT(hit.upTo, hit.after);
+
+    Tdtm_geral dtm;
+    watch(dtm);
+    if (c.checkOnly)
+        dtm.Verify_Tables();
+    else
+        dtm.Repair_Tables();
+
+    auto& db = dtm.dtb_geral();
+    EXPECT_TRUE(tk::db::verifyTable(db, table).isEmpty());
+    const QStringList kept = rows(db, QStringLiteral("select %1, C_Description from %2 order by %1").arg(key, table));
+    QSet<int> keptKeys;
+    for (const QString& row : kept) {
+        const int n = row.section(u'|', 0, 0).toInt();
+        keptKeys.insert(n);
+        EXPECT_EQ(row.section(u'|', 1), QStringLiteral("row %1 ").arg(n) + QString(120, u'x')) << "kept as it was";
+    }
+    for (int n = 1; n <= total; ++n) {
+        if (n <= hit.after || n > hit.upTo) {
+            EXPECT_TRUE(keptKeys.contains(n)) << "row " << n << " sat on a sound page";
+        }
+    }
+    const int lostRows = total - int(kept.size());
+    EXPECT_GT(lostRows, 0);
+    EXPECT_EQ(lost, QStringList{QStringLiteral("%1: %2").arg(table).arg(lostRows)});
+    EXPECT_EQ(texts(), c.checkOnly ? QStringList{checking(table)} : QStringList{})
+        << "a check warns of a repair that lost rows; a rebuild run looks only at a second attempt";
+    // The indexes were built anew from the kept rows.
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1 where %2 > 0").arg(table, key)).toInt(), kept.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckAndRepair, DamagedLeaf,
+    ::testing::Values(DamagedLeafCase{"KeyedTableFirstLeafChecked", "parts", "C_CodPart", 0, true},
+                      DamagedLeafCase{"KeyedTableMiddleLeafRebuilt", "parts", "C_CodPart", 3, false},
+                      DamagedLeafCase{"IndexedTableMiddleLeafChecked", "items", "C_SeqItem", 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)
 {

@@ -2,6 +2,7 @@
 #include "server/testsupport/wireserver.h"
 
 #include "server/database/passwords.h"
+#include "server/rdm/signinthrottle.h"
 
 #include "platform/db/query.h"
 #include "platform/remoting/hresult.h"
@@ -54,6 +55,14 @@ qint64 peakAboveNow(qint64 before)
 class PeerLimitsTest : public WireServerFixture
 {
 protected:
+    // These tests weigh the sign-in checks themselves, not their pace: failed ones hold nothing back.
+    QList<tk::remoting::ServerClass> servedClasses() override
+    {
+        tk::server::SignInDelays none;
+        none.firstMs = 0;
+        return tk::server::serverClasses(std::make_shared<tk::server::SignInThrottle>(tk::server::SignInThrottle::Clock(), none));
+    }
+
     void addUser(const QString& user, const QString& password)
     {
         const auto session = tk::server::ConnectDatabase();

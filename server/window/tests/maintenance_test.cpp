@@ -107,7 +107,7 @@ TEST_F(ServerWindowTest, ARunEndedByAFailureIsReportedAndTakesTheProgressWindowD
     EXPECT_FALSE(window->Form_progress().isVisible());
 }
 
-TEST_F(ServerWindowTest, ATableThatStaysDamagedIsShownAsAWarningAndTheRunGoesOn)
+TEST_F(ServerWindowTest, ATableThatLostRowsIsShownInWarningsAndTheRunGoesOn)
 {
     const QString file = db().settings().databaseFile;
     // A row for the damage to take away.
@@ -124,10 +124,14 @@ TEST_F(ServerWindowTest, ATableThatStaysDamagedIsShownAsAWarningAndTheRunGoesOn)
     window->ShowCheckDatabase();
 
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1) << "the other tables were checked on without a failure";
-    EXPECT_EQ(shown[0].style, MessageStyle::Themed);
-    EXPECT_EQ(shown[0].type, tk::ui::MessageType::Warning);
-    EXPECT_EQ(shown[0].text, "Mensagem(880000004)categopart!\rMensagem(880000005)");
+    ASSERT_EQ(shown.size(), 2) << "the other tables were checked on without a failure";
+    for (const auto& box : shown) {
+        EXPECT_EQ(box.style, MessageStyle::Themed);
+        EXPECT_EQ(box.type, tk::ui::MessageType::Warning);
+    }
+    EXPECT_EQ(shown[0].text, "Table categopart was rebuilt from the rows that could still be read; 1 row(s) could "
+                             "not be read and are lost.");
+    EXPECT_EQ(shown[1].text, "Mensagem(880000004)categopart!\rMensagem(880000005)");
 }
 
 TEST_F(Maintenance, SettingsShowTheStoredFolderAndOkStoresTheTextAsTyped)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace tk::db {
+
+class Session;
+
+struct RebuildOutcome
+{
+    qint64 rowsKept = 0;
+    // -1 when the damaged table could not even be counted.
+    qint64 rowsLost = 0;
+};
+
+// Rebuilds a table whose pages are damaged from the rows that can still be read, each kept with its
+// row id and stored values, and creates its indexes and triggers anew. The rows are read first; the
+// table is then replaced in one transaction. Call it outside any transaction of the session.
+RebuildOutcome rebuildTable(Session& session, const QString& table);
+
+} // namespace tk::db

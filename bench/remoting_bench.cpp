@@ -2,6 +2,7 @@
 // a raw TCP echo of the same request bytes in the same binary. Each server side runs on a thread of its
 // own; the client blocks on its socket as the programs' client does.
 #include "platform/remoting/classregistration.h"
+#include "platform/remoting/heaptuning.h"
 #include "platform/remoting/localservername.h"
 #include "platform/remoting/messages.h"
 #include "platform/remoting/objectserver.h"
@@ -29,14 +30,17 @@ public:
     {
         static const MethodTable<BenchObject> table = [] {
             MethodTable<BenchObject> t(InterfaceDescription{
-                "IBench", QUuid(), {{1, "Add", {"a", "b"}, VariantKind::Integer}, {2, "Echo", {"value"}, std::nullopt}}});
-            t.bind("Add", &BenchObject::Add).bind("Echo", &BenchObject::Echo);
+                "IBench", QUuid(), {{1, "Add", {"a", "b"}, VariantKind::Integer}, {2, "Echo", {"value"}, std::nullopt},
+                 {3, "Fill", {"size"}, std::nullopt}}});
+            t.bind("Add", &BenchObject::Add).bind("Echo", &BenchObject::Echo).bind("Fill", &BenchObject::Fill);
             return t;
         }();
         return table;
     }
     qint32 Add(qint32 a, qint32 b) { return a + b; }
     Variant Echo(const Variant& v) { return v; }
+    // A large answer to a small request, as a packet or a report fetch is.
+    Variant Fill(qint32 size) { return Variant(QByteArray(size, 'f')); }
 };
 
 // Sends back every byte it receives, as soon as it arrives.
@@ -93,14 +97,25 @@ struct Rig
 
 std::unique_ptr<Rig> rig;
 
-void callRoundTrip(benchmark::State& state, quint16 port, const Variant& argument)
+void callRoundTrip(benchmark::State& state, quint16 port, const QString& method, const Variant& argument)
 {
     SocketConnection c;
     c.setPort(port);
     c.setServerGuid(QString::fromLatin1(kClsid));
     c.open();
     for (auto _ : state)
-        benchmark::DoNotOptimize(c.call("Echo", {argument}));
+        benchmark::DoNotOptimize(c.call(method, {argument}));
+    state.SetBytesProcessed(state.iterations() * wire::encode(wire::CallRequest{1, method, {argument}}).size());
+}
+
+void callRoundTrip(benchmark::State& state, quint16 port, const Variant& argument)
+{
+    callRoundTrip(state, port, QStringLiteral("Echo"), argument);
+}
+
+quint16 relayPort()
+{
+    return rig->relay.with([](tk::tksocket::SocketServer& s) { return s.serverPort(); });
 }
 
 void rawEcho(benchmark::State& state, const Variant& argument)
@@ -124,6 +139,8 @@ void rawEcho(benchmark::State& state, const Variant& argument)
 
 const Variant kSmall = Variant(QStringLiteral("taskarions"));
 const Variant kPacket = Variant(QByteArray(64 * 1024, 'p'));
+const Variant kBatch = Variant(QByteArray(1024 * 1024, 'b'));
+const Variant kAnswerSize = Variant(qint32(1024 * 1024));
 
 void BM_RawTcpEcho(benchmark::State& state) { rawEcho(state, kSmall); }
 void BM_DirectCall(benchmark::State& state) { callRoundTrip(state, rig->objects.tcpPort(), kSmall); }
@@ -138,17 +155,37 @@ void BM_CallThroughTkSocket64K(benchmark::State& state)
     callRoundTrip(state, rig->relay.with([](tk::tksocket::SocketServer& s) { return s.serverPort(); }), kPacket);
 }
 
+void BM_RawTcpEcho1M(benchmark::State& state) { rawEcho(state, kBatch); }
+void BM_DirectCall1M(benchmark::State& state) { callRoundTrip(state, rig->objects.tcpPort(), kBatch); }
+void BM_CallThroughTkSocket1M(benchmark::State& state) { callRoundTrip(state, relayPort(), kBatch); }
+void BM_DirectCall1MAnswer(benchmark::State& state)
+{
+    callRoundTrip(state, rig->objects.tcpPort(), QStringLiteral("Fill"), kAnswerSize);
+}
+void BM_CallThroughTkSocket1MAnswer(benchmark::State& state)
+{
+    callRoundTrip(state, relayPort(), QStringLiteral("Fill"), kAnswerSize);
+}
+
 BENCHMARK(BM_RawTcpEcho);
 BENCHMARK(BM_DirectCall);
 BENCHMARK(BM_CallThroughTkSocket);
 BENCHMARK(BM_RawTcpEcho64K);
 BENCHMARK(BM_DirectCall64K);
 BENCHMARK(BM_CallThroughTkSocket64K);
+BENCHMARK(BM_RawTcpEcho1M);
+BENCHMARK(BM_DirectCall1M);
+BENCHMARK(BM_CallThroughTkSocket1M);
+BENCHMARK(BM_DirectCall1MAnswer);
+BENCHMARK(BM_CallThroughTkSocket1MAnswer);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the programs do; set TASKARION_BENCH_DEFAULT_HEAP to measure with the C library's defaults.
+    if (!qEnvironmentVariableIsSet("TASKARION_BENCH_DEFAULT_HEAP"))
+        tk::remoting::keepLargeBuffersInHeap();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     rig = std::make_unique<Rig>();

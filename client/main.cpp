@@ -3,12 +3,14 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/startup/programbody.h"
 
+#include "platform/remoting/heaptuning.h"
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
 #include "shared/checkprevious.h"
 
 int main(int argc, char** argv)
 {
+    tk::remoting::keepLargeBuffersInHeap();
     tk::ui::Application app(argc, argv);
     // A second copy brings the running one forward and ends without a window.
     if (tk::shared::CheckSingleInstance(0, 1))

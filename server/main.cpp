@@ -1,7 +1,10 @@
 // TaskarionServer: the application server.
 #include "server/app/serverprogram.h"
 
+#include "platform/remoting/heaptuning.h"
+
 int main(int argc, char** argv)
 {
+    tk::remoting::keepLargeBuffersInHeap();
     return tk::server::RunServer(argc, argv);
 }

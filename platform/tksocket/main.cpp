@@ -1,4 +1,5 @@
 // TkSocket: relays client connections to the server objects of registered classes.
+#include "platform/remoting/heaptuning.h"
 #include "platform/remoting/socketport.h"
 #include "platform/tksocket/socketserver.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    tk::remoting::keepLargeBuffersInHeap();
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     try {

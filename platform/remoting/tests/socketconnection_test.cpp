@@ -7,6 +7,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <optional>
+#include <ostream>
 
 using namespace tk::remoting;
 using namespace tk::remoting::testing;
@@ -15,11 +17,12 @@ using tk::registry::RootKey;
 
 namespace {
 
-// A peer that misbehaves: never answers, or answers the open and drops the connection at the first call.
+// A peer that misbehaves: never answers, answers the open and drops the connection at the first call,
+// or echoes each call's first argument back in small pieces, each one sent on its own.
 class BrokenServer : public QObject
 {
 public:
-    enum class Behaviour { NeverAnswers, DropsAtFirstCall };
+    enum class Behaviour { NeverAnswers, DropsAtFirstCall, AnswersInSmallPieces };
 
     explicit BrokenServer(Behaviour behaviour)
         : m_behaviour(behaviour)
@@ -34,8 +37,12 @@ public:
                 while (reader->readFrame(&payload)) {
                     if (m_behaviour == Behaviour::NeverAnswers)
                         continue;
-                    if (wire::operation(decodeFrame(payload)) == QLatin1String("open")) {
+                    const QCborMap map = decodeFrame(payload);
+                    if (wire::operation(map) == QLatin1String("open")) {
                         s->write(wire::encodeOpened());
+                    } else if (m_behaviour == Behaviour::AnswersInSmallPieces) {
+                        const wire::CallRequest call = wire::parseCall(map);
+                        sendInPieces(s, wire::encode(wire::ResultReply{call.id, call.args.value(0)}));
                     } else {
                         s->abort();
                         return;
@@ -47,6 +54,17 @@ public:
     quint16 port() const { return m_server.serverPort(); }
 
 private:
+    static void sendInPieces(QTcpSocket* s, const QByteArray& frame)
+    {
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        constexpr qsizetype kPiece = 1000;
+        for (qsizetype at = 0; at < frame.size(); at += kPiece) {
+            s->write(frame.mid(at, kPiece));
+            while (s->bytesToWrite() > 0 && s->waitForBytesWritten(10000)) {
+            }
+        }
+    }
+
     Behaviour m_behaviour;
     QTcpServer m_server;
 };
@@ -159,5 +177,56 @@ TEST_F(SocketConnectionTest, DroppedConnectionFailsTheCallWithAClearMessage)
     EXPECT_EQ(e.message(), "The connection to the server was lost during the call of Nova_Chave");
     EXPECT_EQ(remoteErrorOf([&] { c->call("Nova_Chave", {"taskarions"}); }).message(), "The connection to the server is not open");
 }
+
+// A large value, patterned so that a lost, doubled or misplaced piece shows.
+QByteArray patterned(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i % 251);
+    return bytes;
+}
+
+struct LargeCall
+{
+    const char* name;
+    qsizetype size;
+    bool inSmallPieces; // the answer comes from a peer that sends it 1,000 bytes at a time
+};
+
+void PrintTo(const LargeCall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LargeCalls : public SocketConnectionTest, public ::testing::WithParamInterface<LargeCall>
+{
+};
+
+TEST_P(LargeCalls, ComeBackWhole)
+{
+    std::optional<tk::testing::ObjectThread<BrokenServer>> trickling;
+    auto c = connection();
+    if (GetParam().inSmallPieces) {
+        trickling.emplace([] { return std::make_unique<BrokenServer>(BrokenServer::Behaviour::AnswersInSmallPieces); });
+        c->setPort(trickling->with([](BrokenServer& s) { return s.port(); }));
+    }
+    c->open();
+    const QByteArray sent = patterned(GetParam().size);
+    for (int round = 0; round < 2; ++round) {
+        const Variant answer = c->call("Echo", {Variant(sent)});
+        ASSERT_EQ(answer.kind(), VariantKind::Bytes) << "round " << round;
+        EXPECT_TRUE(answer.toBytes() == sent) << "round " << round << ": " << answer.toBytes().size()
+                                                  << " bytes came back of " << sent.size();
+    }
+    EXPECT_TRUE(c->isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SocketConnection, LargeCalls,
+    ::testing::Values(LargeCall{"Packet64KiB", 64 * 1024, false}, LargeCall{"Batch1MiB", 1024 * 1024, false},
+                      LargeCall{"Report4MiB", 4 * 1024 * 1024, false}, LargeCall{"TrickledPacket64KiB", 64 * 1024, true},
+                      LargeCall{"TrickledBatch300KB", 300 * 1000 + 7, true}),
+    [](const ::testing::TestParamInfo<LargeCall>& info) { return std::string(info.param.name); });
 
 } // namespace

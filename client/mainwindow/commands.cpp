@@ -103,6 +103,17 @@ void TForm_Principal::RunCommand(const QString& operation)
     }
 }
 
+tk::ui::Pick TForm_Principal::PickFromList(const QString& operation)
+{
+    int which = 0;
+    const EntityCommands* c = commandsOf(operation, &which);
+    if (!c || which != 3 || !IsOffered(operation))
+        throw std::logic_error(("not a list of this program: " + operation).toStdString());
+    tk::ui::Pick pick;
+    pick.code = ShowList(c->kind, 1, pick.name, pick.picked);
+    return pick;
+}
+
 void TForm_Principal::refilter(const std::function<void()>& serverCall)
 {
     auto& orders = m_taskarions.Cds_Taskarions();

@@ -8,6 +8,7 @@
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
+#include "client/orderform/orderforms.h"
 #include "client/update/atualizar.h"
 
 #include "platform/shell/programversion.h"
@@ -61,6 +62,7 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
 {
     setObjectName(QStringLiteral("Form_Principal"));
     setWindowTitle(QStringLiteral("Taskarion"));
+    plugOrderForms();
     buildMenus();
     buildToolBar();
     setCentralWidget(buildList());
@@ -261,6 +263,20 @@ QWidget* TForm_Principal::buildList()
                               QStringLiteral("Use it to undo a supply update.")));
     layout->addLayout(buttons);
     return page;
+}
+
+void TForm_Principal::plugOrderForms()
+{
+    const OrderForms forms = orderForms(*this, m_geral, m_taskarions);
+    for (EntityCommands& c : m_entities) {
+        switch (c.kind) {
+        case EntityKind::Order: c.entity.editForm = forms.order; break;
+        case EntityKind::Item: c.entity.editForm = forms.item; break;
+        case EntityKind::PartLine: c.entity.editForm = forms.partLine; break;
+        case EntityKind::ServiceLine: c.entity.editForm = forms.serviceLine; break;
+        default: break;
+        }
+    }
 }
 
 void TForm_Principal::AdaptToScreenWidth(int screenWidth)

@@ -116,9 +116,10 @@ tk::ui::Pick TForm_Principal::PickFromList(const QString& operation)
 
 void TForm_Principal::refilter(const std::function<void()>& serverCall)
 {
+    // The server call first: one that fails leaves the list with the rows it showed.
+    serverCall();
     auto& orders = m_taskarions.Cds_Taskarions();
     orders.close();
-    serverCall();
     orders.open();
 }
 

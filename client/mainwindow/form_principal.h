@@ -89,6 +89,12 @@ public:
     void FilterByStatus(int status);
     void FilterByNumbers(int first, int last);
 
+    // --- the work-order search and the supply updates of the list's current work order
+    // "Search Taskarions" under the list's view right; its "&Search" refilters the list.
+    void ShowOrderSearch();
+    void UpdateSupply();
+    void ShowSupplyUpdates();
+
     // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
     void ExportGrid(tk::ui::DataGrid& grid) override;
     // The wait window over this window: true shows it, false closes it; callers pair the calls.

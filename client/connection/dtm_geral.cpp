@@ -54,9 +54,15 @@ tk::dataset::ProviderAccess& TDtm_geral::taskarionProviders()
     return *m_taskarionProviders;
 }
 
+tk::dataset::ProviderAccess& TDtm_geral::reportsProviders()
+{
+    return *m_reportsProviders;
+}
+
 void TDtm_geral::setSignInAgain(std::function<void()> step)
 {
-    m_taskarionProviders->setSignInAgain(std::move(step));
+    m_taskarionProviders->setSignInAgain(step);
+    m_reportsProviders->setSignInAgain(std::move(step));
 }
 
 TDtm_geral::~TDtm_geral() = default;

@@ -40,7 +40,7 @@ public:
     tk::remoting::SocketConnection& sck_Reports() { return *m_sck_Reports; }
     // Where the client datasets reach the providers of each connection.
     tk::dataset::ProviderAccess& taskarionProviders();
-    tk::dataset::ProviderAccess& reportsProviders() { return *m_reportsProviders; }
+    tk::dataset::ProviderAccess& reportsProviders();
     // What a connection lost and opened again by a dataset does before its first fetch: the server
     // object it reaches has nobody signed in.
     void setSignInAgain(std::function<void()> step);
@@ -110,11 +110,12 @@ private:
     void ReportConnectionError();
     void LoadCountryList();
     void openConnection(tk::remoting::SocketConnection& connection);
+    void SignInReports(const QString& User, const QString& password);
 
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_taskarion;
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_Reports;
     std::unique_ptr<ReconnectingAccess> m_taskarionProviders;
-    std::unique_ptr<tk::dataset::ProviderAccess> m_reportsProviders;
+    std::unique_ptr<ReconnectingAccess> m_reportsProviders;
     std::unique_ptr<tk::dataset::ClientDataSet> m_cds_paises;
     int m_currentUserCode = 0;
     int m_currentUserType = 0;

@@ -1,4 +1,5 @@
-// The server-call operations of TDtm_geral: each calls the method of its name on sck_taskarion.
+// The server-call operations of TDtm_geral: each calls the method of its name on sck_taskarion; the
+// sign-in signs sck_Reports in as well.
 #include "client/connection/dtm_geral.h"
 
 #include "client/connection/servercall.h"
@@ -42,7 +43,10 @@ QString TDtm_geral::Selecionar_Nome_Servico(int CodService)
 double TDtm_geral::Selecionar_valor_produto(int CodPart) { return call<"Selecionar_valor_produto", double>(*m_sck_taskarion, CodPart); }
 bool TDtm_geral::usuario_valido(const QString& User, const QString& password)
 {
-    return call<"usuario_valido", bool>(*m_sck_taskarion, User, password);
+    const bool valid = call<"usuario_valido", bool>(*m_sck_taskarion, User, password);
+    if (valid)
+        SignInReports(User, password);
+    return valid;
 }
 int TDtm_geral::CodUsu(const QString& User) { return call<"CodUsu", int>(*m_sck_taskarion, User); }
 QString TDtm_geral::Nome_Usuario(int CodUsu) { return call<"Nome_Usuario", QString>(*m_sck_taskarion, CodUsu); }
@@ -63,7 +67,17 @@ void TDtm_geral::Filtrar_Ordens_pelo_cliente(int CodCli) { call<"Filtrar_Ordens_
 bool TDtm_geral::Existe_Admin() { return call<"Existe_Admin", bool>(*m_sck_taskarion); }
 int TDtm_geral::Administrador_cadastrado_ok(const QString& Nome, const QString& User, const QString& pass)
 {
-    return call<"Administrador_cadastrado_ok", int>(*m_sck_taskarion, Nome, User, pass);
+    const int result = call<"Administrador_cadastrado_ok", int>(*m_sck_taskarion, Nome, User, pass);
+    SignInReports(User, pass);
+    return result;
+}
+
+// The reports connection hands out clients only to a user signed in on it, as the one signed in on the
+// main connection. A reports connection that is not open signs in when a dataset opens it again.
+void TDtm_geral::SignInReports(const QString& User, const QString& password)
+{
+    if (m_sck_Reports->isConnected())
+        callMethod<tk::iface::kRdm_Reports, "usuario_valido", bool>(*m_sck_Reports, User, password);
 }
 void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart) { call<"Aumentar_estoque">(*m_sck_taskarion, Quantidade, CodPart); }
 void TDtm_geral::Diminuir_estoque(double Quantidade, int CodPart) { call<"Diminuir_estoque">(*m_sck_taskarion, Quantidade, CodPart); }

@@ -146,12 +146,11 @@ void TForm_Principal::buildMenus()
     connection->setObjectName(QStringLiteral("mnuServerConnection"));
     connect(connection, &QAction::triggered, this, guarded(this, &TForm_Principal::RunConnectionTool));
 
-    // The clients report is not part of this program yet: shown, not offered.
     QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
     addAction(*reports, QStringLiteral("&Taskarions"), "mnuReportOrders", &TForm_Principal::ShowOrderReport);
     addAction(*reports, QStringLiteral("&Supply Management"), "mnuReportSupply", &TForm_Principal::ShowSupplyReport);
-    addCommand(*reports, QStringLiteral("&Clients"), "mnuReportClients", {});
+    addAction(*reports, QStringLiteral("&Clients"), "mnuReportClients", &TForm_Principal::ShowClientReport);
     reports->addSeparator();
     addAction(*reports, QStringLiteral("Print Select Taskarion"), "mnuPrintOrder", &TForm_Principal::PrintCurrentOrder);
 

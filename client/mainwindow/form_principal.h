@@ -24,6 +24,7 @@ class StatusPanels;
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_relats;
+class Tdtm_reports;
 class TAtualizar;
 class Tdtm_Clientes;
 
@@ -107,6 +108,11 @@ public:
     void ShowSupplyReport();
     // The work-order report of the list's current work order (order 0 when the list is empty).
     void PrintCurrentOrder();
+    void setClientReportModule(Tdtm_reports& reports) { m_reports = &reports; }
+    // The client report form, modally.
+    void ShowClientReport();
+    // The client report of one client, deleted or not ("&Print Contact" of the client list).
+    void PrintContact(int CodCli);
 
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }
@@ -138,6 +144,7 @@ private:
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
     Tdtm_relats* m_relats = nullptr;
+    Tdtm_reports* m_reports = nullptr;
     QList<EntityCommands> m_entities;
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;

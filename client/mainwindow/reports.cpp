@@ -3,6 +3,8 @@
 
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/reports/dtm_relats.h"
+#include "client/reports/dtm_reports.h"
+#include "client/reports/form_r_clientes.h"
 #include "client/reports/form_r_orders.h"
 #include "client/reports/form_r_suply.h"
 
@@ -14,11 +16,12 @@ namespace tk::client {
 
 namespace {
 
-Tdtm_relats& reportModule(Tdtm_relats* relats)
+template<class Module>
+Module& reportModule(Module* module)
 {
-    if (!relats)
+    if (!module)
         throw std::logic_error("the main window has no report module");
-    return *relats;
+    return *module;
 }
 
 } // namespace
@@ -33,6 +36,17 @@ void TForm_Principal::ShowSupplyReport()
 {
     TForm_r_suply form(reportModule(m_relats), clientNow, this);
     tk::ui::runModal(form);
+}
+
+void TForm_Principal::ShowClientReport()
+{
+    TForm_r_clientes form(reportModule(m_reports), this);
+    tk::ui::runModal(form);
+}
+
+void TForm_Principal::PrintContact(int CodCli)
+{
+    reportModule(m_reports).PrintContact(CodCli, this);
 }
 
 void TForm_Principal::PrintCurrentOrder()

@@ -16,6 +16,15 @@ const std::vector<ExportFormat>& orderReportExports()
     return formats;
 }
 
+const std::vector<ExportFormat>& clientReportDevices()
+{
+    static const std::vector<ExportFormat> formats{
+        ExportFormat::HtmlPages, ExportFormat::XhtmlPages, ExportFormat::Rtf, ExportFormat::Lotus,
+        ExportFormat::Quattro, ExportFormat::Xlsx, ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tiff,
+        ExportFormat::Gif, ExportFormat::Pdf, ExportFormat::MatrixText};
+    return formats;
+}
+
 void showReportPreview(tk::report::PreparedReport report, const std::vector<ExportFormat>& exports, QWidget* parent)
 {
     tk::report::PreviewDialog preview(std::move(report), parent);

@@ -5,6 +5,7 @@
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/reports/dtm_relats.h"
+#include "client/reports/dtm_reports.h"
 #include "client/signin/form_login.h"
 #include "client/startup/form_splash.h"
 
@@ -39,8 +40,10 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_taskarions = std::make_unique<TDtm_Taskarions>(*program->m_geral);
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
         program->m_relats = std::make_unique<Tdtm_relats>(*program->m_geral);
+        program->m_reports = std::make_unique<Tdtm_reports>(*program->m_geral, *program->m_relats);
         program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
         program->m_principal->setReportModule(*program->m_relats);
+        program->m_principal->setClientReportModule(*program->m_reports);
     }
     TForm_Principal& principal = *program->m_principal;
     TDtm_geral& geral = *program->m_geral;

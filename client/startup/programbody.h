@@ -10,6 +10,7 @@ class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_Clientes;
 class Tdtm_relats;
+class Tdtm_reports;
 class TForm_Principal;
 
 // The client once started: its data modules and main window, which live until the program ends.
@@ -25,6 +26,7 @@ public:
     TDtm_Taskarions& Dtm_Taskarions() { return *m_taskarions; }
     Tdtm_Clientes& dtm_Clientes() { return *m_clientes; }
     Tdtm_relats& dtm_relats() { return *m_relats; }
+    Tdtm_reports& dtm_reports() { return *m_reports; }
     TForm_Principal& Form_Principal() { return *m_principal; }
 
 private:
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<TDtm_Taskarions> m_taskarions;
     std::unique_ptr<Tdtm_Clientes> m_clientes;
     std::unique_ptr<Tdtm_relats> m_relats;
+    std::unique_ptr<Tdtm_reports> m_reports;
     std::unique_ptr<TForm_Principal> m_principal;
 };
 

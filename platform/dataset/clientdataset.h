@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     void setPacketRecords(int count);
     int packetRecords() const { return m_packetRecords; }
     void addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+    // A field that shows `resultField` of the row of `lookupDataSet` whose `lookupKeyField` equals this
+    // row's `keyField`; NULL when no row (or no dataset) matches. Like a calculated field it is never
+    // sent to a provider, and it is worked out again whenever the row's fields are, before OnCalcFields.
+    void addLookupField(const QString& name, FieldKind kind, int size, const QString& keyField,
+                        ClientDataSet& lookupDataSet, const QString& lookupKeyField, const QString& resultField);
     // "c_excluido=false"; empty for none. Applies at once to an open dataset.
     void setFilter(const QString& expression);
     QString filter() const { return m_filter.text(); }
@@ -93,6 +99,9 @@ public:
     // Fetches every row and moves to the first whose fields equal the values.
     bool locate(const QString& field, const QVariant& value);
     bool locate(const QStringList& fields, const QVariantList& values);
+    // `resultField` of the first visible row whose `keyField` equals `key`, without moving the current
+    // row or fetching more; NULL when there is none.
+    QVariant lookup(const QString& keyField, const QVariant& key, const QString& resultField) const;
 
     // --- editing
     State state() const { return m_state; }
@@ -164,6 +173,7 @@ private:
     // editing (clientdataset_edit.cpp)
     void beginInsert(bool append);
     void calculate(RowValues& values);
+    void lookUp(RowValues& values) const; // clientdataset_lookup.cpp
     void recalculateBuffer();
     bool passesFilter(const RowValues& values) const { return m_filter.matches(values); }
     void hideIfFiltered(int row);
@@ -176,6 +186,12 @@ private:
     QString m_providerName;
     int m_packetRecords = -1;
     std::vector<FieldDef> m_calcDefs;
+    struct LookupDef
+    {
+        QString field, keyField, lookupKeyField, resultField;
+        QPointer<ClientDataSet> dataSet;
+    };
+    std::vector<LookupDef> m_lookups;
     RowFilter m_filter;
 
     Handler m_onNewRecord, m_beforePost, m_afterPost, m_afterApply, m_afterScroll, m_onCalcFields;

@@ -28,6 +28,7 @@ void ClientDataSet::calculate(RowValues& values)
     for (int i = 0; i < m_fields.count(); ++i)
         if (m_fields.at(i).calculated)
             values[size_t(i)] = QVariant();
+    lookUp(values);
     if (!m_onCalcFields)
         return;
     CalcScope scope(*this, values);

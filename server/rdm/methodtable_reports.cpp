@@ -8,7 +8,8 @@ const tk::remoting::MethodTable<TRdm_Reports>& TRdm_Reports::methodTable()
     static const auto table = [] {
         tk::remoting::MethodTable<TRdm_Reports> t(describeInterface(tk::iface::kRdm_Reports));
         t.bind("Selecionar_Cliente", &TRdm_Reports::Selecionar_Cliente)
-            .bind("Selecionar_Todos_Clientes", &TRdm_Reports::Selecionar_Todos_Clientes);
+            .bind("Selecionar_Todos_Clientes", &TRdm_Reports::Selecionar_Todos_Clientes)
+            .bind("usuario_valido", &TRdm_Reports::usuario_valido);
         return t;
     }();
     return table;

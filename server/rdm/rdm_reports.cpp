@@ -2,17 +2,21 @@
 
 #include "platform/dataset/remote/providercallsadapter.h"
 
+#include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/signincheck.h"
 #include "server/rdm/statement.h"
 
 namespace tk::server {
 
-TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
+TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle)
     : m_session(std::move(session))
+    , m_signIns(std::move(throttle))
     , qry_clientes(*m_session)
     , qry_Order_by_client(*m_session)
+    , qry_geral(*m_session)
     , dts_clientes(QStringLiteral("dts_clientes"), qry_clientes)
 {
-    // This connection has no signed-in user and serves a report: nothing may be written through it.
+    // This connection serves a report: nothing may be written through it.
     m_session->setQueryOnly(true);
     qry_clientes.setSql("Select * from clientes where c_excluido=false order by C_Nome ");
     qry_Order_by_client.setSql(
@@ -27,6 +31,21 @@ TRdm_Reports::TRdm_Reports(std::unique_ptr<tk::db::Session> session)
 }
 
 TRdm_Reports::~TRdm_Reports() = default;
+
+tk::remoting::Variant TRdm_Reports::invoke(const QString& method, const QList<tk::remoting::Variant>& args)
+{
+    if (!m_signedIn && method.compare(u"usuario_valido", Qt::CaseInsensitive) != 0)
+        throw AccessDenied();
+    return AutomationObject::invoke(method, args);
+}
+
+bool TRdm_Reports::usuario_valido(const QString& User, const QString& password)
+{
+    // A failed try leaves a signed-in connection signed in, as on the main connection.
+    const bool valid = m_signIns.check(qry_geral, User, password).has_value();
+    m_signedIn = m_signedIn || valid;
+    return valid;
+}
 
 void TRdm_Reports::Selecionar_Cliente(int CodCli)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/rdm/detaillink.h"
+#include "server/rdm/signincheck.h"
 
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
@@ -16,15 +17,16 @@
 namespace tk::server {
 
 // The reports object of one client connection: its own session, read-only, and the query of the
-// client report with each client's live work orders nested in it. The methods choose which clients
-// the next fetch of that connection delivers.
+// client report with each client's live work orders nested in it. The connection signs in on its own;
+// then the methods choose which clients the next fetch of that connection delivers.
 class TRdm_Reports : public tk::remoting::AutomationObject<TRdm_Reports>
 {
 public:
     // The automation methods of IRdm_Reports that the wire may call.
     static const tk::remoting::MethodTable<TRdm_Reports>& methodTable();
 
-    explicit TRdm_Reports(std::unique_ptr<tk::db::Session> session);
+    // Connections of one server share their throttle; without one, the object keeps its own.
+    explicit TRdm_Reports(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle = {});
     ~TRdm_Reports();
     TRdm_Reports(const TRdm_Reports&) = delete;
     TRdm_Reports& operator=(const TRdm_Reports&) = delete;
@@ -39,9 +41,16 @@ public:
         return body();
     }
 
-    // Nobody signs in on a reports connection: it stays under the limits of a peer that has not.
-    bool awaitsSignIn() const override { return true; }
+    // Every call but the sign-in needs a signed-in user: the clients are nobody else's business.
+    tk::remoting::Variant invoke(const QString& method, const QList<tk::remoting::Variant>& args) override;
+    bool awaitsSignIn() const override { return !m_signedIn; }
+    // A sign-in waits while this connection or the user name it tries has failed lately.
+    qint64 waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const override
+    {
+        return m_signIns.waitBeforeCallMs(method, args);
+    }
 
+    bool usuario_valido(const QString& User, const QString& password);
     void Selecionar_Cliente(int CodCli);
     void Selecionar_Todos_Clientes();
 
@@ -50,11 +59,14 @@ public:
 
 private:
     std::unique_ptr<tk::db::Session> m_session;
+    bool m_signedIn = false;
+    SignInAttempts m_signIns;
 
 public:
     // Declared after the session so that they are destroyed before it.
     tk::db::Query qry_clientes;        // the data set of provider dts_clientes
     tk::db::Query qry_Order_by_client; // its detail, one client's live work orders
+    tk::db::Query qry_geral;           // the sign-in's
 
     tk::dataset::ProviderSet& providers() { return m_providerSet; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/rdm/detaillink.h"
-#include "server/rdm/signinthrottle.h"
+#include "server/rdm/signincheck.h"
 
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
@@ -168,8 +168,7 @@ public:
 private:
     std::unique_ptr<tk::db::Session> m_session;
     SignedInUser m_user;
-    std::shared_ptr<SignInThrottle> m_throttle;
-    SignInFailures m_signInFailures;
+    SignInAttempts m_signIns;
     // Rights read during the current call: an apply checks the same right for each of its changes.
     // Emptied at every call, so a right changed by another connection counts from the next call on.
     QHash<QString, bool> m_rightsThisCall;

@@ -44,7 +44,7 @@ QList<tk::remoting::ServerClass> serverClasses(std::shared_ptr<SignInThrottle> t
     if (!throttle)
         throttle = std::make_shared<SignInThrottle>();
     return {describe<TRdm_Taskarions>(tk::iface::kRdm_Taskarions, throttle),
-            describe<TRdm_Reports>(tk::iface::kRdm_Reports)};
+            describe<TRdm_Reports>(tk::iface::kRdm_Reports, throttle)};
 }
 
 } // namespace tk::server

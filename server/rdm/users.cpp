@@ -3,51 +3,23 @@
 #include "server/database/passwords.h"
 #include "server/database/textcase.h"
 #include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/signincheck.h"
 #include "server/rdm/workquery.h"
 
 namespace tk::server {
 
 bool TRdm_Taskarions::usuario_valido(const QString& User, const QString& password)
 {
-    struct Candidate
-    {
-        int codUsu;
-        QVariant tipoUsu;
-        QString stored;
-    };
-    QList<Candidate> candidates;
-    qry_geral.setSqlLines({"Select C_codusu, C_TipoUsu, C_Password from users where upper(c_username)=:username "
-                           "and c_excluido=false",
-                           "order by c_codusu"});
-    qry_geral.clearParams();
-    qry_geral.setParam("username", upperAscii(User));
-    for (qry_geral.open(); !qry_geral.eof(); qry_geral.next())
-        candidates.append({qry_geral.value(0).toInt(), qry_geral.value(1), qry_geral.value(2).toString()});
-    qry_geral.close();
-
-    // Several live users may share a name; the one whose password matches is the one signed in.
-    for (const Candidate& c : candidates) {
-        if (verifyPassword(c.stored, password)) {
-            bindUser(c.codUsu, c.tipoUsu.isNull() ? std::nullopt : std::optional<int>(c.tipoUsu.toInt()));
-            m_throttle->succeeded(m_signInFailures, upperAscii(User));
-            return true;
-        }
-    }
-    m_throttle->failed(m_signInFailures, upperAscii(User));
-    return false;
+    const std::optional<SignInMatch> match = m_signIns.check(qry_geral, User, password);
+    if (!match)
+        return false;
+    bindUser(match->codUsu, match->tipoUsu);
+    return true;
 }
 
 qint64 TRdm_Taskarions::waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const
 {
-    if (method.compare(QLatin1String("usuario_valido"), Qt::CaseInsensitive) != 0)
-        return 0;
-    QString user;
-    try {
-        user = args.isEmpty() ? QString() : args.front().toString();
-    } catch (const std::exception&) {
-        // The call itself will refuse the argument; only the connection's own failures hold it.
-    }
-    return m_throttle->waitMs(m_signInFailures, upperAscii(user));
+    return m_signIns.waitBeforeCallMs(method, args);
 }
 
 int TRdm_Taskarions::CodUsu(const QString& User)

@@ -92,7 +92,8 @@ TEST_F(DtmGeralTest, EachConnectionAsksForItsOwnServerObject)
     EXPECT_EQ(geral.sck_taskarion().serverName(), "TaskarionServer.Rdm_Taskarions");
     EXPECT_EQ(geral.sck_Reports().serverName(), "TaskarionServer.Rdm_Reports");
     EXPECT_FALSE(geral.Existe_Admin());
-    // Only the reports object knows this method.
+    // Only the reports object knows this method, once the first administrator has signed both in.
+    geral.Administrador_cadastrado_ok("Admin", "admin", "pw");
     EXPECT_NO_THROW(geral.sck_Reports().call("Selecionar_Todos_Clientes"));
 }
 
@@ -184,6 +185,30 @@ TEST_F(DtmGeralTest, AConnectionOpenedAgainSignsInBeforeItFetchesAndACancelFetch
     status.open();
     EXPECT_EQ(steps, (QStringList{"sign-in", "sign-in"}));
     EXPECT_EQ(status.recordCount(), 1);
+}
+
+TEST_F(DtmGeralTest, TheReportsConnectionSignsInWithTheMainOneAndAgainWhenOpenedAgain)
+{
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)");
+    TDtm_geral geral;
+    tk::dataset::ClientDataSet clients;
+    clients.setProvider(&geral.reportsProviders(), "dts_clientes");
+    EXPECT_EQ(remoteError([&] { clients.open(); }), "Access denied! Contact administrator");
+    geral.Administrador_cadastrado_ok("Admin", "admin", "pw");
+    QStringList steps;
+    geral.setSignInAgain([&] {
+        steps << "sign-in";
+        ASSERT_TRUE(geral.usuario_valido("admin", "pw"));
+    });
+    clients.open();
+    EXPECT_EQ(clients.recordCount(), 1);
+    EXPECT_TRUE(steps.isEmpty());
+
+    geral.sck_Reports().close();
+    clients.close();
+    clients.open();
+    EXPECT_EQ(steps, QStringList{"sign-in"});
+    EXPECT_EQ(clients.recordCount(), 1);
 }
 
 TEST_F(DtmGeralTest, AServerErrorReachesTheCallerWithTheServersText)

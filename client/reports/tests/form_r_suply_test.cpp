@@ -104,4 +104,31 @@ TEST_F(MovementReport, APartPerGroupLowerCodeFirstAndARemovalAsPrinted)
                                                  {"5", "4", "0", "4", "1"}}));
 }
 
+TEST_F(MovementReport, AGroupThatFitsOnAPageIsNotSplitAcrossTwo)
+{
+    addPart(3, "Nut");
+    addPart(5, "Washer");
+    int code = 0;
+    for (int i = 0; i < 25; ++i)
+        addMovement(++code, 3, 1, 1, i, i + 1, QStringLiteral("2024-03-05 09:%1:00.000").arg(i, 2, 10, QChar('0')));
+    for (int i = 0; i < 5; ++i)
+        addMovement(++code, 5, 1, 1, i, i + 1, QStringLiteral("2024-03-05 11:%1:00.000").arg(i, 2, 10, QChar('0')));
+    printToday();
+    const PreparedReport& report = previews[0];
+    ASSERT_EQ(report.pageCount(), 2);
+    const auto partsOn = [&](int page) {
+        QStringList parts;
+        for (const auto& item : report.pages[size_t(page)].items)
+            if (item.kind == tk::report::PageItem::Kind::Text && (item.text == "Nut" || item.text == "Washer"))
+                parts << item.text;
+        return parts;
+    };
+    EXPECT_EQ(partsOn(0), QStringList{"Nut"}) << "the second group would not fit under the first";
+    EXPECT_EQ(partsOn(1), QStringList{"Washer"});
+    EXPECT_EQ(lines(report).size(), 30);
+    ASSERT_EQ(report.outline.size(), 2u);
+    EXPECT_EQ(report.outline[1].page, 1);
+    EXPECT_TRUE(texts(report).contains("Page 2 of 2"));
+}
+
 } // namespace

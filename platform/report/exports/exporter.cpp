@@ -15,6 +15,7 @@ const std::vector<ExportFormatInfo>& exportFormats()
         {ExportFormat::Gif, QStringLiteral("GIF pictures"), QStringLiteral("gif")},
         {ExportFormat::Html, QStringLiteral("HTML file"), QStringLiteral("html")},
         {ExportFormat::HtmlPages, QStringLiteral("HTML, one file per page"), QStringLiteral("html")},
+        {ExportFormat::XhtmlPages, QStringLiteral("XHTML, one file per page"), QStringLiteral("xhtml")},
         {ExportFormat::Rtf, QStringLiteral("RTF file"), QStringLiteral("rtf")},
         {ExportFormat::Xlsx, QStringLiteral("Excel workbook"), QStringLiteral("xlsx")},
         {ExportFormat::SpreadsheetXml, QStringLiteral("XML spreadsheet"), QStringLiteral("xml")},
@@ -30,7 +31,7 @@ const std::vector<ExportFormatInfo>& exportFormats()
 static bool filePerPage(ExportFormat f)
 {
     return f == ExportFormat::Bmp || f == ExportFormat::Jpeg || f == ExportFormat::Tiff || f == ExportFormat::Gif
-        || f == ExportFormat::HtmlPages;
+        || f == ExportFormat::HtmlPages || f == ExportFormat::XhtmlPages;
 }
 
 QStringList exportFileNames(ExportFormat format, const QString& path, int pages)
@@ -59,7 +60,8 @@ bool exportReport(const PreparedReport& report, ExportFormat format, const QStri
     case ExportFormat::Tiff:
     case ExportFormat::Gif: done = writePictures(job, format); break;
     case ExportFormat::Html: done = writeHtml(job); break;
-    case ExportFormat::HtmlPages: done = writeHtmlPages(job); break;
+    case ExportFormat::HtmlPages: done = writeHtmlPages(job, false); break;
+    case ExportFormat::XhtmlPages: done = writeHtmlPages(job, true); break;
     case ExportFormat::Rtf: done = writeRtf(job); break;
     case ExportFormat::Xlsx: done = writeXlsx(job); break;
     case ExportFormat::SpreadsheetXml: done = writeSpreadsheetXml(job); break;

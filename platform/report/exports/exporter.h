@@ -6,7 +6,7 @@
 
 namespace tk::report {
 
-enum class ExportFormat { Pdf, Bmp, Jpeg, Tiff, Gif, Html, HtmlPages, Rtf, Xlsx, SpreadsheetXml, Csv, Text,
+enum class ExportFormat { Pdf, Bmp, Jpeg, Tiff, Gif, Html, HtmlPages, XhtmlPages, Rtf, Xlsx, SpreadsheetXml, Csv, Text,
                           MatrixText, Lotus, Quattro };
 
 struct ExportFormatInfo

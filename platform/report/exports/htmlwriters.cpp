@@ -26,7 +26,8 @@ QString border(const PageItem& item)
     return css;
 }
 
-QString itemHtml(const PageItem& item)
+// XHTML is the same markup written as XML: empty elements close themselves.
+QString itemHtml(const PageItem& item, bool xhtml)
 {
     QString css = box(item.rect) + border(item);
     QString body;
@@ -56,8 +57,8 @@ QString itemHtml(const PageItem& item)
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             item.picture.save(&buffer, "PNG");
-            body = QStringLiteral("<img style=\"width:100%;height:100%\" alt=\"\" src=\"data:image/png;base64,%1\">")
-                       .arg(QString::fromLatin1(png.toBase64()));
+            body = QStringLiteral("<img style=\"width:100%;height:100%\" alt=\"\" src=\"data:image/png;base64,%1\"%2>")
+                       .arg(QString::fromLatin1(png.toBase64()), xhtml ? QStringLiteral("/") : QString());
         }
         break;
     case PageItem::Kind::Rect: break;
@@ -65,21 +66,25 @@ QString itemHtml(const PageItem& item)
     return QStringLiteral("<div style=\"%1\">%2</div>\n").arg(css, body);
 }
 
-QString pageHtml(const Page& page)
+QString pageHtml(const Page& page, bool xhtml)
 {
     QString out = QStringLiteral("<div class=\"page\" style=\"position:relative;width:%1;height:%2\">\n")
                       .arg(mm(page.size.width()), mm(page.size.height()));
     for (const PageItem& item : page.items)
-        out += itemHtml(item);
+        out += itemHtml(item, xhtml);
     return out + QStringLiteral("</div>\n");
 }
 
-QString document(const QString& title, const QString& body)
+QString document(const QString& title, const QString& body, bool xhtml)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
-                          "<style>.page{margin:0 auto 4mm auto;border:1px solid #ccc}</style></head>\n"
-                          "<body>\n%2</body></html>\n")
-        .arg(htmlEscaped(title), body);
+    const QString head = xhtml ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                                                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+                                                "<meta charset=\"utf-8\"/>")
+                               : QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">");
+    return head
+        + QStringLiteral("<title>%1</title><style>.page{margin:0 auto 4mm auto;border:1px solid #ccc}</style></head>\n"
+                         "<body>\n%2</body></html>\n")
+              .arg(htmlEscaped(title), body);
 }
 
 QString link(const QString& target, const QString& text)
@@ -100,15 +105,15 @@ bool writeHtml(const ExportJob& job)
 {
     QString body;
     for (int i = 0; i < job.report.pageCount(); ++i) {
-        body += pageHtml(job.report.pages[size_t(i)]);
+        body += pageHtml(job.report.pages[size_t(i)], false);
         if (!job.step(i + 1))
             return false;
     }
-    job.out.write(job.targets.first(), document(job.report.title, body).toUtf8());
+    job.out.write(job.targets.first(), document(job.report.title, body, false).toUtf8());
     return true;
 }
 
-bool writeHtmlPages(const ExportJob& job)
+bool writeHtmlPages(const ExportJob& job, bool xhtml)
 {
     const int n = job.report.pageCount();
     for (int i = 0; i < n; ++i) {
@@ -118,7 +123,8 @@ bool writeHtmlPages(const ExportJob& job)
         if (i + 1 < n)
             nav += link(job.targets[i + 1], QStringLiteral("&gt;&gt;"));
         nav += QStringLiteral("</p>\n");
-        const QString html = document(job.report.title, nav + pageHtml(job.report.pages[size_t(i)]) + nav);
+        const QString html =
+            document(job.report.title, nav + pageHtml(job.report.pages[size_t(i)], xhtml) + nav, xhtml);
         job.out.write(job.targets[i], html.toUtf8());
         if (!job.step(i + 1))
             return false;

@@ -18,7 +18,8 @@ struct ExportJob
 bool writePdf(const ExportJob& job);
 bool writePictures(const ExportJob& job, ExportFormat format);
 bool writeHtml(const ExportJob& job);
-bool writeHtmlPages(const ExportJob& job);
+// One file per page, linked to the pages before and after it; as XHTML when asked.
+bool writeHtmlPages(const ExportJob& job, bool xhtml);
 bool writeRtf(const ExportJob& job);
 bool writeXlsx(const ExportJob& job);
 bool writeSpreadsheetXml(const ExportJob& job);

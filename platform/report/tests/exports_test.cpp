@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 using namespace tk::report;
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EscapeCase{"Html", ExportFormat::Html, "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;", "<b>"},
         EscapeCase{"HtmlPages", ExportFormat::HtmlPages, "&lt;b&gt;", "<b>\"Tom"},
+        EscapeCase{"XhtmlPages", ExportFormat::XhtmlPages, "&lt;b&gt;", "<b>\"Tom"},
         EscapeCase{"SpreadsheetXml", ExportFormat::SpreadsheetXml, "&lt;b&gt;&quot;Tom&quot; &amp; 'Jerry'", "<b>"},
         EscapeCase{"Rtf", ExportFormat::Rtf, "\\{\\\\par\\}", "{\\par}"},
         EscapeCase{"Csv", ExportFormat::Csv, "\"<b>\"\"Tom\"\" & 'Jerry'</b> {\\par} =SUM(A1); 5\"", "\n="},
@@ -88,6 +90,56 @@ TEST_F(ExportsTest, ACsvCellThatLooksLikeAFormulaIsWrittenAsText)
     ASSERT_TRUE(exportReport(prepare(def), ExportFormat::Csv, path));
     EXPECT_EQ(read(path), "'=1+2;-4.5\r\n");
 }
+
+struct PageFilesCase
+{
+    const char* name;
+    ExportFormat format;
+    bool xml; // each page must read as XML
+};
+
+void PrintTo(const PageFilesCase& c, std::ostream* os) { *os << c.name; }
+
+class PageFilesTest : public ExportsTest, public ::testing::WithParamInterface<PageFilesCase>
+{
+};
+
+// The links of every page, in order, and whether the page read as XML.
+std::pair<QStringList, bool> linksOf(const QByteArray& page)
+{
+    QStringList links;
+    QXmlStreamReader xml(page);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"a") {
+            const QString target = xml.attributes().value("href").toString();
+            links << target + ' ' + xml.readElementText();
+        }
+    return {links, !xml.hasError()};
+}
+
+TEST_P(PageFilesTest, OneFilePerPageLinkedToTheNeighbours)
+{
+    const PreparedReport r = report();
+    ASSERT_EQ(r.pageCount(), 2);
+    const QString path = dir.filePath("pages.x");
+    ASSERT_TRUE(exportReport(r, GetParam().format, path));
+    ASSERT_TRUE(QFile::exists(dir.filePath("pages_2.x")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("pages_3.x")));
+    const auto [first, firstIsXml] = linksOf(read(path));
+    const auto [second, secondIsXml] = linksOf(read(dir.filePath("pages_2.x")));
+    if (GetParam().xml) {
+        EXPECT_TRUE(firstIsXml && secondIsXml);
+        EXPECT_EQ(first, (QStringList{"pages_2.x >>", "pages_2.x >>"}));
+        EXPECT_EQ(second, (QStringList{"pages.x <<", "pages.x <<"}));
+    }
+    EXPECT_TRUE(read(path).contains("<a href=\"pages_2.x\">&gt;&gt;</a>"));
+    EXPECT_TRUE(read(dir.filePath("pages_2.x")).contains("<a href=\"pages.x\">&lt;&lt;</a>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PageFilesTest,
+                         ::testing::Values(PageFilesCase{"Html", ExportFormat::HtmlPages, false},
+                                           PageFilesCase{"Xhtml", ExportFormat::XhtmlPages, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportsTest, PagePicturesAreA4At96Dpi)
 {

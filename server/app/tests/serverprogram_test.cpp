@@ -170,7 +170,7 @@ TEST_F(ServerProgram, TkSocketStartsItOnTheFirstConnectionAndItEndsAfterItsLastO
     const auto server = tk::shell::findProcessByProgramFile(kServer);
     ASSERT_TRUE(server.has_value()) << "the server runs as a process of its own";
     auto reports = client(tk::iface::kRdm_Reports);
-    reports->call("Selecionar_Todos_Clientes");
+    EXPECT_EQ(reports->call("usuario_valido", {QString("nobody"), QString("pw")}), Variant(false));
     EXPECT_EQ(tk::shell::findProcessByProgramFile(kServer)->pid, server->pid) << "one server serves both classes";
 
     // It upgraded the database it created before it served.

@@ -96,6 +96,11 @@ TEST_P(InterfaceOverWire, AnswersWithTheDescribedKind)
     // The first administrator's run signs its connection in; that method must meet an empty user list.
     if (c.cls == &tk::iface::kRdm_Taskarions && c.method->name != "Administrador_cadastrado_ok")
         connection->call("Administrador_cadastrado_ok", {"Admin", "admin", "pw"});
+    // A reports connection signs in on its own, as a user the main connection created.
+    if (c.cls == &tk::iface::kRdm_Reports && c.method->name != "usuario_valido") {
+        connect()->call("Administrador_cadastrado_ok", {"Admin", "admin", "pw"});
+        ASSERT_EQ(connection->call("usuario_valido", {"admin", "pw"}), Variant(true));
+    }
     const QString name = QString::fromLatin1(c.method->name.data(), qsizetype(c.method->name.size()));
     Variant result;
     ASSERT_NO_THROW(result = connection->call(name, argumentsFor(*c.method)));

@@ -205,7 +205,9 @@ TEST_F(ProvidersWireTest, TheReportsConnectionNestsEachClientsLiveOrders)
 {
     exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false), (2, 'Idle', false)");
     exec("insert into taskarions (c_codwork, c_codcli, c_excluido) values (1, 1, false), (2, 1, true)");
+    admin();
     auto c = connect(tk::iface::kRdm_Reports);
+    ASSERT_EQ(c->call("usuario_valido", {QString("admin"), QString("pw")}), tk::remoting::Variant(true));
     c->call("Selecionar_Todos_Clientes");
     tk::dataset::RemoteProviderAccess access(*c);
     auto clients = open(access, "dts_clientes");

@@ -103,11 +103,10 @@ protected:
         q.execute();
     }
 
-    void openRaw(RawPeer& peer)
+    void openRaw(RawPeer& peer, const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
     {
         ASSERT_TRUE(peer.connectTo(server.tcpPort()));
-        peer.sendOpen(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data(),
-                                          qsizetype(tk::iface::kRdm_Taskarions.clsid.size())));
+        peer.sendOpen(QString::fromLatin1(cls.clsid.data(), qsizetype(cls.clsid.size())));
         ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
     }
 
@@ -147,6 +146,26 @@ TEST_F(SignInDelayTest, AHeldSignInHoldsBackNoOtherClientAndGoesOnWhenItsTimeCom
     now = 1500;
     EXPECT_EQ(owner.readMap().value(QStringLiteral("value")), QCborValue(true));
     EXPECT_EQ(guesser.readMap().value(QStringLiteral("value")), QCborValue(true)) << "tries stay unlimited";
+}
+
+TEST_F(SignInDelayTest, TheReportsConnectionSharesTheWaitOfAGuessedName)
+{
+    addUser(1, "ana", "Secret1");
+    RawPeer guesser;
+    openRaw(guesser);
+    signIn(guesser, 1, "ana", "guess1");
+    ASSERT_EQ(guesser.readMap().value(QStringLiteral("value")), QCborValue(false));
+
+    RawPeer reports;
+    openRaw(reports, tk::iface::kRdm_Reports);
+    signIn(reports, 1, "ana", "guess2");
+    EXPECT_TRUE(reports.readMap(300).isEmpty()) << "the name's failure holds its sign-in on the other object too";
+    now = 500;
+    EXPECT_EQ(reports.readMap().value(QStringLiteral("value")), QCborValue(false));
+    signIn(reports, 2, "ana", "Secret1");
+    EXPECT_TRUE(reports.readMap(300).isEmpty()) << "the reports connection's own failure doubled the wait";
+    now = 1500;
+    EXPECT_EQ(reports.readMap().value(QStringLiteral("value")), QCborValue(true));
 }
 
 } // namespace

@@ -267,6 +267,26 @@ TEST_F(TrustWireTest, AnUnsignedConnectionGetsNoRowsFromAnyProvider)
     EXPECT_TRUE(c->call("Existe_Admin", {}).toBool()) << "the sign-in dialog's calls stay open";
 }
 
+TEST_F(TrustWireTest, AReportsConnectionHandsOutClientsOnlyAfterItsOwnSignIn)
+{
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)");
+    auto main = signedIn("clerk");
+    auto reports = connect(tk::iface::kRdm_Reports);
+    RemoteProviderAccess access(*reports);
+    const auto refusals = [&](const char* when) {
+        EXPECT_EQ(remoteError([&] { access.getRecords("dts_clientes", -1, true); }), kDenied) << when;
+        EXPECT_EQ(remoteError([&] { access.getParams("dts_clientes"); }), kDenied) << when;
+        EXPECT_EQ(remoteError([&] { reports->call("Selecionar_Cliente", {1}); }), kDenied) << when;
+        EXPECT_EQ(remoteError([&] { reports->call("Selecionar_Todos_Clientes", {}); }), kDenied) << when;
+    };
+    refusals("signed in on the main connection only");
+    EXPECT_FALSE(reports->call("usuario_valido", {QString("clerk"), QString("wrong")}).toBool());
+    refusals("after a wrong password");
+    EXPECT_TRUE(reports->call("usuario_valido", {QString("CLERK"), QString("pw")}).toBool());
+    reports->call("Selecionar_Cliente", {1});
+    EXPECT_EQ(readPacket(access.getRecords("dts_clientes", -1, true)).rows.size(), 1u);
+}
+
 TEST_F(TrustWireTest, TheWorkOrderListNeedsItsRightAndCarriesItsDeclaredFields)
 {
     auto clerk = signedIn("clerk");

@@ -49,6 +49,7 @@ TEST_F(WireTest, EachConnectionHasItsOwnObject)
     EXPECT_EQ(a->call("Nova_Chave", {QString("TECHS")}), Variant(1));
     EXPECT_EQ(b->call("Nova_Chave", {QString("TECHS")}), Variant(2));
     auto reports = connect(tk::iface::kRdm_Reports);
+    EXPECT_EQ(reports->call("usuario_valido", {QString("admin"), QString("pw")}), Variant(true));
     EXPECT_EQ(reports->call("Selecionar_Todos_Clientes"), Variant());
     EXPECT_EQ(remoteError([&] { reports->call("Nova_Chave", {QString("TECHS")}); }), "Unknown name.");
     EXPECT_EQ(server.liveObjects(), 3);

@@ -1,0 +1,79 @@
+// What a look-up field costs: the client report's country name looked up, by a linear search of the
+// 188-country list, for every client row as the rows arrive. Measured per row at the size of a
+// large client list, and one look-up at the worst key (the last country).
+#include "platform/dataset/clientdataset.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using tk::dataset::ClientDataSet;
+using tk::dataset::FieldDef;
+using tk::dataset::FieldKind;
+using tk::dataset::Fields;
+
+constexpr int kCountries = 188;
+
+void fillCountries(ClientDataSet& countries)
+{
+    countries.createDataSet(Fields({FieldDef{"Nome", FieldKind::String, 50, false, false, {}},
+                                    FieldDef{"Code", FieldKind::Integer, 0, false, false, {}}}));
+    for (int i = 1; i <= kCountries; ++i) {
+        countries.append();
+        countries.setValue("Nome", QStringLiteral("Country %1").arg(i));
+        countries.setValue("Code", i);
+        countries.post();
+    }
+}
+
+void BM_ClientRowsWithCountryLookup(benchmark::State& state)
+{
+    ClientDataSet countries;
+    fillCountries(countries);
+    for (auto _ : state) {
+        ClientDataSet clients;
+        clients.addLookupField("lkp_pais", FieldKind::String, 50, "C_country", countries, "Code", "Nome");
+        clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
+                                      FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
+        for (int i = 0; i < state.range(0); ++i) {
+            clients.append();
+            clients.setValue("C_CodCli", i);
+            clients.setValue("C_country", i % kCountries + 1);
+            clients.post();
+        }
+        benchmark::DoNotOptimize(clients.value("lkp_pais"));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientRowsWithCountryLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClientRowsWithoutLookup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ClientDataSet clients;
+        clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
+                                      FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
+        for (int i = 0; i < state.range(0); ++i) {
+            clients.append();
+            clients.setValue("C_CodCli", i);
+            clients.setValue("C_country", i % kCountries + 1);
+            clients.post();
+        }
+        benchmark::DoNotOptimize(clients.value("C_country"));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientRowsWithoutLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LookupOfTheLastCountry(benchmark::State& state)
+{
+    ClientDataSet countries;
+    fillCountries(countries);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countries.lookup("Code", kCountries, "Nome"));
+}
+BENCHMARK(BM_LookupOfTheLastCountry);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 namespace tk::client {
 
+class ListsHost;
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_Clientes;
@@ -31,6 +32,8 @@ struct EntityCommands
 };
 
 // The table, one row per entity. A form plugs into its row with one line once it exists.
-QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes);
+// The lists reach the program through `lists`.
+QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
+                                     ListsHost& lists);
 
 } // namespace tk::client

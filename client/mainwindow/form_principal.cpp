@@ -57,7 +57,7 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
     : QMainWindow(parent)
     , m_geral(geral)
     , m_taskarions(taskarions)
-    , m_entities(clientEntities(geral, taskarions, clientes))
+    , m_entities(clientEntities(geral, taskarions, clientes, *this))
 {
     setObjectName(QStringLiteral("Form_Principal"));
     setWindowTitle(QStringLiteral("Taskarion"));

@@ -1,5 +1,6 @@
 #include "client/lists/form_stock.h"
 
+#include "client/lists/calcedit.h"
 #include "client/lists/listshost.h"
 
 #include "platform/remoting/remoteerror.h"
@@ -27,7 +28,7 @@ TForm_stock::TForm_stock(ListsHost& host, QWidget* parent)
     setWindowTitle(QStringLiteral("Stock"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_amount = new QLineEdit(QStringLiteral("0"), this);
+    m_amount = new CalcEdit(QStringLiteral("0"), this);
     m_amount->setObjectName(QStringLiteral("fcCalcEdit1"));
     m_amount->setMaxLength(20);
     m_amount->setAlignment(Qt::AlignRight);

@@ -2,11 +2,11 @@
 
 #include <QDialog>
 
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace tk::client {
 
+class CalcEdit;
 class ListsHost;
 
 // The stock dialog: moves a quantity of one part in (MovementKind 1, "Add") or out (2, "remove")
@@ -24,7 +24,7 @@ public:
     qint32 PartCode = 0;
     qint32 MovementKind = 0;
 
-    QLineEdit& fcCalcEdit1() const { return *m_amount; }
+    CalcEdit& fcCalcEdit1() const { return *m_amount; }
     QPlainTextEdit& cxMemo1() const { return *m_memo; }
 
 private:
@@ -35,7 +35,7 @@ private:
     void LimitNote();
 
     ListsHost& m_host;
-    QLineEdit* m_amount;
+    CalcEdit* m_amount;
     QPlainTextEdit* m_memo;
 };
 

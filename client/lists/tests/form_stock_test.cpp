@@ -2,6 +2,8 @@
 // calls, against a real server.
 #include "listsfixture.h"
 
+#include "client/lists/calcedit.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/testing/formdriver.h"
@@ -158,6 +160,19 @@ INSTANTIATE_TEST_SUITE_P(Stock, BadAmounts,
                                            BadAmount{"Infinite", "inf"}, BadAmount{"Huge", "1e300"},
                                            BadAmount{"JustAboveTheLimit", "1000000001"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StockAdjustment, TheCalculatorWorksOutTheAmount)
+{
+    move("Add", [](TForm_stock& dialog) {
+        type(dialog, "2", "");
+        dialog.fcCalcEdit1().showCalculator();
+        for (const char* key : {"*", "3", "-", "1", ".", "5", "/", "0", "="})
+            clickButton(*dialog.fcCalcEdit1().calculator(), key);
+        EXPECT_EQ(dialog.fcCalcEdit1().text(), "4.5") << "left to right; no division by zero";
+        clickButton(dialog, "&Apply");
+    });
+    EXPECT_EQ(stock().toDouble(), 14.5);
+}
 
 TEST_F(StockAdjustment, TheNoteKeepsItsFirst512Characters)
 {

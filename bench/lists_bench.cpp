@@ -15,11 +15,13 @@
 #include "platform/registry/registry.h"
 #include "platform/remoting/objectserver.h"
 #include "platform/ui/forms/listform.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/grid/datagrid.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -42,7 +44,7 @@ public:
         tk::registry::Registry reg;
         reg.openKey(tk::registry::kTaskarionKey, true);
         reg.writeString("Path", m_data.path());
-        reg.writeString("Path_Taskarion", m_install.path());
+        reg.writeString("Path_Taskarion", QStringLiteral(TK_CLIENT_INSTALL_FOLDER)); // with data/country
         reg.writeInteger("ForceChange", 0);
         {
             auto session = tk::server::ConnectDatabase();
@@ -84,7 +86,7 @@ public:
     QList<QIcon> ImageList_ativado() const override { return {}; }
 
 private:
-    QTemporaryDir m_registry, m_data, m_install;
+    QTemporaryDir m_registry, m_data;
     tk::remoting::ObjectServer m_server;
     std::unique_ptr<tk::client::TDtm_geral> m_geral;
     std::unique_ptr<tk::client::Tdtm_Clientes> m_clientes;
@@ -150,6 +152,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A box would wait for a user: the bench says what it was told and goes on.
+    tk::ui::ScopedMessageAnswerer answer([](const tk::ui::MessageRequest& request) {
+        fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return tk::ui::MessageResult::Ok;
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

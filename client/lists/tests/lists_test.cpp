@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -148,6 +149,19 @@ TEST_P(EveryList, KeysRunTheCommandsWithoutClosingAndEscapeDoesNothing)
     tk::ui::runModal(*form);
     EXPECT_EQ(commands.join(','), GetParam().keyCommands);
     EXPECT_FALSE(form->Picked);
+}
+
+TEST_P(EveryList, ThePopupMenuPrintsTheGridExceptOnThePlainLists)
+{
+    const bool plain = !*GetParam().keyCommands;
+    showList(GetParam().kind, 2, [&](ListForm& list) {
+        QMenu* menu = list.grid()->popupMenu();
+        ASSERT_EQ(menu != nullptr, !plain);
+        if (menu) {
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(menu->actions().front()->text(), "Print Grid");
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, EveryList, ::testing::ValuesIn(kLists),

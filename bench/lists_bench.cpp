@@ -86,6 +86,11 @@ public:
     QList<QIcon> ImageList_ativado() const override { return {}; }
 
 private:
+    // A box would wait for a user: the bench says what it was told and goes on.
+    tk::ui::ScopedMessageAnswerer m_answer{[](const tk::ui::MessageRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return tk::ui::MessageResult::Ok;
+    }};
     QTemporaryDir m_registry, m_data;
     tk::remoting::ObjectServer m_server;
     std::unique_ptr<tk::client::TDtm_geral> m_geral;
@@ -147,18 +152,3 @@ void BM_IncrementalSearchOfAName(benchmark::State& state)
 BENCHMARK(BM_IncrementalSearchOfAName)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // A box would wait for a user: the bench says what it was told and goes on.
-    tk::ui::ScopedMessageAnswerer answer([](const tk::ui::MessageRequest& request) {
-        fprintf(stderr, "message: %s\n", qPrintable(request.text));
-        return tk::ui::MessageResult::Ok;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "platform/report/exports/exporter.h"
 #include "platform/report/widgets/previewdialog.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -174,13 +173,3 @@ void BM_PreviewFirstPage(benchmark::State& state)
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

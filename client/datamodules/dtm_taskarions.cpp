@@ -53,10 +53,10 @@ void TDtm_Taskarions::DataModuleCreate()
 
 void TDtm_Taskarions::Cds_TaskarionsBeforePost(ClientDataSet& ds)
 {
-    // The status event stays on the server even if the row is cancelled or refused later.
+    // The server writes the order's open event when the order itself reaches it, in the same
+    // transaction: a cancelled or refused order leaves none behind.
     ds.setValue(QStringLiteral("c_codwork"), m_geral.Nova_Chave(QStringLiteral("taskarions")));
     ds.setValue(QStringLiteral("C_DataReg"), m_geral.Seleciona_DataHora_servidor());
-    m_geral.Registra_Status_Taskarion(ds.value(QStringLiteral("c_codwork")).toInt(), true, m_geral.CurrentUserCode());
 }
 
 void TDtm_Taskarions::cds_itemsBeforePost(ClientDataSet& ds)

@@ -103,11 +103,23 @@ void TForm_Principal::RunCommand(const QString& operation)
     }
 }
 
+tk::ui::Pick TForm_Principal::PickFromList(const QString& operation)
+{
+    int which = 0;
+    const EntityCommands* c = commandsOf(operation, &which);
+    if (!c || which != 3 || !IsOffered(operation))
+        throw std::logic_error(("not a list of this program: " + operation).toStdString());
+    tk::ui::Pick pick;
+    pick.code = ShowList(c->kind, 1, pick.name, pick.picked);
+    return pick;
+}
+
 void TForm_Principal::refilter(const std::function<void()>& serverCall)
 {
+    // The server call first: one that fails leaves the list with the rows it showed.
+    serverCall();
     auto& orders = m_taskarions.Cds_Taskarions();
     orders.close();
-    serverCall();
     orders.open();
 }
 

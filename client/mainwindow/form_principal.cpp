@@ -8,6 +8,7 @@
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
+#include "client/orderform/orderforms.h"
 #include "client/update/atualizar.h"
 
 #include "platform/shell/programversion.h"
@@ -61,6 +62,7 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
 {
     setObjectName(QStringLiteral("Form_Principal"));
     setWindowTitle(QStringLiteral("Taskarion"));
+    plugOrderForms();
     buildMenus();
     buildToolBar();
     setCentralWidget(buildList());
@@ -188,8 +190,7 @@ void TForm_Principal::buildToolBar()
     add("TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
         IsOffered(QStringLiteral("EditOrder")));
     add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), {}, [this] { Delete(EntityKind::Order); });
-    // The work-order search is not part of this program yet.
-    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [] {}, false);
+    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [this] { ShowOrderSearch(); });
     add("TeButton5", QStringLiteral("Refresh all data - F5"), Pictures::refresh(), [this] { RefreshOrders(); });
     add("TeButton4", QStringLiteral("&Exit"), Pictures::exit(), [this] { close(); });
 }
@@ -247,21 +248,37 @@ QWidget* TForm_Principal::buildList()
         auto* b = new QPushButton(caption, page);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
-        b->setEnabled(false);
         return b;
     };
     QPushButton* printOrder = button("TeButton7", QStringLiteral("Print Taskarion"), {});
-    printOrder->setEnabled(true);
     connect(printOrder, &QPushButton::clicked, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
     buttons->addWidget(printOrder);
     buttons->addStretch();
-    buttons->addWidget(button("TeButton8", QStringLiteral("&Update Supply"),
-                              QStringLiteral("Using it the parts supply will be updated for current Taskarion. Use it when\n"
-                                             "Taskarion is concluded.\n ")));
-    buttons->addWidget(button("TeButton9", QStringLiteral("View and Undo Update Supply"),
-                              QStringLiteral("Use it to undo a supply update.")));
+    QPushButton* updateSupply = button("TeButton8", QStringLiteral("&Update Supply"),
+                                       QStringLiteral("Using it the parts supply will be updated for current Taskarion. "
+                                                      "Use it when\nTaskarion is concluded.\n "));
+    QPushButton* supplyUpdates = button("TeButton9", QStringLiteral("View and Undo Update Supply"),
+                                        QStringLiteral("Use it to undo a supply update."));
+    buttons->addWidget(updateSupply);
+    buttons->addWidget(supplyUpdates);
+    connect(updateSupply, &QPushButton::clicked, this, guarded(this, &TForm_Principal::UpdateSupply));
+    connect(supplyUpdates, &QPushButton::clicked, this, guarded(this, &TForm_Principal::ShowSupplyUpdates));
     layout->addLayout(buttons);
     return page;
+}
+
+void TForm_Principal::plugOrderForms()
+{
+    const OrderForms forms = orderForms(*this, m_geral, m_taskarions);
+    for (EntityCommands& c : m_entities) {
+        switch (c.kind) {
+        case EntityKind::Order: c.entity.editForm = forms.order; break;
+        case EntityKind::Item: c.entity.editForm = forms.item; break;
+        case EntityKind::PartLine: c.entity.editForm = forms.partLine; break;
+        case EntityKind::ServiceLine: c.entity.editForm = forms.serviceLine; break;
+        default: break;
+        }
+    }
 }
 
 void TForm_Principal::AdaptToScreenWidth(int screenWidth)

@@ -2,6 +2,7 @@
 
 #include "client/lists/listshost.h"
 #include "client/mainwindow/entities.h"
+#include "client/orderform/orderformhost.h"
 #include "client/signin/signinhost.h"
 
 #include <QDateTime>
@@ -30,7 +31,7 @@ class Tdtm_Clientes;
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
 // and so do the other forms.
-class TForm_Principal : public QMainWindow, public SignInHost, public ListsHost
+class TForm_Principal : public QMainWindow, public SignInHost, public OrderFormHost, public ListsHost
 {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ public:
     bool HasAccess(int userType, const QString& flag);
     void ShowAccessDenied();
     // "C_3" or "Access denied! Contact administrator" and a silent abort; every save below a work order.
-    void RequireEditPermission();
+    void RequireEditPermission() override;
     // Hides the menu entries and buttons whose view right the current user type lacks. A name it looks
     // for that the window lacks is a fault of the program: it throws std::logic_error.
     void ApplyMenuPermissions();
@@ -76,8 +77,10 @@ public:
     const EntityCommands& entity(EntityKind kind) const;
     // An operation by its name ("DeleteClient", "ShowUserList" in browse mode); false when this
     // program does not offer it (yet).
-    bool IsOffered(const QString& operation) const;
-    void RunCommand(const QString& operation);
+    bool IsOffered(const QString& operation) const override;
+    void RunCommand(const QString& operation) override;
+    // A list operation by its name in pick mode.
+    tk::ui::Pick PickFromList(const QString& operation) override;
 
     // --- work-order list filters: each fetches the new selection
     void FilterByDates(const QDateTime& from, const QDateTime& to);
@@ -86,8 +89,14 @@ public:
     void FilterByStatus(int status);
     void FilterByNumbers(int first, int last);
 
+    // --- the work-order search and the supply updates of the list's current work order
+    // "Search Taskarions" under the list's view right; its "&Search" refilters the list.
+    void ShowOrderSearch();
+    void UpdateSupply();
+    void ShowSupplyUpdates();
+
     // "Print Grid" of any grid: the grid's rows to a file the user picks (a cancel aborts silently).
-    void ExportGrid(tk::ui::DataGrid& grid);
+    void ExportGrid(tk::ui::DataGrid& grid) override;
     // The wait window over this window: true shows it, false closes it; callers pair the calls.
     void ShowProcessing(bool show);
 
@@ -123,6 +132,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The work-order form and the forms below it, in their rows of the entity table.
+    void plugOrderForms();
     void buildMenus();
     void buildToolBar();
     QWidget* buildList();

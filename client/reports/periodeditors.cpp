@@ -21,25 +21,26 @@ QDateEdit* datePicker(const char* name, QWidget* page)
     return date;
 }
 
-QTimeEdit* timeBox(const char* name, QWidget* page)
+QTimeEdit* timeBox(const char* name, const QString& format, QWidget* page)
 {
     auto* time = new QTimeEdit(page);
     time->setObjectName(QString::fromLatin1(name));
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
+    time->setDisplayFormat(format);
     time->setTime(QTime(0, 0));
     return time;
 }
 
 } // namespace
 
-PeriodEditors::PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption)
+PeriodEditors::PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption,
+                             const PeriodNames& names, const QString& timeFormat)
     : m_page(page)
     , m_startCaption(startDateCaption)
     , m_endCaption(endDateCaption)
-    , m_startDate(datePicker("wwDBDateTimePicker1", page))
-    , m_endDate(datePicker("wwDBDateTimePicker2", page))
-    , m_startTime(timeBox("cxTimeEdit1", page))
-    , m_endTime(timeBox("cxTimeEdit2", page))
+    , m_startDate(datePicker(names.startDate, page))
+    , m_endDate(datePicker(names.endDate, page))
+    , m_startTime(timeBox(names.startTime, timeFormat, page))
+    , m_endTime(timeBox(names.endTime, timeFormat, page))
 {
 }
 

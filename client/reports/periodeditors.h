@@ -10,12 +10,23 @@ class QWidget;
 
 namespace tk::client {
 
-// The start and end of a report period: a date picker with its calendar and a time box each, under
-// their captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them).
+// The object names of the four editors of one period on its form.
+struct PeriodNames
+{
+    const char* startDate = "wwDBDateTimePicker1";
+    const char* endDate = "wwDBDateTimePicker2";
+    const char* startTime = "cxTimeEdit1";
+    const char* endTime = "cxTimeEdit2";
+};
+
+// The start and end of a period: a date picker with its calendar and a time box each, under their
+// captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The time
+// boxes show hours and minutes, or whatever timeFormat says; they keep milliseconds either way.
 class PeriodEditors
 {
 public:
-    PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption);
+    PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption,
+                  const PeriodNames& names = {}, const QString& timeFormat = QStringLiteral("HH:mm"));
 
     // The captions on `row`, the editors on the row below.
     void addTo(QGridLayout& grid, int row) const;

@@ -12,4 +12,9 @@ void centreOnScreen(QWidget& window)
         window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
+void centreOver(QWidget& dialog, const QWidget& owner)
+{
+    dialog.move(owner.frameGeometry().center() - dialog.rect().center());
+}
+
 } // namespace tk::ui

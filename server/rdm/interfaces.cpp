@@ -50,4 +50,11 @@ tk::db::Transaction::Mode transactionMode(const tk::iface::ServerClass& serverCl
     return m && m->writes() ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
 }
 
+QString requiredRight(const tk::iface::ServerClass& serverClass, const QString& method)
+{
+    const QByteArray name = method.toLatin1();
+    const tk::iface::MethodInfo* m = tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    return m ? text(m->right) : QString();
+}
+
 } // namespace tk::server

@@ -17,4 +17,7 @@ tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClas
 // runs without it and may not write. An unknown name reads; the method table refuses it.
 tk::db::Transaction::Mode transactionMode(const tk::iface::ServerClass& serverClass, const QString& method);
 
+// The right flag every call of the method needs; empty for none or an unknown name.
+QString requiredRight(const tk::iface::ServerClass& serverClass, const QString& method);
+
 } // namespace tk::server

@@ -99,6 +99,8 @@ Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& arg
     }
     if (!openBeforeSignIn(method))
         requireSignedIn();
+    if (const QString right = requiredRight(tk::iface::kRdm_Taskarions, method); !right.isEmpty())
+        requireRight(right);
     return runMethod([&] { return methodTable().invoke(*this, method, args); },
                      transactionMode(tk::iface::kRdm_Taskarions, method));
 }

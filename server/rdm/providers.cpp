@@ -99,13 +99,18 @@ void TRdm_Taskarions::setUpProviders()
         // Every change needs the right its client command needs.
         const QString name = provider->name();
         const bool users = name == u"dsp_users";
+        const bool orders = name == u"dsp_Taskarions";
         Provider& self = *provider;
-        provider->setBeforeChange([this, name, users, &self](tk::dataset::ChangeRequest& change) {
+        provider->setBeforeChange([this, name, users, orders, &self](tk::dataset::ChangeRequest& change) {
             requireChangeAllowed(RowChange{name, change.kind(), toMap(change.oldValues()), toMap(change.newValues())});
             if (change.kind() != tk::dataset::ChangeKind::Delete)
                 stampDeletion(change, self, m_user.codUsu);
             if (users)
                 hashIncomingPassword(change);
+            // A new work order's open event is written with the order itself, so an order that is
+            // refused leaves no event behind.
+            if (orders && change.kind() == tk::dataset::ChangeKind::Insert && !change.newValue("C_CodWork").isNull())
+                recordStatusEvent(change.newValue("C_CodWork").toInt(), true, m_user.codUsu);
         });
     }
     // The list and report statements select more, or in another order, than their packets carry.

@@ -4,6 +4,7 @@
 #include "server/rdm/rdm_taskarions.h"
 
 #include "platform/db/valuecodec.h"
+#include "shared/interface/rightsgroups.h"
 
 #include <optional>
 #include <vector>
@@ -129,12 +130,8 @@ void TRdm_Taskarions::takeStockOfOrder(int CodOrder, int event, int CodUsu, cons
 
 void TRdm_Taskarions::Registra_Status_Taskarion(int CodOrder, bool Aberto, int /*CodUsu*/)
 {
-    // An open event is written while a new work order is saved; a close is the supply update, which
-    // needs no right beyond being signed in.
-    if (Aberto)
-        requireRight("C_3");
-    else
-        requireSignedIn();
+    // An open event is written while a new work order is saved; a close is the supply update.
+    requireRight(Aberto ? QStringLiteral("C_3") : QLatin1String(tk::iface::kUpdateSupplyRight));
     recordStatusEvent(CodOrder, Aberto, m_user.codUsu);
 }
 

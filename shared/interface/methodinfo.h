@@ -34,6 +34,9 @@ struct MethodInfo
     Effect effect = Effect::Reads;
     std::size_t paramCount = 0;
     std::array<MethodParam, kMaxParams> paramList{};
+    // The right flag of the user's type that every call needs, the one the client checks before the
+    // command that makes it; empty: being signed in is enough.
+    std::string_view right{};
 
     constexpr std::span<const MethodParam> params() const { return {paramList.data(), paramCount}; }
     constexpr bool writes() const { return effect == Effect::Writes; }
@@ -44,9 +47,16 @@ constexpr MethodInfo method(int dispId, std::string_view name, std::initializer_
 {
     if (params.size() > MethodInfo::kMaxParams)
         throw std::length_error("too many parameters");
-    MethodInfo m{dispId, name, result, effect, 0, {}};
+    MethodInfo m{dispId, name, result, effect, 0, {}, {}};
     for (const MethodParam& p : params)
         m.paramList[m.paramCount++] = p;
+    return m;
+}
+
+// The method, callable only by users whose type holds the right.
+constexpr MethodInfo needing(std::string_view right, MethodInfo m)
+{
+    m.right = right;
     return m;
 }
 

@@ -56,16 +56,24 @@ inline constexpr auto kIRdm_TaskarionsMethods = [] {
         method(343, "Tipo_Usu", {integer("CodUsu")}, Integer),
         method(344, "Filtrar_Ordens_entre_numeros", {integer("OrdemIni"), integer("OrdemFim")}),
         method(345, "Atualizar_Estoque", {integer("CodOrder")}), // does nothing
+        // A close is the supply update and needs its right; an open event belongs to saving a new order.
         method(346, "Registra_Status_Taskarion", {integer("CodOrder"), boolean("Aberto"), integer("CodUsu")}, None, Writes),
         // The first look at an order's state writes its open event.
-        method(347, "Status_atual_Taskarion_aberto", {integer("CodOrder"), integer("CodUsu")}, Boolean, Writes),
+        needing(kUpdateSupplyRight, method(347, "Status_atual_Taskarion_aberto", {integer("CodOrder"), integer("CodUsu")},
+                                           Boolean, Writes)),
         method(348, "Chave_KeyHistClose", {integer("CodOrder")}, Integer, Writes),
-        method(349, "Selecionar_taskarionstatus", {integer("CodOrder")}),
-        method(350, "Selecionar_items_atualizados_no_estoque", {integer("CodOrder"), integer("CodFecha")}),
-        method(353, "Verificar_se_correto_Seqhistrefund", {integer("CodOrder"), integer("CodFecha")}, None, Writes),
-        method(352, "Refundar", {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")}, None, Writes),
-        method(351, "Possivel_Refundar", {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")},
-               Boolean),
+        // Viewing and undoing a supply update, part by part.
+        needing(kUndoUpdateSupplyRight, method(349, "Selecionar_taskarionstatus", {integer("CodOrder")})),
+        needing(kUndoUpdateSupplyRight,
+                method(350, "Selecionar_items_atualizados_no_estoque", {integer("CodOrder"), integer("CodFecha")})),
+        needing(kUndoUpdateSupplyRight, method(353, "Verificar_se_correto_Seqhistrefund",
+                                               {integer("CodOrder"), integer("CodFecha")}, None, Writes)),
+        needing(kUndoUpdateSupplyRight, method(352, "Refundar",
+                                               {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")}, None,
+                                               Writes)),
+        needing(kUndoUpdateSupplyRight, method(351, "Possivel_Refundar",
+                                               {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")},
+                                               Boolean)),
         method(354, "Nova_Chave_MailBox", {integer("CodUsu")}, Integer, Writes),
     };
 }();

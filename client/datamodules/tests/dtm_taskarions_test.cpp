@@ -123,7 +123,7 @@ TEST_F(DataModules, TheListAndTheDataSetsAtHandOpenAtStartTheOthersWait)
     EXPECT_EQ(dtm->cds_suplies().recordCount(), 0) << "no order and item are selected yet";
 }
 
-TEST_F(DataModules, ANewOrderAsksKeyServerTimeAndStatusEventAnEditedOneNothing)
+TEST_F(DataModules, ANewOrderAsksKeyAndServerTimeItsOpenEventComesWithItAnEditedOneAsksNothing)
 {
     signInAsAdministrator();
     auto dtm = createModule();
@@ -134,16 +134,17 @@ TEST_F(DataModules, ANewOrderAsksKeyServerTimeAndStatusEventAnEditedOneNothing)
     orders.append();
     orders.setValue("C_ShortDescription", QString("Printer jams"));
     orders.post();
-    EXPECT_EQ(serverCalls.calls(),
-              (QStringList{"Nova_Chave", "Seleciona_DataHora_servidor", "Registra_Status_Taskarion"}));
+    EXPECT_EQ(serverCalls.calls(), (QStringList{"Nova_Chave", "Seleciona_DataHora_servidor"}));
     const int key = orders.value("C_CodWork").toInt();
     EXPECT_EQ(key, lastKey + 1);
     EXPECT_LE(qAbs(orders.value("C_DataReg").toDateTime().msecsTo(tk::db::currentWallClock())), 60'000)
         << "the registration time is the server's clock, not the client's";
-    EXPECT_EQ(scalar(QString("select count(*) from taskarionstatus where c_codorder=%1 and c_aberta=true "
-                             "and c_codusu=0").arg(key)).toInt(), 1);
+    const QString openEvents = QString("select count(*) from taskarionstatus where c_codorder=%1 and c_aberta=true "
+                                       "and c_codusu=0").arg(key);
+    EXPECT_EQ(scalar(openEvents).toInt(), 0) << "nothing of the order is on the server before it is sent";
 
     ASSERT_EQ(orders.applyUpdates(0), 0);
+    EXPECT_EQ(scalar(openEvents).toInt(), 1);
     serverCalls.clear();
     orders.edit();
     orders.setValue("C_ShortDescription", QString("Printer jams again"));
@@ -154,7 +155,22 @@ TEST_F(DataModules, ANewOrderAsksKeyServerTimeAndStatusEventAnEditedOneNothing)
 
 TEST_F(DataModules, AFailingServerCallKeepsTheNewRowInInsertState)
 {
-    // A clerk without the work-order edit right: the key is given, the status event refused.
+    signInAsAdministrator();
+    auto dtm = createModule();
+    exec("create trigger refuse_key before update on cfgs when new.c_entidade='TASKARIONS' "
+         "begin select raise(abort, 'refused by the test'); end");
+    ClientDataSet& orders = dtm->Cds_Taskarions();
+    orders.append();
+    orders.setValue("C_ShortDescription", QString("Kept"));
+    EXPECT_NE(remoteError([&] { orders.post(); }).find("refused by the test"), std::string::npos);
+    EXPECT_EQ(orders.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(orders.value("C_ShortDescription").toString(), "Kept");
+    EXPECT_EQ(scalar("select count(*) from taskarionstatus").toInt(), 0);
+}
+
+TEST_F(DataModules, ARefusedNewOrderLeavesNoOpenEventBehind)
+{
+    // A clerk without the work-order edit right: the key is given, the order refused with its event.
     exec("insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_2, c_3) values (3, 'Clerk', false, true, false)");
     exec("update tipusu set c_1=true where c_codtipusu=3");
     exec(QStringLiteral("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) "
@@ -165,10 +181,14 @@ TEST_F(DataModules, AFailingServerCallKeepsTheNewRowInInsertState)
     ClientDataSet& orders = dtm->Cds_Taskarions();
     orders.append();
     orders.setValue("C_ShortDescription", QString("Kept"));
-    EXPECT_EQ(remoteError([&] { orders.post(); }), "Access denied! Contact administrator");
-    EXPECT_EQ(orders.state(), ClientDataSet::State::Insert);
+    orders.post();
+    EXPECT_GT(orders.value("C_CodWork").toInt(), 0) << "the key is handed out at the post";
+    EXPECT_EQ(orders.applyUpdates(0), 1);
+    EXPECT_EQ(orders.firstRefusal(), "Access denied! Contact administrator");
+    EXPECT_EQ(orders.changeCount(), 1) << "the refused order stays pending";
     EXPECT_EQ(orders.value("C_ShortDescription").toString(), "Kept");
-    EXPECT_GT(orders.value("C_CodWork").toInt(), 0) << "the key handed out before the failure stays used";
+    EXPECT_EQ(scalar("select count(*) from taskarionstatus").toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from taskarions where c_shortdescription='Kept'").toInt(), 0);
 }
 
 struct DefaultCase

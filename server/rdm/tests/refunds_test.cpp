@@ -92,10 +92,10 @@ TEST_F(RefundTest, RefundsAndRepairsNeedASignedInUser)
     EXPECT_THROW(reader->runMethod([&] { reader->Verificar_se_correto_Seqhistrefund(kOrder, kClose); }), AccessDenied);
     EXPECT_TRUE(reader->runMethod([&] { return reader->Possivel_Refundar(kOrder, kClose, 2); }));
     EXPECT_EQ(stock(*reader, 1).toDouble(), 5.0);
-    // Undoing a supply update asks for no right of the user's type.
-    auto viewer = signedIn(kViewer);
-    refund(*viewer, kOrder, kClose, 2);
-    EXPECT_EQ(stock(*viewer, 1).toDouble(), 7.0);
+    // The right of the undo is asked at the call's gate (see the wire tests); inside, a signed-in user.
+    auto clerk = signedIn(kClerk);
+    refund(*clerk, kOrder, kClose, 2);
+    EXPECT_EQ(stock(*clerk, 1).toDouble(), 7.0);
 }
 
 struct RefundCheck

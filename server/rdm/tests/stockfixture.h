@@ -9,7 +9,7 @@
 class StockFixture : public RdmFixture
 {
 protected:
-    static constexpr int kClerk = 1;  // may save work orders (c_3) and adjust stock (c_11)
+    static constexpr int kClerk = 1;  // may save work orders (c_3), adjust stock (c_11), update supply (c_57)
     static constexpr int kViewer = 2; // may do neither
     static constexpr int kUser = 7;
 
@@ -33,7 +33,8 @@ protected:
     {
         RdmFixture::SetUp();
         auto rdm = newConnection();
-        exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_3, c_11) values (1, 'Clerk', false, true, true)");
+        exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_3, c_11, c_57, c_58) "
+                   "values (1, 'Clerk', false, true, true, true, true)");
         exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (2, 'Viewer', false)");
     }
 

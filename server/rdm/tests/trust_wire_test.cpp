@@ -315,3 +315,63 @@ TEST_F(TrustWireTest, AUserDemotedOrDeletedWhileSignedInLosesTheRightsAtTheNextC
 }
 
 } // namespace
+
+// The supply update and its undo are refused to a type without their right and carried out for one
+// that holds it; the answer of a refused call writes nothing.
+struct SupplyRightCase
+{
+    const char* label;
+    const char* right;
+    const char* method;
+    QList<tk::remoting::Variant> args;
+};
+
+void PrintTo(const SupplyRightCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class SupplyRightTest : public TrustWireTest, public ::testing::WithParamInterface<SupplyRightCase>
+{
+protected:
+    void SetUp() override
+    {
+        TrustWireTest::SetUp();
+        exec("insert into parts (c_codpart, c_quantidade, c_excluido) values (1, 10, false)");
+        exec("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_codsuplie, c_qtde, c_excluido) "
+             "values (7, 1, 1, 1, 2, false)");
+        auto boss = signedIn("boss");
+        boss->call("Registra_Status_Taskarion", {7, false, 1});
+    }
+    static QString state()
+    {
+        return QStringLiteral("%1 events, stock %2, %3 returned")
+            .arg(scalar("select count(*) from taskarionstatus").toInt())
+            .arg(scalar("select c_quantidade from parts where c_codpart=1").toDouble())
+            .arg(scalar("select count(*) from histclosework where c_refunded").toInt());
+    }
+};
+
+TEST_P(SupplyRightTest, TheCallNeedsItsRight)
+{
+    const SupplyRightCase& c = GetParam();
+    const QString before = state();
+    addType(3, {"C_1", "C_3"});
+    auto clerk = signedIn("clerk");
+    EXPECT_EQ(remoteError([&] { clerk->call(c.method, c.args); }), kDenied);
+    EXPECT_EQ(state(), before);
+
+    addType(3, {QString::fromLatin1(c.right)});
+    EXPECT_EQ(remoteError([&] { clerk->call(c.method, c.args); }), "no error");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Supply, SupplyRightTest,
+    ::testing::Values(SupplyRightCase{"StateOfAnOrder", "C_57", "Status_atual_Taskarion_aberto", {8, 1}},
+                      SupplyRightCase{"Close", "C_57", "Registra_Status_Taskarion", {7, false, 1}},
+                      SupplyRightCase{"EventsOfAnOrder", "C_58", "Selecionar_taskarionstatus", {7}},
+                      SupplyRightCase{"PartsOfAClose", "C_58", "Selecionar_items_atualizados_no_estoque", {7, 2}},
+                      SupplyRightCase{"RowNumbers", "C_58", "Verificar_se_correto_Seqhistrefund", {7, 2}},
+                      SupplyRightCase{"RefundCheck", "C_58", "Possivel_Refundar", {7, 2, 2}},
+                      SupplyRightCase{"Refund", "C_58", "Refundar", {7, 2, 2}}),
+    [](const auto& info) { return std::string(info.param.label); });

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                             "the test'); end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CloseTest, EventsNeedASignedInUserAndAnOpenEventTheEditRight)
+TEST_F(CloseTest, EventsNeedASignedInUserAndTheirRight)
 {
     auto reader = newConnection();
     EXPECT_THROW(open(*reader), AccessDenied);
@@ -174,13 +174,16 @@ TEST_F(CloseTest, EventsNeedASignedInUserAndAnOpenEventTheEditRight)
     EXPECT_EQ(count(*reader, "taskarionstatus"), 0);
     EXPECT_EQ(count(*reader, "keyhistclose"), 0);
 
-    // The supply update itself asks for no right; the open event belongs to saving a new order.
+    // A close is the supply update and needs its right; the open event belongs to saving a new order.
     auto viewer = signedIn(kViewer);
     EXPECT_THROW(open(*viewer), AccessDenied);
-    EXPECT_TRUE(viewer->runMethod([&] { return viewer->Status_atual_Taskarion_aberto(kOrder, kUser); }));
-    close(*viewer);
+    EXPECT_THROW(close(*viewer), AccessDenied);
+    EXPECT_EQ(count(*viewer, "taskarionstatus"), 0);
+    auto clerk = signedIn(kClerk);
+    EXPECT_TRUE(clerk->runMethod([&] { return clerk->Status_atual_Taskarion_aberto(kOrder, kUser); }));
+    close(*clerk);
     EXPECT_EQ(count(*viewer, "taskarionstatus"), 2);
-    open(*signedIn(kClerk));
+    open(*clerk);
     EXPECT_EQ(count(*viewer, "taskarionstatus"), 3);
 }
 

@@ -1,0 +1,171 @@
+#include "client/orderform/form_caditemorder.h"
+
+#include "client/orderform/orderformhost.h"
+#include "client/orderform/rowgrid.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+
+#include "platform/ui/guard.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk::client {
+
+using tk::dataset::GridColumn;
+using tk::ui::DataGridColumn;
+using tk::ui::EditorKind;
+using tk::ui::FieldDescription;
+
+namespace {
+
+DataGridColumn column(const char* field, const char* caption)
+{
+    return {GridColumn::plain(QString::fromLatin1(field), QString::fromLatin1(caption))};
+}
+
+DataGridColumn hidden(const char* field)
+{
+    return DataGridColumn::hidden(QString::fromLatin1(field));
+}
+
+const QList<DataGridColumn>& partColumns()
+{
+    static const QList<DataGridColumn> columns{
+        hidden("C_CodOrder"),          hidden("C_SeqItem"),        hidden("C_SeqSuplie"),
+        column("C_CodSuplie", "Part Code"), column("C_Desc", "Description"), column("C_qtde", "Quantity"),
+        column("C_preco", "Price"),    column("Clc_total", "Total")};
+    return columns;
+}
+
+const QList<DataGridColumn>& serviceColumns()
+{
+    static const QList<DataGridColumn> columns{
+        hidden("C_CodOrder"),
+        hidden("C_SeqItem"),
+        hidden("C_SeqService"),
+        column("C_CodTaxaServico", "Rate Code"),
+        column("C_StartDate", "Start Date"),
+        column("C_StartTime", "Start Time"),
+        column("C_EndDate", "End Date"),
+        column("C_EndTime", "End Time"),
+        column("C_HorasCobradas", "Billable Hours"),
+        column("C_Horasnaocobradas", "No Charge Hours"),
+        hidden("C_CodTech"),
+        hidden("C_CodTaxaViagem"),
+        hidden("C_HorasViagem"),
+        hidden("C_Observacao")};
+    return columns;
+}
+
+} // namespace
+
+Tform_caditemorder::Tform_caditemorder(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions,
+                                       QWidget* parent)
+    : OrderDialog(taskarions.cds_items(), host, QStringLiteral("form_caditemorder"), QStringLiteral("Taskarion Items"),
+                  parent)
+    , m_geral(geral)
+    , m_taskarions(taskarions)
+{
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("TePageControl1"));
+    auto* details = new QWidget(tabs);
+    auto* fields = new QFormLayout;
+    const FieldDescription described[] = {
+        FieldDescription::lookUpList(QStringLiteral("C_Status"), QStringLiteral("Status:"),
+                                     {&taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome")},
+                                     QStringLiteral("cxDBLookupComboBox1")),
+        {QStringLiteral("C_Description"), QStringLiteral("Description:"), EditorKind::Line, 0,
+         QStringLiteral("cxDBTextEdit1")},
+        {QStringLiteral("C_Information"), QStringLiteral("Detailed Description:"), EditorKind::Memo, 0,
+         QStringLiteral("cxDBMemo1")},
+    };
+    for (const FieldDescription& d : described) {
+        const tk::ui::Editor e = bind(d, details);
+        fields->addRow(e.label, e.widget);
+        if (d.kind == EditorKind::Line)
+            m_description = e.widget;
+    }
+    auto* detailsLayout = new QVBoxLayout(details);
+    detailsLayout->addLayout(fields);
+    detailsLayout->addWidget(buildLinesTab(tabs), 1);
+    tabs->addTab(details, QStringLiteral("Details"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(okCancelButtons("TeButton7", "TeButton8"));
+}
+
+QWidget* Tform_caditemorder::buildLinesTab(QTabWidget* parent)
+{
+    m_lineTabs = new QTabWidget(parent);
+    m_lineTabs->setObjectName(QStringLiteral("TePageControl2"));
+    auto* partsPage = new QWidget(m_lineTabs);
+    const RowGrid parts(m_taskarions.cds_suplies(), partColumns(),
+                        {"cxGrid1", "CustomItem1", "TeButton1", "TeButton2", "TeButton3",
+                         QStringLiteral("Click here to add a part or suplie to current taskarion item"),
+                         QStringLiteral("Click here to edit a part or suplie of the current taskarion item")},
+                        host(), partsPage);
+    m_lineTabs->addTab(partsPage, QStringLiteral("Parts / Suplies"));
+    auto* servicePage = new QWidget(m_lineTabs);
+    const RowGrid services(m_taskarions.cds_workservices(), serviceColumns(),
+                           {"cxGrid2", "CustomItem2", "TeButton4", "TeButton5", "TeButton6",
+                            QStringLiteral("Click here to add a service to current taskarion item"),
+                            QStringLiteral("Click here to edit a service of the current taskarion item")},
+                           host(), servicePage);
+    m_lineTabs->addTab(servicePage, QStringLiteral("Service"));
+
+    struct Command
+    {
+        QPushButton* button;
+        const char* operation;
+        bool savesItem;
+    };
+    const Command commands[] = {
+        {parts.add, "AddPartLine", true},           {parts.edit, "EditPartLine", true},
+        {parts.remove, "DeletePartLine", false},    {services.add, "AddServiceLine", true},
+        {services.edit, "EditServiceLine", true},   {services.remove, "DeleteServiceLine", false},
+    };
+    for (const Command& c : commands) {
+        connect(c.button, &QPushButton::clicked, this,
+                tk::ui::guardedAt(
+                    [this, c] {
+                        if (c.savesItem)
+                            SaveItemThen(c.operation);
+                        else
+                            host().RunCommand(QString::fromLatin1(c.operation));
+                    },
+                    objectName() + "." + c.button->objectName() + "Click"));
+    }
+    return m_lineTabs;
+}
+
+void Tform_caditemorder::LoadItemLines()
+{
+    // A new item has no number yet and shows no lines.
+    const int order = dataSet().value(QStringLiteral("C_CodOrder")).toInt();
+    const int item = dataSet().value(QStringLiteral("C_SeqItem")).toInt();
+    auto& suplies = m_taskarions.cds_suplies();
+    suplies.close();
+    m_geral.Selecionar_Suplies(order, item);
+    suplies.open();
+    auto& services = m_taskarions.cds_workservices();
+    services.close();
+    m_geral.Selecionar_items_servico(order, item);
+    services.open();
+    m_description->setFocus();
+    m_lineTabs->setCurrentIndex(0);
+}
+
+void Tform_caditemorder::SaveItemThen(const char* operation)
+{
+    // A refused save ends the command here, with its message.
+    Save();
+    host().RunCommand(QString::fromLatin1(operation));
+}
+
+} // namespace tk::client

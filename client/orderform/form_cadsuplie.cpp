@@ -1,0 +1,108 @@
+#include "client/orderform/form_cadsuplie.h"
+
+#include "client/orderform/orderformhost.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+
+#include "platform/ui/forms/applyupdates.h"
+#include "platform/ui/forms/codebox.h"
+#include "platform/ui/guard.h"
+
+#include <QFormLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk::client {
+
+using tk::dataset::ClientDataSet;
+using tk::ui::EditorKind;
+using tk::ui::FieldDescription;
+
+namespace {
+const QString kCode = QStringLiteral("C_CodSuplie");
+const QString kPrice = QStringLiteral("C_preco");
+const QString kQuantity = QStringLiteral("C_qtde");
+constexpr int kCalculatorLength = 20;
+} // namespace
+
+TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent)
+    : OrderDialog(taskarions.cds_suplies(), host, QStringLiteral("Form_cadsuplie"),
+                  QStringLiteral("Adding or Editing part to Taskarion"), parent)
+    , m_geral(geral)
+{
+    auto* tabs = new QTabWidget(this);
+    auto* page = new QWidget(tabs);
+    auto* fields = new QFormLayout(page);
+    const tk::ui::Editor code =
+        bind(FieldDescription::codeBoxOf(kCode, QStringLiteral("Code:"),
+                                         {picker(QStringLiteral("ShowPartList")),
+                                          [this](int c) { return m_geral.Selecionar_descricao_produto(c); }},
+                                         QStringLiteral("cxDBButtonEdit1")),
+             page);
+    fields->addRow(code.label, code.widget);
+    auto* codeBox = qobject_cast<tk::ui::CodeBox*>(code.widget);
+    m_code = codeBox->codeEdit();
+    // The part's description shows in its own row, as the box "Part:".
+    auto* partName = codeBox->nameLabel();
+    codeBox->layout()->removeWidget(partName);
+    partName->setObjectName(QStringLiteral("cxTextEdit1"));
+    fields->addRow(new QLabel(QStringLiteral("Part:"), page), partName);
+
+    const tk::ui::Editor price =
+        bind({kPrice, QStringLiteral("Price:"), EditorKind::Line, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
+    qobject_cast<QLineEdit*>(price.widget)->setReadOnly(true);
+    fields->addRow(price.label, price.widget);
+    const tk::ui::Editor quantity =
+        bind({kQuantity, QStringLiteral("Quantity:"), EditorKind::Line, 0, QStringLiteral("fcCalcEdit1")}, page);
+    qobject_cast<QLineEdit*>(quantity.widget)->setMaxLength(kCalculatorLength);
+    fields->addRow(quantity.label, quantity.widget);
+    m_total = new QLineEdit(page);
+    m_total->setObjectName(QStringLiteral("cxCurrencyEdit1"));
+    m_total->setReadOnly(true);
+    m_total->setFocusPolicy(Qt::NoFocus);
+    fields->addRow(QStringLiteral("Total Price:"), m_total);
+    tabs->addTab(page, QStringLiteral("Part"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+
+    ClientDataSet& lines = taskarions.cds_suplies();
+    connect(&lines, &ClientDataSet::valueChanged, this, tk::ui::guarded(
+                                                            [this, &lines](int, int field) {
+                                                                if (field == lines.fieldIndex(kCode))
+                                                                    codeChanged();
+                                                                else if (field == lines.fieldIndex(kQuantity)
+                                                                         || field == lines.fieldIndex(kPrice))
+                                                                    UpdateTotalPrice();
+                                                            },
+                                                            "TForm_cadsuplie.EditValueChanged"));
+}
+
+void TForm_cadsuplie::prepare()
+{
+    UpdateTotalPrice();
+    m_code->setFocus();
+}
+
+void TForm_cadsuplie::codeChanged()
+{
+    // Only a code the user gives brings the catalogue's values; showing a stored line changes nothing.
+    if (!tk::ui::isEditing(dataSet()))
+        return;
+    const int code = dataSet().value(kCode).toInt();
+    dataSet().setValue(kPrice, m_geral.Selecionar_valor_produto(code));
+    dataSet().setValue(QStringLiteral("C_Desc"), m_geral.Selecionar_descricao_produto(code));
+}
+
+void TForm_cadsuplie::UpdateTotalPrice()
+{
+    const double total = dataSet().value(kPrice).toDouble() * dataSet().value(kQuantity).toDouble();
+    m_total->setText(QString::number(total, 'f', 2));
+}
+
+} // namespace tk::client

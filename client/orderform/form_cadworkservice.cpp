@@ -1,0 +1,119 @@
+#include "client/orderform/form_cadworkservice.h"
+
+#include "client/orderform/orderformhost.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+
+#include "platform/ui/forms/codebox.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/silentabort.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk::client {
+
+using tk::ui::EditorKind;
+using tk::ui::FieldDescription;
+
+namespace {
+constexpr int kCalculatorLength = 20;
+
+FieldDescription field(const char* name, const char* caption, EditorKind kind, const char* objectName)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(caption), kind, 0, QString::fromLatin1(objectName)};
+}
+} // namespace
+
+Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions,
+                                           QWidget* parent)
+    : OrderDialog(taskarions.cds_workservices(), host, QStringLiteral("form_CadWorkService"), QStringLiteral("Service"),
+                  parent)
+{
+    auto codeBox = [&](const char* name, const char* caption, const char* objectName, const char* list,
+                       std::function<QString(int)> nameOf) {
+        return FieldDescription::codeBoxOf(
+            QString::fromLatin1(name), QString::fromLatin1(caption),
+            {picker(QString::fromLatin1(list)), std::move(nameOf)},
+            QString::fromLatin1(objectName));
+    };
+    struct Place
+    {
+        FieldDescription description;
+        const char* nameBox; // the code box's name box, or null
+        bool calculator;
+    };
+    // Row by row, in the order the user meets them.
+    const QList<QList<Place>> rows{
+        {{codeBox("C_CodTaxaServico", "Code:", "cxDBButtonEdit1", "ShowServiceList",
+                  [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }),
+          "cxTextEdit1", false},
+         {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), nullptr, true},
+         {field("C_Horasnaocobradas", "No charge hours:", EditorKind::Line, "fcCalcEdit2"), nullptr, true}},
+        {{FieldDescription::lookUpList(QStringLiteral("C_CodTaxaViagem"), QStringLiteral("Travel Rate:"),
+                                       {&taskarions.cds_travelrate(), QStringLiteral("C_CodTravelRate"),
+                                        QStringLiteral("C_Description")},
+                                       QStringLiteral("cxDBLookupComboBox1")),
+          nullptr, false},
+         {field("C_HorasViagem", "Travel hours:", EditorKind::Line, "fcCalcEdit3"), nullptr, true}},
+        {{field("C_StartDate", "Start Date:", EditorKind::Date, "wwDBDateTimePicker1"), nullptr, false},
+         {field("C_StartTime", "Start Time:", EditorKind::Time, "cxDBTimeEdit1"), nullptr, false},
+         {field("C_EndDate", "End Date:", EditorKind::Date, "wwDBDateTimePicker2"), nullptr, false},
+         {field("C_EndTime", "End Time:", EditorKind::Time, "cxDBTimeEdit2"), nullptr, false}},
+        {{codeBox("C_CodTech", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
+                  [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }),
+          "cxTextEdit2", false}},
+        {{field("C_Observacao", "Service Details:", EditorKind::Memo, "cxDBMemo1"), nullptr, false}},
+    };
+
+    auto* tabs = new QTabWidget(this);
+    auto* page = new QWidget(tabs);
+    auto* grid = new QGridLayout(page);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const Place& place = rows[r][c];
+            const tk::ui::Editor e = bind(place.description, page);
+            if (auto* box = qobject_cast<tk::ui::CodeBox*>(e.widget)) {
+                box->nameLabel()->setObjectName(QString::fromLatin1(place.nameBox));
+                if (!m_serviceCode)
+                    m_serviceCode = box->codeEdit();
+            }
+            if (place.calculator)
+                qobject_cast<QLineEdit*>(e.widget)->setMaxLength(kCalculatorLength);
+            grid->addWidget(e.label, r, 2 * c);
+            // The last control of a row takes the rest of it.
+            const int span = c + 1 == rows[r].size() ? 2 * (4 - c) - 1 : 1;
+            grid->addWidget(e.widget, r, 2 * c + 1, 1, span);
+        }
+    }
+    tabs->addTab(page, QStringLiteral("Information Service"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+}
+
+void Tform_CadWorkService::prepare()
+{
+    m_serviceCode->setFocus();
+}
+
+void Tform_CadWorkService::SaveServiceLine()
+{
+    host().RequireEditPermission();
+    // The hours as the two boxes show them; an empty box counts as none.
+    const double billable = dataSet().value(QStringLiteral("C_HorasCobradas")).toDouble();
+    const double noCharge = dataSet().value(QStringLiteral("C_Horasnaocobradas")).toDouble();
+    if (noCharge > billable) {
+        tk::ui::showMessage(QStringLiteral("\"No charge hours\" cannot be bigger that \"Billable hours\"!"),
+                            tk::ui::MessageType::Information);
+        tk::ui::abortSilently();
+    }
+    PostAndApply();
+}
+
+} // namespace tk::client

@@ -1,0 +1,94 @@
+#include "client/orderform/orderdialog.h"
+
+#include "client/orderform/orderformhost.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/forms/applyupdates.h"
+#include "platform/ui/guard.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+
+namespace tk::client {
+
+using tk::dataset::ClientDataSet;
+
+OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName,
+                         const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_dataSet(dataSet)
+    , m_host(host)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // After a successful Ok nothing is pending any more, so this cancels only what was left.
+    connect(this, &QDialog::finished, this, tk::ui::guardedAt([this] { CancelEdit(); }, objectName + ".FormClose"));
+}
+
+void OrderDialog::Save()
+{
+    m_host.RequireEditPermission();
+    PostAndApply();
+}
+
+void OrderDialog::PostAndApply()
+{
+    tk::ui::postAndApply(m_dataSet);
+}
+
+void OrderDialog::CancelEdit()
+{
+    tk::ui::cancelPending(m_dataSet);
+}
+
+std::function<tk::ui::CodeBoxSource::Pick()> OrderDialog::picker(const QString& list) const
+{
+    if (!m_host.IsOffered(list))
+        return {};
+    return [host = &m_host, list] {
+        const tk::ui::Pick pick = host->PickFromList(list);
+        return tk::ui::CodeBoxSource::Pick{pick.picked, pick.code, pick.name};
+    };
+}
+
+tk::ui::Editor OrderDialog::bind(const tk::ui::FieldDescription& description, QWidget* parent)
+{
+    return tk::ui::createEditor(description, m_dataSet, parent);
+}
+
+QBoxLayout* OrderDialog::okCancelButtons(const char* okName, const char* cancelName)
+{
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QString::fromLatin1(okName));
+    ok->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QString::fromLatin1(cancelName));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, tk::ui::guardedAt(
+                                                 [this] {
+                                                     Save();
+                                                     accept();
+                                                 },
+                                                 objectName() + ".Ok"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
+void OrderDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    tk::ui::runGuarded([this] { prepare(); }, objectName() + ".FormShow");
+    // The form keeps the size its controls need.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace tk::client

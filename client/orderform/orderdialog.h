@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/ui/forms/editorfactory.h"
+
+#include <QDialog>
+
+class QBoxLayout;
+class QPushButton;
+
+namespace tk::client {
+
+class OrderFormHost;
+
+// What the forms of a work order, its items and their lines share: the row of a dataset they edit
+// in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with
+// its row) and every other way out (Cancel, Escape, the window's frame) cancelling the row and the
+// changes not yet sent. Each form frees itself when it closes.
+class OrderDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    OrderDialog(tk::dataset::ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName,
+                const QString& caption, QWidget* parent);
+
+    tk::dataset::ClientDataSet& dataSet() const { return m_dataSet; }
+
+protected:
+    // The edit right, then the row posted and sent allowing no error; in browse state with nothing
+    // pending nothing goes out.
+    virtual void Save();
+    // The row posted and sent allowing no error, with no check of its own.
+    void PostAndApply();
+    void CancelEdit();
+
+    OrderFormHost& host() const { return m_host; }
+    // The search of a code box: the window's list in pick mode; none (the button stays disabled)
+    // while the window does not offer that list.
+    std::function<tk::ui::CodeBoxSource::Pick()> picker(const QString& list) const;
+    // A described field's control on the row; the label is added to the layout by the caller.
+    tk::ui::Editor bind(const tk::ui::FieldDescription& description, QWidget* parent);
+    // Ok and Cancel at the bottom right, named as the form names them.
+    QBoxLayout* okCancelButtons(const char* okName, const char* cancelName);
+    // Runs once, when the form is first shown.
+    virtual void prepare() {}
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    tk::dataset::ClientDataSet& m_dataSet;
+    OrderFormHost& m_host;
+    bool m_prepared = false;
+};
+
+} // namespace tk::client

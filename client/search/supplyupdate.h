@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tk::client {
+
+class TDtm_geral;
+class TDtm_Taskarions;
+class TForm_Principal;
+
+// The supply update of the list's current work order: its part lines leave stock on the server. An
+// order whose stock was taken since it was last opened is taken again only after a Yes.
+void UpdateSupply(TDtm_geral& geral, TDtm_Taskarions& taskarions);
+
+// The open and close events of the list's current work order, in their form, from where a close's
+// parts are listed and given back.
+void ShowSupplyUpdates(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+
+} // namespace tk::client

@@ -1,10 +1,7 @@
 // The server as a client sees it over the wire, on a database of 100,000 work orders: the first
 // packet of the list after a filter, a later packet of a large selection, and an apply of 1,000
 // changes against raw SQLite running the same statements in one transaction.
-#include "server/database/databasefile.h"
-#include "server/database/upgrades.h"
-#include "shared/interface/serverclass.h"
-#include "server/rdm/serverclasses.h"
+#include "benchserver.h"
 #include "workorders.h"
 
 #include "platform/dataset/clientdataset.h"
@@ -12,9 +9,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
-#include "platform/registry/registry.h"
-#include "platform/remoting/objectserver.h"
-#include "platform/remoting/socketconnection.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,49 +18,9 @@ namespace {
 using namespace benchdata;
 using tk::remoting::Variant;
 
-class Server
+BenchServer& server()
 {
-public:
-    Server()
-    {
-        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
-        tk::registry::Registry reg;
-        reg.openKey(tk::registry::kTaskarionKey, true);
-        reg.writeString("Path", m_data.path());
-        reg.writeInteger("ForceChange", 0);
-        {
-            auto session = tk::server::ConnectDatabase();
-            tk::server::Upgrade_Database(*session);
-            fillWorkOrders(*session);
-        }
-        for (auto& c : tk::server::serverClasses())
-            m_server.registerClass(c);
-        m_server.listenTcp();
-    }
-
-    std::unique_ptr<tk::remoting::SocketConnection> signedIn()
-    {
-        auto c = std::make_unique<tk::remoting::SocketConnection>();
-        c->setPort(m_server.tcpPort());
-        c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
-        c->open();
-        if (!c->call("Existe_Admin").toBool())
-            c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});
-        else
-            c->call("usuario_valido", {QString("admin"), QString("pw")});
-        return c;
-    }
-
-    QString databaseFile() const { return tk::server::databaseFileName(m_data.path()); }
-
-private:
-    QTemporaryDir m_registry, m_data;
-    tk::remoting::ObjectServer m_server;
-};
-
-Server& server()
-{
-    static Server s;
+    static BenchServer s(fillWorkOrders);
     return s;
 }
 

@@ -4,6 +4,8 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/lists/listforms.h"
+#include "client/editforms/editforms.h"
+#include "client/mainwindow/form_principal.h"
 
 #include "platform/ui/silentabort.h"
 #include "shared/computeroperations.h"
@@ -124,10 +126,51 @@ tk::ui::ListFormFactory listFormOf(EntityKind kind, const MasterListForms& forms
     }
 }
 
+// What the edit forms reach: their look-up lists, the window's commands and the server's calls.
+EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TForm_Principal& window)
+{
+    EditFormsHost host;
+    host.partCategories = &taskarions.cds_Categopart();
+    host.vendors = &taskarions.cds_vendors();
+    host.contracts = &taskarions.cds_contracts();
+    host.countries = &geral.cds_paises();
+    host.userTypes = &taskarions.cds_tipusu();
+    host.addPartCategory = [&window] { window.Add(EntityKind::PartCategory); };
+    host.addVendor = [&window] { window.Add(EntityKind::Vendor); };
+    host.pickTechnician = [&window] {
+        tk::ui::CodeBoxSource::Pick pick;
+        pick.code = window.ShowList(EntityKind::Technician, 1, pick.name, pick.picked);
+        return pick;
+    };
+    host.technicianName = [&geral](int code) { return geral.Selecionar_nome_tecnico(code); };
+    host.userExists = [&geral](const QString& user) { return geral.Existe_Usuario(user); };
+    host.userExistsChanging = [&geral](const QString& user, int code) {
+        return geral.Existe_Usuario_alterando(user, code);
+    };
+    return host;
+}
+
+void plugEditForms(QList<EntityCommands>& table, const EditForms& forms)
+{
+    const std::pair<EntityKind, tk::ui::EditFormFactory> plugs[] = {
+        {EntityKind::Status, forms.status},         {EntityKind::OrderCategory, forms.orderCategory},
+        {EntityKind::Part, forms.part},             {EntityKind::Service, forms.service},
+        {EntityKind::TravelRate, forms.travelRate}, {EntityKind::Client, forms.client},
+        {EntityKind::Vendor, forms.vendor},         {EntityKind::PartCategory, forms.partCategory},
+        {EntityKind::Technician, forms.technician}, {EntityKind::Contract, forms.contract},
+        {EntityKind::Company, forms.company},       {EntityKind::User, forms.user},
+        {EntityKind::UserType, forms.userType},
+    };
+    for (EntityCommands& c : table)
+        for (const auto& [kind, form] : plugs)
+            if (c.kind == kind)
+                c.entity.editForm = form;
+}
+
 } // namespace
 
 QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
-                                     ListsHost& lists)
+                                     TForm_Principal& window)
 {
     QList<EntityCommands> table;
     for (const Row& row : kRows) {
@@ -155,11 +198,12 @@ QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskari
                                              tk::shared::TForm_Search_Pcs::kClientNameWidth),
                   q("AddComputer"), q("EditComputer"), q("DeleteComputer"), q("ShowRegisteredComputers"), {}});
 
-    const MasterListForms listForms = masterListForms(lists);
+    const MasterListForms listForms = masterListForms(window);
     for (EntityCommands& c : table) {
         if (!c.entity.listForm)
             c.entity.listForm = listFormOf(c.kind, listForms);
     }
+    plugEditForms(table, editForms(editFormsHost(geral, taskarions, window)));
 
     // The administrator type stays, whoever asks.
     for (EntityCommands& c : table) {

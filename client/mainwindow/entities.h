@@ -6,10 +6,10 @@
 
 namespace tk::client {
 
-class ListsHost;
 class TDtm_geral;
 class TDtm_Taskarions;
 class Tdtm_Clientes;
+class TForm_Principal;
 
 // Every entity the main window's commands act on.
 enum class EntityKind {
@@ -31,9 +31,9 @@ struct EntityCommands
     QString menuEntry; // object name of the entry its view right hides; empty for none
 };
 
-// The table, one row per entity. A form plugs into its row with one line once it exists.
-// The lists reach the program through `lists`.
+// The table, one row per entity. A form plugs into its row with one line once it exists; the forms
+// reach the window's commands through window (used only once the window stands).
 QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
-                                     ListsHost& lists);
+                                     TForm_Principal& window);
 
 } // namespace tk::client

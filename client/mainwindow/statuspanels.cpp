@@ -46,6 +46,7 @@ StatusPanels::StatusPanels(QStatusBar& bar)
             layout->addWidget(picture);
         }
         auto* text = new QLabel(QString::fromLatin1(design.text), panel);
+        text->setTextFormat(Qt::PlainText); // the user's name as the database holds it
         layout->addWidget(text, 1);
         int width = int(design.width * scale);
         if (design.clock)

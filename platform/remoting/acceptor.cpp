@@ -1,6 +1,7 @@
 #include "platform/remoting/acceptor.h"
 
 #include "platform/remoting/connectionthread.h"
+#include "platform/remoting/handoverreceiver.h"
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/objectserverstate.h"
 #include "platform/remoting/refusal.h"
@@ -104,6 +105,32 @@ bool Acceptor::listenLocal(const QString& name, QString* error)
 {
     if (!m_local)
         m_local = new LocalListener(this, [this](qintptr d) { startConnection(false, d); });
+    // Hand-overs are taken before the server answers on its name, so that TkSocket, which tries them
+    // first, never finds only the name and relays a client needlessly.
+    if (handover::supported() && !m_handovers) {
+        m_handovers = new LocalListener(this, [this](qintptr d) {
+            if (m_shutDown) {
+                ::close(int(d));
+                return;
+            }
+            new HandoverReceiver(d, [this](qintptr client, const QByteArray& firstBytes, handover::Answer answer) {
+                startConnection(true, client, firstBytes, std::move(answer));
+            }, this);
+        });
+        // Without hand-overs TkSocket relays: slower, but served all the same.
+        QString why;
+        if (!listenOn(m_handovers, handover::serverName(name), &why))
+            qWarning("No hand-overs on %s: %s", qPrintable(name), qPrintable(why));
+    }
+    if (listenOn(m_local, name, error))
+        return true;
+    if (m_handovers)
+        m_handovers->close();
+    return false;
+}
+
+bool Acceptor::listenOn(QLocalServer* server, const QString& name, QString* error)
+{
     // Qt puts a restricted socket in place by renaming it over the path, which would take the name away
     // from a server that still listens there. A file that nobody answers on was left by a crash.
     if (QFileInfo::exists(socketPath(name))) {
@@ -113,13 +140,13 @@ bool Acceptor::listenLocal(const QString& name, QString* error)
         }
         QLocalServer::removeServer(name);
     }
-    if (m_local->listen(name))
+    if (server->listen(name))
         return true;
-    *error = m_local->errorString();
+    *error = server->errorString();
     return false;
 }
 
-void Acceptor::startConnection(bool tcp, qintptr descriptor)
+void Acceptor::startConnection(bool tcp, qintptr descriptor, const QByteArray& firstBytes, handover::Answer answer)
 {
     if (m_shutDown) {
         ::close(int(descriptor));
@@ -127,19 +154,20 @@ void Acceptor::startConnection(bool tcp, qintptr descriptor)
     }
     const int maxConnections = m_state->limits().maxConnections;
     if (int(m_threads.size()) >= maxConnections) {
-        refuse(tcp, descriptor, maxConnections);
+        refuse(tcp, descriptor, maxConnections, std::move(answer));
         return;
     }
     const quint64 id = ++m_nextId;
     auto thread = std::make_unique<ConnectionThread>(tcp ? ConnectionThread::Transport::Tcp : ConnectionThread::Transport::Local,
-                                                     descriptor, m_state);
+                                                     descriptor, m_state, firstBytes, std::move(answer));
     connect(thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
     thread->start();
     m_threads.emplace(id, std::move(thread));
 }
 
-void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections)
+void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections, handover::Answer answer)
 {
+    answer.accept();
     if (m_refusals >= kMaxRefusals) {
         ::close(int(descriptor));
         return;
@@ -177,6 +205,8 @@ void Acceptor::shutdown()
         m_tcp->close();
     if (m_local)
         m_local->close();
+    if (m_handovers)
+        m_handovers->close();
     for (auto& [id, thread] : m_threads)
         thread->quit();
     for (auto& [id, thread] : m_threads)

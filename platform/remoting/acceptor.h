@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/remoting/handover.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <map>
@@ -26,18 +28,21 @@ public:
 
     bool listenTcp(const QHostAddress& address, quint16 port, QString* error);
     quint16 tcpPort() const;
+    // Takes hand-overs from TkSocket too, unless another server holds that name.
     bool listenLocal(const QString& name, QString* error);
     // Stops listening, ends every connection and waits for its thread.
     void shutdown();
 
 private:
-    void startConnection(bool tcp, qintptr descriptor);
-    void refuse(bool tcp, qintptr descriptor, int maxConnections);
+    bool listenOn(QLocalServer* server, const QString& name, QString* error);
+    void startConnection(bool tcp, qintptr descriptor, const QByteArray& firstBytes = {}, handover::Answer answer = {});
+    void refuse(bool tcp, qintptr descriptor, int maxConnections, handover::Answer answer);
     void reap(quint64 id);
 
     std::shared_ptr<ObjectServerState> m_state;
     QTcpServer* m_tcp = nullptr;
     QLocalServer* m_local = nullptr;
+    QLocalServer* m_handovers = nullptr;
     std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads;
     quint64 m_nextId = 0;
     int m_refusals = 0;

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include <unistd.h>
+#include <utility>
 
 namespace tk::remoting {
 
@@ -28,10 +29,13 @@ std::unique_ptr<QIODevice> adopt(ConnectionThread::Transport transport, qintptr 
 
 } // namespace
 
-ConnectionThread::ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state)
+ConnectionThread::ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state,
+                                   QByteArray firstBytes, handover::Answer answer)
     : m_transport(transport)
     , m_descriptor(descriptor)
     , m_state(std::move(state))
+    , m_firstBytes(std::move(firstBytes))
+    , m_answer(std::move(answer))
 {
 }
 
@@ -42,7 +46,7 @@ void ConnectionThread::run()
         ::close(int(m_descriptor));
         return;
     }
-    ServerConnection connection(socket.get(), m_state);
+    ServerConnection connection(socket.get(), m_state, std::exchange(m_firstBytes, {}), std::move(m_answer));
     QObject::connect(&connection, &ServerConnection::finished, &connection, [this] { quit(); });
     exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/remoting/handover.h"
+
 #include <QThread>
 #include <memory>
 
@@ -14,7 +16,10 @@ class ConnectionThread : public QThread
 public:
     enum class Transport { Tcp, Local };
 
-    ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state);
+    // firstBytes: what the peer sent before the connection was handed over here; answer: what the
+    // hand-over waits for.
+    ConnectionThread(Transport transport, qintptr descriptor, std::shared_ptr<ObjectServerState> state,
+                     QByteArray firstBytes = {}, handover::Answer answer = {});
 
 protected:
     void run() override;
@@ -23,6 +28,8 @@ private:
     Transport m_transport;
     qintptr m_descriptor;
     std::shared_ptr<ObjectServerState> m_state;
+    QByteArray m_firstBytes;
+    handover::Answer m_answer;
 };
 
 } // namespace tk::remoting

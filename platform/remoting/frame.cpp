@@ -63,26 +63,43 @@ FrameReader::FrameReader(QIODevice* device, qint64 maxFrameSize)
 
 bool FrameReader::readFrame(QByteArray* payload)
 {
-    if (failed() || m_device->bytesAvailable() < kHeaderSize)
+    if (failed())
+        return false;
+    if (!m_first.isEmpty()) {
+        m_first += m_device->readAll();
+        if (m_first.size() < kHeaderSize)
+            return false;
+        const qint64 size = qFromBigEndian<quint32>(m_first.constData());
+        if (!sizeAllowed(size) || m_first.size() < kHeaderSize + size)
+            return false;
+        *payload = m_first.mid(kHeaderSize, size);
+        m_first.remove(0, kHeaderSize + size);
+        return true;
+    }
+    if (m_device->bytesAvailable() < kHeaderSize)
         return false;
     char header[kHeaderSize];
     if (m_device->peek(header, kHeaderSize) != kHeaderSize)
         return false;
     const qint64 size = qFromBigEndian<quint32>(header);
-    if (size > m_maxFrameSize) {
-        m_error = QStringLiteral("A frame of %1 bytes exceeds the limit of %2 bytes").arg(size).arg(m_maxFrameSize);
-        return false;
-    }
-    if (m_device->bytesAvailable() < kHeaderSize + size)
+    if (!sizeAllowed(size) || m_device->bytesAvailable() < kHeaderSize + size)
         return false;
     m_device->skip(kHeaderSize);
     *payload = m_device->read(size);
     return true;
 }
 
+bool FrameReader::sizeAllowed(qint64 size)
+{
+    if (size <= m_maxFrameSize)
+        return true;
+    m_error = QStringLiteral("A frame of %1 bytes exceeds the limit of %2 bytes").arg(size).arg(m_maxFrameSize);
+    return false;
+}
+
 bool FrameReader::hasPartialFrame() const
 {
-    return m_device->bytesAvailable() > 0;
+    return !m_first.isEmpty() || m_device->bytesAvailable() > 0;
 }
 
 } // namespace tk::remoting

@@ -33,13 +33,19 @@ public:
     // A connection that has signed in may send larger frames than one that has not.
     void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
 
+    // Bytes taken off the device elsewhere, read before what the device holds.
+    void setFirstBytes(const QByteArray& bytes) { m_first = bytes; }
+
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
     // The device holds the start of a frame that has not arrived whole.
     bool hasPartialFrame() const;
 
 private:
+    bool sizeAllowed(qint64 size);
+
     QIODevice* m_device;
+    QByteArray m_first;
     qint64 m_maxFrameSize;
     QString m_error;
 };

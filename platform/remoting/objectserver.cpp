@@ -76,6 +76,11 @@ int ObjectServer::liveObjects() const
     return m_state->liveObjects();
 }
 
+void ObjectServer::setEndsWhenIdle(bool ends)
+{
+    m_state->setEndsWhenIdle(ends);
+}
+
 void ObjectServer::stop()
 {
     if (!m_acceptor)

@@ -43,6 +43,9 @@ public:
     QString errorString() const { return m_error; }
 
     int liveObjects() const;
+    // A server started by activation ends with its last object. From that moment it opens no new one:
+    // such a connection is closed before its open is answered, and TkSocket links it to the next start.
+    void setEndsWhenIdle(bool ends);
 
     // Stops listening, closes every connection, destroys every object on its thread and joins all threads.
     void stop();

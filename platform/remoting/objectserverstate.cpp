@@ -26,16 +26,32 @@ ConnectionLimits ObjectServerState::limits() const
     return m_limits;
 }
 
-void ObjectServerState::objectCreated()
+bool ObjectServerState::objectCreated()
 {
-    ++m_live;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_ending)
+            return false;
+        ++m_live;
+    }
     notify();
+    return true;
 }
 
 void ObjectServerState::objectReleased()
 {
-    --m_live;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (--m_live == 0 && m_endsWhenIdle)
+            m_ending = true;
+    }
     notify();
+}
+
+void ObjectServerState::setEndsWhenIdle(bool ends)
+{
+    QMutexLocker lock(&m_mutex);
+    m_endsWhenIdle = ends;
 }
 
 void ObjectServerState::setCountChanged(std::function<void()> callback)

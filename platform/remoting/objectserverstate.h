@@ -18,8 +18,10 @@ public:
     void addClass(ServerClass serverClass);
     QList<ServerClass> classes() const;
 
-    void objectCreated();
+    // False once a server that ends with its last object has lost it: the new object is not served.
+    bool objectCreated();
     void objectReleased();
+    void setEndsWhenIdle(bool ends);
     int liveObjects() const { return m_live.load(); }
 
     void setCountChanged(std::function<void()> callback);
@@ -35,6 +37,8 @@ private:
     ConnectionLimits m_limits;
     std::function<void()> m_countChanged;
     std::atomic<int> m_live{0};
+    bool m_endsWhenIdle = false;
+    bool m_ending = false;
 };
 
 } // namespace tk::remoting

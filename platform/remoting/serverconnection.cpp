@@ -10,17 +10,23 @@
 
 namespace tk::remoting {
 
-ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state)
+ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state, const QByteArray& firstBytes,
+                                   handover::Answer answer)
     : m_socket(socket)
     , m_state(std::move(state))
     , m_limits(m_state->limits())
     , m_reader(socket, m_limits.maxFrameBeforeSignIn)
+    , m_answer(std::move(answer))
 {
     connect(socket, &QIODevice::readyRead, this, &ServerConnection::readFrames);
     streamsocket::onClosed(socket, this, [this] { finish(); });
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &ServerConnection::onDeadline);
     m_deadline.start(m_limits.openTimeoutMs);
+    if (!firstBytes.isEmpty()) {
+        m_reader.setFirstBytes(firstBytes);
+        QMetaObject::invokeMethod(this, &ServerConnection::readFrames, Qt::QueuedConnection);
+    }
 }
 
 ServerConnection::~ServerConnection()
@@ -79,7 +85,14 @@ void ServerConnection::handleOpen(const QCborMap& map)
         sendErrorAndClose(e.code, e.message);
         return;
     }
-    m_state->objectCreated();
+    if (!m_state->objectCreated()) {
+        // The server is ending: whoever linked this connection links it again, to the next start.
+        m_object.reset();
+        m_answer = {};
+        m_closing = true;
+        streamsocket::closeGracefully(m_socket);
+        return;
+    }
     send(wire::encodeOpened());
 }
 
@@ -131,6 +144,7 @@ void ServerConnection::onDeadline()
 
 void ServerConnection::send(const QByteArray& frame)
 {
+    m_answer.accept();
     m_socket->write(frame);
     streamsocket::flush(m_socket);
 }

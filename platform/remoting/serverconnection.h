@@ -2,6 +2,7 @@
 
 #include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/frame.h"
+#include "platform/remoting/handover.h"
 #include "platform/remoting/serverclass.h"
 
 #include <QObject>
@@ -21,7 +22,10 @@ class ServerConnection : public QObject
     Q_OBJECT
 
 public:
-    ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state);
+    // firstBytes are taken as if they had come first on the socket; a hand-over's answer is given just
+    // before the first frame goes out.
+    ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state, const QByteArray& firstBytes = {},
+                     handover::Answer answer = {});
     ~ServerConnection() override;
 
 signals:
@@ -45,6 +49,7 @@ private:
     std::shared_ptr<ObjectServerState> m_state;
     ConnectionLimits m_limits;
     FrameReader m_reader;
+    handover::Answer m_answer;
     QTimer m_deadline;
     std::unique_ptr<ServerObject> m_object;
     bool m_closing = false;

@@ -15,6 +15,7 @@ namespace tk::tksocket {
 
 class BytePump;
 class LaunchGate;
+class HandoverSender;
 class ServerLink;
 
 struct RelaySettings
@@ -23,13 +24,17 @@ struct RelaySettings
     int startTimeoutMs = 30000;
     // A client must send its opening within this time.
     int openTimeoutMs = 10000;
+    // A program answers a hand-over at once; one that takes longer may be hung.
+    int handoverTimeoutMs = 5000;
 };
 
 // An opening names a class and little else; a larger first frame is refused at its length.
 inline constexpr qint64 kMaxOpeningSize = 64 * 1024;
 
 // One client connection of TkSocket: reads its opening frame, checks the class, links to the class's
-// server program and then passes bytes both ways unchanged until either side closes, closing the other.
+// server program and gives it the client connection itself (the program answers the opening). Where
+// the program cannot take it, it passes bytes both ways unchanged until either side closes, closing
+// the other.
 // A program that closes the link before it answers the opening was ending: the relay links again
 // (starting the program anew) until the start time limit, so the client still gets a server.
 class Relay : public QObject
@@ -47,6 +52,11 @@ private:
     void readOpening();
     void link();
     void onLinked();
+    void handOver(QLocalSocket* channel);
+    void relayInstead();
+    // Takes the client back from the descriptor held while handing it over.
+    bool adoptClient();
+    void failHandedOver(const QString& why);
     void onServerAnswered();
     void refuse(qint32 code, const QString& message);
     void onClientClosed();
@@ -60,6 +70,11 @@ private:
     tk::remoting::FrameReader m_reader;
     QByteArray m_opening;
     QString m_programPath;
+    QStringList m_names;
+    // What the client sent behind its opening before the link stood.
+    QByteArray m_behind;
+    // The client's connection while it is being handed over.
+    int m_handedOver = -1;
     QTimer* m_openTimer;
     QDeadlineTimer m_linkDeadline;
     ServerLink* m_link = nullptr;

@@ -1,6 +1,5 @@
 #include "platform/tksocket/serverlink.h"
 
-#include "platform/remoting/localservername.h"
 #include "platform/tksocket/launchgate.h"
 
 #include <QFileInfo>
@@ -13,10 +12,11 @@ namespace {
 constexpr int kRetryMs = 50;
 }
 
-ServerLink::ServerLink(const QString& programPath, LaunchGate& gate, ProgramStarter starter, int timeoutMs, QObject* parent)
+ServerLink::ServerLink(const QString& programPath, QStringList names, LaunchGate& gate, ProgramStarter starter,
+                       int timeoutMs, QObject* parent)
     : QObject(parent)
     , m_program(programPath)
-    , m_serverName(tk::remoting::localServerName(programPath))
+    , m_names(std::move(names))
     , m_gate(gate)
     , m_starter(std::move(starter))
     , m_timeoutMs(timeoutMs)
@@ -38,7 +38,7 @@ void ServerLink::attempt()
         emit connected();
     });
     connect(m_socket, &QLocalSocket::errorOccurred, this, &ServerLink::onError);
-    m_socket->connectToServer(m_serverName);
+    m_socket->connectToServer(m_names.value(m_nameIndex));
 }
 
 void ServerLink::onError()
@@ -49,6 +49,11 @@ void ServerLink::onError()
     socket->disconnect(this);
     socket->deleteLater();
     m_socket = nullptr;
+    if (++m_nameIndex < m_names.size()) {
+        attempt();
+        return;
+    }
+    m_nameIndex = 0;
 
     if (!m_started) {
         m_started = true;

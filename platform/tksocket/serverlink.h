@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QStringList>
 
 class QLocalSocket;
 
@@ -11,18 +12,22 @@ namespace tk::tksocket {
 
 class LaunchGate;
 
-// Connects to the local socket of a class's server program. When nobody answers it starts the program
-// with its activation switch (once, whoever asks meanwhile) and tries again until the time limit.
+// Connects to a local socket of a class's server program, the first of names that answers. When none
+// answers it starts the program with its activation switch (once, whoever asks meanwhile) and tries
+// again until the time limit.
 class ServerLink : public QObject
 {
     Q_OBJECT
 
 public:
-    ServerLink(const QString& programPath, LaunchGate& gate, ProgramStarter starter, int timeoutMs, QObject* parent);
+    ServerLink(const QString& programPath, QStringList names, LaunchGate& gate, ProgramStarter starter, int timeoutMs,
+               QObject* parent);
 
     void start();
     // The connected socket, handed over to the caller after connected().
     QLocalSocket* takeSocket();
+    // Which of the names the socket is connected to.
+    QString linkedName() const { return m_names.value(m_nameIndex); }
 
 signals:
     void connected();
@@ -33,7 +38,8 @@ private:
     void onError();
 
     QString m_program;
-    QString m_serverName;
+    QStringList m_names;
+    qsizetype m_nameIndex = 0;
     LaunchGate& m_gate;
     ProgramStarter m_starter;
     int m_timeoutMs;

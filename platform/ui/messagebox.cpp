@@ -39,6 +39,8 @@ MessageResult showReal(const MessageRequest& request)
 {
     QMessageBox box(iconOf(request), request.caption, shownText(request.text));
     box.setWindowModality(Qt::ApplicationModal);
+    // Texts carry what the database and the server hold: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

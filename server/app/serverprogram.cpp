@@ -95,9 +95,11 @@ int RunServer(int argc, char** argv)
         return 1;
 
     // exit(), not quit(): quitting would close the windows, and closing the main window asks first.
-    if (switches.byActivation)
+    if (switches.byActivation) {
+        server.setEndsWhenIdle(true);
         QObject::connect(&server, &tk::remoting::ObjectServer::lastObjectReleased, app.get(),
                          [] { QCoreApplication::exit(0); });
+    }
     if (window) {
         window->setLiveClients([&server] { return server.liveObjects(); });
         QObject::connect(&server, &tk::remoting::ObjectServer::liveObjectsChanged, window.get(),

@@ -158,6 +158,24 @@ TEST_F(ObjectServerTest, ObjectIsDestroyedOnItsThreadWhenItsConnectionCloses)
     EXPECT_EQ(CounterObject::destroyedElsewhere, 0);
 }
 
+// Its open unanswered, a connection arriving while such a server ends is linked again by TkSocket.
+TEST_F(ObjectServerTest, AServerThatEndsWithItsLastObjectOpensNoNewOneOnceItIsGone)
+{
+    server.setEndsWhenIdle(true);
+    auto a = opened();
+    auto b = opened();
+    a.reset();
+    ASSERT_TRUE(waitUntil([&] { return server.liveObjects() == 1; }));
+    EXPECT_EQ(opened()->call("Increment"), Variant(1)) << "while one object lives, new ones open";
+    b.reset();
+    ASSERT_TRUE(waitUntil([&] { return server.liveObjects() == 0; }));
+    auto late = connection();
+    const RemoteError refused = remoteErrorOf([&] { late->open(); });
+    EXPECT_EQ(refused.code(), hresult::Disconnected) << refused.message().toStdString();
+    EXPECT_EQ(server.liveObjects(), 0);
+    EXPECT_EQ(CounterObject::live, 0);
+}
+
 TEST_F(ObjectServerTest, StopEndsOpenConnectionsAndTheirCallsFailInsteadOfHanging)
 {
     auto a = opened();

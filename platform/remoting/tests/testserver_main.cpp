@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     note(QStringLiteral("started ") + pid);
     if (switches.byActivation) {
+        server.setEndsWhenIdle(true);
         QObject::connect(&server, &tk::remoting::ObjectServer::lastObjectReleased, &app, &QCoreApplication::quit);
         // A test that fails before connecting must not leave the program behind.
         QTimer::singleShot(120000, &app, [&] {

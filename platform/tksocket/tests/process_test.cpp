@@ -120,6 +120,24 @@ TEST_F(RealPrograms, TkSocketStartsTheServerProgramWhichEndsAfterItsLastConnecti
     EXPECT_EQ(tkSocket.state(), QProcess::Running) << "TkSocket goes on";
 }
 
+// TkSocket gives the connection to the server program: nothing of it passes through TkSocket after the
+// open, so the client goes on without it.
+TEST_F(RealPrograms, AClientGoesOnTalkingToItsServerWhenTkSocketIsKilled)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TK_TEST_SERVER_PROGRAM), {"/regserver"}), 0);
+    tkSocket.start(QStringLiteral(TK_SOCKET_PROGRAM), {});
+    ASSERT_TRUE(tkSocket.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return accepts(port); }, 20000));
+
+    auto c = client();
+    c->open();
+    EXPECT_EQ(c->call("Increment"), Variant(1));
+    tkSocket.kill();
+    ASSERT_TRUE(tkSocket.waitForFinished(10000));
+    EXPECT_EQ(c->call("Increment"), Variant(2));
+    EXPECT_EQ(c->call("Increment"), Variant(3));
+}
+
 } // namespace
 
 namespace {

@@ -175,22 +175,25 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
     EXPECT_TRUE(starts().isEmpty());
 }
 
+// TkSocket holds a client until its server program has it; beyond the cap a further one is told TkSocket
+// is busy, and a client handed over no longer counts.
 TEST_F(RelayLimits, ClientsBeyondTheCapAreToldTkSocketIsBusy)
 {
     serverListens();
     relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
-    auto a = client();
-    a->open();
-    auto b = client();
-    b->open();
+    tk::remoting::testing::RawPeer a;
+    tk::remoting::testing::RawPeer b;
+    ASSERT_TRUE(a.connectTo(port));
+    ASSERT_TRUE(b.connectTo(port));
+    ASSERT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 2; }));
     auto c = client();
     const RemoteError busy = remoteErrorOf([&] { c->open(); });
     EXPECT_EQ(busy.code(), hresult::RetryLater);
     EXPECT_EQ(busy.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
-    EXPECT_EQ(a->call("Increment"), Variant(1));
-    a->close();
+    a.socket().abort();
     EXPECT_TRUE(waitUntil([&] { return remoteErrorOf([&] { c->open(); }).code() == 0; }));
     EXPECT_EQ(c->call("Increment"), Variant(1));
+    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
 }
 
 // A program that closes the link before it answers was ending: the client is linked again.

@@ -23,6 +23,8 @@ CodeBox::CodeBox(ClientDataSet& dataSet, const QString& field, CodeBoxSource sou
     , m_name(new QLabel(this))
 {
     m_search->setText(QStringLiteral("..."));
+    // Names come from the database: shown as they are, never as markup.
+    m_name->setTextFormat(Qt::PlainText);
     m_search->setEnabled(bool(m_source.search));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -27,9 +27,14 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_description.caption);
 
-    auto* tabs = new QTabWidget(this);
-    m_page = new QWidget(tabs);
-    tabs->addTab(m_page, m_description.tabCaption);
+    QTabWidget* tabs = nullptr;
+    if (m_description.tabCaption.isEmpty()) {
+        m_page = new QWidget(this);
+    } else {
+        tabs = new QTabWidget(this);
+        m_page = new QWidget(tabs);
+        tabs->addTab(m_page, m_description.tabCaption);
+    }
     auto* fields = new QFormLayout;
     fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
     for (const FieldDescription& d : m_description.fields) {
@@ -61,7 +66,7 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(tabs ? static_cast<QWidget*>(tabs) : m_page);
     layout->addLayout(buttons);
     resize(m_description.size.expandedTo(sizeHint()));
 }
@@ -71,6 +76,15 @@ QWidget* EditForm::editorOf(const QString& field) const
     for (const Editor& e : m_editors) {
         if (e.binding->fieldName().compare(field, Qt::CaseInsensitive) == 0)
             return e.widget;
+    }
+    return nullptr;
+}
+
+tk::dataset::FieldBinding* EditForm::bindingOf(const QString& field) const
+{
+    for (const Editor& e : m_editors) {
+        if (e.binding->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return e.binding;
     }
     return nullptr;
 }
@@ -96,7 +110,10 @@ void EditForm::Save()
 
 void EditForm::CancelPendingEdit()
 {
-    cancelPending(m_dataSet);
+    if (m_description.discard)
+        m_description.discard(m_dataSet);
+    else
+        cancelPending(m_dataSet);
 }
 
 } // namespace tk::ui

@@ -16,7 +16,8 @@ namespace tk::ui {
 //   EditFormDescription computer{"Form_CadPc", "Computer", "Information", {303, 192},
 //                                {{"C_NomePc", "Computer Name:", EditorKind::Line, 249, "DBEdit1"}}};
 //   new EditForm(pcs, computer, window);   // frees itself when closed; show it with runModal
-// A detail form (an item of a work order) names its master: Ok saves the master first.
+// A detail form (an item of a work order) names its master: Ok saves the master first. A form
+// without a tab caption carries its fields directly, without a tab.
 struct EditFormDescription
 {
     QString objectName{};
@@ -29,6 +30,9 @@ struct EditFormDescription
     // abort) and the form stays open with its row.
     std::function<void()> validate{};
     std::function<void()> beforeSave{};
+    // Every way out but a saving Ok ends here; unset, it cancels the row and drops every change not
+    // sent (cancelPending).
+    std::function<void(tk::dataset::ClientDataSet&)> discard{};
 };
 
 // An edit form on the current row of a dataset (appended or existing) built from a description.
@@ -44,7 +48,8 @@ public:
     tk::dataset::ClientDataSet& dataSet() const { return m_dataSet; }
     // The control of a described field; null when the form has none.
     QWidget* editorOf(const QString& field) const;
-    // The tab's page, for a form that adds controls of its own below the described ones.
+    tk::dataset::FieldBinding* bindingOf(const QString& field) const;
+    // The tab's page (the form's own area when it has no tab), for a form that adds controls of its own below the described ones.
     QWidget* page() const { return m_page; }
 
     void Save();

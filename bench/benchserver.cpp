@@ -1,0 +1,46 @@
+#include "benchserver.h"
+
+#include "platform/registry/registry.h"
+#include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
+#include "server/rdm/serverclasses.h"
+#include "shared/interface/serverclass.h"
+
+namespace benchdata {
+
+BenchServer::BenchServer(const std::function<void(tk::db::Session&)>& fill)
+{
+    qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
+    tk::registry::Registry reg;
+    reg.openKey(tk::registry::kTaskarionKey, true);
+    reg.writeString("Path", m_data.path());
+    reg.writeInteger("ForceChange", 0);
+    {
+        auto session = tk::server::ConnectDatabase();
+        tk::server::Upgrade_Database(*session);
+        fill(*session);
+    }
+    for (auto& c : tk::server::serverClasses())
+        m_server.registerClass(c);
+    m_server.listenTcp();
+}
+
+std::unique_ptr<tk::remoting::SocketConnection> BenchServer::signedIn()
+{
+    auto c = std::make_unique<tk::remoting::SocketConnection>();
+    c->setPort(m_server.tcpPort());
+    c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
+    c->open();
+    if (!c->call("Existe_Admin").toBool())
+        c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});
+    else
+        c->call("usuario_valido", {QString("admin"), QString("pw")});
+    return c;
+}
+
+QString BenchServer::databaseFile() const
+{
+    return tk::server::databaseFileName(m_data.path());
+}
+
+} // namespace benchdata

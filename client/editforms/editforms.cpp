@@ -1,0 +1,120 @@
+#include "client/editforms/editforms.h"
+
+#include "client/editforms/companylogo.h"
+#include "client/editforms/form_cadtipusu.h"
+#include "client/editforms/form_cadusu.h"
+#include "client/editforms/mailto.h"
+#include "client/editforms/masterforms.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/forms/editform.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/silentabort.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace tk::client {
+
+using tk::dataset::ClientDataSet;
+using tk::ui::EditForm;
+using tk::ui::EditFormDescription;
+using tk::ui::EditFormFactory;
+
+namespace {
+
+// A popup item on a form's control that runs a command of the main window.
+void addPopupItem(QWidget* control, const QString& objectName, const QString& caption, std::function<void()> command)
+{
+    auto* item = new QAction(caption, control);
+    item->setObjectName(objectName);
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+    control->addAction(item);
+    QObject::connect(item, &QAction::triggered, control, tk::ui::guardedAt(std::move(command), objectName));
+}
+
+// The part form: its category and vendor boxes add a category or a vendor, which the box then lists.
+EditFormFactory partFactory(const EditFormsHost& host)
+{
+    return [host](ClientDataSet& parts, QWidget* parent) {
+        auto* form = new EditForm(parts, partForm(host), parent);
+        addPopupItem(form->editorOf(QStringLiteral("C_CodCatego")), QStringLiteral("CustomItem1"),
+                     QStringLiteral("&Add New Category"), host.addPartCategory);
+        addPopupItem(form->editorOf(QStringLiteral("C_CodFornecedor")), QStringLiteral("CustomItem2"),
+                     QStringLiteral("&Add new Vendor"), host.addVendor);
+        return form;
+    };
+}
+
+const QString kEmail = QStringLiteral("c_email");
+
+// The e-mail box opens a message to its one address; Ok refuses anything else, since the link would
+// carry it.
+EditFormFactory clientFactory(const EditFormsHost& host)
+{
+    return [host](ClientDataSet& clients, QWidget* parent) {
+        EditFormDescription d = clientForm(host);
+        d.validate = [&clients] {
+            const QString address = clients.value(kEmail).toString();
+            if (address.isEmpty() || mailtoUrl(address))
+                return;
+            tk::ui::showMessage(badAddressMessage(address), tk::ui::MessageType::Information);
+            tk::ui::abortSilently();
+        };
+        auto* form = new EditForm(clients, std::move(d), parent);
+        auto* email = static_cast<QLineEdit*>(form->editorOf(kEmail));
+        QAction* write = email->addAction(form->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                          QLineEdit::TrailingPosition);
+        write->setObjectName(QStringLiteral("actMailTo"));
+        write->setToolTip(QStringLiteral("mailto:"));
+        QObject::connect(write, &QAction::triggered, email,
+                         tk::ui::guarded(
+                             [email] {
+                                 const std::optional<QUrl> url = mailtoUrl(email->text());
+                                 if (!url) {
+                                     tk::ui::showMessage(badAddressMessage(email->text()),
+                                                         tk::ui::MessageType::Information);
+                                     return;
+                                 }
+                                 const tk::shell::ShellResult opened = tk::shell::shell().openUrl(*url);
+                                 if (!opened)
+                                     tk::ui::showMessage(opened.error, tk::ui::MessageType::Warning);
+                             },
+                             "Form_cadcli.mailto"));
+        return form;
+    };
+}
+
+EditFormFactory companyFactory()
+{
+    return [](ClientDataSet& companies, QWidget* parent) {
+        auto* form = new EditForm(companies, companyForm(), parent);
+        addLogoButtons(*form);
+        return form;
+    };
+}
+
+} // namespace
+
+EditForms editForms(const EditFormsHost& host)
+{
+    using tk::ui::describedEdit;
+    return {describedEdit(statusForm()),
+            describedEdit(orderCategoryForm()),
+            partFactory(host),
+            describedEdit(serviceForm()),
+            describedEdit(travelRateForm()),
+            clientFactory(host),
+            describedEdit(vendorForm()),
+            describedEdit(partCategoryForm()),
+            describedEdit(technicianForm(host)),
+            describedEdit(contractForm()),
+            companyFactory(),
+            userFormFactory(host),
+            userTypeFormFactory()};
+}
+
+} // namespace tk::client

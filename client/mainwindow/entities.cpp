@@ -3,6 +3,7 @@
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
+#include "client/lists/listforms.h"
 #include "client/editforms/editforms.h"
 #include "client/mainwindow/form_principal.h"
 
@@ -105,6 +106,26 @@ const Row kRows[] = {
      DeleteKind::Hard, "Are you sure about to delete selected Company?", false, "Company", "mnuCompany"},
 };
 
+tk::ui::ListFormFactory listFormOf(EntityKind kind, const MasterListForms& forms)
+{
+    switch (kind) {
+    case EntityKind::Client: return forms.clients;
+    case EntityKind::Technician: return forms.technicians;
+    case EntityKind::Part: return forms.parts;
+    case EntityKind::PartCategory: return forms.partCategories;
+    case EntityKind::Vendor: return forms.vendors;
+    case EntityKind::Service: return forms.services;
+    case EntityKind::TravelRate: return forms.travelRates;
+    case EntityKind::Contract: return forms.contracts;
+    case EntityKind::Status: return forms.statuses;
+    case EntityKind::OrderCategory: return forms.orderCategories;
+    case EntityKind::User: return forms.users;
+    case EntityKind::UserType: return forms.userTypes;
+    case EntityKind::Company: return forms.companies;
+    default: return {};
+    }
+}
+
 // What the edit forms reach: their look-up lists, the window's commands and the server's calls.
 EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TForm_Principal& window)
 {
@@ -177,6 +198,11 @@ QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskari
                                              tk::shared::TForm_Search_Pcs::kClientNameWidth),
                   q("AddComputer"), q("EditComputer"), q("DeleteComputer"), q("ShowRegisteredComputers"), {}});
 
+    const MasterListForms listForms = masterListForms(window);
+    for (EntityCommands& c : table) {
+        if (!c.entity.listForm)
+            c.entity.listForm = listFormOf(c.kind, listForms);
+    }
     plugEditForms(table, editForms(editFormsHost(geral, taskarions, window)));
 
     // The administrator type stays, whoever asks.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/lists/listshost.h"
 #include "client/mainwindow/entities.h"
 #include "client/orderform/orderformhost.h"
 #include "client/signin/signinhost.h"
@@ -31,7 +32,7 @@ class Tdtm_Clientes;
 // The client's main window: the work-order list with its toolbar, menus, keys and status bar. It is
 // the one place the client's commands go through: its menus, buttons and keys call its operations,
 // and so do the other forms.
-class TForm_Principal : public QMainWindow, public SignInHost, public OrderFormHost
+class TForm_Principal : public QMainWindow, public SignInHost, public OrderFormHost, public ListsHost
 {
     Q_OBJECT
 public:
@@ -112,7 +113,21 @@ public:
     // The client report form, modally.
     void ShowClientReport();
     // The client report of one client, deleted or not ("&Print Contact" of the client list).
-    void PrintContact(int CodCli);
+    void PrintContact(int CodCli) override;
+
+    // --- what the lists ask of the program (lists.cpp)
+    void DemandRight(const QString& right) override;
+    int CurrentUserCode() const override;
+    void Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri,
+                                  int CodUsu) override;
+    void Aumentar_estoque(double Quantidade, int CodPart) override;
+    void Diminuir_estoque(double Quantidade, int CodPart) override;
+    void Ativar_empresa_selecionada(int CodEmp) override;
+    bool CanPrintContact() const override;
+    tk::dataset::ClientDataSet& cds_paises() override;
+    tk::dataset::ClientDataSet& cds_contracts() override;
+    tk::dataset::ClientDataSet& cds_Categopart() override;
+    QList<QIcon> ImageList_ativado() const override;
 
     // --- parts of the window, for the forms that work with it
     tk::ui::DataGrid& cxGrid1() const { return *m_grid; }

@@ -6,6 +6,7 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
 
+#include "platform/db/query.h"
 #include "platform/values/valuetext.h"
 
 #include <memory>
@@ -36,6 +37,16 @@ protected:
         taskarions.reset();
         geral.reset();
         ClientFixture::TearDown();
+    }
+
+    // The first column of the first row the statement selects, as text; "<none>" without a row.
+    static QString stored(const QString& sql)
+    {
+        const auto session = tk::server::ConnectDatabase();
+        tk::db::Query q(*session);
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? QStringLiteral("<none>") : q.value(0).toString();
     }
 
     // The modules select today's work orders once someone has signed in, as the program's start does.

@@ -5,6 +5,7 @@
 #include "platform/datasetwidgets/displaytext.h"
 #include "platform/datasetwidgets/lookupcache.h"
 
+#include <QLocale>
 #include <QPixmap>
 
 namespace tk::dataset {
@@ -132,6 +133,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case ColumnStyle::Picture:
     case ColumnStyle::PictureText:
         return pictureData(column, value, role, field);
+    case ColumnStyle::Currency:
+        if (role == Qt::DisplayRole)
+            return isNullValue(value) ? QString() : QLocale().toCurrencyString(value.toDouble());
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     case ColumnStyle::Plain:
         break;
     }

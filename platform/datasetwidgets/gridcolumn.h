@@ -15,7 +15,8 @@ enum class ColumnStyle {
     Check,      // a Boolean as a check mark
     LookUp,     // the name behind a code, from another dataset
     Picture,    // a picture chosen by value (or the picture a Blob holds), no text
-    PictureText // a picture and a text chosen by value
+    PictureText, // a picture and a text chosen by value
+    Currency     // a number as money, in the locale's currency form
 };
 
 // One value of a picture column: the picture (index into GridColumn::images) and text it shows.
@@ -47,6 +48,10 @@ struct GridColumn
     static GridColumn check(const QString& field, const QString& caption = {})
     {
         return {field, caption, ColumnStyle::Check, nullptr, {}, {}, {}, {}};
+    }
+    static GridColumn currency(const QString& field, const QString& caption = {})
+    {
+        return {field, caption, ColumnStyle::Currency, nullptr, {}, {}, {}, {}};
     }
     static GridColumn lookUp(const QString& field, const QString& caption, ClientDataSet* list,
                              const QString& keyField, const QString& displayField)

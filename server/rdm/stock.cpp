@@ -1,6 +1,7 @@
 // Stock of the parts and the history of the movements entered by hand. Stock moves in one statement
 // (stock := coalesce(stock, 0) ± quantity), so two connections never lose each other's change.
 #include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/workquery.h"
 
 #include "platform/db/valuecodec.h"
 
@@ -16,6 +17,15 @@ void requireFiniteQuantity(double quantity)
 {
     if (!std::isfinite(quantity))
         throw std::invalid_argument("The quantity must be a finite number");
+}
+
+// A part another user deleted takes no more movements, so its stock and history stay as they were.
+// A code without any row stays the harmless no-op it always was.
+void requireLivePart(tk::db::Query& q, int CodPart)
+{
+    if (hasRows(q, {"select c_codpart from parts where c_codpart=:codpart and c_excluido=true"},
+                {{"codpart", CodPart}}))
+        throw std::invalid_argument(QStringLiteral("The part %1 was deleted by another user.").arg(CodPart).toStdString());
 }
 
 } // namespace
@@ -43,6 +53,7 @@ void TRdm_Taskarions::Aumentar_estoque(double Quantidade, int CodPart)
 {
     requireRight("C_11");
     requireFiniteQuantity(Quantidade);
+    requireLivePart(qry_geral, CodPart);
     changeStock(CodPart, Quantidade);
 }
 
@@ -50,6 +61,7 @@ void TRdm_Taskarions::Diminuir_estoque(double Quantidade, int CodPart)
 {
     requireRight("C_11");
     requireFiniteQuantity(Quantidade);
+    requireLivePart(qry_geral, CodPart);
     changeStock(CodPart, -Quantidade);
 }
 
@@ -64,6 +76,7 @@ void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, i
 
     // The key and the row go together: a failed insert hands no key out.
     tk::db::Transaction tx(session());
+    requireLivePart(qry_geral, CodPart);
     const int key = Nova_Chave("HISTPART");
     const double before = Saldo_Atual(CodPart);
     double after = 0.0; // any kind other than in or out records 0

@@ -35,15 +35,6 @@ protected:
 
     // As a click runs a command: under the guard, which ends a silent abort quietly.
     static void run(const std::function<void()>& command) { tk::ui::runGuarded(command, "test"); }
-
-    static QString stored(const QString& sql)
-    {
-        const auto session = tk::server::ConnectDatabase();
-        tk::db::Query q(*session);
-        q.setSql(sql);
-        q.open();
-        return q.eof() ? QStringLiteral("<none>") : q.value(0).toString();
-    }
 };
 
 struct EntityCase

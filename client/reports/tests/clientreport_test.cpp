@@ -4,8 +4,11 @@
 #include "client/reports/reportpreview.h"
 #include "client/reports/tests/orderreportfixture.h"
 
+#include "platform/ui/forms/listform.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/testing/formdriver.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -122,6 +125,27 @@ TEST_F(ClientReport, PrintContactPrintsADeletedClientWithItsLiveOrders)
     EXPECT_EQ(after(previews[0], "Country:"), QStringList{"Brazil"});
     EXPECT_EQ(orderLines(previews[0]), (QList<QStringList>{{"40", "3/5/24 2:07:09 PM"}}));
     EXPECT_EQ(after(previews[1], "Name:"), QStringList{"Carla"}) << "each print selects anew";
+}
+
+TEST_F(ClientReport, PrintContactOfTheClientListPrintsTheSelectedClient)
+{
+    createWindow();
+    onDialog = [](QDialog& dialog) {
+        auto* list = qobject_cast<tk::ui::ListForm*>(&dialog);
+        ASSERT_NE(list, nullptr);
+        const QAbstractItemModel& model = *list->grid()->model();
+        const int name = list->grid()->columnOf("C_Nome");
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, name).data().toString() == "Carla")
+                list->grid()->setCurrentIndex(model.index(row, name));
+        tk::ui::testing::clickButton(static_cast<QWidget&>(dialog), "&Print Contact");
+        dialog.reject();
+    };
+    QString name;
+    bool picked = false;
+    window->ShowList(tk::client::EntityKind::Client, 2, name, picked);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(after(previews[0], "Name:"), QStringList{"Carla"});
 }
 
 TEST_F(ClientReport, EveryPageCountsThePagesAndTheTitleShowsTheActiveCompany)

@@ -192,3 +192,23 @@ TEST_F(DataSetModelTest, AnEditableGridEditsThroughTheDatasetAndReportsRefusals)
 }
 
 } // namespace
+
+TEST(DataSetModelCurrency, AMoneyColumnShowsTheLocalesCurrencyFormAndKeepsTheNumber)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ClientDataSet prices;
+    prices.createDataSet(Fields({FieldDef{"C_Varejo", FieldKind::Float, 0, false, false, {}}}));
+    prices.append();
+    prices.setValue("C_Varejo", 1234.5);
+    prices.post();
+    prices.append();
+    prices.post();
+    DataSetModel model(&prices, {GridColumn::currency("C_Varejo", "Retail")});
+    const ModelChecked checked(model);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "$1,234.50");
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toDouble(), 1234.5);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "") << "no value, no money";
+    QLocale::setDefault(before);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/groupbybox.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keypreview.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tk::ui {
@@ -22,10 +24,10 @@ using tk::dataset::ClientDataSet;
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
+QPushButton* button(const QString& text, const QByteArray& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
+    b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -42,6 +44,10 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
     setObjectName(m_description.objectName);
     setWindowTitle(m_description.caption);
     const QString place = m_description.objectName;
+    const bool plain = m_description.plain;
+    const auto nameOf = [&](int i, const char* pickerName) {
+        return plain ? m_description.plainButtonNames.value(i).toLatin1() : QByteArray(pickerName);
+    };
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("TePageControl1"));
@@ -53,7 +59,11 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
     m_grid = new DataGrid(page);
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
     m_grid->setDataSet(&m_dataSet, m_description.columns);
-    m_grid->setIncrementalSearch(true);
+    // Even rows in the info colour, as every list of the program draws them.
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::AlternateBase, palette.color(QPalette::ToolTipBase));
+    m_grid->setPalette(palette);
+    m_grid->setIncrementalSearch(!plain);
     if (m_description.searchColumn >= 0)
         m_grid->setSearchColumn(m_description.searchColumn);
     if (m_description.sortColumn >= 0) {
@@ -61,23 +71,29 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
         m_grid->sortByColumn(m_description.sortColumn, Qt::AscendingOrder);
     }
     // The form's keys reach the grid too; it leaves these to the form.
-    m_grid->setPassThroughKeys({Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F6});
-    m_select = button(m_description.selectCaption, "TeButton1", page);
+    if (!plain)
+        m_grid->setPassThroughKeys({Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F6});
+    m_select = button(m_description.selectCaption, plain ? QByteArray() : QByteArray("TeButton1"), page);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(picture, 0, Qt::AlignLeft);
+    if (m_description.groupByBox) {
+        m_groupByBox = new GroupByBox(*m_grid, page);
+        pageLayout->addWidget(m_groupByBox);
+        pageLayout->addWidget(m_groupByBox->groupedView());
+    }
     pageLayout->addWidget(m_grid);
     pageLayout->addWidget(m_select, 0, Qt::AlignRight);
 
-    m_maintenance = new QGroupBox(m_description.maintenanceCaption, this);
+    m_maintenance = new QGroupBox(plain ? QString() : m_description.maintenanceCaption, this);
     m_maintenance->setObjectName(QStringLiteral("TeHeaderPanel1"));
-    m_add = button(QStringLiteral("&Add - F6"), "TeButton2", m_maintenance);
-    m_edit = button(QStringLiteral("&Edit"), "TeButton3", m_maintenance);
-    m_delete = button(QStringLiteral("&Delete"), "TeButton5", m_maintenance);
+    m_add = button(plain ? QStringLiteral("&New") : QStringLiteral("&Add - F6"), nameOf(0, "TeButton2"), m_maintenance);
+    m_edit = button(QStringLiteral("&Edit"), nameOf(1, "TeButton3"), m_maintenance);
+    m_delete = button(QStringLiteral("&Delete"), nameOf(2, "TeButton5"), m_maintenance);
     auto* maintenanceLayout = new QHBoxLayout(m_maintenance);
     maintenanceLayout->addWidget(m_add);
     maintenanceLayout->addWidget(m_edit);
     maintenanceLayout->addWidget(m_delete);
-    auto* close = button(QStringLiteral("&Close"), "TeButton4", this);
+    auto* close = button(QStringLiteral("&Close"), nameOf(3, "TeButton4"), this);
 
     connect(m_add, &QPushButton::clicked, this, guardedAt(m_actions.add, place + ".Add"));
     connect(m_edit, &QPushButton::clicked, this, guardedAt(m_actions.edit, place + ".Edit"));
@@ -87,8 +103,9 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
         Picked = false;
         reject();
     });
-    connect(m_grid, &DataGrid::rowActivated, m_edit, &QPushButton::click);
-    if (m_actions.exportGrid) {
+    if (!plain)
+        connect(m_grid, &DataGrid::rowActivated, m_edit, &QPushButton::click);
+    if (m_actions.exportGrid && !plain) {
         auto* menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("TePopupMenu1"));
         QAction* print = menu->addAction(QStringLiteral("Print Grid"));
@@ -97,16 +114,22 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
         m_grid->setPopupMenu(menu);
     }
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_maintenance);
-    bottom->addStretch();
-    bottom->addWidget(close, 0, Qt::AlignBottom);
+    m_bottom = new QHBoxLayout;
+    m_bottom->addWidget(m_maintenance);
+    m_bottom->addStretch();
+    m_bottom->addWidget(close, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(bottom);
+    layout->addLayout(m_bottom);
     resize(m_description.size);
 
-    new KeyPreview(*this, [this](const QKeyEvent& key) { return FormKeyDown(key); });
+    if (!plain)
+        new KeyPreview(*this, [this](const QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+void ListForm::addPanel(QWidget* panel)
+{
+    m_bottom->insertWidget(m_bottom->indexOf(m_maintenance) + 1, panel);
 }
 
 ListForm::~ListForm() = default;
@@ -114,7 +137,7 @@ ListForm::~ListForm() = default;
 void ListForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_select->setVisible(SearchMode != 2);
+    m_select->setVisible(SearchMode != 2 && !m_description.plain);
     runGuarded([this] { Load(); }, m_description.objectName + QStringLiteral(".FormShow"));
     m_grid->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 
 namespace tk::dataset {
@@ -16,6 +17,7 @@ class ClientDataSet;
 namespace tk::ui {
 
 class DataGrid;
+class GroupByBox;
 
 // What a list form is: its names and captions, its grid columns and the fields Select returns. A
 // list describes itself and hands the description, with its entity's commands, to ListForm:
@@ -44,6 +46,12 @@ struct ListFormDescription
     Load load = Load::RefreshOrOpen;
     int searchColumn = -1; // the column typing searches first; -1 the first visible one
     int sortColumn = -1;   // sorted ascending by this column; -1 in the dataset's order
+    // A plain list has neither pick mode, keys, double click, incremental search nor "Print Grid": its
+    // buttons "&New", "&Edit", "&Delete" and "&Close" carry the object names given here, in that order.
+    bool plain = false;
+    QStringList plainButtonNames{};
+    // A box above the grid onto which the user drags column headers to group the rows.
+    bool groupByBox = false;
 };
 
 // The commands of the list's entity; an empty one leaves its button without effect. exportGrid
@@ -74,8 +82,11 @@ public:
     QString PickedName;
 
     DataGrid* grid() const { return m_grid; }
+    GroupByBox* groupByBox() const { return m_groupByBox; } // null unless the description asks for it
     // The maintenance panel, for a list that adds buttons of its own beside Add, Edit and Delete.
     QGroupBox* maintenance() const { return m_maintenance; }
+    // A panel of the list's own commands, placed after the maintenance panel.
+    void addPanel(QWidget* panel);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,11 +101,13 @@ private:
     ListFormDescription m_description;
     ListActions m_actions;
     DataGrid* m_grid;
+    GroupByBox* m_groupByBox = nullptr;
     QGroupBox* m_maintenance;
     QPushButton* m_select;
     QPushButton* m_add;
     QPushButton* m_edit;
     QPushButton* m_delete;
+    QHBoxLayout* m_bottom;
 };
 
 } // namespace tk::ui

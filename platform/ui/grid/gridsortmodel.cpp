@@ -67,7 +67,34 @@ QVariant GridSortModel::headerData(int section, Qt::Orientation orientation, int
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
+void GridSortModel::setGroupColumns(const QList<int>& columns)
+{
+    m_groupColumns = columns;
+    if (m_groupColumns.isEmpty())
+        return;
+    fetchAll(); // a group is only whole once every row is here
+    if (sortColumn() < 0)
+        sort(m_groupColumns.front(), Qt::AscendingOrder);
+    else
+        invalidate();
+}
+
 bool GridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // Groups ascend whichever way the rows inside them are sorted.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    for (const int g : m_groupColumns) {
+        const QModelIndex a = left.siblingAtColumn(g);
+        const QModelIndex b = right.siblingAtColumn(g);
+        if (cellLess(a, b))
+            return !descending;
+        if (cellLess(b, a))
+            return descending;
+    }
+    return cellLess(left, right);
+}
+
+bool GridSortModel::cellLess(const QModelIndex& left, const QModelIndex& right) const
 {
     const ColumnStyle style = m_source->column(left.column()).style;
     if (style == ColumnStyle::LookUp || style == ColumnStyle::PictureText) // by the text the user reads

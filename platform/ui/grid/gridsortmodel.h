@@ -26,6 +26,11 @@ public:
     // ascending needs no rows beyond those the view asks for: each packet belongs after the last.
     void setPresortedColumn(int column) { m_presorted = column; }
 
+    // Columns the rows are grouped by, outermost first: rows come ordered by them before the sort
+    // column, so each group's rows sit together. Empty: no grouping.
+    void setGroupColumns(const QList<int>& columns);
+    const QList<int>& groupColumns() const { return m_groupColumns; }
+
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -34,12 +39,14 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    bool cellLess(const QModelIndex& left, const QModelIndex& right) const;
     void fetchAll();
     bool needsAllRows(int column, Qt::SortOrder order) const;
 
     dataset::DataSetModel* m_source;
     QList<DataGridColumn> m_columns;
     int m_presorted = -1;
+    QList<int> m_groupColumns;
 };
 
 } // namespace tk::ui

@@ -114,6 +114,28 @@ TEST_F(StockTest, NonFiniteQuantitiesAreRefusedAndChangeNothing)
     EXPECT_EQ(scalar(*rdm, "select c_chave from cfgs where c_entidade='HISTPART'").toInt(), 0);
 }
 
+TEST_F(StockTest, APartDeletedByAnotherUserTakesNoMovement)
+{
+    auto rdm = signedIn();
+    addPart(*rdm, kPart, 10.0, true);
+    const QList<std::function<void()>> calls{
+        [&] { rdm->Registrar_historico_part(kPart, 1, 1, "x", kUser); },
+        [&] { rdm->Aumentar_estoque(1, kPart); },
+        [&] { rdm->Diminuir_estoque(1, kPart); },
+    };
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        try {
+            rdm->runMethod(calls[i]);
+            ADD_FAILURE() << "call " << i << " moved a deleted part";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "The part 42 was deleted by another user.");
+        }
+    }
+    EXPECT_EQ(stock(*rdm, kPart).toDouble(), 10.0);
+    EXPECT_EQ(count(*rdm, "histpart"), 0);
+    EXPECT_EQ(scalar(*rdm, "select c_chave from cfgs where c_entidade='HISTPART'").toInt(), 0);
+}
+
 TEST_F(StockTest, StockWritesNeedASignedInUserWithTheStockRight)
 {
     auto reader = newConnection();

@@ -1,0 +1,154 @@
+// The client list over 100,000 clients, as a user meets it: the list opened (all rows fetched from a
+// real server over the wire, the grid shown) and a name typed key by key into the grid's incremental
+// search once the rows are here.
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_clientes.h"
+#include "client/lists/listdescriptions.h"
+#include "client/lists/listshost.h"
+#include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
+#include "server/rdm/serverclasses.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/registry/registry.h"
+#include "platform/remoting/objectserver.h"
+#include "platform/ui/forms/listform.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/grid/datagrid.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kClients = 100000;
+const char* const kSurnames[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Foster", "Green", "Hughes",
+                                 "Irwin", "Jones", "King", "Lewis", "Moore", "Nash", "Owen", "Price"};
+
+QString nameOf(int client)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(kSurnames[client % 16])).arg(client);
+}
+
+// A server and a signed-in client on temporary folders and a loopback port.
+class Installation : public tk::client::ListsHost
+{
+public:
+    Installation()
+    {
+        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
+        tk::registry::Registry reg;
+        reg.openKey(tk::registry::kTaskarionKey, true);
+        reg.writeString("Path", m_data.path());
+        reg.writeString("Path_Taskarion", QStringLiteral(TK_CLIENT_INSTALL_FOLDER)); // with data/country
+        reg.writeInteger("ForceChange", 0);
+        {
+            auto session = tk::server::ConnectDatabase();
+            tk::server::Upgrade_Database(*session);
+            tk::db::Transaction tx(*session);
+            tk::db::Query q(*session);
+            q.setSql("insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
+            for (int c = 1; c <= kClients; ++c) {
+                q.setParam("c", c);
+                q.setParam("n", nameOf(c));
+                q.execute();
+            }
+            tx.commit();
+        }
+        for (auto& c : tk::server::serverClasses())
+            m_server.registerClass(c);
+        m_server.listenTcp();
+        reg.writeInteger("SocketPort", m_server.tcpPort());
+        m_geral = std::make_unique<tk::client::TDtm_geral>();
+        m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
+        m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
+        m_contracts.createDataSet(tk::dataset::Fields(
+            {{"c_codcontrato", tk::dataset::FieldKind::Integer}, {"c_contrato", tk::dataset::FieldKind::String, 50}}));
+    }
+
+    tk::dataset::ClientDataSet& clients() { return m_clientes->cds_clientes(); }
+
+    void DemandRight(const QString&) override {}
+    int CurrentUserCode() const override { return 0; }
+    void Registrar_historico_part(int, double, int, const QString&, int) override {}
+    void Aumentar_estoque(double, int) override {}
+    void Diminuir_estoque(double, int) override {}
+    void Ativar_empresa_selecionada(int) override {}
+    bool CanPrintContact() const override { return false; }
+    void PrintContact(int) override {}
+    tk::dataset::ClientDataSet& cds_paises() override { return m_geral->cds_paises(); }
+    tk::dataset::ClientDataSet& cds_contracts() override { return m_contracts; }
+    tk::dataset::ClientDataSet& cds_Categopart() override { return m_contracts; }
+    QList<QIcon> ImageList_ativado() const override { return {}; }
+
+private:
+    // A box would wait for a user: the bench says what it was told and goes on.
+    tk::ui::ScopedMessageAnswerer m_answer{[](const tk::ui::MessageRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return tk::ui::MessageResult::Ok;
+    }};
+    QTemporaryDir m_registry, m_data;
+    tk::remoting::ObjectServer m_server;
+    std::unique_ptr<tk::client::TDtm_geral> m_geral;
+    std::unique_ptr<tk::client::Tdtm_Clientes> m_clientes;
+    tk::dataset::ClientDataSet m_contracts;
+};
+
+Installation& installation()
+{
+    static Installation s;
+    return s;
+}
+
+// From the menu command to the first rows on the screen, with the list's dataset closed (the first
+// showing of a run) or open (every later one, which fetches the rows again).
+void BM_OpenClientList(benchmark::State& state)
+{
+    Installation& in = installation();
+    const bool open = state.range(0) == 1;
+    const tk::ui::ListFormDescription description = tk::client::lists::Form_Search_Contact(in);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (open && !in.clients().isActive())
+            in.clients().open();
+        if (!open && in.clients().isActive())
+            in.clients().close();
+        state.ResumeTiming();
+        tk::ui::ListForm form(in.clients(), description, {});
+        form.SearchMode = 2;
+        form.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.grid()->model()->rowCount());
+    }
+    state.counters["rows"] = in.clients().recordCount();
+}
+BENCHMARK(BM_OpenClientList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A name typed key by key into the name column of the shown list until its row is current.
+void BM_IncrementalSearchOfAName(benchmark::State& state)
+{
+    Installation& in = installation();
+    tk::ui::ListForm form(in.clients(), tk::client::lists::Form_Search_Contact(in), {});
+    form.SearchMode = 2;
+    form.show();
+    QApplication::processEvents();
+    tk::ui::DataGrid& grid = *form.grid();
+    const QString wanted = nameOf(kClients - 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.setIncrementalSearch(true); // a new search
+        grid.setSearchColumn(grid.columnOf("C_Nome"));
+        state.ResumeTiming();
+        for (const QChar c : wanted)
+            grid.keyboardSearch(QString(c));
+    }
+    if (in.clients().value("C_Nome").toString() != wanted)
+        state.SkipWithError("the search did not reach the row");
+}
+BENCHMARK(BM_IncrementalSearchOfAName)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -26,13 +26,13 @@ void fillCountries(ClientDataSet& countries)
     }
 }
 
-void BM_ClientRowsWithCountryLookup(benchmark::State& state)
+// Fills a client list of state.range(0) rows, with or without the country name looked up.
+void fillClients(benchmark::State& state, const ClientDataSet* countries)
 {
-    ClientDataSet countries;
-    fillCountries(countries);
     for (auto _ : state) {
         ClientDataSet clients;
-        clients.addLookupField("lkp_pais", FieldKind::String, 50, "C_country", countries, "Code", "Nome");
+        if (countries)
+            clients.addLookupField("lkp_pais", FieldKind::String, 50, "C_country", *countries, "Code", "Nome");
         clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
                                       FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
         for (int i = 0; i < state.range(0); ++i) {
@@ -41,27 +41,22 @@ void BM_ClientRowsWithCountryLookup(benchmark::State& state)
             clients.setValue("C_country", i % kCountries + 1);
             clients.post();
         }
-        benchmark::DoNotOptimize(clients.value("lkp_pais"));
+        benchmark::DoNotOptimize(clients.value(countries ? "lkp_pais" : "C_country"));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ClientRowsWithCountryLookup(benchmark::State& state)
+{
+    ClientDataSet countries;
+    fillCountries(countries);
+    fillClients(state, &countries);
 }
 BENCHMARK(BM_ClientRowsWithCountryLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClientRowsWithoutLookup(benchmark::State& state)
 {
-    for (auto _ : state) {
-        ClientDataSet clients;
-        clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
-                                      FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
-        for (int i = 0; i < state.range(0); ++i) {
-            clients.append();
-            clients.setValue("C_CodCli", i);
-            clients.setValue("C_country", i % kCountries + 1);
-            clients.post();
-        }
-        benchmark::DoNotOptimize(clients.value("C_country"));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    fillClients(state, nullptr);
 }
 BENCHMARK(BM_ClientRowsWithoutLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -38,9 +38,6 @@ std::unique_ptr<tk::remoting::SocketConnection> BenchServer::signedIn()
     return c;
 }
 
-QString BenchServer::databaseFile() const
-{
-    return tk::server::databaseFileName(m_data.path());
-}
+QString BenchServer::databaseFile() const { return tk::server::databaseFileName(m_data.path()); }
 
 } // namespace benchdata

@@ -57,9 +57,9 @@ void fillRaw(sqlite3* db)
         // the cheapest text form of the same moment, so that only the layer's overhead differs
         const QDateTime t = base.addSecs(i);
         char when[32];
-        const int len = std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.date().year(),
-                                      t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-                                      t.time().second(), t.time().msec());
+        const int len =
+            std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.date().year(), t.date().month(),
+                          t.date().day(), t.time().hour(), t.time().minute(), t.time().second(), t.time().msec());
         const QByteArray desc = QStringLiteral("Work order %1").arg(i).toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, when, len, SQLITE_TRANSIENT);

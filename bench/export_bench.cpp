@@ -39,8 +39,9 @@ const Table& workOrderList()
         const QStringList statuses{"", "Open", "Waiting", "Closed", "Cancelled", "Billed"};
         const QStringList priorities{"Low", "Medium", "Hight"};
         Table t;
-        t.columns = {{"Taskarion", "C_CodWork"}, {"Registered", "C_DataReg"}, {"Client", "C_Nome"},
-                     {"Description", "C_ShortDescription"}, {"Status", "C_Status"}, {"Priority", "C_prioridade"}};
+        t.columns = {{"Taskarion", "C_CodWork"}, {"Registered", "C_DataReg"},
+                     {"Client", "C_Nome"},       {"Description", "C_ShortDescription"},
+                     {"Status", "C_Status"},     {"Priority", "C_prioridade"}};
         tk::db::Query q(db);
         q.setSql("select wk.C_CodWork, wk.C_DataReg, cli.C_Nome, wk.C_ShortDescription, wk.C_Status, wk.C_prioridade "
                  "from taskarions wk left join clientes cli on wk.c_codcli = cli.c_codcli order by wk.c_codwork");
@@ -114,7 +115,8 @@ void libxlsxwriterAlone(benchmark::State& state)
                 if (const double* n = std::get_if<double>(&cells[r][c]))
                     worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *n, nullptr);
                 else
-                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), std::get<std::string>(cells[r][c]).c_str(), nullptr);
+                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                           std::get<std::string>(cells[r][c]).c_str(), nullptr);
             }
         workbook_close(workbook);
     }

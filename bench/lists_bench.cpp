@@ -15,8 +15,8 @@
 #include "platform/registry/registry.h"
 #include "platform/remoting/objectserver.h"
 #include "platform/ui/forms/listform.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -27,12 +27,9 @@ namespace {
 
 constexpr int kClients = 100000;
 const char* const kSurnames[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Foster", "Green", "Hughes",
-                                 "Irwin", "Jones", "King", "Lewis", "Moore", "Nash", "Owen", "Price"};
+                                 "Irwin", "Jones", "King",  "Lewis", "Moore", "Nash",   "Owen",  "Price"};
 
-QString nameOf(int client)
-{
-    return QStringLiteral("%1 %2").arg(QLatin1String(kSurnames[client % 16])).arg(client);
-}
+QString nameOf(int client) { return QStringLiteral("%1 %2").arg(QLatin1String(kSurnames[client % 16])).arg(client); }
 
 // A server and a signed-in client on temporary folders and a loopback port.
 class Installation : public tk::client::ListsHost
@@ -51,7 +48,8 @@ public:
             tk::server::Upgrade_Database(*session);
             tk::db::Transaction tx(*session);
             tk::db::Query q(*session);
-            q.setSql("insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
+            q.setSql(
+                "insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
             for (int c = 1; c <= kClients; ++c) {
                 q.setParam("c", c);
                 q.setParam("n", nameOf(c));
@@ -72,14 +70,14 @@ public:
 
     tk::dataset::ClientDataSet& clients() { return m_clientes->cds_clientes(); }
 
-    void DemandRight(const QString&) override {}
+    void DemandRight(const QString&) override { }
     int CurrentUserCode() const override { return 0; }
-    void Registrar_historico_part(int, double, int, const QString&, int) override {}
-    void Aumentar_estoque(double, int) override {}
-    void Diminuir_estoque(double, int) override {}
-    void Ativar_empresa_selecionada(int) override {}
+    void Registrar_historico_part(int, double, int, const QString&, int) override { }
+    void Aumentar_estoque(double, int) override { }
+    void Diminuir_estoque(double, int) override { }
+    void Ativar_empresa_selecionada(int) override { }
     bool CanPrintContact() const override { return false; }
-    void PrintContact(int) override {}
+    void PrintContact(int) override { }
     tk::dataset::ClientDataSet& cds_paises() override { return m_geral->cds_paises(); }
     tk::dataset::ClientDataSet& cds_contracts() override { return m_contracts; }
     tk::dataset::ClientDataSet& cds_Categopart() override { return m_contracts; }

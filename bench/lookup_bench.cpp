@@ -54,10 +54,7 @@ void BM_ClientRowsWithCountryLookup(benchmark::State& state)
 }
 BENCHMARK(BM_ClientRowsWithCountryLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_ClientRowsWithoutLookup(benchmark::State& state)
-{
-    fillClients(state, nullptr);
-}
+void BM_ClientRowsWithoutLookup(benchmark::State& state) { fillClients(state, nullptr); }
 BENCHMARK(BM_ClientRowsWithoutLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LookupOfTheLastCountry(benchmark::State& state)

@@ -32,7 +32,9 @@ void fillOrder(tk::db::Session& session)
     tk::db::Transaction tx(session);
     session.execute(QStringLiteral("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)"));
     session.execute(QStringLiteral("insert into taskarions (c_codwork, c_datareg, c_codcli, c_excluido, c_seqitens) "
-                                   "values (%1, '2025-01-01 09:00:00.000', 1, false, %2)").arg(kOrder).arg(kItems));
+                                   "values (%1, '2025-01-01 09:00:00.000', 1, false, %2)")
+                        .arg(kOrder)
+                        .arg(kItems));
     for (int item = 1; item <= kItems; ++item) {
         session.execute(QStringLiteral("insert into items (c_codorder, c_seqitem, c_description, c_information, "
                                        "c_excluido) values (%1, %2, 'Item %2', 'Replaced and tested', false)")

@@ -41,8 +41,8 @@ void BM_SignIn(benchmark::State& state)
         for (int i = 1; i <= 200; ++i) {
             insert.setParam(QStringLiteral("cod"), i);
             insert.setParam(QStringLiteral("user"), QStringLiteral("user%1").arg(i));
-            insert.setParam(QStringLiteral("password"), i == 100 ? tk::server::hashPassword(QStringLiteral("pw"))
-                                                                  : QStringLiteral("$argon2id$x"));
+            insert.setParam(QStringLiteral("password"),
+                            i == 100 ? tk::server::hashPassword(QStringLiteral("pw")) : QStringLiteral("$argon2id$x"));
             insert.execute();
         }
     }

@@ -43,20 +43,23 @@ struct Data
         s.createIfMissing = true;
         s.forcedFlush = false;
         session = std::make_unique<db::Session>(s);
-        session->execute("create table taskarions (C_CodWork integer primary key, C_ShortDescription varchar(250));"
-                         "create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250));"
-                         "create table lines (C_CodOrder integer, C_SeqItem integer, C_Seq integer, C_Desc varchar(250),"
-                         " C_Value float);"
-                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
-                         "insert into taskarions select i, 'Work order number ' || i from n;"
-                         "insert into items select c_codwork, s, 'Item ' || s from taskarions, (select 1 s union select 2);"
-                         "insert into lines select c_codorder, c_seqitem, s, 'Line ' || s, s * 2.5 from items, "
-                         "(select 1 s union select 2);");
+        session->execute(
+            "create table taskarions (C_CodWork integer primary key, C_ShortDescription varchar(250));"
+            "create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250));"
+            "create table lines (C_CodOrder integer, C_SeqItem integer, C_Seq integer, C_Desc varchar(250),"
+            " C_Value float);"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
+            "insert into taskarions select i, 'Work order number ' || i from n;"
+            "insert into items select c_codwork, s, 'Item ' || s from taskarions, (select 1 s union select 2);"
+            "insert into lines select c_codorder, c_seqitem, s, 'Line ' || s, s * 2.5 from items, "
+            "(select 1 s union select 2);");
         provider = std::make_unique<dataset::Provider>("orders", query("select * from taskarions order by c_codwork"));
         db::Query& items = query("select * from items where c_codorder=:C_CodWork order by c_seqitem");
         auto& itemLink = provider->addDetail("qry_items", items);
-        itemLink.addDetail("qry_services", query("select * from lines where c_codorder=:c_codorder and c_seqitem=:c_seqitem"));
-        itemLink.addDetail("qry_parts", query("select * from lines where c_codorder=:c_codorder and c_seqitem=:c_seqitem"));
+        itemLink.addDetail("qry_services",
+                           query("select * from lines where c_codorder=:c_codorder and c_seqitem=:c_seqitem"));
+        itemLink.addDetail("qry_parts",
+                           query("select * from lines where c_codorder=:c_codorder and c_seqitem=:c_seqitem"));
         providers.add(*provider);
         orders.setProvider(&providers, "orders");
         orders.open();
@@ -83,7 +86,8 @@ ReportDefinition definition()
     def.reportTitle = band("title", 25, {text("Work orders", {0, 0, 190, 10})});
     DataBand services;
     services.dataSet = "qry_services";
-    services.row = band("service", 12, {text("Service: [C_Desc]", {0, 0, 90, 5}), text("[C_Value]", {100, 0, 40, 5}, "%2.2m")});
+    services.row =
+        band("service", 12, {text("Service: [C_Desc]", {0, 0, 90, 5}), text("[C_Value]", {100, 0, 40, 5}, "%2.2m")});
     DataBand parts;
     parts.dataSet = "qry_parts";
     parts.row = band("part", 10, {text("Part: [C_Desc]", {0, 0, 90, 5}), text("[C_Value]", {100, 0, 40, 5}, "%2.2m")});
@@ -94,7 +98,8 @@ ReportDefinition definition()
     items.details = {services, parts};
     DataBand orders;
     orders.dataSet = "orders";
-    orders.row = band("order", 20, {text("Taskarion Nº: [C_CodWork]", {0, 0, 90, 6}), text("[C_ShortDescription]", {0, 8, 190, 6})});
+    orders.row = band("order", 20,
+                      {text("Taskarion Nº: [C_CodWork]", {0, 0, 90, 6}), text("[C_ShortDescription]", {0, 8, 190, 6})});
     orders.rowFooter = band("orderFooter", 10, {text("Order total: [Sum:order]", {0, 0, 90, 5}, "%2.2m")});
     orders.details = {items};
     def.data = {orders};

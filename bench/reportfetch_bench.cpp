@@ -19,7 +19,8 @@ using namespace benchdata;
 constexpr int kReportOrders = 1000;
 constexpr int kEach = 2; // items per order, and service and part lines per item
 
-void insertEach(tk::db::Session& session, const QString& sql, const std::function<void(tk::db::Query&, int, int, int)>& bind)
+void insertEach(tk::db::Session& session, const QString& sql,
+                const std::function<void(tk::db::Query&, int, int, int)>& bind)
 {
     tk::db::Query q(session);
     q.setSql(sql);

@@ -24,15 +24,9 @@ BenchServer& server()
     return s;
 }
 
-QDateTime dayStart(int day)
-{
-    return tk::db::wallClock(kFirstDay.addDays(day), QTime(0, 0));
-}
+QDateTime dayStart(int day) { return tk::db::wallClock(kFirstDay.addDays(day), QTime(0, 0)); }
 
-QDateTime dayEnd(int day)
-{
-    return tk::db::wallClock(kFirstDay.addDays(day), QTime(23, 59, 59, 999));
-}
+QDateTime dayEnd(int day) { return tk::db::wallClock(kFirstDay.addDays(day), QTime(23, 59, 59, 999)); }
 
 // The start-up selection: one day's orders among 100,000, then the list's first packet of 10.
 void BM_Wire_FilterDayAndFirstPacket(benchmark::State& state)

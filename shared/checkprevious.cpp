@@ -102,17 +102,13 @@ QString InstanceName(const QString& programPath)
 {
     // The path is hashed, not spelt out: it may hold any character and be longer than a socket
     // path may be (108 bytes). The hash compares it exactly, letter case included.
-    const QByteArray hash =
-        QCryptographicHash::hash(programPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray hash = QCryptographicHash::hash(programPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     QString base = QFileInfo(programPath).fileName();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return base.left(16) + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
-void SetInstanceFolder(const QString& folder)
-{
-    state().folder = folder;
-}
+void SetInstanceFolder(const QString& folder) { state().folder = folder; }
 
 QString InstanceFolder()
 {
@@ -121,10 +117,7 @@ QString InstanceFolder()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-void SetBringForwardHandler(std::function<void()> handler)
-{
-    state().bringForwardHandler = std::move(handler);
-}
+void SetBringForwardHandler(std::function<void()> handler) { state().bringForwardHandler = std::move(handler); }
 
 bool CheckSingleInstance(WId window, int MaxInstances)
 {
@@ -142,16 +135,15 @@ bool CheckSingleInstance(WId window, int MaxInstances)
             shared = record->read();
         if (MaxInstances > shared.InstanceCount) {
             const qint64 process = QCoreApplication::applicationPid();
-            auto listener = std::make_unique<InstanceListener>(socketPath(folder, name, process),
-                                                               [window] { onRequest(window); });
+            auto listener =
+                std::make_unique<InstanceListener>(socketPath(folder, name, process), [window] { onRequest(window); });
             // The instance that registers last is the one a refused start asks to come forward.
             shared.OwnerWindow = quint32(window);
             shared.OwnerProcess = qint32(process);
             shared.InstanceCount += 1;
             record->write(shared);
             record->hold();
-            state().registration.reset(
-                new Registration{std::move(record), std::move(listener), folder, name});
+            state().registration.reset(new Registration{std::move(record), std::move(listener), folder, name});
             hookRelease();
             return false;
         }

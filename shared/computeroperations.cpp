@@ -12,7 +12,7 @@ using tk::dataset::ClientDataSet;
 namespace {
 
 // Computers are nobody's right to refuse.
-void noRight(const QString&) {}
+void noRight(const QString&) { }
 
 tk::ui::Entity entityOn(ClientDataSet& pcs)
 {
@@ -35,19 +35,10 @@ tk::ui::Entity computerEntity(std::function<ClientDataSet&()> pcs, int nameWidth
     return e;
 }
 
-void AddComputerTo(ClientDataSet& pcs, QWidget* window)
-{
-    tk::ui::addRow(entityOn(pcs), noRight, window);
-}
+void AddComputerTo(ClientDataSet& pcs, QWidget* window) { tk::ui::addRow(entityOn(pcs), noRight, window); }
 
-void EditComputerOf(ClientDataSet& pcs, QWidget* window)
-{
-    tk::ui::editRow(entityOn(pcs), noRight, window);
-}
+void EditComputerOf(ClientDataSet& pcs, QWidget* window) { tk::ui::editRow(entityOn(pcs), noRight, window); }
 
-void DeleteComputerFrom(ClientDataSet& pcs)
-{
-    tk::ui::deleteRow(entityOn(pcs), noRight, {});
-}
+void DeleteComputerFrom(ClientDataSet& pcs) { tk::ui::deleteRow(entityOn(pcs), noRight, {}); }
 
 } // namespace tk::shared

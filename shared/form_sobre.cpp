@@ -46,8 +46,7 @@ QLabel* boldLabel(const QString& text, const char* name, QWidget* parent)
 } // namespace
 
 TForm_Sobre::TForm_Sobre(const QString& productName, const QString& version, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form_Sobre"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,14 +82,8 @@ TForm_Sobre::TForm_Sobre(const QString& productName, const QString& version, QWi
     resize(QSize(323, 210).expandedTo(sizeHint()));
 }
 
-QString TForm_Sobre::productLabel() const
-{
-    return m_product->text();
-}
+QString TForm_Sobre::productLabel() const { return m_product->text(); }
 
-QString TForm_Sobre::versionLabel() const
-{
-    return m_version->text();
-}
+QString TForm_Sobre::versionLabel() const { return m_version->text(); }
 
 } // namespace tk::shared

@@ -26,17 +26,13 @@ InstanceListener::InstanceListener(const QString& socketPath, std::function<void
     // the record, so no live instance owns it.
     QLocalServer::removeServer(socketPath);
     if (!m_server->listen(socketPath))
-        throw std::runtime_error(QStringLiteral("Cannot listen on %1: %2")
-                                     .arg(socketPath, m_server->errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot listen on %1: %2").arg(socketPath, m_server->errorString()).toStdString());
     connect(m_server, &QLocalServer::newConnection, this,
             tk::ui::guarded(this, &InstanceListener::accept, "InstanceListener::accept"));
 }
 
-InstanceListener::~InstanceListener()
-{
-    m_server->close();
-}
+InstanceListener::~InstanceListener() { m_server->close(); }
 
 void InstanceListener::accept()
 {
@@ -78,8 +74,7 @@ bool askInstanceToComeForward(const QString& socketPath)
     if (!socket.waitForBytesWritten(kWaitMs))
         return false;
     // The running instance may be busy starting up; it still reads the request later.
-    while (!socket.canReadLine() && socket.waitForReadyRead(kWaitMs)) {
-    }
+    while (!socket.canReadLine() && socket.waitForReadyRead(kWaitMs)) { }
     return socket.canReadLine() && socket.readLine(kLongestLine) == kAnswer;
 }
 

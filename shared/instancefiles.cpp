@@ -18,8 +18,7 @@ namespace {
 [[noreturn]] void throwSystemError(const QString& what, const QString& path, int error)
 {
     throw std::runtime_error(
-        QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)))
-            .toStdString());
+        QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))).toStdString());
 }
 
 int openFile(const QString& path)
@@ -53,10 +52,7 @@ InstanceMutex::InstanceMutex(const QString& path)
     }
 }
 
-InstanceMutex::~InstanceMutex()
-{
-    ::close(m_fd);
-}
+InstanceMutex::~InstanceMutex() { ::close(m_fd); }
 
 InstanceRecordFile::InstanceRecordFile(const QString& path)
     : m_path(path)
@@ -64,10 +60,7 @@ InstanceRecordFile::InstanceRecordFile(const QString& path)
 {
 }
 
-InstanceRecordFile::~InstanceRecordFile()
-{
-    ::close(m_fd);
-}
+InstanceRecordFile::~InstanceRecordFile() { ::close(m_fd); }
 
 bool InstanceRecordFile::lockIfUnheld()
 {

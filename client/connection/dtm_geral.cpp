@@ -17,10 +17,7 @@ namespace tk::client {
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 // TkSocket finds the server object by its class identifier.
 std::unique_ptr<tk::remoting::SocketConnection> makeConnection(const tk::iface::ServerClass& serverClass)
@@ -49,15 +46,9 @@ TDtm_geral::TDtm_geral(QObject* parent)
     tk::ui::runGuarded([this] { DataModuleCreate(); }, QStringLiteral("TDtm_geral.DataModuleCreate"));
 }
 
-tk::dataset::ProviderAccess& TDtm_geral::taskarionProviders()
-{
-    return *m_taskarionProviders;
-}
+tk::dataset::ProviderAccess& TDtm_geral::taskarionProviders() { return *m_taskarionProviders; }
 
-tk::dataset::ProviderAccess& TDtm_geral::reportsProviders()
-{
-    return *m_reportsProviders;
-}
+tk::dataset::ProviderAccess& TDtm_geral::reportsProviders() { return *m_reportsProviders; }
 
 void TDtm_geral::setSignInAgain(std::function<void()> step)
 {
@@ -85,10 +76,7 @@ void TDtm_geral::openConnection(tk::remoting::SocketConnection& connection)
     }
 }
 
-void TDtm_geral::sck_taskarionBeforeConnect()
-{
-    SetServerHost();
-}
+void TDtm_geral::sck_taskarionBeforeConnect() { SetServerHost(); }
 
 // sck_Reports has no handler of its own: it takes the host set when sck_taskarion last connected.
 void TDtm_geral::SetServerHost()

@@ -11,11 +11,11 @@
 namespace tk::remoting {
 class SocketConnection;
 class Variant;
-}
+} // namespace tk::remoting
 namespace tk::dataset {
 class ClientDataSet;
 class ProviderAccess;
-}
+} // namespace tk::dataset
 
 namespace tk::client {
 

@@ -17,16 +17,31 @@ Result call(tk::remoting::SocketConnection& connection, const Args&... args)
 } // namespace
 
 int TDtm_geral::Nova_Chave(const QString& Entidade) { return call<"Nova_Chave", int>(*m_sck_taskarion, Entidade); }
-QString TDtm_geral::Selecionar_nome_cliente(int CodCli) { return call<"Selecionar_nome_cliente", QString>(*m_sck_taskarion, CodCli); }
-QDateTime TDtm_geral::Seleciona_DataHora_servidor() { return call<"Seleciona_DataHora_servidor", QDateTime>(*m_sck_taskarion); }
+QString TDtm_geral::Selecionar_nome_cliente(int CodCli)
+{
+    return call<"Selecionar_nome_cliente", QString>(*m_sck_taskarion, CodCli);
+}
+QDateTime TDtm_geral::Seleciona_DataHora_servidor()
+{
+    return call<"Seleciona_DataHora_servidor", QDateTime>(*m_sck_taskarion);
+}
 QString TDtm_geral::Selecionar_nome_tecnico(int CodTecnico)
 {
     return call<"Selecionar_nome_tecnico", QString>(*m_sck_taskarion, CodTecnico);
 }
-void TDtm_geral::Selecionar_Items_Taskarion(int CodOrder) { call<"Selecionar_Items_Taskarion">(*m_sck_taskarion, CodOrder); }
+void TDtm_geral::Selecionar_Items_Taskarion(int CodOrder)
+{
+    call<"Selecionar_Items_Taskarion">(*m_sck_taskarion, CodOrder);
+}
 int TDtm_geral::Nova_SeqItem(int CodOrder) { return call<"Nova_SeqItem", int>(*m_sck_taskarion, CodOrder); }
-void TDtm_geral::Selecionar_Suplies(int CodOrder, int SeqItem) { call<"Selecionar_Suplies">(*m_sck_taskarion, CodOrder, SeqItem); }
-int TDtm_geral::Nova_SeqSuplie(int CodOrder, int SeqItem) { return call<"Nova_SeqSuplie", int>(*m_sck_taskarion, CodOrder, SeqItem); }
+void TDtm_geral::Selecionar_Suplies(int CodOrder, int SeqItem)
+{
+    call<"Selecionar_Suplies">(*m_sck_taskarion, CodOrder, SeqItem);
+}
+int TDtm_geral::Nova_SeqSuplie(int CodOrder, int SeqItem)
+{
+    return call<"Nova_SeqSuplie", int>(*m_sck_taskarion, CodOrder, SeqItem);
+}
 QString TDtm_geral::Selecionar_descricao_produto(int CodPart)
 {
     return call<"Selecionar_descricao_produto", QString>(*m_sck_taskarion, CodPart);
@@ -35,12 +50,18 @@ void TDtm_geral::Selecionar_items_servico(int CodOrder, int SeqItem)
 {
     call<"Selecionar_items_servico">(*m_sck_taskarion, CodOrder, SeqItem);
 }
-int TDtm_geral::Nova_SeqServico(int CodOrder, int SeqItem) { return call<"Nova_SeqServico", int>(*m_sck_taskarion, CodOrder, SeqItem); }
+int TDtm_geral::Nova_SeqServico(int CodOrder, int SeqItem)
+{
+    return call<"Nova_SeqServico", int>(*m_sck_taskarion, CodOrder, SeqItem);
+}
 QString TDtm_geral::Selecionar_Nome_Servico(int CodService)
 {
     return call<"Selecionar_Nome_Servico", QString>(*m_sck_taskarion, CodService);
 }
-double TDtm_geral::Selecionar_valor_produto(int CodPart) { return call<"Selecionar_valor_produto", double>(*m_sck_taskarion, CodPart); }
+double TDtm_geral::Selecionar_valor_produto(int CodPart)
+{
+    return call<"Selecionar_valor_produto", double>(*m_sck_taskarion, CodPart);
+}
 bool TDtm_geral::usuario_valido(const QString& User, const QString& password)
 {
     const bool valid = call<"usuario_valido", bool>(*m_sck_taskarion, User, password);
@@ -63,7 +84,10 @@ void TDtm_geral::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, cons
 {
     call<"Filtrar_Ordens_pelo_status_e_Data">(*m_sck_taskarion, DatIni, Datfim, CodStatus);
 }
-void TDtm_geral::Filtrar_Ordens_pelo_cliente(int CodCli) { call<"Filtrar_Ordens_pelo_cliente">(*m_sck_taskarion, CodCli); }
+void TDtm_geral::Filtrar_Ordens_pelo_cliente(int CodCli)
+{
+    call<"Filtrar_Ordens_pelo_cliente">(*m_sck_taskarion, CodCli);
+}
 bool TDtm_geral::Existe_Admin() { return call<"Existe_Admin", bool>(*m_sck_taskarion); }
 int TDtm_geral::Administrador_cadastrado_ok(const QString& Nome, const QString& User, const QString& pass)
 {
@@ -79,8 +103,14 @@ void TDtm_geral::SignInReports(const QString& User, const QString& password)
     if (m_sck_Reports->isConnected())
         callMethod<tk::iface::kRdm_Reports, "usuario_valido", bool>(*m_sck_Reports, User, password);
 }
-void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart) { call<"Aumentar_estoque">(*m_sck_taskarion, Quantidade, CodPart); }
-void TDtm_geral::Diminuir_estoque(double Quantidade, int CodPart) { call<"Diminuir_estoque">(*m_sck_taskarion, Quantidade, CodPart); }
+void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart)
+{
+    call<"Aumentar_estoque">(*m_sck_taskarion, Quantidade, CodPart);
+}
+void TDtm_geral::Diminuir_estoque(double Quantidade, int CodPart)
+{
+    call<"Diminuir_estoque">(*m_sck_taskarion, Quantidade, CodPart);
+}
 void TDtm_geral::Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri,
                                           int CodUsu)
 {
@@ -90,9 +120,18 @@ bool TDtm_geral::Computador_existe_na_lista_computadores(const QString& Computad
 {
     return call<"Computador_existe_na_lista_computadores", bool>(*m_sck_taskarion, Computador);
 }
-void TDtm_geral::Filtrar_Ordens_pelo_status(int CodStatus) { call<"Filtrar_Ordens_pelo_status">(*m_sck_taskarion, CodStatus); }
-void TDtm_geral::Ativar_empresa_selecionada(int CodEmp) { call<"Ativar_empresa_selecionada">(*m_sck_taskarion, CodEmp); }
-bool TDtm_geral::Acesso_Ok(int TipoUsu, const QString& Campo) { return call<"Acesso_Ok", bool>(*m_sck_taskarion, TipoUsu, Campo); }
+void TDtm_geral::Filtrar_Ordens_pelo_status(int CodStatus)
+{
+    call<"Filtrar_Ordens_pelo_status">(*m_sck_taskarion, CodStatus);
+}
+void TDtm_geral::Ativar_empresa_selecionada(int CodEmp)
+{
+    call<"Ativar_empresa_selecionada">(*m_sck_taskarion, CodEmp);
+}
+bool TDtm_geral::Acesso_Ok(int TipoUsu, const QString& Campo)
+{
+    return call<"Acesso_Ok", bool>(*m_sck_taskarion, TipoUsu, Campo);
+}
 int TDtm_geral::Tipo_Usu(int CodUsu) { return call<"Tipo_Usu", int>(*m_sck_taskarion, CodUsu); }
 void TDtm_geral::Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim)
 {
@@ -107,7 +146,10 @@ bool TDtm_geral::Status_atual_Taskarion_aberto(int CodOrder, int CodUsu)
 {
     return call<"Status_atual_Taskarion_aberto", bool>(*m_sck_taskarion, CodOrder, CodUsu);
 }
-void TDtm_geral::Selecionar_taskarionstatus(int CodOrder) { call<"Selecionar_taskarionstatus">(*m_sck_taskarion, CodOrder); }
+void TDtm_geral::Selecionar_taskarionstatus(int CodOrder)
+{
+    call<"Selecionar_taskarionstatus">(*m_sck_taskarion, CodOrder);
+}
 void TDtm_geral::Selecionar_items_atualizados_no_estoque(int CodOrder, int CodFecha)
 {
     call<"Selecionar_items_atualizados_no_estoque">(*m_sck_taskarion, CodOrder, CodFecha);

@@ -36,10 +36,7 @@ QByteArray ReconnectingAccess::applyUpdates(const QString& provider, const QByte
     return connected(false).applyUpdates(provider, delta, maxErrors);
 }
 
-QByteArray ReconnectingAccess::getParams(const QString& provider)
-{
-    return connected(true).getParams(provider);
-}
+QByteArray ReconnectingAccess::getParams(const QString& provider) { return connected(true).getParams(provider); }
 
 QByteArray ReconnectingAccess::rowRequest(const QString& provider, const QByteArray& values)
 {

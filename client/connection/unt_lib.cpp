@@ -33,10 +33,7 @@ QString ReadHostIp()
     return readSetting(kHostIp).trimmed();
 }
 
-QString ReadInstallFolder()
-{
-    return readSetting(kInstallFolder);
-}
+QString ReadInstallFolder() { return readSetting(kInstallFolder); }
 
 QString ReadUpdateUrl()
 {
@@ -48,18 +45,12 @@ bool HostIsThisComputer(const QString& hostIp)
 {
     const QString host = hostIp.trimmed().toUpper();
     return host.isEmpty() || host == QLatin1String("127.0.0.1") || host == QLatin1String("LOCALHOST")
-           || host == shell::shell().computerName().toUpper();
+        || host == shell::shell().computerName().toUpper();
 }
 
-bool IsSocketServerRunning()
-{
-    return shell::isProcessRunning(kSocketServerProgram);
-}
+bool IsSocketServerRunning() { return shell::isProcessRunning(kSocketServerProgram); }
 
-void sleepThread(int milliseconds)
-{
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
+void sleepThread(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 bool StartSocketServer(const Sleeper& sleep)
 {
@@ -82,10 +73,7 @@ bool StartSocketServer(const Sleeper& sleep)
     return true;
 }
 
-QString ExtractFolderPath(const QString& path)
-{
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
+QString ExtractFolderPath(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
 
 QString StripLastPathPart(const QString& path)
 {
@@ -93,9 +81,6 @@ QString StripLastPathPart(const QString& path)
     return last < 0 ? QString() : path.left(last);
 }
 
-bool IsEnterKey(QChar key)
-{
-    return key == QChar(13);
-}
+bool IsEnterKey(QChar key) { return key == QChar(13); }
 
 } // namespace tk::client

@@ -9,13 +9,10 @@ namespace tk::client {
 
 using tk::dataset::ClientDataSet;
 
-QDateTime clientNow()
-{
-    return tk::db::currentWallClock();
-}
+QDateTime clientNow() { return tk::db::currentWallClock(); }
 
-void configureDataSet(ClientDataSet& dataSet, const DataSetDescription& description, tk::dataset::ProviderAccess& providers,
-                      TDtm_geral& geral)
+void configureDataSet(ClientDataSet& dataSet, const DataSetDescription& description,
+                      tk::dataset::ProviderAccess& providers, TDtm_geral& geral)
 {
     dataSet.setObjectName(description.name);
     dataSet.setProvider(&providers, description.provider);

@@ -9,7 +9,7 @@
 namespace tk::dataset {
 class ClientDataSet;
 class ProviderAccess;
-}
+} // namespace tk::dataset
 
 namespace tk::client {
 
@@ -33,13 +33,13 @@ struct DataSetDescription
 
     QString name;
     QString provider;
-    QString filter;          // empty: every row is shown
-    int packetRecords = -1;  // -1: every row at once
-    QString keyField;        // set from Nova_Chave(entity) when a new row is posted
-    QString entity;          // sent as written; the server upper-cases it
+    QString filter; // empty: every row is shown
+    int packetRecords = -1; // -1: every row at once
+    QString keyField; // set from Nova_Chave(entity) when a new row is posted
+    QString entity; // sent as written; the server upper-cases it
     QList<Default> defaults; // values of a new row
-    Step newRecord;          // runs after the defaults, for values that are not constants
-    Step keysOnInsert;       // the keys of a detail row, asked of the server when a new row is posted
+    Step newRecord; // runs after the defaults, for values that are not constants
+    Step keysOnInsert; // the keys of a detail row, asked of the server when a new row is posted
 };
 
 inline const QString kNotDeleted = QStringLiteral("c_excluido=false");

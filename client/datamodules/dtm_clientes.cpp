@@ -10,9 +10,15 @@ Tdtm_Clientes::Tdtm_Clientes(TDtm_geral& geral, QObject* parent)
     setObjectName(QStringLiteral("dtm_Clientes"));
     m_clientes.setParent(this);
     configureDataSet(m_clientes,
-                     DataSetDescription{QStringLiteral("cds_clientes"), QStringLiteral("dsp_clientes"), kNotDeleted, -1,
-                                 QStringLiteral("c_codcli"), QStringLiteral("CLIENTES"),
-                                 {{QStringLiteral("c_excluido"), false}}, {}, {}},
+                     DataSetDescription{QStringLiteral("cds_clientes"),
+                                        QStringLiteral("dsp_clientes"),
+                                        kNotDeleted,
+                                        -1,
+                                        QStringLiteral("c_codcli"),
+                                        QStringLiteral("CLIENTES"),
+                                        {{QStringLiteral("c_excluido"), false}},
+                                        {},
+                                        {}},
                      geral.taskarionProviders(), geral);
 }
 

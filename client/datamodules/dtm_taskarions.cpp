@@ -2,8 +2,8 @@
 
 #include "client/connection/dtm_geral.h"
 
-#include "platform/values/valuetext.h"
 #include "platform/ui/guard.h"
+#include "platform/values/valuetext.h"
 
 #include <stdexcept>
 
@@ -44,8 +44,8 @@ void TDtm_Taskarions::DataModuleCreate()
         Cds_Taskarions().open();
     }
     // Part and service lines come back empty: no order and item are selected on the connection yet.
-    for (Set s : {Status, Categoria, Techs, Suplies, WorkServices, ServicesList, TravelRate, CategoPart, Vendors,
-                  Contracts}) {
+    for (Set s :
+         {Status, Categoria, Techs, Suplies, WorkServices, ServicesList, TravelRate, CategoPart, Vendors, Contracts}) {
         if (!m_sets[s].isActive())
             m_sets[s].open();
     }
@@ -86,7 +86,8 @@ void TDtm_Taskarions::cds_workservicesBeforePost(ClientDataSet& ds)
 
 void TDtm_Taskarions::cds_mailboxesBeforePost(ClientDataSet& ds)
 {
-    ds.setValue(QStringLiteral("C_CodMailBox"), m_geral.Nova_Chave_MailBox(ds.value(QStringLiteral("C_CodUsu")).toInt()));
+    ds.setValue(QStringLiteral("C_CodMailBox"),
+                m_geral.Nova_Chave_MailBox(ds.value(QStringLiteral("C_CodUsu")).toInt()));
 }
 
 void TDtm_Taskarions::cds_supliesCalcFields(ClientDataSet& ds)

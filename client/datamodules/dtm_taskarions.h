@@ -55,9 +55,27 @@ signals:
 
 private:
     enum Set {
-        Taskarions, Status, Categoria, Techs, Items, Suplies, Parts, WorkServices, ServicesList, TravelRate,
-        Users, CategoPart, Vendors, Contracts, TipUsu, Pcs, Corporate, TaskarionStatus, HistCloseWork,
-        MailBoxes, SetCount
+        Taskarions,
+        Status,
+        Categoria,
+        Techs,
+        Items,
+        Suplies,
+        Parts,
+        WorkServices,
+        ServicesList,
+        TravelRate,
+        Users,
+        CategoPart,
+        Vendors,
+        Contracts,
+        TipUsu,
+        Pcs,
+        Corporate,
+        TaskarionStatus,
+        HistCloseWork,
+        MailBoxes,
+        SetCount
     };
 
     QList<DataSetDescription> descriptions();

@@ -11,19 +11,32 @@ const Default kNotDeletedDefault{QStringLiteral("c_excluido"), false};
 
 // A master-data dataset: every row at once, deleted rows hidden, its key from Nova_Chave.
 DataSetDescription master(const char* name, const char* provider, const char* keyField, const char* entity,
-                   QList<Default> extra = {})
+                          QList<Default> extra = {})
 {
-    return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1,
-                       QString::fromLatin1(keyField), QString::fromLatin1(entity),
-                       QList<Default>{kNotDeletedDefault} + extra, {}, {}};
+    return DataSetDescription{QString::fromLatin1(name),
+                              QString::fromLatin1(provider),
+                              kNotDeleted,
+                              -1,
+                              QString::fromLatin1(keyField),
+                              QString::fromLatin1(entity),
+                              QList<Default>{kNotDeletedDefault} + extra,
+                              {},
+                              {}};
 }
 
 // A dataset that shows every row its provider sends.
-DataSetDescription unfiltered(const char* name, const char* provider, const char* keyField = "", const char* entity = "",
-                       QList<Default> defaults = {})
+DataSetDescription unfiltered(const char* name, const char* provider, const char* keyField = "",
+                              const char* entity = "", QList<Default> defaults = {})
 {
-    return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), {}, -1,
-                       QString::fromLatin1(keyField), QString::fromLatin1(entity), defaults, {}, {}};
+    return DataSetDescription{QString::fromLatin1(name),
+                              QString::fromLatin1(provider),
+                              {},
+                              -1,
+                              QString::fromLatin1(keyField),
+                              QString::fromLatin1(entity),
+                              defaults,
+                              {},
+                              {}};
 }
 
 QList<Default> allRights()
@@ -41,13 +54,20 @@ QList<DataSetDescription> TDtm_Taskarions::descriptions()
     using ClientDataSet = tk::dataset::ClientDataSet;
     auto detail = [](const char* name, const char* provider, QList<Default> extra, DataSetDescription::Step keys,
                      DataSetDescription::Step newRecord = {}) {
-        return DataSetDescription{QString::fromLatin1(name), QString::fromLatin1(provider), kNotDeleted, -1, {}, {},
-                           QList<Default>{kNotDeletedDefault} + extra, std::move(newRecord), std::move(keys)};
+        return DataSetDescription{QString::fromLatin1(name),
+                                  QString::fromLatin1(provider),
+                                  kNotDeleted,
+                                  -1,
+                                  {},
+                                  {},
+                                  QList<Default>{kNotDeletedDefault} + extra,
+                                  std::move(newRecord),
+                                  std::move(keys)};
     };
     auto stamp = [this](ClientDataSet& ds) { stampNewLine(ds); };
 
     DataSetDescription taskarions = detail("Cds_Taskarions", "dsp_Taskarions", {{QStringLiteral("c_agendado"), false}},
-                                    [this](ClientDataSet& ds) { Cds_TaskarionsBeforePost(ds); });
+                                           [this](ClientDataSet& ds) { Cds_TaskarionsBeforePost(ds); });
     taskarions.packetRecords = 10;
 
     const QList<Default> zeroHours{{QStringLiteral("C_HorasCobradas"), 0.0},
@@ -62,10 +82,12 @@ QList<DataSetDescription> TDtm_Taskarions::descriptions()
         master("cds_categoria", "dsp_categoria", "c_codcatego", "CATEGORIAS"),
         master("cds_techs", "dsp_techs", "c_codtech", "TECHS", {{QStringLiteral("c_active"), true}}),
         detail("cds_items", "dsp_items", {}, [this](ClientDataSet& ds) { cds_itemsBeforePost(ds); }),
-        detail("cds_suplies", "dsp_suplies", {}, [this](ClientDataSet& ds) { cds_supliesBeforePost(ds); }, stamp),
+        detail(
+            "cds_suplies", "dsp_suplies", {}, [this](ClientDataSet& ds) { cds_supliesBeforePost(ds); }, stamp),
         master("cds_parts", "dsp_parts", "C_CodPart", "PARTS", {{QStringLiteral("C_Ativo"), true}}),
-        detail("cds_workservices", "dsp_workservices", zeroHours,
-               [this](ClientDataSet& ds) { cds_workservicesBeforePost(ds); }, stamp),
+        detail(
+            "cds_workservices", "dsp_workservices", zeroHours,
+            [this](ClientDataSet& ds) { cds_workservicesBeforePost(ds); }, stamp),
         master("cds_serviceslist", "dsp_serviceslist", "C_CodService", "SERVICESLIST",
                {{QStringLiteral("C_CobradoPorHora"), true}, {QStringLiteral("C_Ativo"), true}}),
         master("cds_travelrate", "dsp_travelrate", "C_CodTravelRate", "TRAVELRATE",

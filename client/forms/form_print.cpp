@@ -14,8 +14,9 @@
 namespace tk::client {
 
 TForm_print::TForm_print(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form_print"));
     setWindowTitle(QStringLiteral("Print to File"));
@@ -57,8 +58,10 @@ TForm_print::TForm_print(QWidget* parent)
     m_saveDialog->setFileMode(QFileDialog::AnyFile);
     m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
 
-    connect(print, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_print::TeButton1Click, "TForm_print.TeButton1Click"));
-    connect(cancel, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_print::TeButton2Click, "TForm_print.TeButton2Click"));
+    connect(print, &QPushButton::clicked, this,
+            tk::ui::guarded(this, &TForm_print::TeButton1Click, "TForm_print.TeButton1Click"));
+    connect(cancel, &QPushButton::clicked, this,
+            tk::ui::guarded(this, &TForm_print::TeButton2Click, "TForm_print.TeButton2Click"));
 
     setFixedSize(sizeHint().expandedTo(QSize(216, 182)));
 }
@@ -86,9 +89,6 @@ void TForm_print::TeButton1Click()
         reject();
 }
 
-void TForm_print::TeButton2Click()
-{
-    reject();
-}
+void TForm_print::TeButton2Click() { reject(); }
 
 } // namespace tk::client

@@ -15,9 +15,9 @@ class TForm_print : public QDialog
 public:
     explicit TForm_print(QWidget* parent = nullptr);
 
-    int ExportFormat() const { return m_exportFormat; }         // 1 Excel, 2 HTML, 3 text, 4 XML
+    int ExportFormat() const { return m_exportFormat; } // 1 Excel, 2 HTML, 3 text, 4 XML
     QString ExportFileName() const { return m_exportFileName; } // empty until a file is taken
-    bool Confirmed() const { return m_confirmed; }              // true after "&Print" and a file
+    bool Confirmed() const { return m_confirmed; } // true after "&Print" and a file
 
     // "&Print": asks for the file, then takes the selected format. A file dialog cancelled leaves
     // the export unconfirmed, so no file is written.

@@ -20,10 +20,7 @@ TForm_processing::TForm_processing(QWidget* over)
     setObjectName(QStringLiteral("Form_processing"));
 }
 
-TForm_processing* TForm_processing::instance()
-{
-    return current();
-}
+TForm_processing* TForm_processing::instance() { return current(); }
 
 void ShowProcessing(bool show, QWidget* over)
 {

@@ -26,18 +26,12 @@ HtmlHelpRequest translateHelpCommand(quint16 command, qint32 data)
 {
     switch (command) {
     case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP:
-        return {HH_HELP_CONTEXT, data};
-    case HELP_QUIT:
-        return {HH_CLOSE_ALL, 0};
-    case HELP_CONTENTS:
-        return {HH_DISPLAY_TOC, 0};
-    case HELP_FINDER:
-        return {HH_DISPLAY_TOPIC, data};
-    case HELP_KEY:
-        return {HH_DISPLAY_INDEX, data};
-    default:
-        return {HH_DISPLAY_TOPIC, 0};
+    case HELP_CONTEXTPOPUP: return {HH_HELP_CONTEXT, data};
+    case HELP_QUIT: return {HH_CLOSE_ALL, 0};
+    case HELP_CONTENTS: return {HH_DISPLAY_TOC, 0};
+    case HELP_FINDER: return {HH_DISPLAY_TOPIC, data};
+    case HELP_KEY: return {HH_DISPLAY_INDEX, data};
+    default: return {HH_DISPLAY_TOPIC, 0};
     }
 }
 
@@ -62,10 +56,7 @@ bool TconHTMLHelp::RouteHelpCommand(quint16 command, qint32 data, bool& callHelp
     return true;
 }
 
-TconHTMLHelp* HelpRouter()
-{
-    return g_router;
-}
+TconHTMLHelp* HelpRouter() { return g_router; }
 
 ScopedHelpRouter::ScopedHelpRouter(TconHTMLHelp& router)
     : m_previous(g_router)
@@ -73,9 +64,6 @@ ScopedHelpRouter::ScopedHelpRouter(TconHTMLHelp& router)
     g_router = &router;
 }
 
-ScopedHelpRouter::~ScopedHelpRouter()
-{
-    g_router = m_previous;
-}
+ScopedHelpRouter::~ScopedHelpRouter() { g_router = m_previous; }
 
 } // namespace tk::client

@@ -20,8 +20,9 @@
 namespace tk::client {
 
 TForm_stock::TForm_stock(ListsHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , m_host(host)
 {
     setObjectName(QStringLiteral("Form_stock"));
@@ -80,8 +81,9 @@ double TForm_stock::Amount() const
         amount = QLocale::c().toDouble(typed, &ok);
     if (ok && std::isfinite(amount) && amount >= 0 && amount <= kMaxAmount)
         return amount;
-    tk::ui::showMessage(QStringLiteral("The amount must be a number from 0 to %1.").arg(QString::number(kMaxAmount, 'f', 0)),
-                        tk::ui::MessageType::Warning);
+    tk::ui::showMessage(
+        QStringLiteral("The amount must be a number from 0 to %1.").arg(QString::number(kMaxAmount, 'f', 0)),
+        tk::ui::MessageType::Warning);
     m_amount->setFocus();
     tk::ui::abortSilently();
 }

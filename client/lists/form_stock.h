@@ -16,8 +16,8 @@ class TForm_stock : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kNoteLength = 512;    // what the history keeps of a note
-    static constexpr double kMaxAmount = 1e9;  // a quantity beyond any stock this business keeps
+    static constexpr int kNoteLength = 512; // what the history keeps of a note
+    static constexpr double kMaxAmount = 1e9; // a quantity beyond any stock this business keeps
 
     explicit TForm_stock(ListsHost& host, QWidget* parent = nullptr);
 

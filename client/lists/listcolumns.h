@@ -22,10 +22,7 @@ inline DataGridColumn money(const char* field, const char* caption)
     return {GridColumn::currency(QString::fromLatin1(field), QString::fromLatin1(caption))};
 }
 
-inline DataGridColumn hidden(const char* field)
-{
-    return DataGridColumn::hidden(QString::fromLatin1(field));
-}
+inline DataGridColumn hidden(const char* field) { return DataGridColumn::hidden(QString::fromLatin1(field)); }
 
 // A Boolean as picture 0 (true) or 1 (false) of the shared pictures, without text.
 inline DataGridColumn yesNoPicture(const char* field, const char* caption, const QList<QIcon>& pictures)

@@ -43,7 +43,7 @@ tk::ui::ListFormFactory extendedList(ListFormDescription description,
                                      std::function<void(ListForm&, ClientDataSet&)> extend)
 {
     return [description = std::move(description), extend = std::move(extend)](ClientDataSet& ds, ListActions actions,
-                                                                               QWidget* parent) {
+                                                                              QWidget* parent) {
         auto* form = new ListForm(ds, description, std::move(actions), parent);
         extend(*form, ds);
         return form;
@@ -85,10 +85,13 @@ tk::ui::ListFormFactory contactListForm(ListsHost& host)
         QPushButton* print = commandButton(QStringLiteral("&Print Contact"), "TeButton7", form.maintenance());
         print->setToolTip(QStringLiteral("Click here to print the selected contact"));
         print->setEnabled(host.CanPrintContact());
-        onClick(print, &form, [&host, &clients] {
-                    if (clients.recordCount() > 0)
-                        host.PrintContact(clients.value(QStringLiteral("C_CodCli")).toInt());
-                }, "TeButton7Click");
+        onClick(
+            print, &form,
+            [&host, &clients] {
+                if (clients.recordCount() > 0)
+                    host.PrintContact(clients.value(QStringLiteral("C_CodCli")).toInt());
+            },
+            "TeButton7Click");
     });
 }
 
@@ -102,8 +105,10 @@ tk::ui::ListFormFactory partListForm(ListsHost& host)
         QPushButton* out = commandButton(QStringLiteral("remove"), "TeButton8", supply);
         form.addPanel(supply);
         ListForm* list = &form;
-        onClick(in, list, [&host, &parts, list] { MoveStock(host, parts, 1, list); }, "TeButton7Click");
-        onClick(out, list, [&host, &parts, list] { MoveStock(host, parts, 2, list); }, "TeButton8Click");
+        onClick(
+            in, list, [&host, &parts, list] { MoveStock(host, parts, 1, list); }, "TeButton7Click");
+        onClick(
+            out, list, [&host, &parts, list] { MoveStock(host, parts, 2, list); }, "TeButton8Click");
     });
 }
 
@@ -111,7 +116,8 @@ tk::ui::ListFormFactory companyListForm(ListsHost& host)
 {
     return extendedList(lists::Form_Search_Corporate(host), [&host](ListForm& form, ClientDataSet& corporate) {
         QPushButton* activate = commandButton(QStringLiteral("Set as Active Company"), "TeButton7", form.maintenance());
-        onClick(activate, &form, [&host, &corporate] { ActivateCompany(host, corporate); }, "TeButton7Click");
+        onClick(
+            activate, &form, [&host, &corporate] { ActivateCompany(host, corporate); }, "TeButton7Click");
     });
 }
 

@@ -33,18 +33,21 @@ void TForm_Principal::demand(const QString& right)
 
 void TForm_Principal::Add(EntityKind kind)
 {
-    tk::ui::addRow(entity(kind).entity, [this](const QString& r) { demand(r); }, this);
+    tk::ui::addRow(
+        entity(kind).entity, [this](const QString& r) { demand(r); }, this);
 }
 
 void TForm_Principal::Edit(EntityKind kind)
 {
-    tk::ui::editRow(entity(kind).entity, [this](const QString& r) { demand(r); }, this);
+    tk::ui::editRow(
+        entity(kind).entity, [this](const QString& r) { demand(r); }, this);
 }
 
 void TForm_Principal::Delete(EntityKind kind)
 {
-    tk::ui::deleteRow(entity(kind).entity, [this](const QString& r) { demand(r); },
-                      DeletionStamp{m_taskarions.now(), m_geral.CurrentUserCode()});
+    tk::ui::deleteRow(
+        entity(kind).entity, [this](const QString& r) { demand(r); },
+        DeletionStamp{m_taskarions.now(), m_geral.CurrentUserCode()});
 }
 
 int TForm_Principal::ShowList(EntityKind kind, int mode, QString& name, bool& picked)

@@ -3,8 +3,8 @@
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
-#include "client/lists/listforms.h"
 #include "client/editforms/editforms.h"
+#include "client/lists/listforms.h"
 #include "client/mainwindow/form_principal.h"
 
 #include "platform/ui/silentabort.h"
@@ -36,15 +36,9 @@ struct Row
     const char* menuEntry;
 };
 
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+QString q(const char* text) { return QString::fromUtf8(text); }
 
-QString q(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
+QString q(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 EntityRights rightsOf(std::string_view group)
 {
@@ -61,10 +55,7 @@ EntityRights orderRights()
 }
 
 // Items and lines are added and opened freely and deleted under the work order's edit right.
-EntityRights lineRights()
-{
-    return {{}, {}, {}, rightsOf("Taskarion").edit};
-}
+EntityRights lineRights() { return {{}, {}, {}, rightsOf("Taskarion").edit}; }
 
 const Row kRows[] = {
     {EntityKind::Order, "Order", &TDtm_Taskarions::Cds_Taskarions, orderRights(), DeleteKind::Soft,
@@ -73,37 +64,35 @@ const Row kRows[] = {
      "Are you sure about to delete selected item ?", true, "Item", ""},
     {EntityKind::PartLine, "PartLine", &TDtm_Taskarions::cds_suplies, lineRights(), DeleteKind::Soft,
      "Are you sure about to delete selected item ?", true, "PartLine", ""},
-    {EntityKind::ServiceLine, "ServiceLine", &TDtm_Taskarions::cds_workservices, lineRights(),
-     DeleteKind::Soft, "Are you sure about to delete selected service ?", true, "ServiceLine", ""},
+    {EntityKind::ServiceLine, "ServiceLine", &TDtm_Taskarions::cds_workservices, lineRights(), DeleteKind::Soft,
+     "Are you sure about to delete selected service ?", true, "ServiceLine", ""},
     {EntityKind::Client, "Client", nullptr, rightsOf("Clients"), DeleteKind::Soft,
      "Are you sure about to delete selected Client ?", false, "Client", "mnuClients"},
-    {EntityKind::Technician, "Technician", &TDtm_Taskarions::cds_techs, rightsOf("Techs"),
-     DeleteKind::Soft, "Are you sure about to delete selected Technician ?", false, "Technician", "mnuTechs"},
-    {EntityKind::Part, "Part", &TDtm_Taskarions::cds_parts, rightsOf("Part"),
-     DeleteKind::Soft, "Are you sure about to delete selected Part ?", false, "Part", "mnuParts"},
-    {EntityKind::PartCategory, "PartCategory", &TDtm_Taskarions::cds_Categopart,
-     rightsOf("Part Category"), DeleteKind::Soft, "Are you sure about to delete selected Category ?",
-     false, "PartCategory", "mnuCategoryParts"},
-    {EntityKind::Vendor, "Vendor", &TDtm_Taskarions::cds_vendors, rightsOf("Vendors"),
-     DeleteKind::Soft, "Are you sure about to delete selected Vendor ?", false, "Vendor", "mnuVendors"},
-    {EntityKind::Service, "Service", &TDtm_Taskarions::cds_serviceslist, rightsOf("Services"),
-     DeleteKind::Soft, "Are you sure about to delete selected service ?", false, "Service", "mnuServices"},
-    {EntityKind::TravelRate, "TravelRate", &TDtm_Taskarions::cds_travelrate,
-     rightsOf("Travel Rates"), DeleteKind::Soft,
+    {EntityKind::Technician, "Technician", &TDtm_Taskarions::cds_techs, rightsOf("Techs"), DeleteKind::Soft,
+     "Are you sure about to delete selected Technician ?", false, "Technician", "mnuTechs"},
+    {EntityKind::Part, "Part", &TDtm_Taskarions::cds_parts, rightsOf("Part"), DeleteKind::Soft,
+     "Are you sure about to delete selected Part ?", false, "Part", "mnuParts"},
+    {EntityKind::PartCategory, "PartCategory", &TDtm_Taskarions::cds_Categopart, rightsOf("Part Category"),
+     DeleteKind::Soft, "Are you sure about to delete selected Category ?", false, "PartCategory", "mnuCategoryParts"},
+    {EntityKind::Vendor, "Vendor", &TDtm_Taskarions::cds_vendors, rightsOf("Vendors"), DeleteKind::Soft,
+     "Are you sure about to delete selected Vendor ?", false, "Vendor", "mnuVendors"},
+    {EntityKind::Service, "Service", &TDtm_Taskarions::cds_serviceslist, rightsOf("Services"), DeleteKind::Soft,
+     "Are you sure about to delete selected service ?", false, "Service", "mnuServices"},
+    {EntityKind::TravelRate, "TravelRate", &TDtm_Taskarions::cds_travelrate, rightsOf("Travel Rates"), DeleteKind::Soft,
      "Are you sure about to delete selected Travel Rate ?", false, "TravelRate", "mnuTravelRates"},
-    {EntityKind::Contract, "Contract", &TDtm_Taskarions::cds_contracts, rightsOf("Contracts"),
-     DeleteKind::Soft, "Are you sure about to delete selected Contract ?", false, "Contract", "mnuContracts"},
-    {EntityKind::Status, "Status", &TDtm_Taskarions::cds_status, rightsOf("Status"),
-     DeleteKind::Soft, "Are you sure about to delete selected Status ?", false, "Status", "mnuStatus"},
-    {EntityKind::OrderCategory, "OrderCategory", &TDtm_Taskarions::cds_categoria,
-     rightsOf("Taskarion Categories"), DeleteKind::Soft, "Are you sure about to delete selected Category ?",
-     false, "OrderCategory", "mnuTaskarionCategories"},
+    {EntityKind::Contract, "Contract", &TDtm_Taskarions::cds_contracts, rightsOf("Contracts"), DeleteKind::Soft,
+     "Are you sure about to delete selected Contract ?", false, "Contract", "mnuContracts"},
+    {EntityKind::Status, "Status", &TDtm_Taskarions::cds_status, rightsOf("Status"), DeleteKind::Soft,
+     "Are you sure about to delete selected Status ?", false, "Status", "mnuStatus"},
+    {EntityKind::OrderCategory, "OrderCategory", &TDtm_Taskarions::cds_categoria, rightsOf("Taskarion Categories"),
+     DeleteKind::Soft, "Are you sure about to delete selected Category ?", false, "OrderCategory",
+     "mnuTaskarionCategories"},
     {EntityKind::User, "User", &TDtm_Taskarions::cds_users, rightsOf("User"), DeleteKind::Soft,
      "Are you sure about to delete selected User ?", false, "User", "mnuUsers"},
-    {EntityKind::UserType, "UserType", &TDtm_Taskarions::cds_tipusu, rightsOf("User Type"),
-     DeleteKind::Soft, "Are you sure about to delete selected User Type?", false, "UserType", "mnuUsersType"},
-    {EntityKind::Company, "Company", &TDtm_Taskarions::cds_corporate, rightsOf("Company"),
-     DeleteKind::Hard, "Are you sure about to delete selected Company?", false, "Company", "mnuCompany"},
+    {EntityKind::UserType, "UserType", &TDtm_Taskarions::cds_tipusu, rightsOf("User Type"), DeleteKind::Soft,
+     "Are you sure about to delete selected User Type?", false, "UserType", "mnuUsersType"},
+    {EntityKind::Company, "Company", &TDtm_Taskarions::cds_corporate, rightsOf("Company"), DeleteKind::Hard,
+     "Are you sure about to delete selected Company?", false, "Company", "mnuCompany"},
 };
 
 tk::ui::ListFormFactory listFormOf(EntityKind kind, const MasterListForms& forms)
@@ -153,12 +142,18 @@ EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TFor
 void plugEditForms(QList<EntityCommands>& table, const EditForms& forms)
 {
     const std::pair<EntityKind, tk::ui::EditFormFactory> plugs[] = {
-        {EntityKind::Status, forms.status},         {EntityKind::OrderCategory, forms.orderCategory},
-        {EntityKind::Part, forms.part},             {EntityKind::Service, forms.service},
-        {EntityKind::TravelRate, forms.travelRate}, {EntityKind::Client, forms.client},
-        {EntityKind::Vendor, forms.vendor},         {EntityKind::PartCategory, forms.partCategory},
-        {EntityKind::Technician, forms.technician}, {EntityKind::Contract, forms.contract},
-        {EntityKind::Company, forms.company},       {EntityKind::User, forms.user},
+        {EntityKind::Status, forms.status},
+        {EntityKind::OrderCategory, forms.orderCategory},
+        {EntityKind::Part, forms.part},
+        {EntityKind::Service, forms.service},
+        {EntityKind::TravelRate, forms.travelRate},
+        {EntityKind::Client, forms.client},
+        {EntityKind::Vendor, forms.vendor},
+        {EntityKind::PartCategory, forms.partCategory},
+        {EntityKind::Technician, forms.technician},
+        {EntityKind::Contract, forms.contract},
+        {EntityKind::Company, forms.company},
+        {EntityKind::User, forms.user},
         {EntityKind::UserType, forms.userType},
     };
     for (EntityCommands& c : table)
@@ -196,7 +191,11 @@ QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskari
     table.append({EntityKind::Computer,
                   tk::shared::computerEntity([&taskarions]() -> ClientDataSet& { return taskarions.cds_pcs(); },
                                              tk::shared::TForm_Search_Pcs::kClientNameWidth),
-                  q("AddComputer"), q("EditComputer"), q("DeleteComputer"), q("ShowRegisteredComputers"), {}});
+                  q("AddComputer"),
+                  q("EditComputer"),
+                  q("DeleteComputer"),
+                  q("ShowRegisteredComputers"),
+                  {}});
 
     const MasterListForms listForms = masterListForms(window);
     for (EntityCommands& c : table) {

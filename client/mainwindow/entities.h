@@ -13,9 +13,24 @@ class TForm_Principal;
 
 // Every entity the main window's commands act on.
 enum class EntityKind {
-    Order, Item, PartLine, ServiceLine,
-    Client, Technician, Part, PartCategory, Vendor, Service, TravelRate, Contract, Status, OrderCategory,
-    User, UserType, Company, Computer
+    Order,
+    Item,
+    PartLine,
+    ServiceLine,
+    Client,
+    Technician,
+    Part,
+    PartCategory,
+    Vendor,
+    Service,
+    TravelRate,
+    Contract,
+    Status,
+    OrderCategory,
+    User,
+    UserType,
+    Company,
+    Computer
 };
 
 // One row of the main window's entity table: the entity, the names of its operations on the main

@@ -5,14 +5,8 @@
 
 namespace tk::client {
 
-void TForm_Principal::ExportGrid(tk::ui::DataGrid& grid)
-{
-    tk::client::ExportGrid(grid, this);
-}
+void TForm_Principal::ExportGrid(tk::ui::DataGrid& grid) { tk::client::ExportGrid(grid, this); }
 
-void TForm_Principal::ShowProcessing(bool show)
-{
-    tk::client::ShowProcessing(show, this);
-}
+void TForm_Principal::ShowProcessing(bool show) { tk::client::ShowProcessing(show, this); }
 
 } // namespace tk::client

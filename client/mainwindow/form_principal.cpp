@@ -4,12 +4,12 @@
 #include "client/connection/unt_lib.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/help/helpfile.h"
-#include "platform/ui/keypreview.h"
 #include "client/mainwindow/orderlist.h"
 #include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/orderform/orderforms.h"
 #include "client/update/atualizar.h"
+#include "platform/ui/keypreview.h"
 
 #include "platform/shell/programversion.h"
 #include "platform/shell/shell.h"
@@ -47,7 +47,7 @@ struct KeyButton
     const char* button;
 };
 constexpr KeyButton kKeys[] = {
-    {Qt::Key_F5, "TeButton5"}, {Qt::Key_F9, "TeButton3"}, {Qt::Key_F2, "TeButton1"},
+    {Qt::Key_F5, "TeButton5"}, {Qt::Key_F9, "TeButton3"},     {Qt::Key_F2, "TeButton1"},
     {Qt::Key_F3, "TeButton2"}, {Qt::Key_Delete, "TeButton6"},
 };
 
@@ -83,7 +83,8 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
 
 TForm_Principal::~TForm_Principal() = default;
 
-QAction* TForm_Principal::addAction(QMenu& menu, const QString& caption, const char* name, void (TForm_Principal::*slot)())
+QAction* TForm_Principal::addAction(QMenu& menu, const QString& caption, const char* name,
+                                    void (TForm_Principal::*slot)())
 {
     QAction* action = menu.addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -158,7 +159,8 @@ void TForm_Principal::buildMenus()
     QAction* helpFile = help->addAction(Pictures::help(), QStringLiteral("Help"));
     helpFile->setObjectName(QStringLiteral("mnuHelp"));
     connect(helpFile, &QAction::triggered, this, guarded(this, &TForm_Principal::OpenHelpFile));
-    addCommand(*help, QStringLiteral("Registered Computers"), "mnuRegisteredComputers", QStringLiteral("ShowRegisteredComputers"));
+    addCommand(*help, QStringLiteral("Registered Computers"), "mnuRegisteredComputers",
+               QStringLiteral("ShowRegisteredComputers"));
     help->addSeparator();
     QAction* about = help->addAction(Pictures::about(), QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
@@ -184,9 +186,11 @@ void TForm_Principal::buildToolBar()
         connect(button, &QToolButton::clicked, this, guarded(slot));
         bar->addWidget(button);
     };
-    add("TeButton1", QStringLiteral("&New Taskarion -F2"), {}, [this] { RunCommand(QStringLiteral("NewOrder")); },
+    add(
+        "TeButton1", QStringLiteral("&New Taskarion -F2"), {}, [this] { RunCommand(QStringLiteral("NewOrder")); },
         IsOffered(QStringLiteral("NewOrder")));
-    add("TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
+    add(
+        "TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
         IsOffered(QStringLiteral("EditOrder")));
     add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), {}, [this] { Delete(EntityKind::Order); });
     add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [this] { ShowOrderSearch(); });
@@ -253,9 +257,10 @@ QWidget* TForm_Principal::buildList()
     connect(printOrder, &QPushButton::clicked, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
     buttons->addWidget(printOrder);
     buttons->addStretch();
-    QPushButton* updateSupply = button("TeButton8", QStringLiteral("&Update Supply"),
-                                       QStringLiteral("Using it the parts supply will be updated for current Taskarion. "
-                                                      "Use it when\nTaskarion is concluded.\n "));
+    QPushButton* updateSupply =
+        button("TeButton8", QStringLiteral("&Update Supply"),
+               QStringLiteral("Using it the parts supply will be updated for current Taskarion. "
+                              "Use it when\nTaskarion is concluded.\n "));
     QPushButton* supplyUpdates = button("TeButton9", QStringLiteral("View and Undo Update Supply"),
                                         QStringLiteral("Use it to undo a supply update."));
     buttons->addWidget(updateSupply);
@@ -344,15 +349,9 @@ void TForm_Principal::ShowComputerName()
     m_panels->setText(3, QStringLiteral("Computer Name: ") + tk::shell::shell().computerName());
 }
 
-void TForm_Principal::RunConnectionTool()
-{
-    m_geral.RunConnectionTool();
-}
+void TForm_Principal::RunConnectionTool() { m_geral.RunConnectionTool(); }
 
-void TForm_Principal::OpenHelpFile()
-{
-    OpenHelpFileIn(ReadInstallFolder());
-}
+void TForm_Principal::OpenHelpFile() { OpenHelpFileIn(ReadInstallFolder()); }
 
 void TForm_Principal::ShowAbout()
 {

@@ -12,9 +12,8 @@ using tk::ui::DataGridColumn;
 QList<DataGridColumn> orderListColumns(TDtm_Taskarions& taskarions)
 {
     const QList<PictureItem> scheduled{{true, 0, {}}, {false, 1, {}}};
-    const QList<PictureItem> priority{{1, 0, QStringLiteral("Medium")},
-                                      {2, 1, QStringLiteral("Hight")},
-                                      {0, 2, QStringLiteral("Low")}};
+    const QList<PictureItem> priority{
+        {1, 0, QStringLiteral("Medium")}, {2, 1, QStringLiteral("Hight")}, {0, 2, QStringLiteral("Low")}};
     return {
         DataGridColumn(GridColumn::plain(QStringLiteral("C_CodWork"), QStringLiteral("Taskarion"))),
         DataGridColumn(GridColumn::plain(QStringLiteral("C_DataReg"), QStringLiteral("Entry Date"))),
@@ -29,8 +28,8 @@ QList<DataGridColumn> orderListColumns(TDtm_Taskarions& taskarions)
         DataGridColumn(GridColumn::plain(QStringLiteral("C_Nome"), QStringLiteral("Client"))),
         DataGridColumn(GridColumn::picture(QStringLiteral("C_Agendado"), QStringLiteral("Scheduled"),
                                            Pictures::ativado(), scheduled)),
-        DataGridColumn(GridColumn::plain(QStringLiteral("C_StartDateTime"),
-                                         QStringLiteral("Start Date and Time Schedule"))),
+        DataGridColumn(
+            GridColumn::plain(QStringLiteral("C_StartDateTime"), QStringLiteral("Start Date and Time Schedule"))),
         DataGridColumn(GridColumn::plain(QStringLiteral("C_EndDateTime"), QStringLiteral("End Date Time schedule"))),
         DataGridColumn::hidden(QStringLiteral("C_RespTecnico")),
         DataGridColumn(GridColumn::pictureText(QStringLiteral("C_prioridade"), QStringLiteral("Priority"),

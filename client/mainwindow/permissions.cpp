@@ -20,10 +20,7 @@ namespace tk::client {
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 // The entries the view rights hide, in the order the rights are asked: a File-menu entry or a button
 // under the list, found by its object name.
@@ -33,10 +30,7 @@ struct ViewRight
     const char* entry;
 };
 
-constexpr std::string_view viewOf(std::string_view group)
-{
-    return tk::iface::rightsGroup(group).view;
-}
+constexpr std::string_view viewOf(std::string_view group) { return tk::iface::rightsGroup(group).view; }
 
 constexpr ViewRight kViewRights[] = {
     {viewOf("User"), "mnuUsers"},
@@ -58,10 +52,7 @@ constexpr ViewRight kViewRights[] = {
 
 } // namespace
 
-bool TForm_Principal::HasAccess(int userType, const QString& flag)
-{
-    return m_geral.Acesso_Ok(userType, flag);
-}
+bool TForm_Principal::HasAccess(int userType, const QString& flag) { return m_geral.Acesso_Ok(userType, flag); }
 
 void TForm_Principal::ShowAccessDenied()
 {

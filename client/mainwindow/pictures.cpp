@@ -7,10 +7,7 @@ namespace tk::client {
 
 namespace {
 
-QIcon standard(QStyle::StandardPixmap which)
-{
-    return QApplication::style()->standardIcon(which);
-}
+QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
 
 } // namespace
 

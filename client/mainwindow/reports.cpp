@@ -44,10 +44,7 @@ void TForm_Principal::ShowClientReport()
     tk::ui::runModal(form);
 }
 
-void TForm_Principal::PrintContact(int CodCli)
-{
-    reportModule(m_reports).PrintContact(CodCli, this);
-}
+void TForm_Principal::PrintContact(int CodCli) { reportModule(m_reports).PrintContact(CodCli, this); }
 
 void TForm_Principal::PrintCurrentOrder()
 {

@@ -16,14 +16,8 @@ void TForm_Principal::ShowOrderSearch()
     tk::ui::runModal(*new TForm_SearchWork(*this, m_geral, m_taskarions));
 }
 
-void TForm_Principal::UpdateSupply()
-{
-    tk::client::UpdateSupply(m_geral, m_taskarions);
-}
+void TForm_Principal::UpdateSupply() { tk::client::UpdateSupply(m_geral, m_taskarions); }
 
-void TForm_Principal::ShowSupplyUpdates()
-{
-    tk::client::ShowSupplyUpdates(*this, m_geral, m_taskarions);
-}
+void TForm_Principal::ShowSupplyUpdates() { tk::client::ShowSupplyUpdates(*this, m_geral, m_taskarions); }
 
 } // namespace tk::client

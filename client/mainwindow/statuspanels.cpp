@@ -74,19 +74,10 @@ void StatusPanels::fit(int panel)
     m_panels.at(panel)->setFixedWidth(m_panels.at(panel)->sizeHint().width());
 }
 
-QString StatusPanels::text(int panel) const
-{
-    return m_texts.at(panel)->text();
-}
+QString StatusPanels::text(int panel) const { return m_texts.at(panel)->text(); }
 
-int StatusPanels::width(int panel) const
-{
-    return m_panels.at(panel)->width();
-}
+int StatusPanels::width(int panel) const { return m_panels.at(panel)->width(); }
 
-void StatusPanels::showTime()
-{
-    setText(2, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-}
+void StatusPanels::showTime() { setText(2, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))); }
 
 } // namespace tk::client

@@ -28,37 +28,37 @@ DataGridColumn column(const char* field, const char* caption)
     return {GridColumn::plain(QString::fromLatin1(field), QString::fromLatin1(caption))};
 }
 
-DataGridColumn hidden(const char* field)
-{
-    return DataGridColumn::hidden(QString::fromLatin1(field));
-}
+DataGridColumn hidden(const char* field) { return DataGridColumn::hidden(QString::fromLatin1(field)); }
 
 const QList<DataGridColumn>& partColumns()
 {
-    static const QList<DataGridColumn> columns{
-        hidden("C_CodOrder"),          hidden("C_SeqItem"),        hidden("C_SeqSuplie"),
-        column("C_CodSuplie", "Part Code"), column("C_Desc", "Description"), column("C_qtde", "Quantity"),
-        column("C_preco", "Price"),    column("Clc_total", "Total")};
+    static const QList<DataGridColumn> columns{hidden("C_CodOrder"),
+                                               hidden("C_SeqItem"),
+                                               hidden("C_SeqSuplie"),
+                                               column("C_CodSuplie", "Part Code"),
+                                               column("C_Desc", "Description"),
+                                               column("C_qtde", "Quantity"),
+                                               column("C_preco", "Price"),
+                                               column("Clc_total", "Total")};
     return columns;
 }
 
 const QList<DataGridColumn>& serviceColumns()
 {
-    static const QList<DataGridColumn> columns{
-        hidden("C_CodOrder"),
-        hidden("C_SeqItem"),
-        hidden("C_SeqService"),
-        column("C_CodTaxaServico", "Rate Code"),
-        column("C_StartDate", "Start Date"),
-        column("C_StartTime", "Start Time"),
-        column("C_EndDate", "End Date"),
-        column("C_EndTime", "End Time"),
-        column("C_HorasCobradas", "Billable Hours"),
-        column("C_Horasnaocobradas", "No Charge Hours"),
-        hidden("C_CodTech"),
-        hidden("C_CodTaxaViagem"),
-        hidden("C_HorasViagem"),
-        hidden("C_Observacao")};
+    static const QList<DataGridColumn> columns{hidden("C_CodOrder"),
+                                               hidden("C_SeqItem"),
+                                               hidden("C_SeqService"),
+                                               column("C_CodTaxaServico", "Rate Code"),
+                                               column("C_StartDate", "Start Date"),
+                                               column("C_StartTime", "Start Time"),
+                                               column("C_EndDate", "End Date"),
+                                               column("C_EndTime", "End Time"),
+                                               column("C_HorasCobradas", "Billable Hours"),
+                                               column("C_Horasnaocobradas", "No Charge Hours"),
+                                               hidden("C_CodTech"),
+                                               hidden("C_CodTaxaViagem"),
+                                               hidden("C_HorasViagem"),
+                                               hidden("C_Observacao")};
     return columns;
 }
 
@@ -76,9 +76,10 @@ Tform_caditemorder::Tform_caditemorder(OrderFormHost& host, TDtm_geral& geral, T
     auto* details = new QWidget(tabs);
     auto* fields = new QFormLayout;
     const FieldDescription described[] = {
-        FieldDescription::lookUpList(QStringLiteral("C_Status"), QStringLiteral("Status:"),
-                                     {&taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome")},
-                                     QStringLiteral("cxDBLookupComboBox1")),
+        FieldDescription::lookUpList(
+            QStringLiteral("C_Status"), QStringLiteral("Status:"),
+            {&taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome")},
+            QStringLiteral("cxDBLookupComboBox1")),
         {QStringLiteral("C_Description"), QStringLiteral("Description:"), EditorKind::Line, 0,
          QStringLiteral("cxDBTextEdit1")},
         {QStringLiteral("C_Information"), QStringLiteral("Detailed Description:"), EditorKind::Memo, 0,
@@ -126,9 +127,9 @@ QWidget* Tform_caditemorder::buildLinesTab(QTabWidget* parent)
         bool savesItem;
     };
     const Command commands[] = {
-        {parts.add, "AddPartLine", true},           {parts.edit, "EditPartLine", true},
-        {parts.remove, "DeletePartLine", false},    {services.add, "AddServiceLine", true},
-        {services.edit, "EditServiceLine", true},   {services.remove, "DeleteServiceLine", false},
+        {parts.add, "AddPartLine", true},         {parts.edit, "EditPartLine", true},
+        {parts.remove, "DeletePartLine", false},  {services.add, "AddServiceLine", true},
+        {services.edit, "EditServiceLine", true}, {services.remove, "DeleteServiceLine", false},
     };
     for (const Command& c : commands) {
         connect(c.button, &QPushButton::clicked, this,

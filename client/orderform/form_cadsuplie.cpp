@@ -10,8 +10,8 @@
 #include "platform/ui/guard.h"
 
 #include <QFormLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -72,15 +72,15 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
 
     ClientDataSet& lines = taskarions.cds_suplies();
-    connect(&lines, &ClientDataSet::valueChanged, this, tk::ui::guarded(
-                                                            [this, &lines](int, int field) {
-                                                                if (field == lines.fieldIndex(kCode))
-                                                                    codeChanged();
-                                                                else if (field == lines.fieldIndex(kQuantity)
-                                                                         || field == lines.fieldIndex(kPrice))
-                                                                    UpdateTotalPrice();
-                                                            },
-                                                            "TForm_cadsuplie.EditValueChanged"));
+    connect(&lines, &ClientDataSet::valueChanged, this,
+            tk::ui::guarded(
+                [this, &lines](int, int field) {
+                    if (field == lines.fieldIndex(kCode))
+                        codeChanged();
+                    else if (field == lines.fieldIndex(kQuantity) || field == lines.fieldIndex(kPrice))
+                        UpdateTotalPrice();
+                },
+                "TForm_cadsuplie.EditValueChanged"));
 }
 
 void TForm_cadsuplie::prepare()

@@ -36,10 +36,9 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
 {
     auto codeBox = [&](const char* name, const char* caption, const char* objectName, const char* list,
                        std::function<QString(int)> nameOf) {
-        return FieldDescription::codeBoxOf(
-            QString::fromLatin1(name), QString::fromLatin1(caption),
-            {picker(QString::fromLatin1(list)), std::move(nameOf)},
-            QString::fromLatin1(objectName));
+        return FieldDescription::codeBoxOf(QString::fromLatin1(name), QString::fromLatin1(caption),
+                                           {picker(QString::fromLatin1(list)), std::move(nameOf)},
+                                           QString::fromLatin1(objectName));
     };
     struct Place
     {
@@ -54,10 +53,10 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
           "cxTextEdit1", false},
          {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), nullptr, true},
          {field("C_Horasnaocobradas", "No charge hours:", EditorKind::Line, "fcCalcEdit2"), nullptr, true}},
-        {{FieldDescription::lookUpList(QStringLiteral("C_CodTaxaViagem"), QStringLiteral("Travel Rate:"),
-                                       {&taskarions.cds_travelrate(), QStringLiteral("C_CodTravelRate"),
-                                        QStringLiteral("C_Description")},
-                                       QStringLiteral("cxDBLookupComboBox1")),
+        {{FieldDescription::lookUpList(
+              QStringLiteral("C_CodTaxaViagem"), QStringLiteral("Travel Rate:"),
+              {&taskarions.cds_travelrate(), QStringLiteral("C_CodTravelRate"), QStringLiteral("C_Description")},
+              QStringLiteral("cxDBLookupComboBox1")),
           nullptr, false},
          {field("C_HorasViagem", "Travel hours:", EditorKind::Line, "fcCalcEdit3"), nullptr, true}},
         {{field("C_StartDate", "Start Date:", EditorKind::Date, "wwDBDateTimePicker1"), nullptr, false},
@@ -97,10 +96,7 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
     layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
 }
 
-void Tform_CadWorkService::prepare()
-{
-    m_serviceCode->setFocus();
-}
+void Tform_CadWorkService::prepare() { m_serviceCode->setFocus(); }
 
 void Tform_CadWorkService::SaveServiceLine()
 {

@@ -13,7 +13,8 @@ class Tform_CadWorkService : public OrderDialog
 {
     Q_OBJECT
 public:
-    Tform_CadWorkService(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent = nullptr);
+    Tform_CadWorkService(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions,
+                         QWidget* parent = nullptr);
 
 protected:
     void Save() override { SaveServiceLine(); }

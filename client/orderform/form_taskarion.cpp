@@ -27,8 +27,7 @@ using tk::ui::FieldDescription;
 namespace {
 
 // A code box whose name box carries the form's own name for it.
-FieldDescription codeField(const char* field, const char* caption, const char* objectName,
-                           tk::ui::CodeBoxSource source)
+FieldDescription codeField(const char* field, const char* caption, const char* objectName, tk::ui::CodeBoxSource source)
 {
     return FieldDescription::codeBoxOf(QString::fromLatin1(field), QString::fromLatin1(caption), std::move(source),
                                        QString::fromLatin1(objectName));
@@ -65,19 +64,19 @@ QWidget* TForm_taskarion::buildOrderPage()
         fields->addRow(e.label, e.widget);
         return e;
     };
-    tk::ui::Editor client = add(codeField(
-        "C_CodCli", "Customer:", "cxDBButtonEdit1",
-        {picker(QStringLiteral("ShowClientList")),
-         [this](int code) { return m_geral.Selecionar_nome_cliente(code); }}));
+    tk::ui::Editor client = add(codeField("C_CodCli", "Customer:", "cxDBButtonEdit1",
+                                          {picker(QStringLiteral("ShowClientList")),
+                                           [this](int code) { return m_geral.Selecionar_nome_cliente(code); }}));
     renameNameBox(client, "cxTextEdit2");
     m_firstBox = qobject_cast<tk::ui::CodeBox*>(client.widget)->codeEdit();
-    add(FieldDescription::lookUpList(QStringLiteral("C_Categoria"), QStringLiteral("Category:"),
-                                     {&m_taskarions.cds_categoria(), QStringLiteral("C_codcatego"),
-                                      QStringLiteral("C_categoria")},
-                                     QStringLiteral("cxDBLookupComboBox1")));
-    add(FieldDescription::lookUpList(QStringLiteral("C_Status"), QStringLiteral("Status:"),
-                                     {&m_taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome")},
-                                     QStringLiteral("cxDBLookupComboBox2")));
+    add(FieldDescription::lookUpList(
+        QStringLiteral("C_Categoria"), QStringLiteral("Category:"),
+        {&m_taskarions.cds_categoria(), QStringLiteral("C_codcatego"), QStringLiteral("C_categoria")},
+        QStringLiteral("cxDBLookupComboBox1")));
+    add(FieldDescription::lookUpList(
+        QStringLiteral("C_Status"), QStringLiteral("Status:"),
+        {&m_taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome")},
+        QStringLiteral("cxDBLookupComboBox2")));
     add({QStringLiteral("C_ShortDescription"), QStringLiteral("Work order short description:"), EditorKind::Line, 0,
          QStringLiteral("cxDBTextEdit1")});
 
@@ -86,7 +85,8 @@ QWidget* TForm_taskarion::buildOrderPage()
     m_innerTabs->addTab(buildSchedulePage(), QStringLiteral("Priority and Schedule"));
     auto* itemsPage = new QWidget(m_innerTabs);
     RowGrid items(m_taskarions.cds_items(),
-                  {DataGridColumn::hidden(QStringLiteral("C_CodOrder")), DataGridColumn::hidden(QStringLiteral("C_SeqItem")),
+                  {DataGridColumn::hidden(QStringLiteral("C_CodOrder")),
+                   DataGridColumn::hidden(QStringLiteral("C_SeqItem")),
                    {GridColumn::plain(QStringLiteral("C_Description"), QStringLiteral("Description"))},
                    {GridColumn::lookUp(QStringLiteral("C_Status"), QStringLiteral("Status"), &m_taskarions.cds_status(),
                                        QStringLiteral("C_codstatus"), QStringLiteral("C_nome"))},
@@ -95,12 +95,14 @@ QWidget* TForm_taskarion::buildOrderPage()
                    DataGridColumn::hidden(QStringLiteral("C_NewSeqService"))},
                   {"cxGrid1", "CustomItem1", "TeButton1", "TeButton2", "TeButton3"}, host(), itemsPage);
     m_innerTabs->addTab(itemsPage, QStringLiteral("Taskarion Items"));
-    connect(items.add, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_taskarion::AddItemToOrder,
-                                                                    "TForm_taskarion.TeButton1Click"));
-    connect(items.edit, &QPushButton::clicked, this,
-            tk::ui::guarded([this] { host().RunCommand(QStringLiteral("EditItem")); }, "TForm_taskarion.TeButton2Click"));
-    connect(items.remove, &QPushButton::clicked, this,
-            tk::ui::guarded([this] { host().RunCommand(QStringLiteral("DeleteItem")); }, "TForm_taskarion.TeButton3Click"));
+    connect(items.add, &QPushButton::clicked, this,
+            tk::ui::guarded(this, &TForm_taskarion::AddItemToOrder, "TForm_taskarion.TeButton1Click"));
+    connect(
+        items.edit, &QPushButton::clicked, this,
+        tk::ui::guarded([this] { host().RunCommand(QStringLiteral("EditItem")); }, "TForm_taskarion.TeButton2Click"));
+    connect(
+        items.remove, &QPushButton::clicked, this,
+        tk::ui::guarded([this] { host().RunCommand(QStringLiteral("DeleteItem")); }, "TForm_taskarion.TeButton3Click"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(fields);
@@ -113,16 +115,18 @@ QWidget* TForm_taskarion::buildSchedulePage()
     auto* page = new QWidget(this);
     auto* fields = new QFormLayout;
     const tk::ui::Editor priority =
-        bind(FieldDescription::fixedList(QStringLiteral("C_prioridade"), QStringLiteral("Priority:"),
-                                         {{1, QStringLiteral("Medium")}, {2, QStringLiteral("High")}, {0, QStringLiteral("Low")}},
-                                         QStringLiteral("cxDBImageComboBox1")),
+        bind(FieldDescription::fixedList(
+                 QStringLiteral("C_prioridade"), QStringLiteral("Priority:"),
+                 {{1, QStringLiteral("Medium")}, {2, QStringLiteral("High")}, {0, QStringLiteral("Low")}},
+                 QStringLiteral("cxDBImageComboBox1")),
              page);
     fields->addRow(priority.label, priority.widget);
 
     auto* schedule = new QGroupBox(QStringLiteral("Schedule"), page);
     auto* scheduleFields = new QFormLayout(schedule);
     const FieldDescription described[] = {
-        {QStringLiteral("C_Agendado"), QStringLiteral("Scheduled"), EditorKind::Check, 0, QStringLiteral("TeDBCheckBox1")},
+        {QStringLiteral("C_Agendado"), QStringLiteral("Scheduled"), EditorKind::Check, 0,
+         QStringLiteral("TeDBCheckBox1")},
         {QStringLiteral("C_StartDateTime"), QStringLiteral("Start date and Time:"), EditorKind::DateTime, 0,
          QStringLiteral("wwDBDateTimePicker1")},
         {QStringLiteral("C_EndDateTime"), QStringLiteral("End date and time:"), EditorKind::DateTime, 0,
@@ -158,10 +162,7 @@ void TForm_taskarion::LoadOrderView()
     m_firstBox->setFocus();
 }
 
-void TForm_taskarion::SaveOrder()
-{
-    OrderDialog::Save();
-}
+void TForm_taskarion::SaveOrder() { OrderDialog::Save(); }
 
 void TForm_taskarion::AddItemToOrder()
 {

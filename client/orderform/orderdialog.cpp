@@ -14,8 +14,8 @@ namespace tk::client {
 
 using tk::dataset::ClientDataSet;
 
-OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName,
-                         const QString& caption, QWidget* parent)
+OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName, const QString& caption,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_dataSet(dataSet)
     , m_host(host)
@@ -33,15 +33,9 @@ void OrderDialog::Save()
     PostAndApply();
 }
 
-void OrderDialog::PostAndApply()
-{
-    tk::ui::postAndApply(m_dataSet);
-}
+void OrderDialog::PostAndApply() { tk::ui::postAndApply(m_dataSet); }
 
-void OrderDialog::CancelEdit()
-{
-    tk::ui::cancelPending(m_dataSet);
-}
+void OrderDialog::CancelEdit() { tk::ui::cancelPending(m_dataSet); }
 
 std::function<tk::ui::CodeBoxSource::Pick()> OrderDialog::picker(const QString& list) const
 {
@@ -66,12 +60,13 @@ QBoxLayout* OrderDialog::okCancelButtons(const char* okName, const char* cancelN
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QString::fromLatin1(cancelName));
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, tk::ui::guardedAt(
-                                                 [this] {
-                                                     Save();
-                                                     accept();
-                                                 },
-                                                 objectName() + ".Ok"));
+    connect(ok, &QPushButton::clicked, this,
+            tk::ui::guardedAt(
+                [this] {
+                    Save();
+                    accept();
+                },
+                objectName() + ".Ok"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -41,7 +41,7 @@ protected:
     // Ok and Cancel at the bottom right, named as the form names them.
     QBoxLayout* okCancelButtons(const char* okName, const char* cancelName);
     // Runs once, when the form is first shown.
-    virtual void prepare() {}
+    virtual void prepare() { }
 
     void showEvent(QShowEvent* event) override;
 

@@ -1,8 +1,8 @@
 #include "client/orderform/orderforms.h"
 
+#include "client/orderform/form_caditemorder.h"
 #include "client/orderform/form_cadsuplie.h"
 #include "client/orderform/form_cadworkservice.h"
-#include "client/orderform/form_caditemorder.h"
 #include "client/orderform/form_taskarion.h"
 
 namespace tk::client {

@@ -25,8 +25,8 @@ QPushButton* button(const char* name, const QString& caption, const QString& hin
 
 } // namespace
 
-RowGrid::RowGrid(tk::dataset::ClientDataSet& dataSet, const QList<tk::ui::DataGridColumn>& columns,
-                 const Names& names, OrderFormHost& host, QWidget* page)
+RowGrid::RowGrid(tk::dataset::ClientDataSet& dataSet, const QList<tk::ui::DataGridColumn>& columns, const Names& names,
+                 OrderFormHost& host, QWidget* page)
     : grid(new tk::ui::DataGrid(page))
     , add(button(names.add, QStringLiteral("&Add"), names.addHint, page))
     , edit(button(names.edit, QStringLiteral("&Edit"), names.editHint, page))

@@ -80,7 +80,7 @@ void Tdtm_relats::cds_r_taskarionsCalcFields(ClientDataSet& ds)
 void Tdtm_relats::cds_r_workservicesCalcFields(ClientDataSet& ds)
 {
     double hours = ds.value(QStringLiteral("C_HorasCobradas")).toDouble()
-                 - ds.value(QStringLiteral("C_Horasnaocobradas")).toDouble();
+        - ds.value(QStringLiteral("C_Horasnaocobradas")).toDouble();
     if (!(hours >= 0))
         hours = 0;
     const double price = ds.value(QStringLiteral("C_ValorCobrado")).toDouble();
@@ -96,7 +96,7 @@ void Tdtm_relats::cds_r_supliesCalcFields(ClientDataSet& ds)
 }
 
 tk::report::PreparedReport Tdtm_relats::prepare(const tk::report::ReportDefinition& definition,
-                                                 const QString& dataSetName, ClientDataSet& dataSet)
+                                                const QString& dataSetName, ClientDataSet& dataSet)
 {
     // Fetched anew for every report, so that a company activated meanwhile heads the next one.
     m_corpAtiva.close();

@@ -45,8 +45,8 @@ tk::report::PreparedReport Tdtm_reports::PrepareClientReport()
     // Fetched anew for every report, so that a company activated meanwhile heads the next one.
     ClientDataSet& company = m_relats.cds_r_corp_ativa();
     company.close();
-    tk::report::ReportEngine engine(definition, {{QStringLiteral("DBP_clientes"), &m_clientes},
-                                                 {QStringLiteral("frxDBD_r_corp_ativa"), &company}});
+    tk::report::ReportEngine engine(
+        definition, {{QStringLiteral("DBP_clientes"), &m_clientes}, {QStringLiteral("frxDBD_r_corp_ativa"), &company}});
     return engine.prepare();
 }
 

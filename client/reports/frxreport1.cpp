@@ -129,8 +129,7 @@ Band header(const QString& name, double height, const QString& caption)
 Band item()
 {
     return band(QStringLiteral("DetailData1"), 36,
-                {label(QStringLiteral("Item Nº:"), {0, 1, 20, 5}),
-                 value(QStringLiteral("[Line]"), {20, 1, 20, 5}),
+                {label(QStringLiteral("Item Nº:"), {0, 1, 20, 5}), value(QStringLiteral("[Line]"), {20, 1, 20, 5}),
                  label(QStringLiteral("Description:"), {0, 8, 40, 5}),
                  growing(QStringLiteral("[c_description]"), {0, 14, 190, 6}),
                  label(QStringLiteral("Detail:"), {0, 22, 40, 5}),
@@ -169,14 +168,10 @@ Band service()
 Band part()
 {
     return band(QStringLiteral("SubdetailData2"), 35,
-                {box({0, 0, 190, 34}),
-                 label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
-                 value(QStringLiteral("[C_Desc]"), {2, 7, 186, 5}),
-                 label(QStringLiteral("Amount:"), {2, 14, 25, 5}),
-                 value(QStringLiteral("[C_qtde]"), {27, 14, 30, 5}),
-                 label(QStringLiteral("Price:"), {70, 14, 20, 5}),
-                 value(QStringLiteral("[C_preco]"), {90, 14, 40, 5}, kMoney),
-                 rule(2, 22, 186, RuleStyle::Double),
+                {box({0, 0, 190, 34}), label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
+                 value(QStringLiteral("[C_Desc]"), {2, 7, 186, 5}), label(QStringLiteral("Amount:"), {2, 14, 25, 5}),
+                 value(QStringLiteral("[C_qtde]"), {27, 14, 30, 5}), label(QStringLiteral("Price:"), {70, 14, 20, 5}),
+                 value(QStringLiteral("[C_preco]"), {90, 14, 40, 5}, kMoney), rule(2, 22, 186, RuleStyle::Double),
                  label(QStringLiteral("Total:"), {2, 25, 25, 5}),
                  value(QStringLiteral("[clc_total]"), {27, 25, 40, 5}, kMoney)});
 }
@@ -186,8 +181,7 @@ Band itemFooter()
     ReportObject caption = label(QStringLiteral("Item Summary:"), {2, 1, 60, 6});
     caption.font.underline = true;
     return band(QStringLiteral("ItemFooter"), 29,
-                {box({0, 0, 190, 27}, kInfoTip), caption,
-                 label(QStringLiteral("Total Services:"), {2, 9, 45, 5}),
+                {box({0, 0, 190, 27}, kInfoTip), caption, label(QStringLiteral("Total Services:"), {2, 9, 45, 5}),
                  value(QStringLiteral("[Sum:ItemServices]"), {47, 9, 40, 5}, kMoney),
                  label(QStringLiteral("Total Parts/Suplies:"), {2, 16, 45, 5}),
                  value(QStringLiteral("[Sum:ItemParts]"), {47, 16, 40, 5}, kMoney)});
@@ -200,8 +194,7 @@ Band orderFooter()
                  label(QStringLiteral("Services:"), {100, 10, 40, 5}),
                  value(QStringLiteral("[Sum:OrderServices]"), {140, 10, 50, 5}, kMoney),
                  label(QStringLiteral("Part/Suplie:"), {100, 16, 40, 5}),
-                 value(QStringLiteral("[Sum:OrderParts]"), {140, 16, 50, 5}, kMoney),
-                 rule(100, 23, 90),
+                 value(QStringLiteral("[Sum:OrderParts]"), {140, 16, 50, 5}, kMoney), rule(100, 23, 90),
                  label(QStringLiteral("Total:"), {100, 25, 40, 5}),
                  value(QStringLiteral("[Sum:OrderServices + Sum:OrderParts]"), {140, 25, 50, 5}, kMoney)});
 }
@@ -240,9 +233,11 @@ ReportDefinition frxReport1()
     def.data = {orders};
 
     const QString services_ = QStringLiteral("qry_r_workservices"), parts_ = QStringLiteral("qry_r_suplies");
-    def.sums = {{QStringLiteral("ItemServices"), services_, QStringLiteral("clc_totalpagarservico"), QStringLiteral("ItemFooter")},
+    def.sums = {{QStringLiteral("ItemServices"), services_, QStringLiteral("clc_totalpagarservico"),
+                 QStringLiteral("ItemFooter")},
                 {QStringLiteral("ItemParts"), parts_, QStringLiteral("clc_total"), QStringLiteral("ItemFooter")},
-                {QStringLiteral("OrderServices"), services_, QStringLiteral("clc_totalpagarservico"), QStringLiteral("OrderFooter")},
+                {QStringLiteral("OrderServices"), services_, QStringLiteral("clc_totalpagarservico"),
+                 QStringLiteral("OrderFooter")},
                 {QStringLiteral("OrderParts"), parts_, QStringLiteral("clc_total"), QStringLiteral("OrderFooter")}};
     return def;
 }

@@ -1,7 +1,7 @@
 #include "client/reports/periodeditors.h"
 
-#include "platform/values/valuetext.h"
 #include "platform/ui/guard.h"
+#include "platform/values/valuetext.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -46,7 +46,8 @@ PeriodEditors::PeriodEditors(QWidget* page, const QString& startDateCaption, con
 
 void PeriodEditors::addTo(QGridLayout& grid, int row) const
 {
-    const QString captions[] = {m_startCaption, QStringLiteral("Start Time:"), m_endCaption, QStringLiteral("End Time:")};
+    const QString captions[] = {m_startCaption, QStringLiteral("Start Time:"), m_endCaption,
+                                QStringLiteral("End Time:")};
     QWidget* const edits[] = {m_startDate, m_startTime, m_endDate, m_endTime};
     for (int i = 0; i < 4; ++i) {
         auto* caption = new QLabel(captions[i], m_page);

@@ -30,11 +30,10 @@ ReportObject rule(double top, double width, RuleStyle style = RuleStyle::Single)
 
 // The client's details, one caption and its field a line, in the order printed.
 constexpr std::pair<const char*, const char*> kDetails[] = {
-    {"Client Code:", "C_CodCli"}, {"Name:", "C_Nome"},        {"First Name:", "C_FirstName"},
-    {"Last Name:", "C_LastName"}, {"Street:", "C_Street"},    {"State:", "C_estado"},
-    {"Zip Code:", "C_zipcode"},   {"Phone:", "c_phone1"},     {"Extension:", "C_extension"},
-    {"Fax:", "c_fax"},            {"Phone 2:", "c_phone2"},   {"Phone 3:", "c_phone3"},
-    {"Country:", "lkp_pais"},     {"Email:", "c_email"},      {"City:", "C_Cidade"}};
+    {"Client Code:", "C_CodCli"},  {"Name:", "C_Nome"},    {"First Name:", "C_FirstName"}, {"Last Name:", "C_LastName"},
+    {"Street:", "C_Street"},       {"State:", "C_estado"}, {"Zip Code:", "C_zipcode"},     {"Phone:", "c_phone1"},
+    {"Extension:", "C_extension"}, {"Fax:", "c_fax"},      {"Phone 2:", "c_phone2"},       {"Phone 3:", "c_phone3"},
+    {"Country:", "lkp_pais"},      {"Email:", "c_email"},  {"City:", "C_Cidade"}};
 
 Band clientDetails(double width)
 {

@@ -51,20 +51,22 @@ ReportDefinition ppR_r_histpart()
     movements.groupField = QStringLiteral("c_codpart");
     movements.keepGroupTogether = true;
     movements.outlineText = QStringLiteral("[c_description]");
-    movements.groupHeader = Band{QStringLiteral("ppGroupHeaderBand1"), 17,
+    movements.groupHeader = Band{QStringLiteral("ppGroupHeaderBand1"),
+                                 17,
                                  {text(QStringLiteral("[c_description]"), {0, 2, width, 6}, true),
                                   text(QStringLiteral("Code Part:"), {0, 11, 30, 5}, true),
                                   text(QStringLiteral("Date:"), {35, 11, 50, 5}, true),
                                   text(QStringLiteral("Quantity:"), {90, 11, 30, 5}, true),
                                   text(QStringLiteral("Balance before:"), {125, 11, 35, 5}, true, right),
                                   text(QStringLiteral("Balance After:"), {165, 11, 35, 5}, true, right)}};
-    movements.row = Band{QStringLiteral("ppDetailBand1"), 4,
-                         {text(QStringLiteral("[c_codpart]"), {0, 0, 30, 4}),
-                          text(QStringLiteral("[c_data]"), {35, 0, 50, 4}),
-                          text(QStringLiteral("[c_quantidade]"), {90, 0, 30, 4}),
-                          text(QStringLiteral("[c_saldoantes]"), {125, 0, 35, 4}, false, right),
-                          text(QStringLiteral("[c_saldoapos]"), {165, 0, 35, 4}, false, right),
-                          text(QStringLiteral("[c_tipomov]"), {width - 15, 0, 15, 4}, false, right)}};
+    movements.row =
+        Band{QStringLiteral("ppDetailBand1"),
+             4,
+             {text(QStringLiteral("[c_codpart]"), {0, 0, 30, 4}), text(QStringLiteral("[c_data]"), {35, 0, 50, 4}),
+              text(QStringLiteral("[c_quantidade]"), {90, 0, 30, 4}),
+              text(QStringLiteral("[c_saldoantes]"), {125, 0, 35, 4}, false, right),
+              text(QStringLiteral("[c_saldoapos]"), {165, 0, 35, 4}, false, right),
+              text(QStringLiteral("[c_tipomov]"), {width - 15, 0, 15, 4}, false, right)}};
     def.data = {movements};
 
     ReportObject pages = text(QStringLiteral("Page [Page] of [TotalPages]"), {width - 60, 4, 60, 5}, false, right);

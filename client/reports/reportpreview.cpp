@@ -11,8 +11,8 @@ const std::vector<ExportFormat>& orderReportExports()
 {
     static const std::vector<ExportFormat> formats{
         ExportFormat::MatrixText, ExportFormat::Html, ExportFormat::Xlsx, ExportFormat::SpreadsheetXml,
-        ExportFormat::Rtf, ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tiff, ExportFormat::Gif,
-        ExportFormat::Pdf, ExportFormat::Text, ExportFormat::Csv};
+        ExportFormat::Rtf,        ExportFormat::Bmp,  ExportFormat::Jpeg, ExportFormat::Tiff,
+        ExportFormat::Gif,        ExportFormat::Pdf,  ExportFormat::Text, ExportFormat::Csv};
     return formats;
 }
 
@@ -20,8 +20,8 @@ const std::vector<ExportFormat>& clientReportDevices()
 {
     static const std::vector<ExportFormat> formats{
         ExportFormat::HtmlPages, ExportFormat::XhtmlPages, ExportFormat::Rtf, ExportFormat::Lotus,
-        ExportFormat::Quattro, ExportFormat::Xlsx, ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tiff,
-        ExportFormat::Gif, ExportFormat::Pdf, ExportFormat::MatrixText};
+        ExportFormat::Quattro,   ExportFormat::Xlsx,       ExportFormat::Bmp, ExportFormat::Jpeg,
+        ExportFormat::Tiff,      ExportFormat::Gif,        ExportFormat::Pdf, ExportFormat::MatrixText};
     return formats;
 }
 

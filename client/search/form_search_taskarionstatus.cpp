@@ -21,20 +21,20 @@ namespace {
 
 SupplyGridForm::Layout eventsLayout(TDtm_Taskarions& taskarions)
 {
-    return {QStringLiteral("Form_search_taskarionstatus"),
-            QStringLiteral("Supply Management by Taskarion"),
-            QStringLiteral("Management"),
-            QStringLiteral("Maintenance"),
-            {DataGridColumn::hidden(QStringLiteral("C_CodOrder")),
-             flagColumn(QStringLiteral("C_Aberta"), QStringLiteral("Status"),
-                        QStringLiteral("Don't has been changed supply"),
-                        QStringLiteral("Already it was deducted of the supply")),
-             DataGridColumn(GridColumn::plain(QStringLiteral("C_DataReg"), QStringLiteral("Register Date"))),
-             DataGridColumn(GridColumn::lookUp(QStringLiteral("C_CodUsu"), QStringLiteral("User"),
-                                               &taskarions.cds_users(), QStringLiteral("C_CodUsu"),
-                                               QStringLiteral("C_Nome"))),
-             DataGridColumn::hidden(QStringLiteral("C_SeqReg")), DataGridColumn::hidden(QStringLiteral("C_SeqItemRefund"))},
-            2};
+    return {
+        QStringLiteral("Form_search_taskarionstatus"),
+        QStringLiteral("Supply Management by Taskarion"),
+        QStringLiteral("Management"),
+        QStringLiteral("Maintenance"),
+        {DataGridColumn::hidden(QStringLiteral("C_CodOrder")),
+         flagColumn(QStringLiteral("C_Aberta"), QStringLiteral("Status"),
+                    QStringLiteral("Don't has been changed supply"),
+                    QStringLiteral("Already it was deducted of the supply")),
+         DataGridColumn(GridColumn::plain(QStringLiteral("C_DataReg"), QStringLiteral("Register Date"))),
+         DataGridColumn(GridColumn::lookUp(QStringLiteral("C_CodUsu"), QStringLiteral("User"), &taskarions.cds_users(),
+                                           QStringLiteral("C_CodUsu"), QStringLiteral("C_Nome"))),
+         DataGridColumn::hidden(QStringLiteral("C_SeqReg")), DataGridColumn::hidden(QStringLiteral("C_SeqItemRefund"))},
+        2};
 }
 
 } // namespace

@@ -78,10 +78,13 @@ TForm_SearchWork::TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, T
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("TeButton2"));
     cancel->setAutoDefault(false);
-    connect(search, &QPushButton::clicked, this, guarded([this] {
-                RunSearch();
-                accept();
-            }, "TForm_SearchWork.TeButton1Click"));
+    connect(search, &QPushButton::clicked, this,
+            guarded(
+                [this] {
+                    RunSearch();
+                    accept();
+                },
+                "TForm_SearchWork.TeButton1Click"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -180,7 +183,8 @@ QComboBox* TForm_SearchWork::statusCombo(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    tk::dataset::LookupCache statuses(&m_taskarions.cds_status(), QStringLiteral("C_codstatus"), QStringLiteral("C_nome"));
+    tk::dataset::LookupCache statuses(&m_taskarions.cds_status(), QStringLiteral("C_codstatus"),
+                                      QStringLiteral("C_nome"));
     for (const auto& [code, text] : statuses.entries())
         combo->addItem(text.toString(), code);
     combo->setCurrentIndex(-1);

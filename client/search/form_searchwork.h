@@ -56,7 +56,7 @@ private:
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
     QTabWidget* m_tabs;
-    std::unique_ptr<PeriodEditors> m_registered;   // tab 0
+    std::unique_ptr<PeriodEditors> m_registered; // tab 0
     std::unique_ptr<PeriodEditors> m_statusPeriod; // tab 1
     QComboBox* m_statusAndDate;
     QComboBox* m_status;

@@ -22,11 +22,13 @@ namespace tk::client {
 using tk::dataset::GridColumn;
 using tk::ui::DataGridColumn;
 
-DataGridColumn flagColumn(const QString& field, const QString& caption, const QString& whenTrue, const QString& whenFalse)
+DataGridColumn flagColumn(const QString& field, const QString& caption, const QString& whenTrue,
+                          const QString& whenFalse)
 {
     QStyle* style = QApplication::style();
     return DataGridColumn(GridColumn::pictureText(
-        field, caption, {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_DialogNoButton)},
+        field, caption,
+        {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_DialogNoButton)},
         {{true, 0, whenTrue}, {false, 1, whenFalse}}));
 }
 
@@ -97,10 +99,12 @@ void SupplyGridForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     tk::ui::centreOver(*this, m_window);
-    tk::ui::runGuarded([this] {
-        if (!m_taskarions.cds_users().isActive())
-            m_taskarions.cds_users().open();
-    }, m_place + QStringLiteral(".FormShow"));
+    tk::ui::runGuarded(
+        [this] {
+            if (!m_taskarions.cds_users().isActive())
+                m_taskarions.cds_users().open();
+        },
+        m_place + QStringLiteral(".FormShow"));
     m_grid->setFocus();
 }
 

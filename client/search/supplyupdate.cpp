@@ -35,7 +35,7 @@ void UpdateSupply(TDtm_geral& geral, TDtm_Taskarions& taskarions)
         && geral.TeMessage(QStringLiteral("This Taskarion has been changed the balance on past!\r"
                                           "Do you wannt update it again ?"),
                            MessageType::Warning, MessageButtons::YesNo)
-               != MessageResult::Yes)
+            != MessageResult::Yes)
         return;
     geral.Registra_Status_Taskarion(order, false, geral.CurrentUserCode());
     geral.TeMessage(QStringLiteral("The balance has been updated!"), MessageType::Information);

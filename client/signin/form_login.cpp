@@ -56,7 +56,8 @@ TForm_login::TForm_login(TDtm_geral& geral, SignInHost& host, QWidget* parent)
     layout->addWidget(m_ok, 4, 1);
     layout->addWidget(cancel, 4, 2);
 
-    connect(m_ok, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_login::CheckLogin, "TForm_login.TeButton1Click"));
+    connect(m_ok, &QPushButton::clicked, this,
+            tk::ui::guarded(this, &TForm_login::CheckLogin, "TForm_login.TeButton1Click"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     setUpSignInDialog(*this, QSize(194, 130), false, *m_ok);
 }
@@ -67,10 +68,7 @@ void TForm_login::showEvent(QShowEvent* event)
     FocusUserName();
 }
 
-void TForm_login::FocusUserName()
-{
-    m_user->setFocus();
-}
+void TForm_login::FocusUserName() { m_user->setFocus(); }
 
 void TForm_login::CheckLogin()
 {
@@ -99,8 +97,8 @@ void TForm_login::CheckLogin()
 void TForm_login::RefuseComputer(const QString& computer)
 {
     const QChar cr(13);
-    m_geral.TeMessage(QStringLiteral("This computer, ") + computer + QStringLiteral(", does not have permission to") + cr
-                          + QStringLiteral("access the server. See the manual on \"Permissions ") + cr
+    m_geral.TeMessage(QStringLiteral("This computer, ") + computer + QStringLiteral(", does not have permission to")
+                          + cr + QStringLiteral("access the server. See the manual on \"Permissions ") + cr
                           + QStringLiteral("Topic\" or contacts the support at ") + kSupportAddress + u'.',
                       tk::ui::MessageType::Information);
     if (m_geral.TeMessage(QStringLiteral("Do you want see the Help now?"), tk::ui::MessageType::Information,

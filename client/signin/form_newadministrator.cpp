@@ -68,10 +68,13 @@ TForm_NewAdministrator::TForm_NewAdministrator(TDtm_geral& geral, QWidget* paren
     layout->addLayout(buttons);
 
     // A silent abort inside SaveAdministrator leaves the dialog open.
-    connect(ok, &QPushButton::clicked, this, tk::ui::guarded([this] {
-                SaveAdministrator();
-                accept();
-            }, "TForm_NewAdministrator.TeButton1Click"));
+    connect(ok, &QPushButton::clicked, this,
+            tk::ui::guarded(
+                [this] {
+                    SaveAdministrator();
+                    accept();
+                },
+                "TForm_NewAdministrator.TeButton1Click"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     setUpSignInDialog(*this, QSize(238, 199), true, *ok);
 }
@@ -82,10 +85,7 @@ void TForm_NewAdministrator::showEvent(QShowEvent* event)
     FocusAdministratorName();
 }
 
-void TForm_NewAdministrator::FocusAdministratorName()
-{
-    m_name->setFocus();
-}
+void TForm_NewAdministrator::FocusAdministratorName() { m_name->setFocus(); }
 
 void TForm_NewAdministrator::SaveAdministrator()
 {

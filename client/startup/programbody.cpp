@@ -41,7 +41,8 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_clientes = std::make_unique<Tdtm_Clientes>(*program->m_geral);
         program->m_relats = std::make_unique<Tdtm_relats>(*program->m_geral);
         program->m_reports = std::make_unique<Tdtm_reports>(*program->m_geral, *program->m_relats);
-        program->m_principal = std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
+        program->m_principal =
+            std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
         program->m_principal->setReportModule(*program->m_relats);
         program->m_principal->setClientReportModule(*program->m_reports);
     }

@@ -8,8 +8,8 @@
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QDir>
-#include <QMutex>
 #include <QFile>
+#include <QMutex>
 #include <QTcpServer>
 
 // The automation methods the server's objects were asked to run, in order (provider calls left out).
@@ -73,7 +73,9 @@ protected:
         };
         auto classes = WireServerFixture::servedClasses();
         for (auto& c : classes) {
-            c.factory = [inner = c.factory, this] { return std::make_unique<Recording>(inner(), serverCalls, providerCalls); };
+            c.factory = [inner = c.factory, this] {
+                return std::make_unique<Recording>(inner(), serverCalls, providerCalls);
+            };
         }
         return classes;
     }

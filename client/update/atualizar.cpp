@@ -25,10 +25,7 @@ void TAtualizar::Stop()
     m_wake.notify_all();
 }
 
-void TAtualizar::run()
-{
-    CheckForUpdate(m_setup, *this);
-}
+void TAtualizar::run() { CheckForUpdate(m_setup, *this); }
 
 bool TAtualizar::stopRequested() const
 {

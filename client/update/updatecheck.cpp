@@ -48,10 +48,7 @@ QString UpdateFolder()
         .filePath(QStringLiteral("update"));
 }
 
-QString OwnFileVersion()
-{
-    return tk::shell::programVersion();
-}
+QString OwnFileVersion() { return tk::shell::programVersion(); }
 
 QUrl documentUrl(const QUrl& endpoint, const QString& name)
 {

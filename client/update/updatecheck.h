@@ -16,8 +16,8 @@ struct DownloadLimits
 // Where the update check looks and what it allows itself.
 struct UpdateCheckSetup
 {
-    QUrl endpoint;      // the folder that holds "siteconfig.ini" and "====arquivo.exe"
-    QString folder;     // where both are saved
+    QUrl endpoint; // the folder that holds "siteconfig.ini" and "====arquivo.exe"
+    QString folder; // where both are saved
     QString ownVersion; // the version the program runs as
     DownloadLimits settingsLimits{std::chrono::seconds(30), 64 * 1024};
     DownloadLimits programLimits{std::chrono::minutes(10), qint64(256) * 1024 * 1024};

@@ -10,8 +10,7 @@ QString entryNameProblem(const QString& name)
         return QStringLiteral("the name is empty");
     if (name.endsWith(u'/') || name.endsWith(u'\\'))
         return QStringLiteral("it is a folder");
-    if (name.startsWith(u'/') || name.startsWith(u'\\')
-        || (name.size() >= 2 && name[1] == u':' && name[0].isLetter()))
+    if (name.startsWith(u'/') || name.startsWith(u'\\') || (name.size() >= 2 && name[1] == u':' && name[0].isLetter()))
         return QStringLiteral("the name is absolute");
     static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
     const QStringList parts = name.split(separator);

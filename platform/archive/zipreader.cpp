@@ -37,8 +37,8 @@ ZipReader::ZipReader(const QString& archivePath)
     int error = 0;
     m_zip.reset(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!m_zip) {
-        throw ArchiveError(QStringLiteral("'%1' is not a zip archive or is damaged: %2")
-                               .arg(archivePath, zipErrorText(error)));
+        throw ArchiveError(
+            QStringLiteral("'%1' is not a zip archive or is damaged: %2").arg(archivePath, zipErrorText(error)));
     }
 }
 
@@ -59,8 +59,7 @@ QString ZipReader::nameAt(zip_uint64_t index) const
 {
     const char* name = zip_get_name(m_zip.get(), index, ZIP_FL_ENC_GUESS);
     if (!name) {
-        throw ArchiveError(QStringLiteral("Archive '%1' is damaged: %2")
-                               .arg(m_path, zipErrorText(m_zip.get())));
+        throw ArchiveError(QStringLiteral("Archive '%1' is damaged: %2").arg(m_path, zipErrorText(m_zip.get())));
     }
     return QString::fromUtf8(name);
 }
@@ -72,8 +71,7 @@ QList<ZipEntry> ZipReader::entries() const
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(m_zip.get(), i, ZIP_FL_ENC_GUESS, &stat) != 0) {
-            throw ArchiveError(QStringLiteral("Archive '%1' is damaged: %2")
-                                   .arg(m_path, zipErrorText(m_zip.get())));
+            throw ArchiveError(QStringLiteral("Archive '%1' is damaged: %2").arg(m_path, zipErrorText(m_zip.get())));
         }
         ZipEntry entry;
         entry.name = nameAt(i);
@@ -137,13 +135,11 @@ QStringList ZipReader::extractAll(const QString& folder) const
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(names.size()); ++i) {
         const QString& name = names[static_cast<qsizetype>(i)];
         const auto damaged = [&](const QString& why) {
-            return ArchiveError(QStringLiteral("Could not read '%1' from archive '%2': %3")
-                                    .arg(name, m_path, why));
+            return ArchiveError(QStringLiteral("Could not read '%1' from archive '%2': %3").arg(name, m_path, why));
         };
         auto out = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.tk-extract-XXXXXX"));
         if (!out->open()) {
-            throw ArchiveError(QStringLiteral("Could not write into folder '%1': %2")
-                                   .arg(folder, out->errorString()));
+            throw ArchiveError(QStringLiteral("Could not write into folder '%1': %2").arg(folder, out->errorString()));
         }
         // Asking for the name gives the file one at once (it may have been opened unnamed).
         QString tempPath = out->fileName();
@@ -157,15 +153,15 @@ QStringList ZipReader::extractAll(const QString& folder) const
             if (n == 0)
                 break;
             if (out->write(buffer.constData(), n) != n) {
-                throw ArchiveError(QStringLiteral("Could not write '%1' into folder '%2': %3")
-                                       .arg(name, folder, out->errorString()));
+                throw ArchiveError(
+                    QStringLiteral("Could not write '%1' into folder '%2': %3").arg(name, folder, out->errorString()));
             }
         }
         if (const int error = zip_fclose(in.release()); error != 0)
             throw damaged(zipErrorText(error));
         if (!out->flush() || ::fsync(out->handle()) != 0) {
-            throw ArchiveError(QStringLiteral("Could not write '%1' into folder '%2': %3")
-                                   .arg(name, folder, out->errorString()));
+            throw ArchiveError(
+                QStringLiteral("Could not write '%1' into folder '%2': %3").arg(name, folder, out->errorString()));
         }
         out->close();
         unpacked.push_back({std::move(out), std::move(tempPath)});
@@ -174,10 +170,9 @@ QStringList ZipReader::extractAll(const QString& folder) const
     // Everything was read whole: only now do the entries replace what the folder holds.
     for (size_t i = 0; i < unpacked.size(); ++i) {
         const QString target = dir.filePath(names[static_cast<qsizetype>(i)]);
-        if (std::rename(QFile::encodeName(unpacked[i].path).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
-            throw ArchiveError(QStringLiteral("Could not replace '%1': %2")
-                                   .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        if (std::rename(QFile::encodeName(unpacked[i].path).constData(), QFile::encodeName(target).constData()) != 0) {
+            throw ArchiveError(
+                QStringLiteral("Could not replace '%1': %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
         }
         unpacked[i].file->setAutoRemove(false);
     }

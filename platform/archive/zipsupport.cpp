@@ -29,24 +29,12 @@ QString zipErrorText(int code)
     return text;
 }
 
-QString zipErrorText(zip_t* zip)
-{
-    return QString::fromLocal8Bit(zip_strerror(zip));
-}
+QString zipErrorText(zip_t* zip) { return QString::fromLocal8Bit(zip_strerror(zip)); }
 
-bool syncFile(const QString& path)
-{
-    return syncPath(path, O_RDONLY);
-}
+bool syncFile(const QString& path) { return syncPath(path, O_RDONLY); }
 
-bool syncFolder(const QString& path)
-{
-    return syncPath(path, O_RDONLY | O_DIRECTORY);
-}
+bool syncFolder(const QString& path) { return syncPath(path, O_RDONLY | O_DIRECTORY); }
 
-bool restrictToOwner(const QString& path)
-{
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-}
+bool restrictToOwner(const QString& path) { return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); }
 
 } // namespace tk::archive::detail

@@ -25,9 +25,9 @@ void requireReadable(const QString& path, const QString& what)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        throw ArchiveError(QStringLiteral("Could not read %1 '%2': %3")
-                               .arg(what, path, file.exists() ? file.errorString()
-                                                              : QStringLiteral("it does not exist")));
+        throw ArchiveError(
+            QStringLiteral("Could not read %1 '%2': %3")
+                .arg(what, path, file.exists() ? file.errorString() : QStringLiteral("it does not exist")));
     }
 }
 
@@ -46,16 +46,14 @@ Members collectMembers(const QString& sourceFolder, const ZipFolderOptions& opti
             continue;
         // Storing such a name would make an archive that no restore accepts.
         if (const QString problem = entryNameProblem(name); !problem.isEmpty()) {
-            throw ArchiveError(
-                QStringLiteral("File '%1' cannot be archived: %2").arg(file.filePath(), problem));
+            throw ArchiveError(QStringLiteral("File '%1' cannot be archived: %2").arg(file.filePath(), problem));
         }
         requireReadable(file.filePath(), QStringLiteral("file"));
         members.insert(name, file.filePath());
     }
     for (auto it = options.substitutes.cbegin(); it != options.substitutes.cend(); ++it) {
         if (const QString problem = entryNameProblem(it.key()); !problem.isEmpty()) {
-            throw ArchiveError(
-                QStringLiteral("Cannot store a file as '%1': %2").arg(it.key(), problem));
+            throw ArchiveError(QStringLiteral("Cannot store a file as '%1': %2").arg(it.key(), problem));
         }
         requireReadable(it.value(), QStringLiteral("file"));
         members.insert(it.key(), it.value());
@@ -65,27 +63,25 @@ Members collectMembers(const QString& sourceFolder, const ZipFolderOptions& opti
     return members;
 }
 
-void addMember(zip_t* zip, const QString& name, const QString& path, int level,
-               const QString& archivePath)
+void addMember(zip_t* zip, const QString& name, const QString& path, int level, const QString& archivePath)
 {
     zip_source_t* source = zip_source_file(zip, QFile::encodeName(path).constData(), 0, -1);
     if (!source) {
-        throw ArchiveError(
-            QStringLiteral("Could not read file '%1': %2").arg(path, zipErrorText(zip)));
+        throw ArchiveError(QStringLiteral("Could not read file '%1': %2").arg(path, zipErrorText(zip)));
     }
     const zip_int64_t index = zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        throw ArchiveError(QStringLiteral("Could not add '%1' to archive '%2': %3")
-                               .arg(name, archivePath, zipErrorText(zip)));
+        throw ArchiveError(
+            QStringLiteral("Could not add '%1' to archive '%2': %3").arg(name, archivePath, zipErrorText(zip)));
     }
     const auto entry = static_cast<zip_uint64_t>(index);
     // Unix tools extract the entries with owner-only rights as well.
     const zip_uint32_t unixMode = S_IFREG | S_IRUSR | S_IWUSR;
     if (zip_set_file_compression(zip, entry, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) != 0
         || zip_file_set_external_attributes(zip, entry, 0, ZIP_OPSYS_UNIX, unixMode << 16) != 0) {
-        throw ArchiveError(QStringLiteral("Could not add '%1' to archive '%2': %3")
-                               .arg(name, archivePath, zipErrorText(zip)));
+        throw ArchiveError(
+            QStringLiteral("Could not add '%1' to archive '%2': %3").arg(name, archivePath, zipErrorText(zip)));
     }
 }
 
@@ -106,8 +102,7 @@ void addMember(zip_t* zip, const QString& name, const QString& path, int level,
 
 } // namespace
 
-QStringList zipFolder(const QString& sourceFolder, const QString& archivePath,
-                      const ZipFolderOptions& options)
+QStringList zipFolder(const QString& sourceFolder, const QString& archivePath, const ZipFolderOptions& options)
 {
     const Members members = collectMembers(sourceFolder, options);
 
@@ -126,23 +121,21 @@ QStringList zipFolder(const QString& sourceFolder, const QString& archivePath,
     // on the same file system as the target, so the final rename is atomic.
     QTemporaryDir work(targetFolder + QStringLiteral("/.tk-archive-XXXXXX"));
     if (!work.isValid()) {
-        throw ArchiveError(QStringLiteral("Could not write archive '%1': %2")
-                               .arg(archivePath, work.errorString()));
+        throw ArchiveError(QStringLiteral("Could not write archive '%1': %2").arg(archivePath, work.errorString()));
     }
     const QString workFile = work.filePath(QStringLiteral("archive.zip"));
 
     int openError = 0;
     ZipHandle zip(zip_open(QFile::encodeName(workFile).constData(), ZIP_CREATE | ZIP_EXCL, &openError));
     if (!zip) {
-        throw ArchiveError(QStringLiteral("Could not create archive '%1': %2")
-                               .arg(archivePath, zipErrorText(openError)));
+        throw ArchiveError(
+            QStringLiteral("Could not create archive '%1': %2").arg(archivePath, zipErrorText(openError)));
     }
     for (auto it = members.cbegin(); it != members.cend(); ++it)
         addMember(zip.get(), it.key(), it.value(), level, archivePath);
-    if (zip_set_archive_comment(zip.get(), comment.constData(),
-                                static_cast<zip_uint16_t>(comment.size())) != 0) {
-        throw ArchiveError(QStringLiteral("Could not set the comment of archive '%1': %2")
-                               .arg(archivePath, zipErrorText(zip.get())));
+    if (zip_set_archive_comment(zip.get(), comment.constData(), static_cast<zip_uint16_t>(comment.size())) != 0) {
+        throw ArchiveError(
+            QStringLiteral("Could not set the comment of archive '%1': %2").arg(archivePath, zipErrorText(zip.get())));
     }
     if (zip_close(zip.get()) != 0)
         closeFailed(zip.get(), members, archivePath);
@@ -150,7 +143,8 @@ QStringList zipFolder(const QString& sourceFolder, const QString& archivePath,
 
     if (!restrictToOwner(workFile) || !syncFile(workFile)
         || std::rename(QFile::encodeName(workFile).constData(),
-                       QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+                       QFile::encodeName(target.absoluteFilePath()).constData())
+            != 0) {
         throw ArchiveError(QStringLiteral("Could not write archive '%1': %2")
                                .arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
     }

@@ -24,7 +24,6 @@ struct ZipFolderOptions
 // its owner only. The archive is written to a temporary file beside archivePath and renamed into place
 // only once it is complete, so a failure (raised as ArchiveError naming what failed) leaves no partial
 // archive; an older file of that name is replaced. Returns the names stored, in archive order.
-QStringList zipFolder(const QString& sourceFolder, const QString& archivePath,
-                      const ZipFolderOptions& options = {});
+QStringList zipFolder(const QString& sourceFolder, const QString& archivePath, const ZipFolderOptions& options = {});
 
 } // namespace tk::archive

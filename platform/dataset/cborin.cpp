@@ -20,7 +20,8 @@ CborIn::CborIn(const QByteArray& bytes, const QString& what)
 void CborIn::malformed(const QString& detail)
 {
     const QString why = detail.isEmpty() ? m_reader.lastError().toString() : detail;
-    throw DataSetError(QStringLiteral("The %1 is malformed: %2 at byte %3").arg(m_what, why).arg(m_reader.currentOffset()));
+    throw DataSetError(
+        QStringLiteral("The %1 is malformed: %2 at byte %3").arg(m_what, why).arg(m_reader.currentOffset()));
 }
 
 void CborIn::check()
@@ -67,10 +68,7 @@ QString CborIn::readText()
     return s;
 }
 
-QString CborIn::readKey()
-{
-    return readText();
-}
+QString CborIn::readKey() { return readText(); }
 
 void CborIn::skip()
 {
@@ -146,14 +144,9 @@ CborScalar CborIn::readScalar()
             malformed();
         return v;
     }
-    case QCborStreamReader::Array:
-        v.type = CborScalar::Type::Array;
-        break;
-    case QCborStreamReader::Map:
-        v.type = CborScalar::Type::Map;
-        break;
-    default:
-        break;
+    case QCborStreamReader::Array: v.type = CborScalar::Type::Array; break;
+    case QCborStreamReader::Map: v.type = CborScalar::Type::Map; break;
+    default: break;
     }
     skip();
     return v;
@@ -181,8 +174,8 @@ QVariant variantOf(const CborScalar& v)
         if (v.tag != db::kAutomationDateTag)
             return {};
         const double n = v.type == CborScalar::Type::Integer ? double(v.integer)
-                         : v.type == CborScalar::Type::Double ? v.number
-                                                               : NAN;
+            : v.type == CborScalar::Type::Double             ? v.number
+                                                             : NAN;
         const QDateTime dt = dateTimeFromAutomation(n);
         return dt.isValid() ? QVariant(dt) : QVariant();
     }

@@ -32,14 +32,14 @@ public:
     QCborStreamReader& reader() { return m_reader; }
     [[noreturn]] void malformed(const QString& detail = {});
 
-    void enterMap() { enter(true); }    // the current item must be a map
+    void enterMap() { enter(true); } // the current item must be a map
     void enterArray() { enter(false); } // the current item must be an array
     // Known length of the container just entered, or -1.
     qsizetype containerLength() const { return m_length; }
     bool hasNext();
     void leave();
-    QString readKey();    // a text key of the map entered
-    QString readText();   // a text item
+    QString readKey(); // a text key of the map entered
+    QString readText(); // a text item
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
     bool isNullOrUndefined() { return m_reader.isNull() || m_reader.isUndefined(); }

@@ -52,8 +52,7 @@ QVariant dateValue(const FieldDef& f, const CborScalar& v)
         if (n < 0 || n >= 1)
             badValue(f, QStringLiteral("a date"));
         return dt.time();
-    default:
-        return dt;
+    default: return dt;
     }
 }
 
@@ -116,12 +115,9 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
         return v.bytes;
     case FieldKind::DateTime:
     case FieldKind::Date:
-    case FieldKind::Time:
-        return dateValue(f, v);
-    case FieldKind::DataSet:
-        badValue(f, describe(v));
-    case FieldKind::Unknown:
-        break;
+    case FieldKind::Time: return dateValue(f, v);
+    case FieldKind::DataSet: badValue(f, describe(v));
+    case FieldKind::Unknown: break;
     }
     const QVariant any = detail::variantOf(v);
     if (!any.isValid())
@@ -166,8 +162,7 @@ void writeValue(QCborStreamWriter& out, const FieldDef& field, const QVariant& v
         out.endArray();
         return;
     }
-    case FieldKind::Unknown:
-        break;
+    case FieldKind::Unknown: break;
     }
     writeVariant(out, v);
 }

@@ -28,7 +28,7 @@ QVariant readValue(detail::CborIn& in, const FieldDef& field);
 void writeVariant(QCborStreamWriter& out, const QVariant& value);
 
 void writeFields(QCborStreamWriter& out, const Fields& fields); // calculated fields are left out
-Fields readFields(detail::CborIn& in);                          // DataSetError on a malformed list
+Fields readFields(detail::CborIn& in); // DataSetError on a malformed list
 
 // A row: an array of one value per data field, in field order (calculated fields left out, and read
 // back as NULL). DataSetError without naming the row when it does not fit.

@@ -29,8 +29,8 @@ void ClientDataSet::requireBrowse(const char* action) const
 {
     requireActive();
     if (m_state != State::Browse)
-        throw DataSetError(QStringLiteral("Cannot %1 the %2 while a row is being edited")
-                               .arg(QString::fromLatin1(action), label()));
+        throw DataSetError(
+            QStringLiteral("Cannot %1 the %2 while a row is being edited").arg(QString::fromLatin1(action), label()));
 }
 
 void ClientDataSet::requireWritable() const
@@ -47,10 +47,7 @@ void ClientDataSet::setProvider(ProviderAccess* access, const QString& providerN
     m_providerName = providerName;
 }
 
-void ClientDataSet::setPacketRecords(int count)
-{
-    m_packetRecords = count < 0 ? -1 : count == 0 ? 1 : count;
-}
+void ClientDataSet::setPacketRecords(int count) { m_packetRecords = count < 0 ? -1 : count == 0 ? 1 : count; }
 
 void ClientDataSet::addCalculatedField(const QString& name, FieldKind kind, int size)
 {
@@ -124,15 +121,9 @@ QVariant ClientDataSet::value(int field) const
     return v ? (*v)[size_t(field)] : QVariant();
 }
 
-QVariant ClientDataSet::value(const QString& field) const
-{
-    return value(m_fields.require(field));
-}
+QVariant ClientDataSet::value(const QString& field) const { return value(m_fields.require(field)); }
 
-bool ClientDataSet::isNull(const QString& field) const
-{
-    return isNullValue(value(field));
-}
+bool ClientDataSet::isNull(const QString& field) const { return isNullValue(value(field)); }
 
 QVariant ClientDataSet::valueAt(int row, int field) const
 {
@@ -176,8 +167,7 @@ void ClientDataSet::next()
     if (m_state != State::Browse)
         post();
     // A packet may hold only rows the filter hides: the next visible row can be packets away.
-    while (m_current + 1 >= recordCount() && fetchMore()) {
-    }
+    while (m_current + 1 >= recordCount() && fetchMore()) { }
     if (m_current + 1 < recordCount()) {
         setCurrent(m_current + 1, true);
         m_bof = false;

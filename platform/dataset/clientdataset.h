@@ -117,8 +117,8 @@ public:
     struct PendingChange
     {
         ChangeKind kind;
-        RowValues values;  // current values; the fetched ones for a delete
-        QString refusal;   // the server's message when the last apply refused it
+        RowValues values; // current values; the fetched ones for a delete
+        QString refusal; // the server's message when the last apply refused it
     };
     QList<PendingChange> pendingChanges() const; // in the order they will be sent
     QString firstRefusal() const;
@@ -198,7 +198,7 @@ private:
 
     Fields m_fields;
     std::vector<std::unique_ptr<DataSetRow>> m_rows; // every cached row, deleted ones included
-    std::vector<DataSetRow*> m_view;                 // the visible rows in order
+    std::vector<DataSetRow*> m_view; // the visible rows in order
     State m_state = State::Inactive;
     int m_current = -1;
     bool m_eof = true;

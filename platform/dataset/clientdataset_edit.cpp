@@ -46,10 +46,7 @@ void ClientDataSet::recalculateBuffer()
             emit valueChanged(m_current, i);
 }
 
-void ClientDataSet::setValue(const QString& field, const QVariant& value)
-{
-    setValue(m_fields.require(field), value);
-}
+void ClientDataSet::setValue(const QString& field, const QVariant& value) { setValue(m_fields.require(field), value); }
 
 void ClientDataSet::setValue(int field, const QVariant& value)
 {
@@ -114,15 +111,9 @@ void ClientDataSet::beginInsert(bool append)
     fireAfterScroll();
 }
 
-void ClientDataSet::append()
-{
-    beginInsert(true);
-}
+void ClientDataSet::append() { beginInsert(true); }
 
-void ClientDataSet::insert()
-{
-    beginInsert(false);
-}
+void ClientDataSet::insert() { beginInsert(false); }
 
 void ClientDataSet::edit()
 {

@@ -4,7 +4,6 @@
 #include "platform/dataset/provideraccess.h"
 #include "platform/dataset/values.h"
 
-
 namespace tk::dataset {
 
 namespace {
@@ -127,8 +126,8 @@ void ClientDataSet::refresh()
     if (m_master)
         return;
     if (changeCount() > 0)
-        throw DataSetError(QStringLiteral("The %1 has changes not applied; apply or cancel them before refreshing")
-                               .arg(label()));
+        throw DataSetError(
+            QStringLiteral("The %1 has changes not applied; apply or cancel them before refreshing").arg(label()));
     QVariantList keys;
     QStringList keyNames;
     if (m_current >= 0) {
@@ -142,8 +141,7 @@ void ClientDataSet::refresh()
     const qint64 hadFetched = m_fetchedCount;
     openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true), &m_fields), true);
     // As many rows as were here, so that a current row beyond the first packet stays current.
-    while (m_fetchedCount < hadFetched && fetchMore()) {
-    }
+    while (m_fetchedCount < hadFetched && fetchMore()) { }
     if (!keyNames.isEmpty()) {
         for (int r = 0; r < recordCount(); ++r) {
             bool same = true;
@@ -172,9 +170,9 @@ void ClientDataSet::refreshRecord()
     FieldValues wanted;
     for (int i = 0; i < m_fields.count(); ++i) {
         const FieldDef& f = m_fields.at(i);
-        const bool usable = hasKey ? f.key
-                                   : !f.calculated && f.kind != FieldKind::DataSet && f.kind != FieldKind::Blob
-                                         && f.kind != FieldKind::Memo;
+        const bool usable = hasKey
+            ? f.key
+            : !f.calculated && f.kind != FieldKind::DataSet && f.kind != FieldKind::Blob && f.kind != FieldKind::Memo;
         if (usable)
             wanted.set(f.name, row->values[size_t(i)]);
     }
@@ -227,8 +225,7 @@ bool ClientDataSet::fetchMore()
 
 void ClientDataSet::fetchAll()
 {
-    while (fetchMore()) {
-    }
+    while (fetchMore()) { }
 }
 
 void ClientDataSet::rebuildView(DataSetRow* keepCurrent)

@@ -1,5 +1,5 @@
-#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/cborvalues.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
 
-
 namespace tk::dataset {
 
 ClientDataSet* ClientDataSet::nestedDataSet(const QString& field)

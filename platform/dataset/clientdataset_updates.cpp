@@ -32,8 +32,8 @@ std::vector<DataSetRow*> ClientDataSet::changedRows() const
 
 int ClientDataSet::changeCount() const
 {
-    return int(std::count_if(m_rows.begin(), m_rows.end(),
-                             [](const auto& r) { return r->status != RowStatus::Unmodified; }));
+    return int(
+        std::count_if(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->status != RowStatus::Unmodified; }));
 }
 
 QList<ClientDataSet::PendingChange> ClientDataSet::pendingChanges() const

@@ -11,10 +11,10 @@ struct KindName
     const char16_t* name;
 };
 constexpr KindName kKindNames[] = {
-    {FieldKind::Unknown, u"unknown"},   {FieldKind::Integer, u"integer"}, {FieldKind::Float, u"float"},
-    {FieldKind::Boolean, u"boolean"},   {FieldKind::DateTime, u"datetime"}, {FieldKind::Date, u"date"},
-    {FieldKind::Time, u"time"},         {FieldKind::String, u"string"},   {FieldKind::Memo, u"memo"},
-    {FieldKind::Blob, u"blob"},         {FieldKind::DataSet, u"dataset"},
+    {FieldKind::Unknown, u"unknown"}, {FieldKind::Integer, u"integer"},   {FieldKind::Float, u"float"},
+    {FieldKind::Boolean, u"boolean"}, {FieldKind::DateTime, u"datetime"}, {FieldKind::Date, u"date"},
+    {FieldKind::Time, u"time"},       {FieldKind::String, u"string"},     {FieldKind::Memo, u"memo"},
+    {FieldKind::Blob, u"blob"},       {FieldKind::DataSet, u"dataset"},
 };
 } // namespace
 
@@ -73,10 +73,7 @@ Fields::Fields(std::vector<FieldDef> defs)
         append(std::move(d));
 }
 
-int Fields::indexOf(const QString& name) const
-{
-    return m_index.value(name.toLower(), -1);
-}
+int Fields::indexOf(const QString& name) const { return m_index.value(name.toLower(), -1); }
 
 int Fields::require(const QString& name) const
 {

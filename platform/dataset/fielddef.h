@@ -23,8 +23,8 @@ struct FieldDef
 {
     QString name;
     FieldKind kind = FieldKind::Unknown;
-    int size = 0;            // characters of a String field; 0 means no limit
-    bool key = false;        // identifies the row for updates and record refreshes
+    int size = 0; // characters of a String field; 0 means no limit
+    bool key = false; // identifies the row for updates and record refreshes
     bool calculated = false; // computed on the client, never sent to a provider
     std::shared_ptr<const Fields> nested; // the fields of a DataSet field
 

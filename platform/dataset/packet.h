@@ -31,7 +31,7 @@ struct PacketInfo
     bool withFields = true;
     bool eof = true;
     qint64 selectionCount = -1;
-    QString format;   // files only
+    QString format; // files only
     qint64 version = -1;
 };
 

@@ -38,9 +38,8 @@ FieldValues readChangeValues(CborIn& in, const Fields& fields, int change)
         const QString name = in.readKey();
         const int f = fields.indexOf(name);
         if (f < 0 || fields.at(f).calculated || fields.at(f).kind == FieldKind::DataSet)
-            throw DataSetError(QStringLiteral("Change %1 names '%2', which is not a field of this provider")
-                                   .arg(change)
-                                   .arg(name));
+            throw DataSetError(
+                QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name));
         if (out.contains(name))
             throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name));
         out.set(fields.at(f).name, readValue(in, fields.at(f)));

@@ -127,7 +127,8 @@ namespace {
 constexpr qint64 kBufferedSelection = 5000;
 } // namespace
 
-std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
+std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
+                                          qint64 count)
 {
     std::vector<RowValues> rows;
     for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
@@ -149,8 +150,8 @@ QByteArray Provider::getRecords(int count, bool fresh)
         m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
     } else if (!m_selectionOpen || (!m_bufferedNext && !m_cursor->isOpen())) {
-        throw DataSetError(QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again")
-                               .arg(m_name));
+        throw DataSetError(
+            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
     PacketInfo info;
     info.withFields = fresh;

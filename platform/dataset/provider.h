@@ -12,7 +12,7 @@
 namespace tk::db {
 class Query;
 class Session;
-}
+} // namespace tk::db
 
 namespace tk::dataset {
 
@@ -22,7 +22,7 @@ struct ColumnOrigin;
 
 enum class UpdateMode {
     WhereKeyOnly, // a changed or deleted row is found by its key columns
-    WhereAll      // ... by every value its table's columns had when fetched
+    WhereAll // ... by every value its table's columns had when fetched
 };
 
 // A detail query whose rows travel nested in each master row, as a field of kind DataSet named
@@ -103,7 +103,8 @@ private:
     const Source& source();
     db::Query& openCursor(bool paged);
     // count < 0: every row left; columns as describe() gave them
-    std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
+                                    qint64 count);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
 
     QString m_name;
@@ -119,7 +120,7 @@ private:
     std::unique_ptr<Source> m_source; // fields of the selection being fetched
     std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
     std::unique_ptr<db::Query> m_readerQuery;
-    db::Query* m_cursor = nullptr;        // the query the open selection steps through
+    db::Query* m_cursor = nullptr; // the query the open selection steps through
     bool m_selectionOpen = false;
     // A selection small enough is read whole at its first packet and served from here, so that no
     // read snapshot stays open between calls (an open one keeps SQLite from emptying its log).

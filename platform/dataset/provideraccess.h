@@ -7,7 +7,8 @@ namespace tk::dataset {
 
 // How a client dataset reaches the providers of a server object. Every call names the provider and
 // takes and returns CBOR-encoded maps, so a remote implementation carries the bytes over the wire as
-// they are, and only the dataset and the provider ever read them. A failed call throws an exception whose what() is the server's message.
+// they are, and only the dataset and the provider ever read them. A failed call throws an exception whose what() is the
+// server's message.
 class ProviderAccess
 {
 public:

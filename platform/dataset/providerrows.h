@@ -5,12 +5,11 @@
 #include "platform/dataset/packet.h"
 #include "platform/dataset/provider.h"
 
-
 namespace tk::dataset::detail {
 
 struct ColumnOrigin
 {
-    QString table;  // empty for an expression or a nested field
+    QString table; // empty for an expression or a nested field
     QString column; // as the table declares it
 };
 

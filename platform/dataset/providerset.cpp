@@ -5,15 +5,9 @@
 
 namespace tk::dataset {
 
-void ProviderSet::add(Provider& provider)
-{
-    m_providers.insert(provider.name().toLower(), &provider);
-}
+void ProviderSet::add(Provider& provider) { m_providers.insert(provider.name().toLower(), &provider); }
 
-Provider* ProviderSet::find(const QString& name) const
-{
-    return m_providers.value(name.toLower(), nullptr);
-}
+Provider* ProviderSet::find(const QString& name) const { return m_providers.value(name.toLower(), nullptr); }
 
 QStringList ProviderSet::names() const
 {
@@ -41,10 +35,7 @@ QByteArray ProviderSet::applyUpdates(const QString& name, const QByteArray& delt
     return provider(name).applyUpdates(delta, maxErrors);
 }
 
-QByteArray ProviderSet::getParams(const QString& name)
-{
-    return provider(name).getParams();
-}
+QByteArray ProviderSet::getParams(const QString& name) { return provider(name).getParams(); }
 
 QByteArray ProviderSet::rowRequest(const QString& name, const QByteArray& values)
 {

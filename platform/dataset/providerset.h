@@ -17,7 +17,7 @@ public:
     void add(Provider& provider);
     Provider* find(const QString& name) const;
     Provider& provider(const QString& name) const; // DataSetError "Provider 'x' not found"
-    QStringList names() const;                     // as each provider spells its name
+    QStringList names() const; // as each provider spells its name
 
     QByteArray getRecords(const QString& provider, int count, bool fresh) override;
     QByteArray applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors) override;

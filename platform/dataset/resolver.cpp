@@ -55,8 +55,8 @@ QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
     for (int i = 0; i < values.count(); ++i) {
         const int f = m_fields.indexOf(values.nameAt(i));
         if (f < 0)
-            throw ChangeRefused(QStringLiteral("'%1' is not a field of provider '%2'")
-                                    .arg(values.nameAt(i), m_provider.name()));
+            throw ChangeRefused(
+                QStringLiteral("'%1' is not a field of provider '%2'").arg(values.nameAt(i), m_provider.name()));
         const detail::ColumnOrigin& o = m_origins[size_t(f)];
         // Columns of joined tables and expressions are shown, never written.
         if (o.table.compare(m_table, Qt::CaseInsensitive) != 0 || o.column.isEmpty())
@@ -78,8 +78,8 @@ QString Resolver::whereClause(const Change& change, QVariantList& params) const
     };
     if (m_provider.updateMode() == UpdateMode::WhereKeyOnly) {
         if (m_provider.keyFields().isEmpty())
-            throw ChangeRefused(QStringLiteral("Provider '%1' has no key fields to find the record by")
-                                    .arg(m_provider.name()));
+            throw ChangeRefused(
+                QStringLiteral("Provider '%1' has no key fields to find the record by").arg(m_provider.name()));
         for (const QString& key : m_provider.keyFields()) {
             const int f = m_fields.require(key);
             const detail::ColumnOrigin& o = m_origins[size_t(f)];
@@ -129,8 +129,8 @@ void Resolver::insert(const Change& change)
         names << quoteName(c.name);
         params << QStringLiteral(":v%1").arg(params.size());
     }
-    db::Query& q = statement(QStringLiteral("insert into %1 (%2) values (%3)")
-                                 .arg(quoteName(m_table), names.join(u','), params.join(u',')));
+    db::Query& q = statement(
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(quoteName(m_table), names.join(u','), params.join(u',')));
     for (int i = 0; i < columns.size(); ++i)
         q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
     q.execute();
@@ -145,10 +145,10 @@ void Resolver::modify(const Change& change)
     for (int i = 0; i < columns.size(); ++i)
         sets << QStringLiteral("%1=:v%2").arg(quoteName(columns[i].name)).arg(i);
     // Nothing of this table changed: the record must still be there.
-    db::Query& q = statement(columns.isEmpty()
-                                 ? QStringLiteral("select count(*) from %1 where %2").arg(quoteName(m_table), where)
-                                 : QStringLiteral("update %1 set %2 where %3")
-                                       .arg(quoteName(m_table), sets.join(u','), where));
+    db::Query& q =
+        statement(columns.isEmpty()
+                      ? QStringLiteral("select count(*) from %1 where %2").arg(quoteName(m_table), where)
+                      : QStringLiteral("update %1 set %2 where %3").arg(quoteName(m_table), sets.join(u','), where));
     for (int i = 0; i < columns.size(); ++i)
         q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
     for (int i = 0; i < whereParams.size(); ++i)

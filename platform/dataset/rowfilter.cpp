@@ -54,9 +54,8 @@ void RowFilter::bind(const Fields& fields)
     const FieldKind k = fields.at(i).kind;
     const int t = m_literal.typeId();
     const bool fits = (t == QMetaType::Bool && k == FieldKind::Boolean)
-                      || (t == QMetaType::QString && (k == FieldKind::String || k == FieldKind::Memo))
-                      || ((t == QMetaType::LongLong || t == QMetaType::Double)
-                          && (k == FieldKind::Integer || k == FieldKind::Float));
+        || (t == QMetaType::QString && (k == FieldKind::String || k == FieldKind::Memo))
+        || ((t == QMetaType::LongLong || t == QMetaType::Double) && (k == FieldKind::Integer || k == FieldKind::Float));
     if (!fits)
         throw DataSetError(QStringLiteral("Filter '%1' compares field '%2' of kind %3 with a value of another kind")
                                .arg(m_text, fields.at(i).name, kindName(k)));

@@ -4,10 +4,7 @@ namespace tk::dataset {
 
 namespace {
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // Skips a literal, quoted name or comment starting at i; returns the index after it, or i.
 qsizetype skipQuoted(const QString& s, qsizetype i)

@@ -24,22 +24,14 @@ bool isIntegerType(int typeId)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
-bool isFloatType(int typeId)
-{
-    return typeId == QMetaType::Double || typeId == QMetaType::Float;
-}
+bool isFloatType(int typeId) { return typeId == QMetaType::Double || typeId == QMetaType::Float; }
 
-bool inYearRange(const QDate& d)
-{
-    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
-}
+bool inYearRange(const QDate& d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
 
 QString describe(const QVariant& v)
 {
@@ -61,8 +53,8 @@ QString describe(const QVariant& v)
 
 [[noreturn]] void wrongKind(const FieldDef& f, const QVariant& v)
 {
-    throw DataSetError(QStringLiteral("Field '%1' takes a value of kind %2, not %3")
-                           .arg(f.name, kindName(f.kind), describe(v)));
+    throw DataSetError(
+        QStringLiteral("Field '%1' takes a value of kind %2, not %3").arg(f.name, kindName(f.kind), describe(v)));
 }
 
 QVariant checkedInteger(const FieldDef& f, const QVariant& v)
@@ -127,20 +119,11 @@ QVariant checkedDateTime(const FieldDef& f, const QVariant& v)
 
 } // namespace
 
-double toAutomationDate(const QDate& date)
-{
-    return db::toAutomationDate(date, QTime(0, 0));
-}
+double toAutomationDate(const QDate& date) { return db::toAutomationDate(date, QTime(0, 0)); }
 
-double toAutomationDate(const QTime& time)
-{
-    return db::toAutomationDate(db::automation::epoch(), time);
-}
+double toAutomationDate(const QTime& time) { return db::toAutomationDate(db::automation::epoch(), time); }
 
-double toAutomationDate(const QDateTime& wallClock)
-{
-    return db::toAutomationDate(wallClock.date(), wallClock.time());
-}
+double toAutomationDate(const QDateTime& wallClock) { return db::toAutomationDate(wallClock.date(), wallClock.time()); }
 
 QDateTime dateTimeFromAutomation(double value)
 {
@@ -148,18 +131,14 @@ QDateTime dateTimeFromAutomation(double value)
     return inYearRange(dt.date()) ? dt : QDateTime();
 }
 
-bool isNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
+bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 QVariant checkedValue(const FieldDef& f, const QVariant& v)
 {
     if (isNullValue(v))
         return {};
     switch (f.kind) {
-    case FieldKind::Integer:
-        return checkedInteger(f, v);
+    case FieldKind::Integer: return checkedInteger(f, v);
     case FieldKind::Float:
         if (isIntegerType(v.typeId()))
             return v.toDouble();
@@ -175,15 +154,13 @@ QVariant checkedValue(const FieldDef& f, const QVariant& v)
             wrongKind(f, v);
         return v.toBool();
     case FieldKind::String:
-    case FieldKind::Memo:
-        return checkedText(f, v);
+    case FieldKind::Memo: return checkedText(f, v);
     case FieldKind::Blob:
         if (v.typeId() != QMetaType::QByteArray)
             wrongKind(f, v);
         return v;
     case FieldKind::DateTime:
-    case FieldKind::Date:
-        return checkedDateTime(f, v);
+    case FieldKind::Date: return checkedDateTime(f, v);
     case FieldKind::Time:
         if (v.typeId() != QMetaType::QTime || !v.toTime().isValid())
             wrongKind(f, v);

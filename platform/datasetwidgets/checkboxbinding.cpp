@@ -12,9 +12,6 @@ CheckBoxBinding::CheckBoxBinding(ClientDataSet* dataSet, const QString& field, Q
     start();
 }
 
-void CheckBoxBinding::show(const QVariant& value)
-{
-    m_box->setChecked(value.isValid() && value.toBool());
-}
+void CheckBoxBinding::show(const QVariant& value) { m_box->setChecked(value.isValid() && value.toBool()); }
 
 } // namespace tk::dataset

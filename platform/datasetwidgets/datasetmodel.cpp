@@ -77,10 +77,7 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !m_dataSet ? 0 : m_dataSet->recordCount();
 }
 
-int DataSetModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 const PictureItem* DataSetModel::pictureItem(const GridColumn& column, const QVariant& value) const
 {
@@ -131,16 +128,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case ColumnStyle::Picture:
-    case ColumnStyle::PictureText:
-        return pictureData(column, value, role, field);
+    case ColumnStyle::PictureText: return pictureData(column, value, role, field);
     case ColumnStyle::Currency:
         if (role == Qt::DisplayRole)
             return isNullValue(value) ? QString() : QLocale().toCurrencyString(value.toDouble());
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    case ColumnStyle::Plain:
-        break;
+    case ColumnStyle::Plain: break;
     }
     if (role == Qt::DisplayRole)
         return displayText(def.kind, value);

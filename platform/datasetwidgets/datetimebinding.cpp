@@ -35,14 +35,9 @@ void DateTimeBinding::show(const QVariant& value)
         d = value.toDateTime().date();
         t = value.toDateTime().time();
         break;
-    case QMetaType::QDate:
-        d = value.toDate();
-        break;
-    case QMetaType::QTime:
-        t = value.toTime();
-        break;
-    default:
-        break;
+    case QMetaType::QDate: d = value.toDate(); break;
+    case QMetaType::QTime: t = value.toTime(); break;
+    default: break;
     }
     m_edit->setDateTime(QDateTime(d, t, Qt::UTC));
 }

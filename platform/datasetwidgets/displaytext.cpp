@@ -14,26 +14,19 @@ QString displayText(FieldKind kind, const QVariant& value)
         return {};
     const QLocale locale;
     switch (kind) {
-    case FieldKind::Integer:
-        return QString::number(value.toLongLong());
-    case FieldKind::Float:
-        return locale.toString(value.toDouble(), 'g', 15);
-    case FieldKind::Boolean:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Integer: return QString::number(value.toLongLong());
+    case FieldKind::Float: return locale.toString(value.toDouble(), 'g', 15);
+    case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
-        return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + locale.toString(dt.time(), QLocale::ShortFormat);
+        return locale.toString(dt.date(), QLocale::ShortFormat) + u' '
+            + locale.toString(dt.time(), QLocale::ShortFormat);
     }
-    case FieldKind::Date:
-        return locale.toString(value.toDate(), QLocale::ShortFormat);
-    case FieldKind::Time:
-        return locale.toString(value.toTime(), QLocale::ShortFormat);
-    case FieldKind::Blob:
-        return QStringLiteral("(Blob)");
-    case FieldKind::DataSet:
-        return QStringLiteral("(DataSet)");
-    default:
-        return value.toString();
+    case FieldKind::Date: return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case FieldKind::Time: return locale.toString(value.toTime(), QLocale::ShortFormat);
+    case FieldKind::Blob: return QStringLiteral("(Blob)");
+    case FieldKind::DataSet: return QStringLiteral("(DataSet)");
+    default: return value.toString();
     }
 }
 
@@ -89,10 +82,8 @@ QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
     }
     case FieldKind::String:
     case FieldKind::Memo:
-    case FieldKind::Unknown:
-        return text;
-    default:
-        break;
+    case FieldKind::Unknown: return text;
+    default: break;
     }
     *ok = false;
     return {};

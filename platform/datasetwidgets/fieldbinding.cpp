@@ -32,10 +32,7 @@ FieldBinding::FieldBinding(ClientDataSet* dataSet, const QString& field, QWidget
     });
 }
 
-void FieldBinding::start()
-{
-    reload();
-}
+void FieldBinding::start() { reload(); }
 
 int FieldBinding::fieldIndex() const
 {

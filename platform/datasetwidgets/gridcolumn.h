@@ -11,12 +11,12 @@ class ClientDataSet;
 
 // How a grid column shows its field.
 enum class ColumnStyle {
-    Plain,      // the value as text
-    Check,      // a Boolean as a check mark
-    LookUp,     // the name behind a code, from another dataset
-    Picture,    // a picture chosen by value (or the picture a Blob holds), no text
+    Plain, // the value as text
+    Check, // a Boolean as a check mark
+    LookUp, // the name behind a code, from another dataset
+    Picture, // a picture chosen by value (or the picture a Blob holds), no text
     PictureText, // a picture and a text chosen by value
-    Currency     // a number as money, in the locale's currency form
+    Currency // a number as money, in the locale's currency form
 };
 
 // One value of a picture column: the picture (index into GridColumn::images) and text it shows.
@@ -38,7 +38,7 @@ struct GridColumn
     QString lookupKeyField;
     QString lookupDisplayField;
 
-    QList<QIcon> images;        // Picture, PictureText
+    QList<QIcon> images; // Picture, PictureText
     QList<PictureItem> pictures;
 
     static GridColumn plain(const QString& field, const QString& caption = {})
@@ -53,8 +53,8 @@ struct GridColumn
     {
         return {field, caption, ColumnStyle::Currency, nullptr, {}, {}, {}, {}};
     }
-    static GridColumn lookUp(const QString& field, const QString& caption, ClientDataSet* list,
-                             const QString& keyField, const QString& displayField)
+    static GridColumn lookUp(const QString& field, const QString& caption, ClientDataSet* list, const QString& keyField,
+                             const QString& displayField)
     {
         return {field, caption, ColumnStyle::LookUp, list, keyField, displayField, {}, {}};
     }

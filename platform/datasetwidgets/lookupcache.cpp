@@ -33,16 +33,14 @@ QString LookupCache::hashKey(const QVariant& key)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(key.toLongLong());
+    case QMetaType::ULongLong: return QString::number(key.toLongLong());
     case QMetaType::Double: {
         const double d = key.toDouble();
         if (d == double(qint64(d)))
             return QString::number(qint64(d));
         return QString::number(d, 'g', 17);
     }
-    default:
-        return key.toString();
+    default: return key.toString();
     }
 }
 

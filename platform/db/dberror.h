@@ -16,7 +16,7 @@ public:
     {
     }
     QString message() const { return QString::fromStdString(what()); }
-    int code() const { return m_code; }   // SQLite's result code, 0 for the layer's own errors
+    int code() const { return m_code; } // SQLite's result code, 0 for the layer's own errors
     QString sql() const { return m_sql; } // the statement that failed, when one did
 
 private:

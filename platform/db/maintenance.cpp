@@ -102,10 +102,7 @@ QStringList verifyTable(Session& session, const QString& table, const ProgressCa
 
 namespace {
 
-bool isDamage(const DbError& e)
-{
-    return (e.code() & 0xff) == SQLITE_CORRUPT || (e.code() & 0xff) == SQLITE_NOTADB;
-}
+bool isDamage(const DbError& e) { return (e.code() & 0xff) == SQLITE_CORRUPT || (e.code() & 0xff) == SQLITE_NOTADB; }
 
 // Damage that an index rebuild cannot mend lies in the table's own pages.
 bool reindexMends(Session& session, const QString& table)
@@ -146,8 +143,7 @@ void copyDatabaseTo(Session& session, const QString& targetFile)
     {
         // Create the file with owner-only rights before SQLite writes anything into it.
         QFile f(targetFile);
-        if (!f.open(QIODevice::WriteOnly) ||
-            !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
             throw DbError(QStringLiteral("Cannot create '%1': %2").arg(targetFile, f.errorString()));
     }
     try {

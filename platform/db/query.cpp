@@ -19,10 +19,7 @@ Query::Query(Session& session)
 {
 }
 
-Query::~Query()
-{
-    sqlite3_finalize(m_stmt);
-}
+Query::~Query() { sqlite3_finalize(m_stmt); }
 
 void Query::setSql(const QString& sql)
 {
@@ -36,25 +33,13 @@ void Query::setSql(const QString& sql)
     m_fieldIndex.clear();
 }
 
-void Query::setParam(const QString& name, const QVariant& value)
-{
-    m_params.insert(key(name), value);
-}
+void Query::setParam(const QString& name, const QVariant& value) { m_params.insert(key(name), value); }
 
-QVariant Query::param(const QString& name) const
-{
-    return m_params.value(key(name));
-}
+QVariant Query::param(const QString& name) const { return m_params.value(key(name)); }
 
-bool Query::hasParam(const QString& name) const
-{
-    return m_params.contains(key(name));
-}
+bool Query::hasParam(const QString& name) const { return m_params.contains(key(name)); }
 
-void Query::clearParams()
-{
-    m_params.clear();
-}
+void Query::clearParams() { m_params.clear(); }
 
 void Query::prepare()
 {
@@ -177,8 +162,7 @@ int Query::execute()
     prepare();
     bindAll();
     int rc;
-    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) { }
     const int changes = sqlite3_changes(m_session.handle());
     if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_session.handle()));
@@ -189,10 +173,7 @@ int Query::execute()
     return changes;
 }
 
-int Query::fieldIndex(const QString& name) const
-{
-    return m_fieldIndex.value(name.toLower(), -1);
-}
+int Query::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toLower(), -1); }
 
 QVariant Query::value(int index) const
 {

@@ -14,10 +14,10 @@ namespace tk::db {
 
 struct FieldInfo
 {
-    QString name;        // as the result spells it
-    FieldType type;      // from the declared type of the column it comes from
-    QString table;       // the table it comes from, empty for an expression
-    QString originName;  // the column's name as that table declares it
+    QString name; // as the result spells it
+    FieldType type; // from the declared type of the column it comes from
+    QString table; // the table it comes from, empty for an expression
+    QString originName; // the column's name as that table declares it
 };
 
 // An SQL statement with named parameters on a session. Parameters are matched by name without
@@ -72,9 +72,9 @@ private:
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     QHash<QString, QVariant> m_params; // lower-case name -> value
-    QStringList m_stmtParams;          // the statement's parameters in order, as it spells them
+    QStringList m_stmtParams; // the statement's parameters in order, as it spells them
     std::vector<FieldInfo> m_fields;
-    QHash<QString, int> m_fieldIndex;  // lower-case name -> first index
+    QHash<QString, int> m_fieldIndex; // lower-case name -> first index
     bool m_open = false;
     bool m_eof = true;
 };

@@ -59,7 +59,8 @@ class Salvager
 public:
     Salvager(Session& session, const QString& quotedTable, const SalvagedRow& onRow)
         : m_session(session)
-        , m_scan(session, QStringLiteral("select rowid, * from main.%1 where rowid >= ?1 order by rowid").arg(quotedTable))
+        , m_scan(session,
+                 QStringLiteral("select rowid, * from main.%1 where rowid >= ?1 order by rowid").arg(quotedTable))
         , m_onRow(onRow)
     {
     }

@@ -68,7 +68,8 @@ void Session::execute(const QString& sql)
 QStringList Session::tables() const
 {
     Query q(const_cast<Session&>(*this));
-    q.setSql(QStringLiteral("select name from sqlite_schema where type='table' and name not like 'sqlite_%' order by name"));
+    q.setSql(
+        QStringLiteral("select name from sqlite_schema where type='table' and name not like 'sqlite_%' order by name"));
     QStringList names;
     for (q.open(); !q.eof(); q.next())
         names << q.value(0).toString();

@@ -24,7 +24,7 @@ struct SessionSettings
 
 struct ColumnInfo
 {
-    QString name;     // as the table declares it
+    QString name; // as the table declares it
     QString declared; // declared type, e.g. "varchar(50)"
     bool primaryKey = false;
 };

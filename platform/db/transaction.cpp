@@ -3,16 +3,13 @@
 #include "platform/db/session.h"
 
 #include <QDebug>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace tk::db {
 
 namespace {
-QString savepoint(int level)
-{
-    return QStringLiteral("tk_sp%1").arg(level);
-}
+QString savepoint(int level) { return QStringLiteral("tk_sp%1").arg(level); }
 } // namespace
 
 Transaction::Transaction(Session& session, Mode mode)

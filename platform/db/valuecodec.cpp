@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 #include <cmath>
-#include <string_view>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace tk::db {
 
@@ -38,9 +38,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-            break;
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
@@ -49,9 +47,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         case QMetaType::UShort:
         case QMetaType::Char:
         case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-            break;
+        case QMetaType::UChar: rc = sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
         case QMetaType::ULongLong:
         case QMetaType::ULong:
             if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
@@ -66,9 +62,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             rc = sqlite3_bind_double(stmt, index, d);
             break;
         }
-        case QMetaType::QString:
-            rc = bindText(value.toString());
-            break;
+        case QMetaType::QString: rc = bindText(value.toString()); break;
         case QMetaType::QByteArray: {
             const QByteArray b = value.toByteArray();
             rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -118,25 +112,18 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
         return qlonglong(v);
     };
     switch (kind) {
-    case FieldKind::Integer:
-        return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
-    case FieldKind::Float:
-        return sqlite3_column_double(stmt, i);
-    case FieldKind::Boolean:
-        return sqlite3_column_int64(stmt, i) != 0;
+    case FieldKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
+    case FieldKind::Float: return sqlite3_column_double(stmt, i);
+    case FieldKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
     case FieldKind::DateTime:
         return type == SQLITE_TEXT ? QVariant(parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Date:
-        return type == SQLITE_TEXT ? QVariant(parseDateBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Time:
-        return type == SQLITE_TEXT ? QVariant(parseTimeBytes(columnBytes(stmt, i))) : QVariant();
+    case FieldKind::Date: return type == SQLITE_TEXT ? QVariant(parseDateBytes(columnBytes(stmt, i))) : QVariant();
+    case FieldKind::Time: return type == SQLITE_TEXT ? QVariant(parseTimeBytes(columnBytes(stmt, i))) : QVariant();
     case FieldKind::String:
-    case FieldKind::Memo:
-        return text();
+    case FieldKind::Memo: return text();
     case FieldKind::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    case FieldKind::Unknown:
-        break;
+    case FieldKind::Unknown: break;
     }
     switch (type) {
     case SQLITE_INTEGER: return integer();

@@ -8,24 +8,18 @@ std::optional<ExportFormat> exportFormatFromNumber(int number)
     case int(ExportFormat::Excel):
     case int(ExportFormat::Html):
     case int(ExportFormat::Text):
-    case int(ExportFormat::Xml):
-        return ExportFormat(number);
-    default:
-        return std::nullopt;
+    case int(ExportFormat::Xml): return ExportFormat(number);
+    default: return std::nullopt;
     }
 }
 
 QString exportExtension(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Excel:
-        return QStringLiteral("xlsx");
-    case ExportFormat::Html:
-        return QStringLiteral("html");
-    case ExportFormat::Text:
-        return QStringLiteral("txt");
-    case ExportFormat::Xml:
-        return QStringLiteral("xml");
+    case ExportFormat::Excel: return QStringLiteral("xlsx");
+    case ExportFormat::Html: return QStringLiteral("html");
+    case ExportFormat::Text: return QStringLiteral("txt");
+    case ExportFormat::Xml: return QStringLiteral("xml");
     }
     return {};
 }

@@ -14,7 +14,7 @@ struct Column
 
 struct Cell
 {
-    QString text;   // what the grid shows: look-up names, picture texts, "True"/"False" for checks
+    QString text; // what the grid shows: look-up names, picture texts, "True"/"False" for checks
     QVariant value; // the stored value (the code behind a look-up); invalid for NULL
 };
 

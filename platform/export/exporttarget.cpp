@@ -18,8 +18,8 @@ ExportTarget::ExportTarget(const QString& fileName)
     if (target.fileName().isEmpty())
         throw ExportError(QStringLiteral("No file name was given for the export."));
     if (!target.absoluteDir().exists())
-        throw ExportError(QStringLiteral("The folder \"%1\" does not exist.")
-                              .arg(QDir::toNativeSeparators(target.absolutePath())));
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(target.absolutePath())));
     if (target.isDir())
         throw ExportError(failure(QStringLiteral("a folder of that name exists")));
 
@@ -41,14 +41,14 @@ void ExportTarget::commit()
     // A new file gets the usual permissions rather than the temporary file's owner-only ones; a
     // replaced file keeps its own.
     const QFileInfo existing(m_fileName);
-    QFile::setPermissions(m_temporary, existing.exists()
-                                           ? existing.permissions()
-                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                 | QFile::ReadOther);
+    QFile::setPermissions(m_temporary,
+                          existing.exists()
+                              ? existing.permissions()
+                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::error_code error;
     // Unlike QFile::rename, this replaces an existing target in one step.
-    std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(),
-                            QFile::encodeName(m_fileName).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(), QFile::encodeName(m_fileName).toStdString(),
+                            error);
     if (error)
         throw ExportError(failure(QString::fromStdString(error.message())));
     m_committed = true;
@@ -56,8 +56,7 @@ void ExportTarget::commit()
 
 QString ExportTarget::failure(const QString& reason) const
 {
-    return QStringLiteral("Could not write the file \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(m_fileName), reason);
+    return QStringLiteral("Could not write the file \"%1\": %2.").arg(QDir::toNativeSeparators(m_fileName), reason);
 }
 
 } // namespace tk::exporting

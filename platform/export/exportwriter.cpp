@@ -10,18 +10,10 @@ void writeExport(const Table& table, ExportFormat format, const QString& fileNam
 {
     ExportTarget target(fileName);
     switch (format) {
-    case ExportFormat::Excel:
-        writeXlsx(table, target);
-        break;
-    case ExportFormat::Html:
-        writeHtml(table, target);
-        break;
-    case ExportFormat::Text:
-        writeText(table, target);
-        break;
-    case ExportFormat::Xml:
-        writeXml(table, target);
-        break;
+    case ExportFormat::Excel: writeXlsx(table, target); break;
+    case ExportFormat::Html: writeHtml(table, target); break;
+    case ExportFormat::Text: writeText(table, target); break;
+    case ExportFormat::Xml: writeXml(table, target); break;
     }
     target.commit();
 }

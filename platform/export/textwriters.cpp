@@ -35,17 +35,18 @@ void writeLine(QByteArray& out, qsizetype cells, TextOf textOf, const LineLayout
 
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
-    writeLine(file.buffer(), table.columns.size(),
-              [&](qsizetype c) { return QStringView(table.columns[c].caption); }, layout);
+    writeLine(
+        file.buffer(), table.columns.size(), [&](qsizetype c) { return QStringView(table.columns[c].caption); },
+        layout);
 }
 
 // A row shorter than the header has blanks at its end.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     for (const QList<Cell>& row : table.rows) {
-        writeLine(file.buffer(), table.columns.size(),
-                  [&](qsizetype c) { return c < row.size() ? QStringView(row[c].text) : QStringView(); },
-                  layout);
+        writeLine(
+            file.buffer(), table.columns.size(),
+            [&](qsizetype c) { return c < row.size() ? QStringView(row[c].text) : QStringView(); }, layout);
         file.flushIfFull();
     }
 }

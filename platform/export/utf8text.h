@@ -23,9 +23,6 @@ const AsciiReplacements& xmlCharacterReplacements();
 // One line of tab-separated text: tabs and line breaks inside a cell become blanks.
 const AsciiReplacements& lineReplacements();
 
-inline void appendMarkup(QByteArray& out, QStringView text)
-{
-    appendUtf8(out, text, markupReplacements());
-}
+inline void appendMarkup(QByteArray& out, QStringView text) { appendUtf8(out, text, markupReplacements()); }
 
 } // namespace tk::exporting

@@ -25,7 +25,9 @@ QString rootName(RootKey root)
 // mode forbids writing must stay read-only for every process, as a key protected by its ACL would.
 bool modeAllowsWrite(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     if (st.st_uid == ::geteuid())
@@ -63,10 +65,7 @@ QString Registry::storeFolder()
     return fromEnv.isEmpty() ? QStringLiteral("/etc/taskarion") : fromEnv;
 }
 
-QString Registry::storeFile() const
-{
-    return storeFolder() + u'/' + rootName(m_root) + QStringLiteral(".reg");
-}
+QString Registry::storeFile() const { return storeFolder() + u'/' + rootName(m_root) + QStringLiteral(".reg"); }
 
 bool Registry::openKey(const QString& key, bool canCreate)
 {
@@ -90,10 +89,7 @@ bool Registry::openKey(const QString& key, bool canCreate)
     return true;
 }
 
-void Registry::closeKey()
-{
-    m_key.reset();
-}
+void Registry::closeKey() { m_key.reset(); }
 
 const StoredValue* Registry::findValue(const QString& name) const
 {
@@ -103,10 +99,7 @@ const StoredValue* Registry::findValue(const QString& name) const
     return key ? key->find(name) : nullptr;
 }
 
-bool Registry::valueExists(const QString& name) const
-{
-    return findValue(name) != nullptr;
-}
+bool Registry::valueExists(const QString& name) const { return findValue(name) != nullptr; }
 
 QString Registry::readString(const QString& name) const
 {

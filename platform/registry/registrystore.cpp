@@ -158,7 +158,8 @@ RegistryStore RegistryStore::load(const QString& fileName)
 
 void RegistryStore::save(const QString& fileName) const
 {
-    QString text = QStringLiteral("; Taskarion registry. Keys in brackets; values as \"name\"=\"text\" or \"name\"=dword:hex.\n");
+    QString text =
+        QStringLiteral("; Taskarion registry. Keys in brackets; values as \"name\"=\"text\" or \"name\"=dword:hex.\n");
     for (const auto& key : m_keys) {
         text += u'\n' + QStringLiteral("[%1]\n").arg(key.path);
         for (const auto& v : key.values) {
@@ -170,12 +171,12 @@ void RegistryStore::save(const QString& fileName) const
             text += u'\n';
         }
     }
-    const QFile::Permissions previous = QFile::exists(fileName) ? QFile::permissions(fileName)
-                                                                 : QFile::Permissions();
+    const QFile::Permissions previous = QFile::exists(fileName) ? QFile::permissions(fileName) : QFile::Permissions();
     QSaveFile out(fileName);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        throw RegistryError(QStringLiteral("Registry file '%1' cannot be written: %2").arg(fileName, out.errorString()));
+        throw RegistryError(
+            QStringLiteral("Registry file '%1' cannot be written: %2").arg(fileName, out.errorString()));
     if (previous)
         QFile::setPermissions(fileName, previous);
 }

@@ -13,13 +13,13 @@ struct StoredValue
 {
     QString name;
     ValueKind kind = ValueKind::String;
-    QString text;     // String
+    QString text; // String
     quint32 number = 0; // DWord
 };
 
 struct StoredKey
 {
-    QString path;     // as first written, without leading or trailing backslashes
+    QString path; // as first written, without leading or trailing backslashes
     std::vector<StoredValue> values;
 
     StoredValue* find(const QString& valueName);
@@ -41,7 +41,7 @@ public:
     const StoredKey* findKey(const QString& path) const;
     StoredKey& ensureKey(const QString& path);
     bool keyExists(const QString& path) const; // also true for a key that only has subkeys
-    bool removeKey(const QString& path);       // with its subkeys
+    bool removeKey(const QString& path); // with its subkeys
 
     static QString normalizedPath(const QString& path);
 

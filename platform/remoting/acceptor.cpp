@@ -61,10 +61,7 @@ bool someoneListens(const QString& name)
     return probe.waitForConnected(1000);
 }
 
-QString socketPath(const QString& name)
-{
-    return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
-}
+QString socketPath(const QString& name) { return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name; }
 
 constexpr int kResumeAcceptingMs = 200;
 // Refusals being written at once; beyond it a connection is closed without an answer.
@@ -77,10 +74,7 @@ Acceptor::Acceptor(std::shared_ptr<ObjectServerState> state)
 {
 }
 
-Acceptor::~Acceptor()
-{
-    shutdown();
-}
+Acceptor::~Acceptor() { shutdown(); }
 
 bool Acceptor::listenTcp(const QHostAddress& address, quint16 port, QString* error)
 {
@@ -96,10 +90,7 @@ bool Acceptor::listenTcp(const QHostAddress& address, quint16 port, QString* err
     return false;
 }
 
-quint16 Acceptor::tcpPort() const
-{
-    return m_tcp ? m_tcp->serverPort() : 0;
-}
+quint16 Acceptor::tcpPort() const { return m_tcp ? m_tcp->serverPort() : 0; }
 
 bool Acceptor::listenLocal(const QString& name, QString* error)
 {
@@ -113,9 +104,12 @@ bool Acceptor::listenLocal(const QString& name, QString* error)
                 ::close(int(d));
                 return;
             }
-            new HandoverReceiver(d, [this](qintptr client, const QByteArray& firstBytes, handover::Answer answer) {
-                startConnection(true, client, firstBytes, std::move(answer));
-            }, this);
+            new HandoverReceiver(
+                d,
+                [this](qintptr client, const QByteArray& firstBytes, handover::Answer answer) {
+                    startConnection(true, client, firstBytes, std::move(answer));
+                },
+                this);
         });
         // Without hand-overs TkSocket relays: slower, but served all the same.
         QString why;
@@ -158,9 +152,11 @@ void Acceptor::startConnection(bool tcp, qintptr descriptor, const QByteArray& f
         return;
     }
     const quint64 id = ++m_nextId;
-    auto thread = std::make_unique<ConnectionThread>(tcp ? ConnectionThread::Transport::Tcp : ConnectionThread::Transport::Local,
-                                                     descriptor, m_state, firstBytes, std::move(answer));
-    connect(thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
+    auto thread =
+        std::make_unique<ConnectionThread>(tcp ? ConnectionThread::Transport::Tcp : ConnectionThread::Transport::Local,
+                                           descriptor, m_state, firstBytes, std::move(answer));
+    connect(
+        thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
     thread->start();
     m_threads.emplace(id, std::move(thread));
 }
@@ -184,9 +180,9 @@ void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections, handover
     }
     ++m_refusals;
     connect(socket, &QObject::destroyed, this, [this] { --m_refusals; });
-    refuseConnection(socket, hresult::RetryLater,
-                     QStringLiteral("The server is busy: it serves %1 connections already. Try again later.")
-                         .arg(maxConnections));
+    refuseConnection(
+        socket, hresult::RetryLater,
+        QStringLiteral("The server is busy: it serves %1 connections already. Try again later.").arg(maxConnections));
 }
 
 void Acceptor::reap(quint64 id)

@@ -11,7 +11,7 @@ namespace tk::remoting::automationdate {
 namespace {
 
 constexpr double kFirstDay = -657434.0; // 0100-01-01
-constexpr double kLastDay = 2958465.0;  // 9999-12-31
+constexpr double kLastDay = 2958465.0; // 9999-12-31
 
 } // namespace
 

@@ -59,9 +59,7 @@ public:
             m_reader.next();
             item(depth + 1);
             break;
-        default:
-            m_reader.next();
-            break;
+        default: m_reader.next(); break;
         }
     }
 
@@ -73,9 +71,6 @@ private:
 
 } // namespace
 
-void checkCborItem(const QByteArray& bytes, qint64 maxItems)
-{
-    Walk(bytes, maxItems).item(0);
-}
+void checkCborItem(const QByteArray& bytes, qint64 maxItems) { Walk(bytes, maxItems).item(0); }
 
 } // namespace tk::remoting

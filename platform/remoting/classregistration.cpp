@@ -28,10 +28,7 @@ bool hasSwitch(const QStringList& arguments, QLatin1String name)
 
 } // namespace
 
-QString classKey(const QUuid& clsid)
-{
-    return QStringLiteral("CLSID\\") + clsidText(clsid);
-}
+QString classKey(const QUuid& clsid) { return QStringLiteral("CLSID\\") + clsidText(clsid); }
 
 void registerClass(const ServerClass& serverClass, const QString& programPath)
 {
@@ -86,7 +83,8 @@ StartSwitches applyRegistrationSwitches(const QStringList& arguments, const QLis
         result.endNow = true;
         return result;
     }
-    result.byActivation = hasSwitch(arguments, QLatin1String("automation")) || hasSwitch(arguments, QLatin1String("embedding"));
+    result.byActivation =
+        hasSwitch(arguments, QLatin1String("automation")) || hasSwitch(arguments, QLatin1String("embedding"));
     try {
         for (const ServerClass& c : classes)
             registerClass(c, programPath);

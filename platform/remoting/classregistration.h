@@ -24,7 +24,7 @@ QString classKey(const QUuid& clsid);
 struct StartSwitches
 {
     bool byActivation = false; // "automation" or "embedding": end after the last object is released
-    bool endNow = false;       // "regserver" or "unregserver" did their work
+    bool endNow = false; // "regserver" or "unregserver" did their work
 };
 
 // The registration switches of a server program's arguments (without the program name), written with

@@ -34,10 +34,7 @@ QByteArray frameBytes(const QByteArray& payload)
     return out;
 }
 
-QByteArray encodeFrame(const QCborMap& map)
-{
-    return frameBytes(QCborValue(map).toCbor());
-}
+QByteArray encodeFrame(const QCborMap& map) { return frameBytes(QCborValue(map).toCbor()); }
 
 QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems)
 {
@@ -97,9 +94,6 @@ bool FrameReader::sizeAllowed(qint64 size)
     return false;
 }
 
-bool FrameReader::hasPartialFrame() const
-{
-    return !m_first.isEmpty() || m_device->bytesAvailable() > 0;
-}
+bool FrameReader::hasPartialFrame() const { return !m_first.isEmpty() || m_device->bytesAvailable() > 0; }
 
 } // namespace tk::remoting

@@ -19,10 +19,7 @@ constexpr qint64 kHeaderSize = 4;
 constexpr int kMaxDescriptors = 8;
 } // namespace
 
-QString serverName(const QString& localName)
-{
-    return localName + QStringLiteral("-handover");
-}
+QString serverName(const QString& localName) { return localName + QStringLiteral("-handover"); }
 
 QByteArray message(const QByteArray& bytes)
 {
@@ -31,10 +28,7 @@ QByteArray message(const QByteArray& bytes)
     return out + bytes;
 }
 
-QByteArray Receiver::bytes() const
-{
-    return m_buffer.mid(kHeaderSize);
-}
+QByteArray Receiver::bytes() const { return m_buffer.mid(kHeaderSize); }
 
 Answer& Answer::operator=(Answer&& other) noexcept
 {
@@ -52,10 +46,7 @@ Receiver::Step Receiver::fail(const QString& why)
 
 #ifdef Q_OS_LINUX
 
-bool supported()
-{
-    return true;
-}
+bool supported() { return true; }
 
 qint64 sendWithDescriptor(int channel, const QByteArray& message, int descriptor)
 {
@@ -93,11 +84,12 @@ Receiver::Step Receiver::read()
 {
     for (;;) {
         const qint64 wanted = m_buffer.size() < kHeaderSize
-                                  ? kHeaderSize - m_buffer.size()
-                                  : kHeaderSize + qFromBigEndian<quint32>(m_buffer.constData()) - m_buffer.size();
+            ? kHeaderSize - m_buffer.size()
+            : kHeaderSize + qFromBigEndian<quint32>(m_buffer.constData()) - m_buffer.size();
         if (m_buffer.size() >= kHeaderSize && wanted == 0)
-            return m_descriptors.size() == 1 ? Step::Done
-                                             : fail(QStringLiteral("%1 descriptors came with the message").arg(m_descriptors.size()));
+            return m_descriptors.size() == 1
+                ? Step::Done
+                : fail(QStringLiteral("%1 descriptors came with the message").arg(m_descriptors.size()));
         const qsizetype had = m_buffer.size();
         m_buffer.resize(had + wanted);
         iovec data{m_buffer.data() + had, size_t(wanted)};
@@ -120,8 +112,9 @@ Receiver::Step Receiver::read()
             }
         }
         if (got < 0)
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Step::More
-                                                                             : fail(QString::fromLocal8Bit(std::strerror(errno)));
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR
+                ? Step::More
+                : fail(QString::fromLocal8Bit(std::strerror(errno)));
         if (got == 0)
             return fail(QStringLiteral("the peer closed in the middle of the message"));
         if (header.msg_flags & MSG_CTRUNC)
@@ -156,7 +149,9 @@ void Answer::accept()
 
 bool isConnectedTcpSocket(int descriptor, QString* why)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(descriptor, &info) != 0 || !S_ISSOCK(info.st_mode)) {
         *why = QStringLiteral("the descriptor is not a socket");
         return false;
@@ -188,15 +183,9 @@ bool peerIsThisUser(int channel)
 
 #else
 
-bool supported()
-{
-    return false;
-}
+bool supported() { return false; }
 
-qint64 sendWithDescriptor(int, const QByteArray&, int)
-{
-    return -1;
-}
+qint64 sendWithDescriptor(int, const QByteArray&, int) { return -1; }
 
 Receiver::Receiver(int channel)
     : m_channel(channel)
@@ -205,21 +194,13 @@ Receiver::Receiver(int channel)
 
 Receiver::~Receiver() = default;
 
-Receiver::Step Receiver::read()
-{
-    return fail(QStringLiteral("descriptors cannot be passed on this platform"));
-}
+Receiver::Step Receiver::read() { return fail(QStringLiteral("descriptors cannot be passed on this platform")); }
 
-int Receiver::takeDescriptor()
-{
-    return -1;
-}
+int Receiver::takeDescriptor() { return -1; }
 
 Answer::~Answer() = default;
 
-void Answer::accept()
-{
-}
+void Answer::accept() { }
 
 bool isConnectedTcpSocket(int, QString* why)
 {
@@ -227,10 +208,7 @@ bool isConnectedTcpSocket(int, QString* why)
     return false;
 }
 
-bool peerIsThisUser(int)
-{
-    return false;
-}
+bool peerIsThisUser(int) { return false; }
 
 #endif
 

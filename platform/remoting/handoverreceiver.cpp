@@ -40,14 +40,12 @@ HandoverReceiver::~HandoverReceiver()
 void HandoverReceiver::onReadable()
 {
     switch (m_receiver.read()) {
-    case handover::Receiver::Step::More:
-        return;
+    case handover::Receiver::Step::More: return;
     case handover::Receiver::Step::Bad:
         qWarning("A hand-over was refused: %s", qPrintable(m_receiver.errorString()));
         answer(handover::kRefused);
         return;
-    case handover::Receiver::Step::Done:
-        break;
+    case handover::Receiver::Step::Done: break;
     }
     const int descriptor = m_receiver.takeDescriptor();
     QString why;

@@ -12,7 +12,7 @@ namespace tk::remoting::wire {
 // The messages of a connection, each one frame (see docs/protocol.md).
 struct OpenRequest
 {
-    QString clsid;  // "{…}"; may be empty when progId is given
+    QString clsid; // "{…}"; may be empty when progId is given
     QString progId;
 };
 

@@ -16,7 +16,8 @@ void MethodTableBase::add(const QString& name, qsizetype argCount, bool anyResul
 {
     const MethodDescription* declared = m_description.find(name);
     auto wrong = [&](const char* what) {
-        throw std::logic_error(QStringLiteral("%1.%2: %3").arg(m_description.name, name, QLatin1String(what)).toStdString());
+        throw std::logic_error(
+            QStringLiteral("%1.%2: %3").arg(m_description.name, name, QLatin1String(what)).toStdString());
     };
     if (!declared)
         wrong("not declared by the interface");
@@ -27,10 +28,7 @@ void MethodTableBase::add(const QString& name, qsizetype argCount, bool anyResul
     m_entries.insert(declared->name.toLower(), Entry{argCount, std::move(body)});
 }
 
-bool MethodTableBase::contains(const QString& name) const
-{
-    return m_entries.contains(name.toLower());
-}
+bool MethodTableBase::contains(const QString& name) const { return m_entries.contains(name.toLower()); }
 
 Variant MethodTableBase::invoke(void* object, const QString& name, const QList<Variant>& args) const
 {

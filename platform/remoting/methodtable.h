@@ -76,13 +76,15 @@ public:
     template<typename R, typename... A>
     MethodTable& bind(const QString& name, R (T::*body)(A...))
     {
-        return bindImpl<R, A...>(name, [body](T& o, auto&&... a) { return (o.*body)(std::forward<decltype(a)>(a)...); });
+        return bindImpl<R, A...>(name,
+                                 [body](T& o, auto&&... a) { return (o.*body)(std::forward<decltype(a)>(a)...); });
     }
 
     template<typename R, typename... A>
     MethodTable& bind(const QString& name, R (T::*body)(A...) const)
     {
-        return bindImpl<R, A...>(name, [body](T& o, auto&&... a) { return (o.*body)(std::forward<decltype(a)>(a)...); });
+        return bindImpl<R, A...>(name,
+                                 [body](T& o, auto&&... a) { return (o.*body)(std::forward<decltype(a)>(a)...); });
     }
 
     // Unknown names fail with "Unknown name." (DISP_E_UNKNOWNNAME), a wrong argument count with

@@ -17,13 +17,13 @@ ObjectServer::ObjectServer(QObject* parent)
     m_acceptor->moveToThread(m_thread.get());
     connect(m_thread.get(), &QThread::finished, m_acceptor, &QObject::deleteLater);
     m_thread->start();
-    m_state->setCountChanged([this] { QMetaObject::invokeMethod(this, [this] { onCountChanged(); }, Qt::QueuedConnection); });
+    m_state->setCountChanged([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { onCountChanged(); }, Qt::QueuedConnection);
+    });
 }
 
-ObjectServer::~ObjectServer()
-{
-    stop();
-}
+ObjectServer::~ObjectServer() { stop(); }
 
 template<typename F>
 auto ObjectServer::onAcceptorThread(F f)
@@ -33,20 +33,15 @@ auto ObjectServer::onAcceptorThread(F f)
         QMetaObject::invokeMethod(m_acceptor, f, Qt::BlockingQueuedConnection);
     } else {
         R result{};
-        QMetaObject::invokeMethod(m_acceptor, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_acceptor, [&] { result = f(); }, Qt::BlockingQueuedConnection);
         return result;
     }
 }
 
-void ObjectServer::registerClass(ServerClass serverClass)
-{
-    m_state->addClass(std::move(serverClass));
-}
+void ObjectServer::registerClass(ServerClass serverClass) { m_state->addClass(std::move(serverClass)); }
 
-void ObjectServer::setLimits(const ConnectionLimits& limits)
-{
-    m_state->setLimits(limits);
-}
+void ObjectServer::setLimits(const ConnectionLimits& limits) { m_state->setLimits(limits); }
 
 bool ObjectServer::listenTcp(const QHostAddress& address, quint16 port)
 {
@@ -60,7 +55,8 @@ quint16 ObjectServer::tcpPort() const
     if (!m_acceptor)
         return 0;
     quint16 port = 0;
-    QMetaObject::invokeMethod(m_acceptor, [&] { port = m_acceptor->tcpPort(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_acceptor, [&] { port = m_acceptor->tcpPort(); }, Qt::BlockingQueuedConnection);
     return port;
 }
 
@@ -71,15 +67,9 @@ bool ObjectServer::listenLocal(const QString& name)
     return onAcceptorThread([&] { return m_acceptor->listenLocal(name, &m_error); });
 }
 
-int ObjectServer::liveObjects() const
-{
-    return m_state->liveObjects();
-}
+int ObjectServer::liveObjects() const { return m_state->liveObjects(); }
 
-void ObjectServer::setEndsWhenIdle(bool ends)
-{
-    m_state->setEndsWhenIdle(ends);
-}
+void ObjectServer::setEndsWhenIdle(bool ends) { m_state->setEndsWhenIdle(ends); }
 
 void ObjectServer::stop()
 {

@@ -19,9 +19,6 @@ const ServerClass* findServerClass(const QList<ServerClass>& classes, const QStr
     return nullptr;
 }
 
-QString clsidText(const QUuid& clsid)
-{
-    return clsid.toString(QUuid::WithBraces).toUpper();
-}
+QString clsidText(const QUuid& clsid) { return clsid.toString(QUuid::WithBraces).toUpper(); }
 
 } // namespace tk::remoting

@@ -19,8 +19,8 @@ constexpr qint64 kHeldReadAhead = 64 * 1024;
 
 } // namespace
 
-ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state, const QByteArray& firstBytes,
-                                   handover::Answer answer)
+ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServerState> state,
+                                   const QByteArray& firstBytes, handover::Answer answer)
     : m_socket(socket)
     , m_state(std::move(state))
     , m_limits(m_state->limits())
@@ -38,10 +38,7 @@ ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServ
     }
 }
 
-ServerConnection::~ServerConnection()
-{
-    releaseObject();
-}
+ServerConnection::~ServerConnection() { releaseObject(); }
 
 void ServerConnection::readFrames()
 {
@@ -76,7 +73,8 @@ void ServerConnection::handleFrame(const QByteArray& payload)
 void ServerConnection::handleOpen(const QCborMap& map)
 {
     if (wire::operation(map) != QLatin1String("open")) {
-        sendErrorAndClose(hresult::InvalidData, QStringLiteral("Malformed message: a connection must begin with an open"));
+        sendErrorAndClose(hresult::InvalidData,
+                          QStringLiteral("Malformed message: a connection must begin with an open"));
         return;
     }
     try {
@@ -84,8 +82,9 @@ void ServerConnection::handleOpen(const QCborMap& map)
         const QList<ServerClass> classes = m_state->classes();
         const ServerClass* serverClass = findServerClass(classes, open.clsid, open.progId);
         if (!serverClass)
-            throw RemoteError(QStringLiteral("Class not registered: %1").arg(open.clsid.isEmpty() ? open.progId : open.clsid),
-                              hresult::ClassNotRegistered);
+            throw RemoteError(
+                QStringLiteral("Class not registered: %1").arg(open.clsid.isEmpty() ? open.progId : open.clsid),
+                hresult::ClassNotRegistered);
         m_object = serverClass->factory();
         if (!m_object)
             throw std::runtime_error("The class factory created no object");
@@ -111,8 +110,9 @@ void ServerConnection::handleCall(const QCborMap& map)
     QByteArray reply;
     try {
         if (wire::operation(map) != QLatin1String("call"))
-            throw RemoteError(QStringLiteral("Malformed message: unexpected operation \"%1\"").arg(wire::operation(map)),
-                              hresult::InvalidData);
+            throw RemoteError(
+                QStringLiteral("Malformed message: unexpected operation \"%1\"").arg(wire::operation(map)),
+                hresult::InvalidData);
         const wire::CallRequest call = wire::parseCall(map);
         if (const qint64 wait = m_object->waitBeforeCallMs(call.method, call.args); wait > 0) {
             holdCall(map, wait);
@@ -150,10 +150,7 @@ void ServerConnection::resumeHeldCall()
     readFrames(); // frames that came meanwhile are waiting in the socket
 }
 
-bool ServerConnection::signedIn() const
-{
-    return m_object && !m_object->awaitsSignIn();
-}
+bool ServerConnection::signedIn() const { return m_object && !m_object->awaitsSignIn(); }
 
 void ServerConnection::applyLimits()
 {

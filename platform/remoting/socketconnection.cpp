@@ -26,10 +26,7 @@ int remainingMs(const QDeadlineTimer& deadline)
 
 SocketConnection::SocketConnection() = default;
 
-SocketConnection::~SocketConnection()
-{
-    close();
-}
+SocketConnection::~SocketConnection() { close(); }
 
 void SocketConnection::setHost(const QString& host)
 {
@@ -38,10 +35,7 @@ void SocketConnection::setHost(const QString& host)
         m_address.clear();
 }
 
-quint16 SocketConnection::port() const
-{
-    return m_port ? *m_port : readSocketPort();
-}
+quint16 SocketConnection::port() const { return m_port ? *m_port : readSocketPort(); }
 
 void SocketConnection::open()
 {
@@ -107,7 +101,8 @@ Variant SocketConnection::call(const QString& method, const QList<Variant>& args
     m_socket->flush();
     const QDeadlineTimer deadline(m_callTimeoutMs);
     for (;;) {
-        const wire::Reply reply = wire::parseReply(waitForFrame(deadline, m_callTimeoutMs, QStringLiteral("the call of %1").arg(method)));
+        const wire::Reply reply =
+            wire::parseReply(waitForFrame(deadline, m_callTimeoutMs, QStringLiteral("the call of %1").arg(method)));
         if (const auto* result = std::get_if<wire::ResultReply>(&reply)) {
             if (result->id == id)
                 return result->value;

@@ -64,22 +64,14 @@ QString describe(const Variant& value)
     const QString kind = Variant::kindName(value.kind());
     switch (value.kind()) {
     case VariantKind::Empty:
-    case VariantKind::Null:
-        return kind;
-    case VariantKind::Bytes:
-        return QStringLiteral("%1(%2 bytes)").arg(kind).arg(value.toBytes().size());
-    case VariantKind::Float:
-        return QStringLiteral("%1(%2)").arg(kind).arg(value.toDouble(), 0, 'g', 17);
-    case VariantKind::Date:
-        return QStringLiteral("%1(%2)").arg(kind, value.toDateTime().toString(Qt::ISODateWithMs));
-    default:
-        return QStringLiteral("%1(%2)").arg(kind, value.toString());
+    case VariantKind::Null: return kind;
+    case VariantKind::Bytes: return QStringLiteral("%1(%2 bytes)").arg(kind).arg(value.toBytes().size());
+    case VariantKind::Float: return QStringLiteral("%1(%2)").arg(kind).arg(value.toDouble(), 0, 'g', 17);
+    case VariantKind::Date: return QStringLiteral("%1(%2)").arg(kind, value.toDateTime().toString(Qt::ISODateWithMs));
+    default: return QStringLiteral("%1(%2)").arg(kind, value.toString());
     }
 }
 
-void PrintTo(const Variant& value, std::ostream* out)
-{
-    *out << describe(value).toStdString();
-}
+void PrintTo(const Variant& value, std::ostream* out) { *out << describe(value).toStdString(); }
 
 } // namespace tk::remoting

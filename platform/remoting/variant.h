@@ -24,12 +24,27 @@ class Variant
 {
 public:
     Variant() = default; // empty
-    Variant(qint32 value) : m_data(value) {}
-    Variant(double value);          // throws VariantError when not finite
-    Variant(bool value) : m_data(value) {}
-    Variant(const QString& value) : m_data(value) {}
-    Variant(const char* utf8) : m_data(QString::fromUtf8(utf8)) {}
-    Variant(const QByteArray& bytes) : m_data(bytes) {}
+    Variant(qint32 value)
+        : m_data(value)
+    {
+    }
+    Variant(double value); // throws VariantError when not finite
+    Variant(bool value)
+        : m_data(value)
+    {
+    }
+    Variant(const QString& value)
+        : m_data(value)
+    {
+    }
+    Variant(const char* utf8)
+        : m_data(QString::fromUtf8(utf8))
+    {
+    }
+    Variant(const QByteArray& bytes)
+        : m_data(bytes)
+    {
+    }
     Variant(const QDateTime& dateTime); // a date; throws VariantError when invalid or out of range
 
     static Variant null();
@@ -79,13 +94,41 @@ private:
     Data m_data;
 };
 
-template<> inline qint32 Variant::value<qint32>() const { return toInt(); }
-template<> inline double Variant::value<double>() const { return toDouble(); }
-template<> inline QString Variant::value<QString>() const { return toString(); }
-template<> inline bool Variant::value<bool>() const { return toBool(); }
-template<> inline QDateTime Variant::value<QDateTime>() const { return toDateTime(); }
-template<> inline QByteArray Variant::value<QByteArray>() const { return toBytes(); }
-template<> inline Variant Variant::value<Variant>() const { return *this; }
+template<>
+inline qint32 Variant::value<qint32>() const
+{
+    return toInt();
+}
+template<>
+inline double Variant::value<double>() const
+{
+    return toDouble();
+}
+template<>
+inline QString Variant::value<QString>() const
+{
+    return toString();
+}
+template<>
+inline bool Variant::value<bool>() const
+{
+    return toBool();
+}
+template<>
+inline QDateTime Variant::value<QDateTime>() const
+{
+    return toDateTime();
+}
+template<>
+inline QByteArray Variant::value<QByteArray>() const
+{
+    return toBytes();
+}
+template<>
+inline Variant Variant::value<Variant>() const
+{
+    return *this;
+}
 
 // Kind and value, for test failure messages and logs.
 QString describe(const Variant& value);

@@ -35,8 +35,7 @@ QCborValue toCbor(const Variant& value)
     case VariantKind::String: return QCborValue(value.toString());
     case VariantKind::Boolean: return QCborValue(value.toBool());
     case VariantKind::Bytes: return QCborValue(value.toBytes());
-    case VariantKind::Date:
-        return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
+    case VariantKind::Date: return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
     }
     return {};
 }
@@ -68,8 +67,7 @@ Variant variantFromCbor(const QCborValue& value)
             refuse(QStringLiteral("date %1 out of range").arg(days, 0, 'g', 17));
         return Variant::fromAutomationDate(days);
     }
-    default:
-        break;
+    default: break;
     }
     refuse(QStringLiteral("unsupported CBOR type %1").arg(int(value.type())));
 }

@@ -89,8 +89,7 @@ qint32 Variant::toInt() const
         cannotConvert(VariantKind::Integer);
     }
     case VariantKind::Null:
-    case VariantKind::Bytes:
-        break;
+    case VariantKind::Bytes: break;
     }
     cannotConvert(VariantKind::Integer);
 }
@@ -108,8 +107,7 @@ double Variant::toDouble() const
             return *d;
         break;
     case VariantKind::Null:
-    case VariantKind::Bytes:
-        break;
+    case VariantKind::Bytes: break;
     }
     cannotConvert(VariantKind::Float);
 }
@@ -127,11 +125,11 @@ QString Variant::toString() const
         const QTime t = dt.time();
         if (t.msecsSinceStartOfDay() == 0)
             return dt.toString(QStringLiteral("yyyy-MM-dd"));
-        return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case VariantKind::Null:
-    case VariantKind::Bytes:
-        break;
+    case VariantKind::Bytes: break;
     }
     cannotConvert(VariantKind::String);
 }
@@ -155,8 +153,7 @@ bool Variant::toBool() const
         break;
     }
     case VariantKind::Null:
-    case VariantKind::Bytes:
-        break;
+    case VariantKind::Bytes: break;
     }
     cannotConvert(VariantKind::Boolean);
 }
@@ -179,16 +176,12 @@ double Variant::toAutomationDate() const
         break;
     case VariantKind::Null:
     case VariantKind::Boolean:
-    case VariantKind::Bytes:
-        break;
+    case VariantKind::Bytes: break;
     }
     cannotConvert(VariantKind::Date);
 }
 
-QDateTime Variant::toDateTime() const
-{
-    return automationdate::toDateTime(toAutomationDate());
-}
+QDateTime Variant::toDateTime() const { return automationdate::toDateTime(toAutomationDate()); }
 
 QByteArray Variant::toBytes() const
 {

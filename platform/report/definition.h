@@ -30,13 +30,13 @@ enum class ObjectKind { Text, Picture, Rule, Box, CheckBox };
 struct ReportObject
 {
     ObjectKind kind = ObjectKind::Text;
-    QRectF rect;          // mm within the band
+    QRectF rect; // mm within the band
     // Text: literal text with [expressions]: [field], [dataset.field], [Line], [Page], [TotalPages],
     // [Sum:name], and terms joined by "+" ([Sum:a + Sum:b]).
     QString text;
-    QString field;        // the field of a picture or a check box
-    QString format;       // "%2.2m" money, "%0.2f" fixed, or a date-time pattern such as "M/d/yy h:mm:ss AP"
-    QString style;        // a named style of the definition; its font and colours unless set here
+    QString field; // the field of a picture or a check box
+    QString format; // "%2.2m" money, "%0.2f" fixed, or a date-time pattern such as "M/d/yy h:mm:ss AP"
+    QString style; // a named style of the definition; its font and colours unless set here
     bool hasFont = false;
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
@@ -45,7 +45,7 @@ struct ReportObject
     // growing text move down with it.
     bool stretch = false;
     QColor color = Qt::black;
-    QColor background;    // invalid = none
+    QColor background; // invalid = none
     int frame = int(FrameLine::None);
     double lineWidth = 0.2; // mm, of frames and rules
     RuleStyle rule = RuleStyle::Single;
@@ -60,8 +60,8 @@ struct Style
 
 struct Band
 {
-    QString name;         // for sums that reset after it
-    double height = 0;    // mm; the band grows with stretching objects
+    QString name; // for sums that reset after it
+    double height = 0; // mm; the band grows with stretching objects
     std::vector<ReportObject> objects;
     bool isEmpty() const { return objects.empty() && height <= 0; }
 };
@@ -72,17 +72,17 @@ struct DataBand
 {
     // A dataset of the report's sources, or a nested dataset field of the enclosing band's dataset.
     QString dataSet;
-    Band header;          // before the first row, kept with it
-    Band row;             // once per row
-    Band rowFooter;       // after each row and its details
-    Band summary;         // after the last row
+    Band header; // before the first row, kept with it
+    Band row; // once per row
+    Band rowFooter; // after each row and its details
+    Band summary; // after the last row
     std::vector<DataBand> details;
     // Grouping: a new group starts where the field's value changes.
     QString groupField;
     Band groupHeader;
     Band groupFooter;
     bool keepGroupTogether = false;
-    QString outlineText;  // an outline entry per group (or per row without grouping); [expressions] allowed
+    QString outlineText; // an outline entry per group (or per row without grouping); [expressions] allowed
 };
 
 // A running total of a field over the rows of a dataset, cleared after the band that shows it.
@@ -91,7 +91,7 @@ struct Sum
     QString name;
     QString dataSet;
     QString field;
-    QString resetAfter;   // band name
+    QString resetAfter; // band name
 };
 
 struct PageSetup

@@ -1,8 +1,8 @@
 #include "platform/report/engine.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/report/bandstream.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/valueformat.h"
-#include "platform/dataset/clientdataset.h"
 
 namespace tk::report {
 
@@ -15,7 +15,8 @@ class Run
 {
 public:
     Run(const ReportDefinition& def, const DataSources& sources, const QString& currency)
-        : m_def(def), m_currency(currency)
+        : m_def(def)
+        , m_currency(currency)
     {
         for (auto it = sources.begin(); it != sources.end(); ++it)
             m_sources.insert(it.key().toLower(), it.value());
@@ -142,10 +143,7 @@ private:
                 m_sums[s.name.toLower()] = 0;
     }
 
-    LayoutContext context()
-    {
-        return LayoutContext{&m_def.styles, m_currency, resolver()};
-    }
+    LayoutContext context() { return LayoutContext{&m_def.styles, m_currency, resolver()}; }
 
     NameResolver resolver()
     {
@@ -200,7 +198,9 @@ private:
 } // namespace
 
 ReportEngine::ReportEngine(const ReportDefinition& definition, DataSources sources)
-    : m_definition(definition), m_sources(std::move(sources)), m_currency(systemCurrencySymbol())
+    : m_definition(definition)
+    , m_sources(std::move(sources))
+    , m_currency(systemCurrencySymbol())
 {
 }
 

@@ -37,8 +37,8 @@ struct OutlineEntry
 {
     QString text;
     int level = 0;
-    int page = 0;   // 0-based
-    double y = 0;   // mm
+    int page = 0; // 0-based
+    double y = 0; // mm
 };
 
 // A report laid out into pages: what the preview shows, printers print and every export writes.

@@ -67,10 +67,7 @@ void drawCheckBox(QPainter& p, const PageItem& item)
 
 } // namespace
 
-void scaleToMm(QPainter& painter, double dpi)
-{
-    painter.scale(dpi / kMmPerInch, dpi / kMmPerInch);
-}
+void scaleToMm(QPainter& painter, double dpi) { painter.scale(dpi / kMmPerInch, dpi / kMmPerInch); }
 
 QSize pagePixels(const Page& page, double dpi)
 {

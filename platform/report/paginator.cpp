@@ -12,7 +12,9 @@ constexpr double kEpsilon = 1e-6;
 class Paginator
 {
 public:
-    Paginator(const PageFrame& frame, std::vector<OutlineEntry>* outline) : m_frame(frame), m_outline(outline)
+    Paginator(const PageFrame& frame, std::vector<OutlineEntry>* outline)
+        : m_frame(frame)
+        , m_outline(outline)
     {
         const PageSetup& s = frame.setup;
         m_top = s.margins.top();
@@ -154,7 +156,8 @@ private:
                     return page + 1;
                 if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0)
                     return total;
-                throw ReportError(QStringLiteral("A text with the page number may name no other value: '%1'").arg(name));
+                throw ReportError(
+                    QStringLiteral("A text with the page number may name no other value: '%1'").arg(name));
             };
             m_pages[size_t(page)].items[item].text =
                 expandText(text.text, text.format, m_frame.currencySymbol, resolve);

@@ -82,7 +82,8 @@ void savePreparedReport(const PreparedReport& report, const QString& path)
         QCborArray items;
         for (const PageItem& item : page.items)
             items.append(itemOf(item));
-        pages.append(QCborMap{{QLatin1String("w"), page.size.width()}, {QLatin1String("h"), page.size.height()},
+        pages.append(QCborMap{{QLatin1String("w"), page.size.width()},
+                              {QLatin1String("h"), page.size.height()},
                               {QLatin1String("items"), items}});
     }
     QCborArray outline;
@@ -91,8 +92,9 @@ void savePreparedReport(const PreparedReport& report, const QString& path)
     const QCborMap root{{QLatin1String("magic"), kMagic},
                         {QLatin1String("version"), kVersion},
                         {QLatin1String("title"), report.title},
-                        {QLatin1String("preview"), QCborArray{report.preview.maximized, report.preview.pageWidthZoom,
-                                                              report.preview.outlineVisible, report.preview.findEnabled}},
+                        {QLatin1String("preview"),
+                         QCborArray{report.preview.maximized, report.preview.pageWidthZoom,
+                                    report.preview.outlineVisible, report.preview.findEnabled}},
                         {QLatin1String("pages"), pages},
                         {QLatin1String("outline"), outline}};
     QSaveFile file(path);
@@ -115,8 +117,8 @@ PreparedReport loadPreparedReport(const QString& path)
     PreparedReport report;
     report.title = root.value(QLatin1String("title")).toString();
     const QCborArray preview = root.value(QLatin1String("preview")).toArray();
-    report.preview = PreviewOptions{preview.at(0).toBool(), preview.at(1).toBool(), preview.at(2).toBool(),
-                                    preview.at(3).toBool()};
+    report.preview =
+        PreviewOptions{preview.at(0).toBool(), preview.at(1).toBool(), preview.at(2).toBool(), preview.at(3).toBool()};
     for (const QCborValue& p : root.value(QLatin1String("pages")).toArray()) {
         const QCborMap pm = p.toMap();
         Page page;
@@ -127,7 +129,8 @@ PreparedReport loadPreparedReport(const QString& path)
     }
     for (const QCborValue& o : root.value(QLatin1String("outline")).toArray()) {
         const QCborArray a = o.toArray();
-        report.outline.push_back({a.at(0).toString(), int(a.at(1).toInteger()), int(a.at(2).toInteger()), a.at(3).toDouble()});
+        report.outline.push_back(
+            {a.at(0).toString(), int(a.at(1).toInteger()), int(a.at(2).toInteger()), a.at(3).toDouble()});
     }
     return report;
 }

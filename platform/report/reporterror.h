@@ -1,7 +1,7 @@
 #pragma once
 
-#include <stdexcept>
 #include <QString>
+#include <stdexcept>
 
 namespace tk::report {
 
@@ -9,7 +9,10 @@ namespace tk::report {
 class ReportError : public std::runtime_error
 {
 public:
-    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
 };
 
 } // namespace tk::report

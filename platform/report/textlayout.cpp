@@ -67,8 +67,8 @@ double textHeight(const QString& text, const FontSpec& font, double widthMm, boo
     return layoutToMm(last.y() + last.height());
 }
 
-void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect,
-              Qt::Alignment align, bool wordWrap, const QColor& color)
+void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect, Qt::Alignment align,
+              bool wordWrap, const QColor& color)
 {
     if (text.isEmpty())
         return;

@@ -26,7 +26,7 @@ std::unique_ptr<QTextLayout> layoutText(const QString& text, const FontSpec& fon
 double textHeight(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
 
 // Draws a text into a rectangle (mm) on a painter whose unit is 1 mm, clipped to the rectangle.
-void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect,
-              Qt::Alignment align, bool wordWrap, const QColor& color);
+void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect, Qt::Alignment align,
+              bool wordWrap, const QColor& color);
 
 } // namespace tk::report

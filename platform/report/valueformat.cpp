@@ -6,10 +6,7 @@
 
 namespace tk::report {
 
-QString systemCurrencySymbol()
-{
-    return QLocale::system().currencySymbol(QLocale::CurrencySymbol);
-}
+QString systemCurrencySymbol() { return QLocale::system().currencySymbol(QLocale::CurrencySymbol); }
 
 namespace {
 
@@ -31,7 +28,8 @@ QString numeric(const QVariant& value, const QRegularExpressionMatch& m, const Q
     const QChar kind = m.captured(2).at(0).toLower();
     const int decimals = m.captured(1).isEmpty() ? 2 : qBound(0, m.captured(1).toInt(), 15);
     const QString sign = v < 0 && QString::number(std::abs(v), 'f', decimals).contains(QRegularExpression("[1-9]"))
-        ? QStringLiteral("-") : QString();
+        ? QStringLiteral("-")
+        : QString();
     switch (kind.unicode()) {
     case 'm': return sign + currency + grouped(v, decimals);
     case 'n': return sign + grouped(v, decimals);

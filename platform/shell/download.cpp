@@ -24,10 +24,7 @@ bool isLoopbackHost(const QString& host)
     return address.setAddress(host) && address.isLoopback();
 }
 
-QString shown(const QUrl& url)
-{
-    return url.toDisplayString(QUrl::RemoveUserInfo);
-}
+QString shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo); }
 
 int portOf(const QUrl& url)
 {
@@ -41,10 +38,7 @@ bool isSameOrigin(const QUrl& a, const QUrl& b)
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
 }
 
-bool stopRequested()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
+bool stopRequested() { return QThread::currentThread()->isInterruptionRequested(); }
 
 // One transfer: the reply's data goes straight into the save file; the first failure is kept and
 // ends the transfer.
@@ -115,8 +109,7 @@ bool isDownloadAllowed(const QUrl& url)
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
 ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
@@ -138,8 +131,7 @@ ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::
     if (isLoopbackHost(url.host()))
         manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
@@ -164,8 +156,8 @@ ShellResult downloadFile(const QUrl& url, const QString& filePath, std::chrono::
         if (isDownloadAllowed(target) && isSameOrigin(url, target))
             emit reply->redirectAllowed();
         else
-            transfer.fail(QStringLiteral("'%1' sent the download to a refused address '%2'")
-                              .arg(shown(url), shown(target)));
+            transfer.fail(
+                QStringLiteral("'%1' sent the download to a refused address '%2'").arg(shown(url), shown(target)));
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { transfer.save(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -4,9 +4,6 @@
 
 namespace tk::shell {
 
-QString programVersion()
-{
-    return QStringLiteral(TASKARION_VERSION_STRING);
-}
+QString programVersion() { return QStringLiteral(TASKARION_VERSION_STRING); }
 
 } // namespace tk::shell

@@ -78,8 +78,8 @@ QString RecordingShell::computerName()
     return m_computerName;
 }
 
-ShellResult RecordingShell::download(const QUrl& url, const QString& filePath,
-                                     std::chrono::milliseconds timeLimit, qint64 sizeLimit)
+ShellResult RecordingShell::download(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                                     qint64 sizeLimit)
 {
     Downloader downloader;
     {

@@ -26,10 +26,7 @@ ScopedShell::ScopedShell(Shell& replacement)
 {
 }
 
-ScopedShell::~ScopedShell()
-{
-    g_installed.store(m_previous);
-}
+ScopedShell::~ScopedShell() { g_installed.store(m_previous); }
 
 ShellResult openDocument(const QString& path)
 {
@@ -54,8 +51,7 @@ std::optional<RunningProcess> findProcessByProgramFile(const QString& programFil
     const QString wanted = wholePath ? QFileInfo(programFile).absoluteFilePath() : programFile;
     const qint64 self = QCoreApplication::applicationPid();
     for (const RunningProcess& process : shell().runningProcesses()) {
-        const QString candidate = wholePath ? process.programPath
-                                            : QFileInfo(process.programPath).fileName();
+        const QString candidate = wholePath ? process.programPath : QFileInfo(process.programPath).fileName();
         if (process.pid != self && candidate == wanted)
             return process;
     }

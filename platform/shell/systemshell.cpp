@@ -19,8 +19,8 @@ ShellResult SystemShell::startProgram(const ProgramStart& start)
     process.setWorkingDirectory(start.workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached()) {
-        return ShellResult::failure(QStringLiteral("Could not start '%1': %2")
-                                        .arg(start.program, process.errorString()));
+        return ShellResult::failure(
+            QStringLiteral("Could not start '%1': %2").arg(start.program, process.errorString()));
     }
     return ShellResult::success();
 }
@@ -36,18 +36,12 @@ ShellResult SystemShell::openUrl(const QUrl& url)
     return ShellResult::success();
 }
 
-QList<RunningProcess> SystemShell::runningProcesses()
-{
-    return readRunningProcesses();
-}
+QList<RunningProcess> SystemShell::runningProcesses() { return readRunningProcesses(); }
 
-QString SystemShell::computerName()
-{
-    return QSysInfo::machineHostName();
-}
+QString SystemShell::computerName() { return QSysInfo::machineHostName(); }
 
-ShellResult SystemShell::download(const QUrl& url, const QString& filePath,
-                                  std::chrono::milliseconds timeLimit, qint64 sizeLimit)
+ShellResult SystemShell::download(const QUrl& url, const QString& filePath, std::chrono::milliseconds timeLimit,
+                                  qint64 sizeLimit)
 {
     return downloadFile(url, filePath, timeLimit, sizeLimit);
 }

@@ -8,15 +8,9 @@
 #include <QVariant>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-inline void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << "QByteArray(\"" << b.toStdString() << "\")";
-}
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << "QByteArray(\"" << b.toStdString() << "\")"; }
 
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
@@ -26,10 +20,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << ']';
 }
 
-inline void PrintTo(const QDateTime& d, std::ostream* os)
-{
-    *os << d.toString(Qt::ISODateWithMs).toStdString();
-}
+inline void PrintTo(const QDateTime& d, std::ostream* os) { *os << d.toString(Qt::ISODateWithMs).toStdString(); }
 
 inline void PrintTo(const QVariant& v, std::ostream* os)
 {

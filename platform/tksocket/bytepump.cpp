@@ -21,15 +21,9 @@ BytePump::BytePump(QIODevice* from, QIODevice* to, QObject* parent)
     connect(to, &QIODevice::bytesWritten, this, &BytePump::pump);
 }
 
-void BytePump::pump()
-{
-    copy(kBacklogLimit);
-}
+void BytePump::pump() { copy(kBacklogLimit); }
 
-void BytePump::drain()
-{
-    copy(std::numeric_limits<qint64>::max());
-}
+void BytePump::drain() { copy(std::numeric_limits<qint64>::max()); }
 
 void BytePump::copy(qint64 limit)
 {

@@ -15,7 +15,8 @@ class HandoverSender : public QObject
 
 public:
     // Takes the channel over; the descriptor stays the caller's.
-    HandoverSender(QLocalSocket* channel, int clientDescriptor, const QByteArray& bytes, int timeoutMs, QObject* parent);
+    HandoverSender(QLocalSocket* channel, int clientDescriptor, const QByteArray& bytes, int timeoutMs,
+                   QObject* parent);
 
     void start();
 

@@ -7,7 +7,8 @@ namespace tk::tksocket {
 
 // Starts a program and returns whether it started. The seam through which tests watch what TkSocket
 // starts; the real one starts it detached, without a shell.
-using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
+using ProgramStarter =
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
 
 ProgramStarter detachedProgramStarter();
 

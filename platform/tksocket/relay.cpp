@@ -26,7 +26,7 @@ namespace {
 constexpr qint64 kReadAhead = 1024 * 1024;
 // A program that was ending is given a moment to go before it is linked again.
 constexpr int kRelinkMs = 50;
-}
+} // namespace
 
 Relay::Relay(QTcpSocket* client, LaunchGate& gate, const RelaySettings& settings, QObject* parent)
     : QObject(parent)
@@ -44,7 +44,8 @@ Relay::Relay(QTcpSocket* client, LaunchGate& gate, const RelaySettings& settings
     m_openTimer->setSingleShot(true);
     connect(m_openTimer, &QTimer::timeout, this, [this] {
         refuse(remoting::hresult::Timeout,
-               QStringLiteral("No open within %1 seconds: the connection is closed").arg(m_settings.openTimeoutMs / 1000.0));
+               QStringLiteral("No open within %1 seconds: the connection is closed")
+                   .arg(m_settings.openTimeoutMs / 1000.0));
     });
     m_openTimer->start(m_settings.openTimeoutMs);
     streamsocket::onClosed(client, this, [this] { onClientClosed(); });
@@ -82,7 +83,8 @@ void Relay::readOpening()
     m_opening = remoting::frameBytes(payload);
     m_programPath = socketClass.programPath;
     const QString local = remoting::localServerName(m_programPath);
-    m_names = remoting::handover::supported() ? QStringList{remoting::handover::serverName(local), local} : QStringList{local};
+    m_names = remoting::handover::supported() ? QStringList{remoting::handover::serverName(local), local}
+                                              : QStringList{local};
     m_linkDeadline = QDeadlineTimer(m_settings.startTimeoutMs);
     link();
 }
@@ -106,7 +108,8 @@ void Relay::onLinked()
     if (handingOver) {
         // The link may stand at once, inside the client's own signal: the client goes from the event loop.
         socket->setParent(this);
-        QMetaObject::invokeMethod(this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
         return;
     }
     if (!m_client && !adoptClient()) {

@@ -6,7 +6,7 @@ namespace tk::tksocket {
 
 struct SocketClass
 {
-    QString clsid;       // "{…}", as the registry spells it
+    QString clsid; // "{…}", as the registry spells it
     QString programPath; // LocalServer32
 };
 

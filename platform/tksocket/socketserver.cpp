@@ -26,19 +26,17 @@ SocketServer::SocketServer(QObject* parent)
             [this] { QTimer::singleShot(kResumeAcceptingMs, this, [this] { m_server.resumeAccepting(); }); });
 }
 
-bool SocketServer::listen(const QHostAddress& address, quint16 port)
-{
-    return m_server.listen(address, port);
-}
+bool SocketServer::listen(const QHostAddress& address, quint16 port) { return m_server.listen(address, port); }
 
 void SocketServer::acceptAll()
 {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
         if (m_active >= m_maxRelays) {
             client->setParent(nullptr);
-            tk::remoting::refuseConnection(client, tk::remoting::hresult::RetryLater,
-                                           QStringLiteral("TkSocket is busy: it relays %1 connections already. Try again later.")
-                                               .arg(m_maxRelays));
+            tk::remoting::refuseConnection(
+                client, tk::remoting::hresult::RetryLater,
+                QStringLiteral("TkSocket is busy: it relays %1 connections already. Try again later.")
+                    .arg(m_maxRelays));
             continue;
         }
         auto* relay = new Relay(client, m_gate, m_settings, this);

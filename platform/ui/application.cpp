@@ -24,14 +24,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 QString describeEventPlace(const QObject* receiver, const QEvent* event)
 {
-    QString place = receiver ? QString::fromLatin1(receiver->metaObject()->className())
-                             : QStringLiteral("no receiver");
+    QString place = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("no receiver");
     if (receiver && !receiver->objectName().isEmpty())
         place += QStringLiteral(" \"%1\"").arg(receiver->objectName());
     if (event) {
         const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
-        place += QStringLiteral(" (%1)").arg(type ? QString::fromLatin1(type)
-                                                  : QString::number(event->type()));
+        place += QStringLiteral(" (%1)").arg(type ? QString::fromLatin1(type) : QString::number(event->type()));
     }
     return place;
 }

@@ -21,8 +21,7 @@ QPixmap brandPicture(QSize size, const QString& productName, int freeBottom)
     font.setPixelSize(qMax(12, size.height() / 6));
     painter.setFont(font);
     painter.setPen(QColor(0x1F, 0x4E, 0x96));
-    painter.drawText(picture.rect().adjusted(8, 8, -8, -8 - freeBottom), Qt::AlignRight | Qt::AlignBottom,
-                     productName);
+    painter.drawText(picture.rect().adjusted(8, 8, -8, -8 - freeBottom), Qt::AlignRight | Qt::AlignBottom, productName);
     return picture;
 }
 

@@ -13,8 +13,8 @@
 #include <QThread>
 #include <typeinfo>
 #if defined(__GNUG__)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #endif
 
 namespace tk::ui {
@@ -56,12 +56,10 @@ QString reportText(const CrashReport& report)
     text += QStringLiteral("Version: %1\n").arg(QCoreApplication::applicationVersion());
     text += QStringLiteral("Time: %1\n").arg(report.time.toString(Qt::ISODateWithMs));
     text += QStringLiteral("Thread: %1\n")
-                .arg(!QCoreApplication::instance()
-                             || QThread::currentThread() == QCoreApplication::instance()->thread()
+                .arg(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread()
                          ? QStringLiteral("main")
                          : QStringLiteral("worker"));
-    text += QStringLiteral("Place: %1\n").arg(report.place.isEmpty() ? QStringLiteral("unknown")
-                                                                      : report.place);
+    text += QStringLiteral("Place: %1\n").arg(report.place.isEmpty() ? QStringLiteral("unknown") : report.place);
     text += QStringLiteral("Exception: %1\n").arg(report.exceptionType);
     text += QStringLiteral("Message: %1\n").arg(report.message);
     return text;
@@ -80,12 +78,12 @@ void tellUser(const CrashReport& report, const QString& file)
     if (!dialogsOpen.testAndSetOrdered(0, 1))
         return;
     QString text = report.message;
-    text += file.isEmpty() ? QStringLiteral("\n\nThe error report could not be written to %1.")
-                                 .arg(QDir::toNativeSeparators(crashReportFolder()))
-                           : QStringLiteral("\n\nThe error report was written to %1.")
-                                 .arg(QDir::toNativeSeparators(file));
-    askUser(MessageRequest{MessageStyle::CrashReport, MessageType::Error, text,
-                           applicationTitle(), MessageButtons::Ok});
+    text += file.isEmpty()
+        ? QStringLiteral("\n\nThe error report could not be written to %1.")
+              .arg(QDir::toNativeSeparators(crashReportFolder()))
+        : QStringLiteral("\n\nThe error report was written to %1.").arg(QDir::toNativeSeparators(file));
+    askUser(
+        MessageRequest{MessageStyle::CrashReport, MessageType::Error, text, applicationTitle(), MessageButtons::Ok});
     dialogsOpen.storeRelease(0);
 }
 
@@ -116,8 +114,7 @@ QString crashReportFolder()
         if (!settings().folder.isEmpty())
             return settings().folder;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-           + QStringLiteral("/crash-reports");
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/crash-reports");
 }
 
 CrashReport describeException(const std::exception_ptr& error, const QString& place)
@@ -157,8 +154,7 @@ QString writeCrashReport(const CrashReport& report)
 
 void reportCrash(const CrashReport& report)
 {
-    const QString file =
-        exceptionReporting() == ExceptionReporting::CrashReport ? writeCrashReport(report) : QString();
+    const QString file = exceptionReporting() == ExceptionReporting::CrashReport ? writeCrashReport(report) : QString();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
@@ -167,7 +163,8 @@ void reportCrash(const CrashReport& report)
         return;
     }
     // A worker never opens a window; the main thread shows the report when it gets to it.
-    QMetaObject::invokeMethod(app, [report, file] { tellUser(report, file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [report, file] { tellUser(report, file); }, Qt::QueuedConnection);
 }
 
 } // namespace tk::ui

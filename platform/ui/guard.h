@@ -22,8 +22,7 @@ namespace detail {
 template<typename F, typename Tuple, typename Seq>
 struct PrefixInvocable;
 template<typename F, typename Tuple, std::size_t... I>
-struct PrefixInvocable<F, Tuple, std::index_sequence<I...>>
-    : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...>
+struct PrefixInvocable<F, Tuple, std::index_sequence<I...>> : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...>
 {
 };
 
@@ -32,9 +31,8 @@ template<std::size_t N, typename F, typename Tuple>
 void invokeLongestPrefix(F& f, Tuple& args)
 {
     if constexpr (PrefixInvocable<F, Tuple, std::make_index_sequence<N>>::value) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            std::invoke(f, std::get<I>(args)...);
-        }(std::make_index_sequence<N>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { std::invoke(f, std::get<I>(args)...); }
+        (std::make_index_sequence<N>{});
     } else {
         static_assert(N > 0, "the guarded callable accepts none of the given arguments");
         if constexpr (N > 0)
@@ -54,8 +52,7 @@ auto guarded(F f, const char* place = nullptr)
             auto tuple = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
             detail::invokeLongestPrefix<sizeof...(args)>(f, tuple);
         } catch (...) {
-            handleEscapedException(std::current_exception(),
-                                   place ? QString::fromUtf8(place) : QString());
+            handleEscapedException(std::current_exception(), place ? QString::fromUtf8(place) : QString());
         }
     };
 }
@@ -65,8 +62,8 @@ template<typename Object, typename Method>
 auto guarded(Object* object, Method method, const char* place = nullptr)
 {
     return guarded(
-        [object, method](auto&&... args)
-            -> decltype(std::invoke(method, object, std::forward<decltype(args)>(args)...)) {
+        [object,
+         method](auto&&... args) -> decltype(std::invoke(method, object, std::forward<decltype(args)>(args)...)) {
             return std::invoke(method, object, std::forward<decltype(args)>(args)...);
         },
         place);

@@ -16,10 +16,7 @@ KeyPreview::KeyPreview(QWidget& form, Handler handler)
     qApp->installEventFilter(this);
 }
 
-KeyPreview::~KeyPreview()
-{
-    qApp->removeEventFilter(this);
-}
+KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {

@@ -59,14 +59,14 @@ MessageResult showReal(const MessageRequest& request)
 // click: the text goes to the standard error, and a question is answered No.
 MessageResult writeToStandardError(const MessageRequest& request)
 {
-    const QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+    const QString line =
+        request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
     std::fprintf(stderr, "%s\n", shownText(line).toLocal8Bit().constData());
     std::fflush(stderr);
     return request.buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
 }
 
-MessageRequest request(MessageStyle style, MessageType type, const QString& text,
-                       MessageButtons buttons)
+MessageRequest request(MessageStyle style, MessageType type, const QString& text, MessageButtons buttons)
 {
     return MessageRequest{style, type, text, applicationTitle(), buttons};
 }

@@ -25,8 +25,7 @@ struct MessageRequest
 using MessageAnswerer = std::function<MessageResult(const MessageRequest&)>;
 
 // The themed box: information or warning, OK or Yes/No; returns the button pressed.
-MessageResult showMessage(const QString& text, MessageType type,
-                          MessageButtons buttons = MessageButtons::Ok);
+MessageResult showMessage(const QString& text, MessageType type, MessageButtons buttons = MessageButtons::Ok);
 // The platform's plain box: one OK button and no icon.
 void showPlainMessage(const QString& text);
 // The platform's plain error box (the tools report failures in it).

@@ -10,8 +10,7 @@
 namespace tk::ui {
 
 ProcessingWindow::ProcessingWindow(QWidget* over)
-    : QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                        | Qt::WindowStaysOnTopHint)
+    : QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("processingWindow"));
     setWindowTitle(QStringLiteral("Processing"));
@@ -49,9 +48,6 @@ void ProcessingWindow::showNow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString ProcessingWindow::text() const
-{
-    return findChild<QLabel*>(QStringLiteral("processingLabel"))->text();
-}
+QString ProcessingWindow::text() const { return findChild<QLabel*>(QStringLiteral("processingLabel"))->text(); }
 
 } // namespace tk::ui

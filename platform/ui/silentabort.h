@@ -11,9 +11,6 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void abortSilently()
-{
-    throw SilentAbort();
-}
+[[noreturn]] inline void abortSilently() { throw SilentAbort(); }
 
 } // namespace tk::ui

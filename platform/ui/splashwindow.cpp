@@ -26,8 +26,8 @@ QLabel* textLine(QWidget* parent, const QString& text)
 
 } // namespace
 
-SplashWindow::SplashWindow(const QPixmap& picture, const QString& productLine,
-                           const QString& rightsLine, QWidget* parent)
+SplashWindow::SplashWindow(const QPixmap& picture, const QString& productLine, const QString& rightsLine,
+                           QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("splashWindow"));
@@ -59,14 +59,8 @@ void SplashWindow::showNow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString SplashWindow::productLine() const
-{
-    return m_product->text();
-}
+QString SplashWindow::productLine() const { return m_product->text(); }
 
-QString SplashWindow::rightsLine() const
-{
-    return m_rights->text();
-}
+QString SplashWindow::rightsLine() const { return m_rights->text(); }
 
 } // namespace tk::ui

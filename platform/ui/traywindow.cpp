@@ -50,10 +50,7 @@ void TrayMinimizer::restore()
     emit restored();
 }
 
-bool TrayMinimizer::isInTray() const
-{
-    return m_icon->isVisible() && m_window && !m_window->isVisible();
-}
+bool TrayMinimizer::isInTray() const { return m_icon->isVisible() && m_window && !m_window->isVisible(); }
 
 bool TrayMinimizer::eventFilter(QObject* watched, QEvent* event)
 {

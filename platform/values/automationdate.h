@@ -19,7 +19,8 @@ inline constexpr qint64 kMsPerDay = 86'400'000;
 inline QDate epoch() { return QDate(1899, 12, 30); }
 } // namespace automation
 
-// The date and time fields as they stand, whatever their time zone setting: a wall-clock value never moves between zones.
+// The date and time fields as they stand, whatever their time zone setting: a wall-clock value never moves between
+// zones.
 inline double toAutomationDate(const QDate& date, const QTime& time)
 {
     const double days = double(automation::epoch().daysTo(date));

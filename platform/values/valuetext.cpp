@@ -65,10 +65,7 @@ QDateTime dateTimeOf(std::string_view t)
 
 } // namespace
 
-QDateTime wallClock(const QDate& date, const QTime& time)
-{
-    return QDateTime(date, time, Qt::UTC);
-}
+QDateTime wallClock(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
 
 QDateTime currentWallClock()
 {
@@ -102,10 +99,7 @@ QString formatTime(const QTime& t)
     return QString::fromLatin1(buf, sizeof buf);
 }
 
-QString formatDateTime(const QDateTime& v)
-{
-    return formatDate(v.date()) + u' ' + formatTime(v.time());
-}
+QString formatDateTime(const QDateTime& v) { return formatDate(v.date()) + u' ' + formatTime(v.time()); }
 
 QDate parseDate(const QString& t)
 {
@@ -125,19 +119,10 @@ QDateTime parseDateTime(const QString& t)
     return dateTimeOf({b.constData(), size_t(b.size())});
 }
 
-QDate parseDateBytes(std::string_view text)
-{
-    return dateOf(text);
-}
+QDate parseDateBytes(std::string_view text) { return dateOf(text); }
 
-QTime parseTimeBytes(std::string_view text)
-{
-    return timeAt(text, 0);
-}
+QTime parseTimeBytes(std::string_view text) { return timeAt(text, 0); }
 
-QDateTime parseDateTimeBytes(std::string_view text)
-{
-    return dateTimeOf(text);
-}
+QDateTime parseDateTimeBytes(std::string_view text) { return dateTimeOf(text); }
 
 } // namespace tk::db

@@ -16,9 +16,9 @@ QDateTime currentWallClock();
 
 // The one text form in which the layer stores dates and times, so that they compare and sort as text.
 QString formatDateTime(const QDateTime& value); // yyyy-MM-dd HH:mm:ss.zzz
-QString formatDate(const QDate& value);         // yyyy-MM-dd
-QString formatTime(const QTime& value);         // HH:mm:ss.zzz
-QDateTime parseDateTime(const QString& text);   // also takes the forms without milliseconds or with 'T'
+QString formatDate(const QDate& value); // yyyy-MM-dd
+QString formatTime(const QTime& value); // HH:mm:ss.zzz
+QDateTime parseDateTime(const QString& text); // also takes the forms without milliseconds or with 'T'
 QDate parseDate(const QString& text);
 QTime parseTime(const QString& text);
 

@@ -42,7 +42,7 @@ bool startStep(Step&& step, const char* place)
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 int RunServer(int argc, char** argv)
@@ -63,8 +63,9 @@ int RunServer(int argc, char** argv)
 
     const QList<tk::remoting::ServerClass> classes = serverClasses();
     tk::remoting::StartSwitches switches;
-    if (!startStep([&] { switches = tk::remoting::applyRegistrationSwitches(app->arguments().mid(1), classes, program); },
-                   "Registration"))
+    if (!startStep(
+            [&] { switches = tk::remoting::applyRegistrationSwitches(app->arguments().mid(1), classes, program); },
+            "Registration"))
         return 1;
     if (switches.endNow)
         return 0;

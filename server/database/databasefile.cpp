@@ -7,10 +7,7 @@
 
 namespace tk::server {
 
-QString databaseFileName(const QString& dataFolder)
-{
-    return dataFolder + QStringLiteral("/taskarion.db");
-}
+QString databaseFileName(const QString& dataFolder) { return dataFolder + QStringLiteral("/taskarion.db"); }
 
 QString deliveredSchema()
 {

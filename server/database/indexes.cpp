@@ -37,8 +37,8 @@ QList<DeliveredIndex> deliveredIndexes()
     columns.setSql(QStringLiteral("select name from pragma_index_info(:index) order by seqno"));
     QList<DeliveredIndex> indexes;
     for (q.open(); !q.eof(); q.next()) {
-        DeliveredIndex index{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {},
-                             q.value(3).toInt() != 0};
+        DeliveredIndex index{
+            q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {}, q.value(3).toInt() != 0};
         columns.setParam(QStringLiteral("index"), index.name);
         for (columns.open(); !columns.eof(); columns.next())
             index.columns << columns.value(0).toString();
@@ -70,7 +70,8 @@ QStringList duplicateKeys(tk::db::Session& session, const DeliveredIndex& index)
     const QString columns = index.columns.join(QStringLiteral(", "));
     tk::db::Query q(session);
     q.setSql(QStringLiteral("select %1, count(*) from %2 where %3 group by %1 having count(*) > 1")
-                 .arg(columns, index.table, index.columns.join(QStringLiteral(" is not null and ")) + QStringLiteral(" is not null")));
+                 .arg(columns, index.table,
+                      index.columns.join(QStringLiteral(" is not null and ")) + QStringLiteral(" is not null")));
     QStringList found;
     for (q.open(); !q.eof(); q.next()) {
         QStringList values;
@@ -85,7 +86,8 @@ QStringList duplicateKeys(tk::db::Session& session, const DeliveredIndex& index)
 
 QString plainIndexSql(const DeliveredIndex& index)
 {
-    return QStringLiteral("create index %1 on %2 (%3)").arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("create index %1 on %2 (%3)")
+        .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <QSemaphore>
 #include <QThread>
 
-#include <sodium.h>
 #include <algorithm>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace tk::server {
@@ -49,10 +49,7 @@ private:
     }
 };
 
-QByteArray foldedBytes(const QString& password)
-{
-    return upperAscii(password).toUtf8();
-}
+QByteArray foldedBytes(const QString& password) { return upperAscii(password).toUtf8(); }
 
 } // namespace
 
@@ -69,10 +66,7 @@ QString hashPassword(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool isPasswordHash(const QString& stored)
-{
-    return stored.startsWith(kHashPrefix);
-}
+bool isPasswordHash(const QString& stored) { return stored.startsWith(kHashPrefix); }
 
 bool verifyPassword(const QString& stored, const QString& password)
 {
@@ -83,7 +77,7 @@ bool verifyPassword(const QString& stored, const QString& password)
     const QByteArray bytes = foldedBytes(password);
     const PasswordSlot slot;
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size()))
-           == 0;
+        == 0;
 }
 
 int hashPlainPasswords(tk::db::Session& session)
@@ -110,10 +104,7 @@ int hashPlainPasswords(tk::db::Session& session)
     return int(plain.size());
 }
 
-QVariant outgoingPassword()
-{
-    return QString(QLatin1String(""));
-}
+QVariant outgoingPassword() { return QString(QLatin1String("")); }
 
 QVariant passwordToStore(const QVariant& incoming, const QVariant& stored)
 {

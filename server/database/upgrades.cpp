@@ -50,10 +50,7 @@ void addColumnIfMissing(Session& session, const QString& table, const QString& c
 
 } // namespace
 
-void Ensure_Tipusu_Key(Session& session)
-{
-    ensureKeyRow(session, "TIPUSU", 1);
-}
+void Ensure_Tipusu_Key(Session& session) { ensureKeyRow(session, "TIPUSU", 1); }
 
 void Ensure_Admin_Type(Session& session)
 {
@@ -88,7 +85,8 @@ void Grant_Admin_Rights(Session& session)
     QStringList lines{" update tipusu set "};
     for (int n = 1; n <= 59; ++n)
         lines << QStringLiteral(" c_%1=:c_%1, ").arg(n);
-    lines << " c_60=:c_60 " << " where c_codtipusu=:codtipusu ";
+    lines << " c_60=:c_60 "
+          << " where c_codtipusu=:codtipusu ";
     inTransaction(session, [&] {
         Query q(session);
         q.setSqlLines(lines);
@@ -99,20 +97,15 @@ void Grant_Admin_Rights(Session& session)
     });
 }
 
-void Ensure_Pcs_Key(Session& session)
-{
-    ensureKeyRow(session, "PCS", 0);
-}
+void Ensure_Pcs_Key(Session& session) { ensureKeyRow(session, "PCS", 0); }
 
-void Ensure_Corporate_Key(Session& session)
-{
-    ensureKeyRow(session, "CORPORATE", 0);
-}
+void Ensure_Corporate_Key(Session& session) { ensureKeyRow(session, "CORPORATE", 0); }
 
 void Upgrade_Histclosework(Session& session)
 {
     inTransaction(session, [&] {
-        addColumnIfMissing(session, "histclosework", "C_refunded", "bool", "update histclosework set c_refunded=false ");
+        addColumnIfMissing(session, "histclosework", "C_refunded", "bool",
+                           "update histclosework set c_refunded=false ");
         addColumnIfMissing(session, "histclosework", "C_DateRefund", "timestamp");
     });
 }
@@ -126,10 +119,7 @@ void Upgrade_Refund_Sequence(Session& session)
     });
 }
 
-void Hash_Plain_Passwords(Session& session)
-{
-    hashPlainPasswords(session);
-}
+void Hash_Plain_Passwords(Session& session) { hashPlainPasswords(session); }
 
 void Upgrade_Database(Session& session)
 {

@@ -18,10 +18,7 @@ namespace tk::server {
 
 namespace {
 
-QString padded(int width, int value)
-{
-    return Pad_Zeros(QString::number(width), QString::number(value));
-}
+QString padded(int width, int value) { return Pad_Zeros(QString::number(width), QString::number(value)); }
 
 void requireWritableFolder(const QString& folder)
 {
@@ -43,7 +40,7 @@ QString BackupArchiveName(const QString& backupFolder, const QDateTime& when)
     const QDate d = when.date();
     const QTime t = when.time();
     return backupFolder + QStringLiteral("TKBackup_") + padded(4, d.year()) + padded(2, d.month()) + padded(2, d.day())
-           + u'_' + padded(2, t.hour()) + padded(2, t.minute()) + padded(2, t.second()) + QStringLiteral(".zip");
+        + u'_' + padded(2, t.hour()) + padded(2, t.minute()) + padded(2, t.second()) + QStringLiteral(".zip");
 }
 
 QString BackupComment(const QDateTime& when)
@@ -53,7 +50,7 @@ QString BackupComment(const QDateTime& when)
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     const QString timeFormat = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
     return QStringLiteral("Taskarion Backup File\rDate and Time:") + locale.toString(when.date(), QLocale::ShortFormat)
-           + u' ' + locale.toString(when.time(), timeFormat);
+        + u' ' + locale.toString(when.time(), timeFormat);
 }
 
 QString Tdtm_geral::Backup_Database()

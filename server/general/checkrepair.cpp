@@ -12,9 +12,9 @@ namespace tk::server {
 
 const QStringList& Tdtm_geral::CheckedTables()
 {
-    static const QStringList tables{"categopart", "categoria", "cfgs",   "Clientes",   "contracts", "items",
-                                    "parts",      "serviceslist", "status", "suplies", "techs",    "travelrate",
-                                    "users",      "vendors",    "taskarions", "workservices"};
+    static const QStringList tables{
+        "categopart", "categoria", "cfgs",  "Clientes",   "contracts", "items",   "parts",      "serviceslist",
+        "status",     "suplies",   "techs", "travelrate", "users",     "vendors", "taskarions", "workservices"};
     return tables;
 }
 

@@ -30,10 +30,7 @@ Tdtm_geral::Tdtm_geral(FailureReport onUpgradeFailure)
 
 Tdtm_geral::~Tdtm_geral() = default;
 
-QString Tdtm_geral::DataFolder() const
-{
-    return QFileInfo(m_session->settings().databaseFile).absolutePath();
-}
+QString Tdtm_geral::DataFolder() const { return QFileInfo(m_session->settings().databaseFile).absolutePath(); }
 
 void Tdtm_geral::DataModuleCreate(const FailureReport& onUpgradeFailure)
 {

@@ -28,8 +28,8 @@ namespace {
 void requireBackupEntries(const QStringList& names, const QString& database, const QString& dataFolder)
 {
     if (!names.contains(database))
-        throw MaintenanceError(QStringLiteral("The archive holds no Taskarion database ('%1'); nothing was restored.")
-                                   .arg(database));
+        throw MaintenanceError(
+            QStringLiteral("The archive holds no Taskarion database ('%1'); nothing was restored.").arg(database));
     for (const QString& name : names) {
         if (name.startsWith(database + u'-'))
             throw MaintenanceError(QStringLiteral("The archive holds '%1', the journal of a database in use, which no "
@@ -109,7 +109,8 @@ void matchPageSize(const QString& file, int livePageSize)
 void moveInto(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw MaintenanceError(QStringLiteral("Cannot restore '%1': %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+        throw MaintenanceError(
+            QStringLiteral("Cannot restore '%1': %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace

@@ -25,8 +25,8 @@ bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
     if (const auto cached = m_rightsThisCall.constFind(key); cached != m_rightsThisCall.cend())
         return *cached;
     tk::db::Query q(session());
-    q.setSqlLines({QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu",
-                   " and c_excluido=false "});
+    q.setSqlLines(
+        {QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu", " and c_excluido=false "});
     q.setParam("tipousu", tipoUsu);
     q.open();
     const bool granted = !q.eof() && q.value(0).toBool();
@@ -47,10 +47,7 @@ void TRdm_Taskarions::requireRight(const QString& right) const
         throw AccessDenied();
 }
 
-void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu)
-{
-    bindUser(codUsu, tipoUsu, codUsu);
-}
+void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu) { bindUser(codUsu, tipoUsu, codUsu); }
 
 void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow)
 {

@@ -40,15 +40,9 @@ private:
 
 } // namespace
 
-ClientCallsHeld::ClientCallsHeld()
-{
-    gate().lockForWrite();
-}
+ClientCallsHeld::ClientCallsHeld() { gate().lockForWrite(); }
 
-ClientCallsHeld::~ClientCallsHeld()
-{
-    gate().unlock();
-}
+ClientCallsHeld::~ClientCallsHeld() { gate().unlock(); }
 
 std::unique_ptr<tk::remoting::ServerObject> behindCallGate(std::unique_ptr<tk::remoting::ServerObject> object)
 {

@@ -17,21 +17,15 @@ QVariant field(const QVariantMap& values, const QString& name)
     return {};
 }
 
-bool isCode(const QVariant& v, int code)
-{
-    return v.isValid() && !v.isNull() && v.toLongLong() == code;
-}
+bool isCode(const QVariant& v, int code) { return v.isValid() && !v.isNull() && v.toLongLong() == code; }
 
 tk::iface::ProviderAction actionOf(const RowChange& change)
 {
     using tk::iface::ProviderAction;
     switch (change.kind) {
-    case ChangeKind::Insert:
-        return ProviderAction::Insert;
-    case ChangeKind::Delete:
-        return ProviderAction::Delete;
-    case ChangeKind::Modify:
-        break;
+    case ChangeKind::Insert: return ProviderAction::Insert;
+    case ChangeKind::Delete: return ProviderAction::Delete;
+    case ChangeKind::Modify: break;
     }
     const QVariant excluido = field(change.newValues, QStringLiteral("c_excluido"));
     return !excluido.isNull() && excluido.toBool() ? ProviderAction::Delete : ProviderAction::Edit;
@@ -77,7 +71,7 @@ ChangeRule changeRule(const RowChange& change)
         rule.administratorOnly = true;
     if (provider == QLatin1String("dsp_tipusu") && touchesAdministratorType(change))
         rule.refusal = action == ProviderAction::Delete ? QStringLiteral("The Administrator type cannot be deleted!")
-                                                : QStringLiteral("The Administrator type cannot be changed!");
+                                                        : QStringLiteral("The Administrator type cannot be changed!");
     return rule;
 }
 

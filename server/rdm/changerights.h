@@ -14,18 +14,18 @@ using ChangeKind = tk::dataset::ChangeKind;
 // a field given with an invalid QVariant stands for null.
 struct RowChange
 {
-    QString provider;                       // as the client names it, e.g. "dsp_clientes"
+    QString provider; // as the client names it, e.g. "dsp_clientes"
     ChangeKind kind = ChangeKind::Modify;
-    QVariantMap oldValues;                  // the row as stored; empty for an insert
-    QVariantMap newValues;                  // what it becomes; for a modify, at least the changed fields
+    QVariantMap oldValues; // the row as stored; empty for an insert
+    QVariantMap newValues; // what it becomes; for a modify, at least the changed fields
 };
 
 // What one change needs of the signed-in user.
 struct ChangeRule
 {
-    QStringList rights;             // every one of them
+    QStringList rights; // every one of them
     bool administratorOnly = false; // user type 0 only
-    QString refusal;                // not empty: refused to everyone, with this message
+    QString refusal; // not empty: refused to everyone, with this message
 };
 
 // The rule for one change: the rights the client checks for the command that makes it (a modify that

@@ -4,10 +4,7 @@ namespace tk::server {
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -46,14 +43,16 @@ tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClas
 tk::db::Transaction::Mode transactionMode(const tk::iface::ServerClass& serverClass, const QString& method)
 {
     const QByteArray name = method.toLatin1();
-    const tk::iface::MethodInfo* m = tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    const tk::iface::MethodInfo* m =
+        tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
     return m && m->writes() ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
 }
 
 QString requiredRight(const tk::iface::ServerClass& serverClass, const QString& method)
 {
     const QByteArray name = method.toLatin1();
-    const tk::iface::MethodInfo* m = tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    const tk::iface::MethodInfo* m =
+        tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
     return m ? text(m->right) : QString();
 }
 

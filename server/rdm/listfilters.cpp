@@ -71,8 +71,7 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
     qry_askarions.setParam("datfim", Datfim);
 }
 
-void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim,
-                                                          int CodStatus)
+void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus)
 {
     requireDateTime(DatIni, "DatIni");
     requireDateTime(Datfim, "Datfim");

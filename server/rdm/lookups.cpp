@@ -9,15 +9,11 @@ namespace tk::server {
 
 QString TRdm_Taskarions::Selecionar_nome_cliente(int CodCli)
 {
-    return firstValue(qry_geral, {"select c_nome from clientes where c_codcli=:codcli"}, {{"codcli", CodCli}},
-                      "c_nome")
+    return firstValue(qry_geral, {"select c_nome from clientes where c_codcli=:codcli"}, {{"codcli", CodCli}}, "c_nome")
         .toString();
 }
 
-QDateTime TRdm_Taskarions::Seleciona_DataHora_servidor()
-{
-    return tk::db::currentWallClock();
-}
+QDateTime TRdm_Taskarions::Seleciona_DataHora_servidor() { return tk::db::currentWallClock(); }
 
 QString TRdm_Taskarions::Selecionar_nome_tecnico(int CodTecnico)
 {
@@ -28,8 +24,8 @@ QString TRdm_Taskarions::Selecionar_nome_tecnico(int CodTecnico)
 
 QString TRdm_Taskarions::Selecionar_descricao_produto(int CodPart)
 {
-    return firstValue(qry_geral, {"select c_description from parts where c_codpart=:codpart"},
-                      {{"codpart", CodPart}}, "c_description")
+    return firstValue(qry_geral, {"select c_description from parts where c_codpart=:codpart"}, {{"codpart", CodPart}},
+                      "c_description")
         .toString();
 }
 

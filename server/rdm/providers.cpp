@@ -117,14 +117,13 @@ void TRdm_Taskarions::setUpProviders()
     m_providerSet.find("dsp_Taskarions")
         ->setDeclaredFields({"C_CodWork", "C_DataReg", "C_CodCli", "C_ShortDescription", "C_Categoria", "C_Status",
                              "C_Agendado", "C_StartDateTime", "C_EndDateTime", "C_RespTecnico", "C_prioridade",
-                             "C_SeqItens", "C_SeqHist", "C_Nome", "C_excluido", "c_dataexcluido",
-                             "c_codusuexcluido"});
+                             "C_SeqItens", "C_SeqHist", "C_Nome", "C_excluido", "c_dataexcluido", "c_codusuexcluido"});
     m_providerSet.find("dsp_r_taskarions")
         ->setDeclaredFields({"C_codwork", "c_codcli", "c_nome", "C_DataReg", "C_ShortDescription", "C_Agendado",
-                             "C_StartDateTime", "C_EndDateTime", "C_prioridade", "C_categoria", "status",
-                             "tecnico"});
-    m_providerSet.find("dsp_users")->setOutgoingRow(
-        [](tk::dataset::OutgoingRow& row) { row.setValue("C_password", outgoingPassword()); });
+                             "C_StartDateTime", "C_EndDateTime", "C_prioridade", "C_categoria", "status", "tecnico"});
+    m_providerSet.find("dsp_users")->setOutgoingRow([](tk::dataset::OutgoingRow& row) {
+        row.setValue("C_password", outgoingPassword());
+    });
 
     // The report's nested queries, master before detail.
     QHash<const tk::db::Query*, tk::dataset::DetailLink*> nested;

@@ -64,9 +64,9 @@ private:
 
 public:
     // Declared after the session so that they are destroyed before it.
-    tk::db::Query qry_clientes;        // the data set of provider dts_clientes
+    tk::db::Query qry_clientes; // the data set of provider dts_clientes
     tk::db::Query qry_Order_by_client; // its detail, one client's live work orders
-    tk::db::Query qry_geral;           // the sign-in's
+    tk::db::Query qry_geral; // the sign-in's
 
     tk::dataset::ProviderSet& providers() { return m_providerSet; }
 

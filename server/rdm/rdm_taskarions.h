@@ -65,8 +65,7 @@ public:
     qint64 waitBeforeCallMs(const QString& method, const QList<tk::remoting::Variant>& args) const override;
 
     // Connections of one server share their throttle; without one, the object keeps its own.
-    explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session,
-                             std::shared_ptr<SignInThrottle> throttle = {});
+    explicit TRdm_Taskarions(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle = {});
     ~TRdm_Taskarions();
     TRdm_Taskarions(const TRdm_Taskarions&) = delete;
     TRdm_Taskarions& operator=(const TRdm_Taskarions&) = delete;

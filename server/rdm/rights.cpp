@@ -21,10 +21,7 @@ QVariant valueOf(const QVariantMap& values, const QString& name, bool* found)
 
 } // namespace
 
-bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo)
-{
-    return hasRight(TipoUsu, Campo);
-}
+bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo) { return hasRight(TipoUsu, Campo); }
 
 QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
 {

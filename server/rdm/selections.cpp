@@ -20,10 +20,7 @@ void reselect(tk::db::Query& query, const QList<std::pair<QString, QVariant>>& p
 
 } // namespace
 
-void TRdm_Taskarions::Selecionar_Items_Taskarion(int CodOrder)
-{
-    reselect(qry_items, {{"codorder", CodOrder}});
-}
+void TRdm_Taskarions::Selecionar_Items_Taskarion(int CodOrder) { reselect(qry_items, {{"codorder", CodOrder}}); }
 
 void TRdm_Taskarions::Selecionar_Suplies(int CodOrder, int SeqItem)
 {

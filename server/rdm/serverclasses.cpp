@@ -12,10 +12,7 @@ namespace tk::server {
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 void updateClassRegistration(bool registering, const tk::remoting::ServerClass& serverClass)
 {

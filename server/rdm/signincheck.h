@@ -5,8 +5,8 @@
 #include "platform/db/query.h"
 #include "platform/remoting/variant.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <memory>
 #include <optional>
 

@@ -20,9 +20,8 @@ inline void replaceLines(tk::db::Query& query, const QStringList& lines)
 inline void requireDateTime(const QDateTime& value, const char* argument)
 {
     if (!value.isValid())
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid date and time")
-                                        .arg(QLatin1String(argument))
-                                        .toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a valid date and time").arg(QLatin1String(argument)).toStdString());
 }
 
 } // namespace tk::server

@@ -25,7 +25,8 @@ void requireLivePart(tk::db::Query& q, int CodPart)
 {
     if (hasRows(q, {"select c_codpart from parts where c_codpart=:codpart and c_excluido=true"},
                 {{"codpart", CodPart}}))
-        throw std::invalid_argument(QStringLiteral("The part %1 was deleted by another user.").arg(CodPart).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("The part %1 was deleted by another user.").arg(CodPart).toStdString());
 }
 
 } // namespace
@@ -85,10 +86,11 @@ void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, i
     else if (tipomov == 2)
         after = before - Quantidade;
 
-    qry_geral.setSqlLines({"Insert into histpart ", " ( c_codhist, ", " c_codpart, ", " c_quantidade, ", " c_tipomov, ",
-                           " c_saldoantes, ", " c_saldoapos, ", " c_descri, ", " c_codusu, ", " c_data ) ", " values ",
-                           " ( :codhist, ", " :codpart, ", " :quantidade, ", " :tipomov, ", " :saldoantes, ",
-                           " :saldoapos, ", " :descri, ", " :codusu, ", " :data ) "});
+    qry_geral.setSqlLines({"Insert into histpart ", " ( c_codhist, ",  " c_codpart, ",   " c_quantidade, ",
+                           " c_tipomov, ",          " c_saldoantes, ", " c_saldoapos, ", " c_descri, ",
+                           " c_codusu, ",           " c_data ) ",      " values ",       " ( :codhist, ",
+                           " :codpart, ",           " :quantidade, ",  " :tipomov, ",    " :saldoantes, ",
+                           " :saldoapos, ",         " :descri, ",      " :codusu, ",     " :data ) "});
     qry_geral.setParam("codhist", key);
     qry_geral.setParam("codpart", CodPart);
     qry_geral.setParam("quantidade", Quantidade);

@@ -73,11 +73,11 @@ int TRdm_Taskarions::Administrador_cadastrado_ok(const QString& Nome, const QStr
     const QString hash = hashPassword(pass);
     // Nobody is signed in yet: the key comes straight from the counter.
     const int key = nextEntityKey(qry_geral, QStringLiteral("USERS"));
-    executeOn(qry_geral,
-              {"Insert into users ( C_CodUsu, C_Nome, C_Username, C_Password, C_TipoUsu, C_Excluido ) ",
-               " values ( :CodUsu, :Nome, :Username, :Password, :TipoUsu, :Excluido ) "},
-              {{"CodUsu", key}, {"nome", Nome}, {"username", User}, {"password", hash}, {"tipousu", 0},
-               {"Excluido", false}});
+    executeOn(
+        qry_geral,
+        {"Insert into users ( C_CodUsu, C_Nome, C_Username, C_Password, C_TipoUsu, C_Excluido ) ",
+         " values ( :CodUsu, :Nome, :Username, :Password, :TipoUsu, :Excluido ) "},
+        {{"CodUsu", key}, {"nome", Nome}, {"username", User}, {"password", hash}, {"tipousu", 0}, {"Excluido", false}});
     // The run that creates the first administrator works as user 0 of the administrator type.
     bindUser(0, 0, key);
     return key;

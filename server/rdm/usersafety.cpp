@@ -25,15 +25,9 @@ QVariant stored(const RowChange& change, const QString& name)
     return resulting(RowChange{change.provider, change.kind, change.oldValues, {}}, name);
 }
 
-bool isAdministrator(const QVariant& type)
-{
-    return type.isValid() && !type.isNull() && type.toLongLong() == 0;
-}
+bool isAdministrator(const QVariant& type) { return type.isValid() && !type.isNull() && type.toLongLong() == 0; }
 
-bool isLive(const QVariant& excluido)
-{
-    return excluido.isNull() || !excluido.toBool();
-}
+bool isLive(const QVariant& excluido) { return excluido.isNull() || !excluido.toBool(); }
 
 } // namespace
 
@@ -43,8 +37,8 @@ void TRdm_Taskarions::requireUsersKeptSound(const RowChange& change)
                   user = QStringLiteral("c_username"), code = QStringLiteral("c_codusu");
     const bool removed = change.kind == ChangeKind::Delete;
     const bool liveAfter = !removed && isLive(resulting(change, deleted));
-    const bool wasLive = change.kind != ChangeKind::Insert && !change.oldValues.isEmpty()
-        && isLive(stored(change, deleted));
+    const bool wasLive =
+        change.kind != ChangeKind::Insert && !change.oldValues.isEmpty() && isLive(stored(change, deleted));
 
     if (wasLive && isAdministrator(stored(change, type)) && !(liveAfter && isAdministrator(resulting(change, type)))) {
         tk::db::Query q(session());

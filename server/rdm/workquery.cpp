@@ -55,7 +55,8 @@ int nextCounter(tk::db::Query& q, const QStringList& sql, const QueryParams& par
 
 int nextEntityKey(tk::db::Query& q, const QString& entity)
 {
-    return nextCounter(q, {"Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave"},
+    return nextCounter(q,
+                       {"Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave"},
                        {{"entidade", upperAscii(entity)}});
 }
 

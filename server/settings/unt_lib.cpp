@@ -30,15 +30,9 @@ void makePrivateFolder(const QString& path)
 
 } // namespace
 
-QString Read_Data_Path()
-{
-    return readString(QStringLiteral("Path"));
-}
+QString Read_Data_Path() { return readString(QStringLiteral("Path")); }
 
-QString Read_Backup_Path()
-{
-    return readString(QStringLiteral("Caminho_backup"));
-}
+QString Read_Backup_Path() { return readString(QStringLiteral("Caminho_backup")); }
 
 void Write_Backup_Path(const QString& path)
 {

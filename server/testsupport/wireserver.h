@@ -2,8 +2,8 @@
 
 #include "server/database/databasefile.h"
 #include "server/database/upgrades.h"
-#include "shared/interface/serverclass.h"
 #include "server/rdm/serverclasses.h"
+#include "shared/interface/serverclass.h"
 
 #include "server/testsupport/databasetemplate.h"
 #include "server/testsupport/tempdatafolder.h"
@@ -14,8 +14,8 @@
 #include <memory>
 
 // A client connection to a server listening on a loopback port, to an object of the class.
-inline std::unique_ptr<tk::remoting::SocketConnection> connectOverTcp(quint16 port,
-                                                                     const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
+inline std::unique_ptr<tk::remoting::SocketConnection>
+connectOverTcp(quint16 port, const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
 {
     auto c = std::make_unique<tk::remoting::SocketConnection>();
     c->setAddress("127.0.0.1");
@@ -47,7 +47,8 @@ protected:
     // The classes the server offers; a fixture may wrap them, to watch the calls say.
     virtual QList<tk::remoting::ServerClass> servedClasses() { return tk::server::serverClasses(); }
 
-    std::unique_ptr<tk::remoting::SocketConnection> connect(const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
+    std::unique_ptr<tk::remoting::SocketConnection>
+    connect(const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
     {
         return connectOverTcp(server.tcpPort(), cls);
     }

@@ -14,8 +14,9 @@
 namespace tk::server {
 
 TForm_chekdb::TForm_chekdb(Tdtm_geral& dtm, TForm_progress& progress, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , m_dtm(dtm)
     , m_progress(progress)
 {
@@ -31,7 +32,8 @@ TForm_chekdb::TForm_chekdb(Tdtm_geral& dtm, TForm_progress& progress, QWidget* p
     m_withIndexes = new QRadioButton(QStringLiteral("With index reconstruction"), page);
     auto* check = new QPushButton(QStringLiteral("Check Now"), page);
     check->setObjectName(QStringLiteral("btn_check"));
-    connect(check, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_chekdb::CheckNow, "TForm_chekdb.CheckNow"));
+    connect(check, &QPushButton::clicked, this,
+            tk::ui::guarded(this, &TForm_chekdb::CheckNow, "TForm_chekdb.CheckNow"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(m_withoutIndexes);
     pageLayout->addWidget(m_withIndexes);

@@ -7,8 +7,8 @@
 #include "server/window/form_chekdb.h"
 #include "server/window/form_progress.h"
 #include "shared/computeroperations.h"
-#include "shared/form_sobre.h"
 #include "shared/form_search_pcs.h"
+#include "shared/form_sobre.h"
 
 #include "platform/archive/archiveerror.h"
 #include "platform/shell/programversion.h"
@@ -65,8 +65,9 @@ void refusable(Command&& command)
 } // namespace
 
 TForm_principal::TForm_principal(Tdtm_geral& dtm, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dtm(dtm)
 {
     setObjectName(QStringLiteral("Form_principal"));
@@ -127,42 +128,36 @@ void TForm_principal::buildMenus()
     maintenance->setObjectName(QStringLiteral("Maintenance1"));
     maintenance->addAction(QStringLiteral("Chech and Repair Database"), this,
                            tk::ui::guarded(this, &TForm_principal::ShowCheckDatabase, "TForm_principal.CheckDatabase"));
-    maintenance->addAction(QStringLiteral("Backup Settings"), this,
-                           tk::ui::guarded(this, &TForm_principal::ShowBackupSettings, "TForm_principal.BackupSettings"));
+    maintenance->addAction(
+        QStringLiteral("Backup Settings"), this,
+        tk::ui::guarded(this, &TForm_principal::ShowBackupSettings, "TForm_principal.BackupSettings"));
     maintenance->addAction(QStringLiteral("Backup Now"), this,
                            tk::ui::guarded(this, &TForm_principal::BackupNow, "TForm_principal.BackupNow"));
-    maintenance->addAction(QStringLiteral("&Restore Database"), this,
-                           tk::ui::guarded(this, &TForm_principal::Choose_And_Restore, "TForm_principal.RestoreDatabase"));
+    maintenance->addAction(
+        QStringLiteral("&Restore Database"), this,
+        tk::ui::guarded(this, &TForm_principal::Choose_And_Restore, "TForm_principal.RestoreDatabase"));
     maintenance->addSeparator();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    help->addAction(QStringLiteral("Registered Computers"), this,
-                    tk::ui::guarded(this, &TForm_principal::ShowRegisteredComputers, "TForm_principal.RegisteredComputers"));
+    help->addAction(
+        QStringLiteral("Registered Computers"), this,
+        tk::ui::guarded(this, &TForm_principal::ShowRegisteredComputers, "TForm_principal.RegisteredComputers"));
     help->addSeparator();
     help->addAction(QStringLiteral("&About"), this,
                     tk::ui::guarded(this, &TForm_principal::ShowAbout, "TForm_principal.About"));
 }
 
-void TForm_principal::setLiveClients(std::function<int()> count)
-{
-    m_liveClients = std::move(count);
-}
+void TForm_principal::setLiveClients(std::function<int()> count) { m_liveClients = std::move(count); }
 
 void TForm_principal::showConnectedClients(int count)
 {
     m_clients->setText(QStringLiteral("Connected clients: %1").arg(count));
 }
 
-void TForm_principal::minimizeToTray()
-{
-    m_tray->minimizeToTray();
-}
+void TForm_principal::minimizeToTray() { m_tray->minimizeToTray(); }
 
-void TForm_principal::restoreFromTray()
-{
-    m_tray->restore();
-}
+void TForm_principal::restoreFromTray() { m_tray->restore(); }
 
 void TForm_principal::ShowRegisteredComputers()
 {
@@ -197,7 +192,8 @@ void TForm_principal::BackupNow()
 
 void TForm_principal::Choose_And_Restore()
 {
-    QFileDialog dialog(this, QStringLiteral("Restore Database"), Read_Backup_Path(), QStringLiteral("Zip File (*.zip)"));
+    QFileDialog dialog(this, QStringLiteral("Restore Database"), Read_Backup_Path(),
+                       QStringLiteral("Zip File (*.zip)"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -212,25 +208,13 @@ void TForm_principal::Choose_And_Restore()
     refusable([&] { m_dtm.Restore_Database(file); });
 }
 
-tk::dataset::ClientDataSet& TForm_principal::ComputersDataSet()
-{
-    return m_dtm.cds_pcs;
-}
+tk::dataset::ClientDataSet& TForm_principal::ComputersDataSet() { return m_dtm.cds_pcs; }
 
-void TForm_principal::AddComputer()
-{
-    tk::shared::AddComputerTo(m_dtm.cds_pcs, this);
-}
+void TForm_principal::AddComputer() { tk::shared::AddComputerTo(m_dtm.cds_pcs, this); }
 
-void TForm_principal::EditComputer()
-{
-    tk::shared::EditComputerOf(m_dtm.cds_pcs, this);
-}
+void TForm_principal::EditComputer() { tk::shared::EditComputerOf(m_dtm.cds_pcs, this); }
 
-void TForm_principal::DeleteComputer()
-{
-    tk::shared::DeleteComputerFrom(m_dtm.cds_pcs);
-}
+void TForm_principal::DeleteComputer() { tk::shared::DeleteComputerFrom(m_dtm.cds_pcs); }
 
 void TForm_principal::closeEvent(QCloseEvent* event)
 {
@@ -239,10 +223,11 @@ void TForm_principal::closeEvent(QCloseEvent* event)
     tk::ui::runGuarded(
         [&] {
             close = !ask
-                    || tk::ui::showMessage(QStringLiteral("Clients are still connected to this server, and closing it ends "
-                                                          "their work.\n\nAre you sure you want to close Taskarion Server?"),
-                                           tk::ui::MessageType::Warning, tk::ui::MessageButtons::YesNo)
-                           == tk::ui::MessageResult::Yes;
+                || tk::ui::showMessage(
+                       QStringLiteral("Clients are still connected to this server, and closing it ends "
+                                      "their work.\n\nAre you sure you want to close Taskarion Server?"),
+                       tk::ui::MessageType::Warning, tk::ui::MessageButtons::YesNo)
+                    == tk::ui::MessageResult::Yes;
         },
         QStringLiteral("TForm_principal.FormClose"));
     if (!close) {

@@ -28,10 +28,7 @@ void TForm_progress::setPosition(int percent)
         repaint();
 }
 
-int TForm_progress::position() const
-{
-    return m_bar->value();
-}
+int TForm_progress::position() const { return m_bar->value(); }
 
 void TForm_progress::showNow()
 {

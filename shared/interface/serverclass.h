@@ -26,21 +26,15 @@ struct ServerClass
     std::span<const ProviderInfo> providers;
 };
 
-inline constexpr ServerClass kRdm_Taskarions{"Rdm_Taskarions",
-                                             "{B5B287A5-768D-4B8D-93A4-B5B962244934}",
-                                             "TaskarionServer.Rdm_Taskarions",
-                                             "IRdm_Taskarions",
-                                             "{B421BB1F-8F6F-4834-B384-89D0B8DEA040}",
-                                             kIRdm_TaskarionsMethods,
-                                             kRdm_TaskarionsProviders};
+inline constexpr ServerClass kRdm_Taskarions{
+    "Rdm_Taskarions",        "{B5B287A5-768D-4B8D-93A4-B5B962244934}", "TaskarionServer.Rdm_Taskarions",
+    "IRdm_Taskarions",       "{B421BB1F-8F6F-4834-B384-89D0B8DEA040}", kIRdm_TaskarionsMethods,
+    kRdm_TaskarionsProviders};
 
-inline constexpr ServerClass kRdm_Reports{"Rdm_Reports",
-                                          "{DF140505-10D5-4431-8217-ACD2DA23221B}",
-                                          "TaskarionServer.Rdm_Reports",
-                                          "IRdm_Reports",
-                                          "{2EA9973D-5B2E-4807-8BB6-2C2C9C76BAEA}",
-                                          kIRdm_ReportsMethods,
-                                          kRdm_ReportsProviders};
+inline constexpr ServerClass kRdm_Reports{
+    "Rdm_Reports",        "{DF140505-10D5-4431-8217-ACD2DA23221B}", "TaskarionServer.Rdm_Reports",
+    "IRdm_Reports",       "{2EA9973D-5B2E-4807-8BB6-2C2C9C76BAEA}", kIRdm_ReportsMethods,
+    kRdm_ReportsProviders};
 
 inline constexpr std::array<const ServerClass*, 2> kServerClasses{&kRdm_Taskarions, &kRdm_Reports};
 

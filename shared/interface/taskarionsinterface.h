@@ -44,7 +44,8 @@ inline constexpr auto kIRdm_TaskarionsMethods = [] {
         method(326, "Diminuir_estoque", {real("Quantidade"), integer("CodPart")}, None, Writes),
         method(327, "Saldo_Atual", {integer("CodPart")}, Float),
         method(328, "Registrar_historico_part",
-               {integer("CodPart"), real("Quantidade"), integer("tipomov"), text("descri"), integer("CodUsu")}, None, Writes),
+               {integer("CodPart"), real("Quantidade"), integer("tipomov"), text("descri"), integer("CodUsu")}, None,
+               Writes),
         method(329, "Imprimir_ordens_todas", {}),
         method(330, "Imprimir_ordens_entre_Datas", {date("dataini"), date("datafim")}),
         method(331, "Imprimir_ordens_por_status", {integer("Status")}),
@@ -57,23 +58,26 @@ inline constexpr auto kIRdm_TaskarionsMethods = [] {
         method(344, "Filtrar_Ordens_entre_numeros", {integer("OrdemIni"), integer("OrdemFim")}),
         method(345, "Atualizar_Estoque", {integer("CodOrder")}), // does nothing
         // A close is the supply update and needs its right; an open event belongs to saving a new order.
-        method(346, "Registra_Status_Taskarion", {integer("CodOrder"), boolean("Aberto"), integer("CodUsu")}, None, Writes),
+        method(346, "Registra_Status_Taskarion", {integer("CodOrder"), boolean("Aberto"), integer("CodUsu")}, None,
+               Writes),
         // The first look at an order's state writes its open event.
-        needing(kUpdateSupplyRight, method(347, "Status_atual_Taskarion_aberto", {integer("CodOrder"), integer("CodUsu")},
-                                           Boolean, Writes)),
+        needing(
+            kUpdateSupplyRight,
+            method(347, "Status_atual_Taskarion_aberto", {integer("CodOrder"), integer("CodUsu")}, Boolean, Writes)),
         method(348, "Chave_KeyHistClose", {integer("CodOrder")}, Integer, Writes),
         // Viewing and undoing a supply update, part by part.
         needing(kUndoUpdateSupplyRight, method(349, "Selecionar_taskarionstatus", {integer("CodOrder")})),
         needing(kUndoUpdateSupplyRight,
                 method(350, "Selecionar_items_atualizados_no_estoque", {integer("CodOrder"), integer("CodFecha")})),
-        needing(kUndoUpdateSupplyRight, method(353, "Verificar_se_correto_Seqhistrefund",
-                                               {integer("CodOrder"), integer("CodFecha")}, None, Writes)),
-        needing(kUndoUpdateSupplyRight, method(352, "Refundar",
-                                               {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")}, None,
-                                               Writes)),
-        needing(kUndoUpdateSupplyRight, method(351, "Possivel_Refundar",
-                                               {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")},
-                                               Boolean)),
+        needing(kUndoUpdateSupplyRight,
+                method(353, "Verificar_se_correto_Seqhistrefund", {integer("CodOrder"), integer("CodFecha")}, None,
+                       Writes)),
+        needing(
+            kUndoUpdateSupplyRight,
+            method(352, "Refundar", {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")}, None, Writes)),
+        needing(kUndoUpdateSupplyRight,
+                method(351, "Possivel_Refundar", {integer("CodOrder"), integer("SeqReg"), integer("SeqHistRefund")},
+                       Boolean)),
         method(354, "Nova_Chave_MailBox", {integer("CodUsu")}, Integer, Writes),
     };
 }();

@@ -63,10 +63,7 @@ struct EndCase
     bool hard;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class AfterTheFirstEnds : public SingleInstance, public ::testing::WithParamInterface<EndCase>
 {

@@ -17,10 +17,9 @@ namespace {
 TEST(VersionText, GivesFourPartsOrZeros)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1.0.13.0", "1.0.13.0"},  {"1.0.13", "1.0.13.0"},     {"2", "2.0.0.0"},
-        {"", "0.0.0.0"},           {"   ", "0.0.0.0"},        {"1.0.x.0", "0.0.0.0"},
-        {"1.0.0.0.1", "0.0.0.0"},  {"65535.0.0.1", "65535.0.0.1"}, {"65536.0.0.0", "0.0.0.0"},
-        {"1..2.3", "0.0.0.0"},     {"-1.0.0.0", "0.0.0.0"},
+        {"1.0.13.0", "1.0.13.0"},   {"1.0.13", "1.0.13.0"}, {"2", "2.0.0.0"},         {"", "0.0.0.0"},
+        {"   ", "0.0.0.0"},         {"1.0.x.0", "0.0.0.0"}, {"1.0.0.0.1", "0.0.0.0"}, {"65535.0.0.1", "65535.0.0.1"},
+        {"65536.0.0.0", "0.0.0.0"}, {"1..2.3", "0.0.0.0"},  {"-1.0.0.0", "0.0.0.0"},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(VersionText(given), expected) << given;
@@ -33,10 +32,7 @@ struct AboutCase
     const char* shown;
 };
 
-void PrintTo(const AboutCase& c, std::ostream* os)
-{
-    *os << c.product << ' ' << c.version;
-}
+void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.product << ' ' << c.version; }
 
 class AboutBox : public ::testing::TestWithParam<AboutCase>
 {

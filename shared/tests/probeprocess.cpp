@@ -72,7 +72,4 @@ void ProbeProcess::killHard()
     m_process.kill(); // SIGKILL: no clean-up of any kind runs
 }
 
-bool ProbeProcess::waitForEnd(int timeoutMs)
-{
-    return m_process.waitForFinished(timeoutMs);
-}
+bool ProbeProcess::waitForEnd(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }

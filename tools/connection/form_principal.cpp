@@ -27,9 +27,9 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Taskarion Settings"));
@@ -59,8 +59,10 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(TeButton1, TeButton2);
     cxTextEdit1->setFocus();
 
-    connect(TeButton1, &QPushButton::clicked, this, ui::guarded(this, &TForm1::TeButton1Click, "TForm1.TeButton1Click"));
-    connect(TeButton2, &QPushButton::clicked, this, ui::guarded(this, &TForm1::TeButton2Click, "TForm1.TeButton2Click"));
+    connect(TeButton1, &QPushButton::clicked, this,
+            ui::guarded(this, &TForm1::TeButton1Click, "TForm1.TeButton1Click"));
+    connect(TeButton2, &QPushButton::clicked, this,
+            ui::guarded(this, &TForm1::TeButton2Click, "TForm1.TeButton2Click"));
 
     setFixedSize(QSize(237, 93).expandedTo(sizeHint()));
     ui::centreOnScreen(*this);
@@ -74,15 +76,9 @@ void TForm1::showEvent(QShowEvent* event)
         ui::runGuarded([this] { ShowHostIp(); }, QStringLiteral("TForm1.FormShow"));
 }
 
-void TForm1::ShowHostIp()
-{
-    cxTextEdit1->setText(ReadHostIp());
-}
+void TForm1::ShowHostIp() { cxTextEdit1->setText(ReadHostIp()); }
 
-void TForm1::StoreHostIp()
-{
-    WriteHostIp(cxTextEdit1->text());
-}
+void TForm1::StoreHostIp() { WriteHostIp(cxTextEdit1->text()); }
 
 void TForm1::TeButton1Click()
 {
@@ -91,9 +87,6 @@ void TForm1::TeButton1Click()
     close();
 }
 
-void TForm1::TeButton2Click()
-{
-    close();
-}
+void TForm1::TeButton2Click() { close(); }
 
 } // namespace tk::connection

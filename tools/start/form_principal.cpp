@@ -24,16 +24,12 @@ namespace tk::start {
 namespace {
 
 // The medium is the launcher's own folder, wherever the user started it from.
-QString besideLauncher(const QString& name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
+QString besideLauncher(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 
 // The result is ignored: a missing file or a refused start leaves the launcher as it was.
 void startSetup(const QString& name)
 {
-    shell::shell().startProgram(
-        {besideLauncher(name), {}, QCoreApplication::applicationDirPath()});
+    shell::shell().startProgram({besideLauncher(name), {}, QCoreApplication::applicationDirPath()});
 }
 
 QLabel* label(const QString& text, const char* name, QWidget* parent)
@@ -122,9 +118,9 @@ QFrame* band(QWidget* parent)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Taskarion Install Options"));
@@ -139,14 +135,14 @@ TForm1::TForm1(QWidget* parent)
     image2->setCursor(Qt::PointingHandCursor);
 
     chk_Hrserver = option(QStringLiteral("Taskarion Server - Version %1").arg(version), "chk_Hrserver", this);
-    auto* serverText = description(
-        QStringLiteral("Use this option to install Taskarion Server and required applications."),
-        "TeThemeLabel1", this);
+    auto* serverText =
+        description(QStringLiteral("Use this option to install Taskarion Server and required applications."),
+                    "TeThemeLabel1", this);
     chk_hrclient = option(QStringLiteral("Taskarion Client - Version %1 ").arg(version), "chk_hrclient", this);
-    auto* clientText = description(
-        QStringLiteral("Use this option to install Taskarion Client and required applcations. "
-                       "Taskarion Client requires a computer with the Taskarion Server installed."),
-        "TeThemeLabel2", this);
+    auto* clientText =
+        description(QStringLiteral("Use this option to install Taskarion Client and required applcations. "
+                                   "Taskarion Client requires a computer with the Taskarion Server installed."),
+                    "TeThemeLabel2", this);
     auto* options = new QButtonGroup(this);
     options->addButton(chk_Hrserver);
     options->addButton(chk_hrclient);
@@ -196,8 +192,8 @@ TForm1::TForm1(QWidget* parent)
             ui::guarded(this, &TForm1::RunSelectedSetup, "TForm1.btn_instalarClick"));
     connect(TeThemeButton2, &QPushButton::clicked, this,
             ui::guarded([this] { close(); }, "TForm1.TeThemeButton2Click"));
-    for (QWidget* watched : {static_cast<QWidget*>(chk_Hrserver), static_cast<QWidget*>(chk_hrclient),
-                             static_cast<QWidget*>(Label2)})
+    for (QWidget* watched :
+         {static_cast<QWidget*>(chk_Hrserver), static_cast<QWidget*>(chk_hrclient), static_cast<QWidget*>(Label2)})
         watched->installEventFilter(this);
 
     setFixedSize(QSize(503, 263).expandedTo(sizeHint()));
@@ -212,15 +208,11 @@ void TForm1::RunSelectedSetup()
         startSetup(kClientSetup);
 }
 
-void TForm1::Label2Click()
-{
-    shell::openDocument(besideLauncher(kHelpFile));
-}
+void TForm1::Label2Click() { shell::openDocument(besideLauncher(kHelpFile)); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && (watched == chk_Hrserver || watched == chk_hrclient)) {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == chk_Hrserver || watched == chk_hrclient)) {
         // A double click means this option, whatever order the press events came in.
         static_cast<QRadioButton*>(watched)->setChecked(true);
         ui::runGuarded([this] { RunSelectedSetup(); }, QStringLiteral("TForm1.chk_DblClick"));

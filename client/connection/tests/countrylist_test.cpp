@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(, BadCountryFile,
 TEST_F(CountryListAtStart, AFileOfOtherFieldsIsRefused)
 {
     ClientDataSet other;
-    other.createDataSet(tk::dataset::Fields({tk::dataset::FieldDef{"Name", tk::dataset::FieldKind::String, 80, false, false, {}}}));
+    other.createDataSet(
+        tk::dataset::Fields({tk::dataset::FieldDef{"Name", tk::dataset::FieldKind::String, 80, false, false, {}}}));
     other.append();
     other.setValue("Name", QString("Nowhere"));
     other.post();

@@ -29,8 +29,7 @@ TEST_P(HostDecision, OnlyThisComputersNamesCountAsTheServer)
     tk::shell::RecordingShell recording;
     recording.setComputerName("TestPC");
     tk::shell::ScopedShell scope(recording);
-    EXPECT_EQ(HostIsThisComputer(QString::fromUtf8(GetParam().hostIp)), GetParam().thisComputer)
-        << GetParam().hostIp;
+    EXPECT_EQ(HostIsThisComputer(QString::fromUtf8(GetParam().hostIp)), GetParam().thisComputer) << GetParam().hostIp;
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostDecision,
@@ -47,7 +46,7 @@ TEST(PathHelpers, CutAtTheLastSeparator)
     {
         const char* path;
         const char* folderPath; // ExtractFolderPath
-        const char* stripped;   // StripLastPathPart
+        const char* stripped; // StripLastPathPart
     };
     const Case cases[] = {
         {"/App/TkSocket", "/App/", "/App"},
@@ -67,9 +66,9 @@ TEST(PathHelpers, CutAtTheLastSeparator)
 struct StartCase
 {
     const char* name;
-    std::optional<const char*> path;   // the Path value; none: missing
+    std::optional<const char*> path; // the Path value; none: missing
     std::optional<const char*> hostIp; // none: missing
-    const char* runningProgram;        // a running process's program, or empty
+    const char* runningProgram; // a running process's program, or empty
     std::optional<ProgramStart> start; // what is started, none: nothing
     friend void PrintTo(const StartCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 };
@@ -118,19 +117,18 @@ const ProgramStart kStartAboveData{"/srv/tk/TkSocket", {}, "/srv/tk/"};
 
 INSTANTIATE_TEST_SUITE_P(
     , SocketServerStart,
-    ::testing::Values(
-        StartCase{"ServerWithoutHostIp", "/srv/tk/data", std::nullopt, "", kStartAboveData},
-        StartCase{"ServerWithEmptyHostIp", "/srv/tk/data", "", "", kStartAboveData},
-        StartCase{"LocalhostWithBlanks", "/srv/tk/data", "  localhost ", "", kStartAboveData},
-        StartCase{"OwnNameInOtherCase", "/srv/tk/data", "TestPC", "", kStartAboveData},
-        StartCase{"TrailingSeparatorKeepsTheDataFolder", "/srv/tk/data/", "", "",
-                  ProgramStart{"/srv/tk/data/TkSocket", {}, "/srv/tk/data/"}},
-        StartCase{"OtherProgramsRunning", "/srv/tk/data", "", "/usr/bin/bash", kStartAboveData},
-        StartCase{"WorkstationWithoutPath", std::nullopt, "", "", std::nullopt},
-        StartCase{"PathWithoutSeparator", "data", "", "", std::nullopt},
-        StartCase{"OtherServer", "/srv/tk/data", "127.0.0.2", "", std::nullopt},
-        StartCase{"TkSocketRunning", "/srv/tk/data", "", "/opt/other/TkSocket", std::nullopt},
-        StartCase{"TkSocketRunningInLowerCase", "/srv/tk/data", "", "/opt/x/tksocket", std::nullopt}),
+    ::testing::Values(StartCase{"ServerWithoutHostIp", "/srv/tk/data", std::nullopt, "", kStartAboveData},
+                      StartCase{"ServerWithEmptyHostIp", "/srv/tk/data", "", "", kStartAboveData},
+                      StartCase{"LocalhostWithBlanks", "/srv/tk/data", "  localhost ", "", kStartAboveData},
+                      StartCase{"OwnNameInOtherCase", "/srv/tk/data", "TestPC", "", kStartAboveData},
+                      StartCase{"TrailingSeparatorKeepsTheDataFolder", "/srv/tk/data/", "", "",
+                                ProgramStart{"/srv/tk/data/TkSocket", {}, "/srv/tk/data/"}},
+                      StartCase{"OtherProgramsRunning", "/srv/tk/data", "", "/usr/bin/bash", kStartAboveData},
+                      StartCase{"WorkstationWithoutPath", std::nullopt, "", "", std::nullopt},
+                      StartCase{"PathWithoutSeparator", "data", "", "", std::nullopt},
+                      StartCase{"OtherServer", "/srv/tk/data", "127.0.0.2", "", std::nullopt},
+                      StartCase{"TkSocketRunning", "/srv/tk/data", "", "/opt/other/TkSocket", std::nullopt},
+                      StartCase{"TkSocketRunningInLowerCase", "/srv/tk/data", "", "/opt/x/tksocket", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -140,7 +140,8 @@ TEST_F(DataModules, ANewOrderAsksKeyAndServerTimeItsOpenEventComesWithItAnEdited
     EXPECT_LE(qAbs(orders.value("C_DataReg").toDateTime().msecsTo(tk::db::currentWallClock())), 60'000)
         << "the registration time is the server's clock, not the client's";
     const QString openEvents = QString("select count(*) from taskarionstatus where c_codorder=%1 and c_aberta=true "
-                                       "and c_codusu=0").arg(key);
+                                       "and c_codusu=0")
+                                   .arg(key);
     EXPECT_EQ(scalar(openEvents).toInt(), 0) << "nothing of the order is on the server before it is sent";
 
     ASSERT_EQ(orders.applyUpdates(0), 0);
@@ -222,32 +223,21 @@ TEST_P(NewRowDefaults, ANewRowStartsWithItsDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     , NewRowDefaults,
-    ::testing::Values(DefaultCase{"Cds_Taskarions", "c_agendado", false},
-                      DefaultCase{"Cds_Taskarions", "c_excluido", false},
-                      DefaultCase{"cds_status", "c_excluido", false},
-                      DefaultCase{"cds_techs", "c_active", true},
-                      DefaultCase{"cds_items", "C_Excluido", false},
-                      DefaultCase{"cds_suplies", "c_dataexcluido", kNow},
-                      DefaultCase{"cds_suplies", "c_codusuexcluido", 7},
-                      DefaultCase{"cds_parts", "C_Ativo", true},
-                      DefaultCase{"cds_workservices", "c_codusuexcluido", 7},
-                      DefaultCase{"cds_workservices", "c_dataexcluido", kNow},
-                      DefaultCase{"cds_workservices", "C_HorasCobradas", 0.0},
-                      DefaultCase{"cds_workservices", "C_Horasnaocobradas", 0.0},
-                      DefaultCase{"cds_workservices", "C_HorasViagem", 0.0},
-                      DefaultCase{"cds_serviceslist", "C_CobradoPorHora", true},
-                      DefaultCase{"cds_serviceslist", "C_Ativo", true},
-                      DefaultCase{"cds_travelrate", "C_naoCobradoporhora", false},
-                      DefaultCase{"cds_travelrate", "C_ativo", true},
-                      DefaultCase{"cds_users", "C_Excluido", false},
-                      DefaultCase{"cds_tipusu", "c_1", true},
-                      DefaultCase{"cds_tipusu", "C_30", true},
-                      DefaultCase{"cds_tipusu", "c_60", true},
-                      DefaultCase{"cds_corporate", "C_ativa", false},
-                      DefaultCase{"cds_clientes", "c_excluido", false}),
-    [](const auto& info) {
-        return std::string(info.param.dataSet) + "_" + info.param.field;
-    });
+    ::testing::Values(
+        DefaultCase{"Cds_Taskarions", "c_agendado", false}, DefaultCase{"Cds_Taskarions", "c_excluido", false},
+        DefaultCase{"cds_status", "c_excluido", false}, DefaultCase{"cds_techs", "c_active", true},
+        DefaultCase{"cds_items", "C_Excluido", false}, DefaultCase{"cds_suplies", "c_dataexcluido", kNow},
+        DefaultCase{"cds_suplies", "c_codusuexcluido", 7}, DefaultCase{"cds_parts", "C_Ativo", true},
+        DefaultCase{"cds_workservices", "c_codusuexcluido", 7}, DefaultCase{"cds_workservices", "c_dataexcluido", kNow},
+        DefaultCase{"cds_workservices", "C_HorasCobradas", 0.0},
+        DefaultCase{"cds_workservices", "C_Horasnaocobradas", 0.0},
+        DefaultCase{"cds_workservices", "C_HorasViagem", 0.0},
+        DefaultCase{"cds_serviceslist", "C_CobradoPorHora", true}, DefaultCase{"cds_serviceslist", "C_Ativo", true},
+        DefaultCase{"cds_travelrate", "C_naoCobradoporhora", false}, DefaultCase{"cds_travelrate", "C_ativo", true},
+        DefaultCase{"cds_users", "C_Excluido", false}, DefaultCase{"cds_tipusu", "c_1", true},
+        DefaultCase{"cds_tipusu", "C_30", true}, DefaultCase{"cds_tipusu", "c_60", true},
+        DefaultCase{"cds_corporate", "C_ativa", false}, DefaultCase{"cds_clientes", "c_excluido", false}),
+    [](const auto& info) { return std::string(info.param.dataSet) + "_" + info.param.field; });
 
 struct MasterKeyCase
 {
@@ -282,23 +272,22 @@ TEST_P(MasterDataKeys, ANewRowTakesTheNextKeyOfItsOwnEntity)
     ds->cancelUpdates();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , MasterDataKeys,
-    ::testing::Values(MasterKeyCase{"cds_status", "C_codstatus", "STATUS"},
-                      MasterKeyCase{"cds_categoria", "C_codcatego", "CATEGORIAS"},
-                      MasterKeyCase{"cds_techs", "C_Codtech", "TECHS"},
-                      MasterKeyCase{"cds_parts", "C_CodPart", "PARTS"},
-                      MasterKeyCase{"cds_serviceslist", "C_CodService", "SERVICESLIST"},
-                      MasterKeyCase{"cds_travelrate", "C_CodTravelRate", "TRAVELRATE"},
-                      MasterKeyCase{"cds_users", "C_CodUsu", "USERS"},
-                      MasterKeyCase{"cds_Categopart", "C_CodCategoPart", "CATEGOPART"},
-                      MasterKeyCase{"cds_vendors", "C_CodVendor", "VENDORS"},
-                      MasterKeyCase{"cds_contracts", "c_codcontrato", "CONTRACTS"},
-                      MasterKeyCase{"cds_tipusu", "C_CodTipUsu", "TIPUSU"},
-                      MasterKeyCase{"cds_pcs", "C_CodPc", "PCS"},
-                      MasterKeyCase{"cds_corporate", "C_CodEmp", "CORPORATE"},
-                      MasterKeyCase{"cds_clientes", "C_CodCli", "CLIENTES"}),
-    [](const auto& info) { return std::string(info.param.dataSet); });
+INSTANTIATE_TEST_SUITE_P(, MasterDataKeys,
+                         ::testing::Values(MasterKeyCase{"cds_status", "C_codstatus", "STATUS"},
+                                           MasterKeyCase{"cds_categoria", "C_codcatego", "CATEGORIAS"},
+                                           MasterKeyCase{"cds_techs", "C_Codtech", "TECHS"},
+                                           MasterKeyCase{"cds_parts", "C_CodPart", "PARTS"},
+                                           MasterKeyCase{"cds_serviceslist", "C_CodService", "SERVICESLIST"},
+                                           MasterKeyCase{"cds_travelrate", "C_CodTravelRate", "TRAVELRATE"},
+                                           MasterKeyCase{"cds_users", "C_CodUsu", "USERS"},
+                                           MasterKeyCase{"cds_Categopart", "C_CodCategoPart", "CATEGOPART"},
+                                           MasterKeyCase{"cds_vendors", "C_CodVendor", "VENDORS"},
+                                           MasterKeyCase{"cds_contracts", "c_codcontrato", "CONTRACTS"},
+                                           MasterKeyCase{"cds_tipusu", "C_CodTipUsu", "TIPUSU"},
+                                           MasterKeyCase{"cds_pcs", "C_CodPc", "PCS"},
+                                           MasterKeyCase{"cds_corporate", "C_CodEmp", "CORPORATE"},
+                                           MasterKeyCase{"cds_clientes", "C_CodCli", "CLIENTES"}),
+                         [](const auto& info) { return std::string(info.param.dataSet); });
 
 TEST_F(DataModules, APartLineShowsQuantityTimesPrice)
 {

@@ -168,10 +168,7 @@ struct CancelCase
     Choice::Action action;
 };
 
-void PrintTo(const CancelCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class CancelledExport : public GridExport, public ::testing::WithParamInterface<CancelCase>
 {
@@ -200,7 +197,8 @@ TEST_F(GridExport, FileThatCannotBeWrittenIsShownInABox)
     EXPECT_FALSE(exportList({"HTML file", outPath("orders")})) << written().join(',').toStdString();
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes().first().type, tk::ui::MessageType::Warning);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Could not write the file \"%1\"").arg(outPath("orders.html"))))
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("Could not write the file \"%1\"").arg(outPath("orders.html"))))
         << messages.texts().first().toStdString();
     EXPECT_EQ(written(), QStringList{"orders.html"});
     EXPECT_TRUE(QFileInfo(outPath("orders.html")).isDir());

@@ -18,10 +18,7 @@ struct TranslationCase
     HtmlHelpRequest expected;
 };
 
-void PrintTo(const TranslationCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.label; }
 
 class HelpTranslation : public ::testing::TestWithParam<TranslationCase>
 {
@@ -32,17 +29,16 @@ TEST_P(HelpTranslation, GivesTheViewerCommandAndData)
     EXPECT_EQ(translateHelpCommand(GetParam().command, GetParam().data), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HelpTranslation,
-    ::testing::Values(TranslationCase{"ContextKeepsItsNumber", 1, 4711, {15, 4711}},
-                      TranslationCase{"ContextPopupOpensTheSameTopicWindow", 8, 4711, {15, 4711}},
-                      TranslationCase{"QuitClosesAllWithoutData", 2, 4711, {18, 0}},
-                      TranslationCase{"ContentsShowsTheTableWithoutData", 3, 4711, {1, 0}},
-                      TranslationCase{"FinderShowsATopicWithItsData", 11, 4711, {0, 4711}},
-                      TranslationCase{"KeyShowsTheIndexWithItsData", 257, 4711, {2, 4711}},
-                      TranslationCase{"UnknownCommandShowsATopicWithoutData", 5, 4711, {0, 0}},
-                      TranslationCase{"HighestCommandIsUnknown", 0xFFFF, -1, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, HelpTranslation,
+                         ::testing::Values(TranslationCase{"ContextKeepsItsNumber", 1, 4711, {15, 4711}},
+                                           TranslationCase{"ContextPopupOpensTheSameTopicWindow", 8, 4711, {15, 4711}},
+                                           TranslationCase{"QuitClosesAllWithoutData", 2, 4711, {18, 0}},
+                                           TranslationCase{"ContentsShowsTheTableWithoutData", 3, 4711, {1, 0}},
+                                           TranslationCase{"FinderShowsATopicWithItsData", 11, 4711, {0, 4711}},
+                                           TranslationCase{"KeyShowsTheIndexWithItsData", 257, 4711, {2, 4711}},
+                                           TranslationCase{"UnknownCommandShowsATopicWithoutData", 5, 4711, {0, 0}},
+                                           TranslationCase{"HighestCommandIsUnknown", 0xFFFF, -1, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct ViewerCall
 {

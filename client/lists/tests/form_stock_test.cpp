@@ -60,7 +60,10 @@ protected:
     }
 
     static QString history() { return stored("select count(*) from histpart"); }
-    static QString stock() { return stored(QStringLiteral("select c_quantidade from parts where c_codpart=%1").arg(kPart)); }
+    static QString stock()
+    {
+        return stored(QStringLiteral("select c_quantidade from parts where c_codpart=%1").arg(kPart));
+    }
 };
 
 struct Movement
@@ -72,10 +75,7 @@ struct Movement
     double after;
 };
 
-void PrintTo(const Movement& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Movement& c, std::ostream* os) { *os << c.name; }
 
 class Movements : public StockAdjustment, public ::testing::WithParamInterface<Movement>
 {
@@ -129,10 +129,7 @@ struct BadAmount
     const char* amount;
 };
 
-void PrintTo(const BadAmount& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadAmount& c, std::ostream* os) { *os << c.name; }
 
 class BadAmounts : public StockAdjustment, public ::testing::WithParamInterface<BadAmount>
 {
@@ -208,18 +205,22 @@ TEST_F(StockAdjustment, WithoutTheStockRightNoDialogOpens)
     move("Add", [&](TForm_stock&) { opened = true; });
     move("remove", [&](TForm_stock&) { opened = true; });
     EXPECT_FALSE(opened);
-    EXPECT_EQ(messages.texts(), (QStringList{"Access denied! Contact administrator", "Access denied! Contact administrator"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Access denied! Contact administrator", "Access denied! Contact administrator"}));
 }
 
 TEST_F(StockAdjustment, NothingHappensOnAnEmptyList)
 {
     exec("update parts set c_excluido=true");
     bool opened = false;
-    showList(EntityKind::Part, 2, [](ListForm& list) {
-        ASSERT_TRUE(list.grid()->dataSet()->isEmpty());
-        clickButton(list, "Add");
-        clickButton(list, "remove");
-    }, [&](TForm_stock&) { opened = true; });
+    showList(
+        EntityKind::Part, 2,
+        [](ListForm& list) {
+            ASSERT_TRUE(list.grid()->dataSet()->isEmpty());
+            clickButton(list, "Add");
+            clickButton(list, "remove");
+        },
+        [&](TForm_stock&) { opened = true; });
     EXPECT_FALSE(opened);
     EXPECT_TRUE(messages.boxes().isEmpty());
 }

@@ -30,15 +30,12 @@ struct ListCase
     EntityKind kind;
     const char* caption;
     const char* tab;
-    const char* columns;      // the captions shown, in grid order
+    const char* columns; // the captions shown, in grid order
     const char* selectCaption; // empty: the list never picks; the browse-only lists say "&Select"
-    const char* keyCommands;   // what F6, Insert, Enter and Delete run, in that order
+    const char* keyCommands; // what F6, Insert, Enter and Delete run, in that order
 };
 
-void PrintTo(const ListCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kPickerKeys = "add,add,edit,delete";
 
@@ -62,7 +59,8 @@ const ListCase kLists[] = {
     {"Vendors", EntityKind::Vendor, "Vendors", "Vendors List",
      "Code|Company Name|Contact Name|Phone|Fax|Email|Website|Address|Details", "&Select", kPickerKeys},
     {"UserTypes", EntityKind::UserType, "Users Type", "User Type List", "Code|User Type", "&Select", kPickerKeys},
-    {"Contracts", EntityKind::Contract, "Contracts", "Contract List", "Code|Contract Name|Terms", "&Select", kPickerKeys},
+    {"Contracts", EntityKind::Contract, "Contracts", "Contract List", "Code|Contract Name|Terms", "&Select",
+     kPickerKeys},
     {"Companies", EntityKind::Company, "Company Details", "Details", "Company Name|Details|Logo|Active", "&Select",
      kPickerKeys},
     {"Statuses", EntityKind::Status, "Status", "Information", "Status", "", ""},
@@ -81,8 +79,8 @@ protected:
         EXPECT_TRUE(window->IsOffered(window->entity(GetParam().kind).list)) << "the menu command opens it";
         std::unique_ptr<ListForm> form(entity.listForm(
             entity.dataSet(),
-            ListActions{[this] { commands << "add"; }, [this] { commands << "edit"; }, [this] { commands << "delete"; },
-                        {}},
+            ListActions{
+                [this] { commands << "add"; }, [this] { commands << "edit"; }, [this] { commands << "delete"; }, {}},
             window.get()));
         form->SearchMode = mode;
         return form;
@@ -207,10 +205,7 @@ struct LoadCase
     bool fetchesAgain;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class ListLoad : public ListsFixture, public ::testing::WithParamInterface<LoadCase>
 {
@@ -229,10 +224,14 @@ TEST_P(ListLoad, ShowingAListAgainFetchesWhatAnotherClientAddedUnlessItKeepsItsR
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListLoad,
     ::testing::Values(
-        LoadCase{"Clients", EntityKind::Client, "insert into clientes (c_codcli, c_nome, c_excluido) values (50, 'New', false)", true},
-        LoadCase{"Parts", EntityKind::Part, "insert into parts (c_codpart, c_description, c_excluido) values (50, 'Nut', false)", true},
-        LoadCase{"Companies", EntityKind::Company, "insert into corporate (c_codemp, c_empresa) values (50, 'Other')", true},
-        LoadCase{"Statuses", EntityKind::Status, "insert into status (c_codstatus, c_nome, c_excluido) values (50, 'Late', false)", true},
+        LoadCase{"Clients", EntityKind::Client,
+                 "insert into clientes (c_codcli, c_nome, c_excluido) values (50, 'New', false)", true},
+        LoadCase{"Parts", EntityKind::Part,
+                 "insert into parts (c_codpart, c_description, c_excluido) values (50, 'Nut', false)", true},
+        LoadCase{"Companies", EntityKind::Company, "insert into corporate (c_codemp, c_empresa) values (50, 'Other')",
+                 true},
+        LoadCase{"Statuses", EntityKind::Status,
+                 "insert into status (c_codstatus, c_nome, c_excluido) values (50, 'Late', false)", true},
         LoadCase{"TechniciansKeepTheirRows", EntityKind::Technician,
                  "insert into techs (c_codtech, c_nome, c_excluido) values (50, 'Ann', false)", false},
         LoadCase{"ContractsKeepTheirRows", EntityKind::Contract,

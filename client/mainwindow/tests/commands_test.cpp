@@ -43,15 +43,12 @@ struct EntityCase
     EntityKind kind;
     const char* table;
     const char* insert; // the columns and values of one live row
-    const char* where;  // that row
+    const char* where; // that row
     const char* deleteRight;
     bool hard;
 };
 
-void PrintTo(const EntityCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EntityCase& c, std::ostream* os) { *os << c.name; }
 
 class EveryEntity : public Commands, public ::testing::WithParamInterface<EntityCase>
 {
@@ -76,7 +73,8 @@ protected:
     // The column as the database stores it.
     QString row(const char* column) const
     {
-        return stored(QStringLiteral("select (%1) || '' from %2 where %3").arg(column, GetParam().table, GetParam().where));
+        return stored(
+            QStringLiteral("select (%1) || '' from %2 where %3").arg(column, GetParam().table, GetParam().where));
     }
 };
 
@@ -97,7 +95,8 @@ TEST_P(EveryEntity, AnEmptyListStopsSilentlyEvenWithoutTheRight)
     if (GetParam().kind == EntityKind::User)
         GTEST_SKIP() << "the signed-in user is a live row of the users list, which is never empty for it";
     geral->setCurrentUser(0, 5);
-    exec(QString::fromLatin1(GetParam().hard ? "delete from %1" : "update %1 set c_excluido=true").arg(GetParam().table));
+    exec(QString::fromLatin1(GetParam().hard ? "delete from %1" : "update %1 set c_excluido=true")
+             .arg(GetParam().table));
     ClientDataSet& ds = dataSet();
     if (ds.isActive())
         ds.refresh();
@@ -139,7 +138,8 @@ TEST_P(EveryEntity, YesRemovesTheRowFromTheListAndStampsOrDeletesItInTheTable)
 INSTANTIATE_TEST_SUITE_P(
     , EveryEntity,
     ::testing::Values(
-        EntityCase{"Order", EntityKind::Order, "taskarions", "(c_codwork, c_datareg, c_codcli, c_excluido) values (2, '2024-03-05 08:00:00.000', 0, false)",
+        EntityCase{"Order", EntityKind::Order, "taskarions",
+                   "(c_codwork, c_datareg, c_codcli, c_excluido) values (2, '2024-03-05 08:00:00.000', 0, false)",
                    "c_codwork=2", "C_4", false},
         EntityCase{"Item", EntityKind::Item, "items", "(c_codorder, c_seqitem, c_excluido) values (1, 1, false)",
                    "c_codorder=1 and c_seqitem=1", "C_3", false},
@@ -151,33 +151,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "c_codorder=1 and c_seqservice=1", "C_3", false},
         EntityCase{"Client", EntityKind::Client, "clientes", "(c_codcli, c_nome, c_excluido) values (7, 'Acme', false)",
                    "c_codcli=7", "C_32", false},
-        EntityCase{"Technician", EntityKind::Technician, "techs", "(c_codtech, c_nome, c_excluido) values (7, 'Ann', false)",
-                   "c_codtech=7", "C_48", false},
+        EntityCase{"Technician", EntityKind::Technician, "techs",
+                   "(c_codtech, c_nome, c_excluido) values (7, 'Ann', false)", "c_codtech=7", "C_48", false},
         EntityCase{"Part", EntityKind::Part, "parts", "(c_codpart, c_description, c_excluido) values (7, 'Fan', false)",
                    "c_codpart=7", "C_12", false},
         EntityCase{"PartCategory", EntityKind::PartCategory, "categopart",
                    "(c_codcategopart, c_categoria, c_excluido) values (7, 'Cool', false)", "c_codcategopart=7", "C_16",
                    false},
-        EntityCase{"Vendor", EntityKind::Vendor, "vendors", "(c_codvendor, c_compname, c_excluido) values (7, 'V', false)",
-                   "c_codvendor=7", "C_44", false},
+        EntityCase{"Vendor", EntityKind::Vendor, "vendors",
+                   "(c_codvendor, c_compname, c_excluido) values (7, 'V', false)", "c_codvendor=7", "C_44", false},
         EntityCase{"Service", EntityKind::Service, "serviceslist",
                    "(c_codservice, c_descricao, c_excluido) values (7, 'Fix', false)", "c_codservice=7", "C_56", false},
         EntityCase{"TravelRate", EntityKind::TravelRate, "travelrate",
                    "(c_codtravelrate, c_description, c_excluido) values (7, 'Far', false)", "c_codtravelrate=7", "C_52",
                    false},
         EntityCase{"Contract", EntityKind::Contract, "contracts",
-                   "(c_codcontrato, c_contrato, c_excluido) values (7, 'Gold', false)", "c_codcontrato=7", "C_40", false},
-        EntityCase{"Status", EntityKind::Status, "status", "(c_codstatus, c_nome, c_excluido) values (7, 'Open', false)",
-                   "c_codstatus=7", "c_24", false},
+                   "(c_codcontrato, c_contrato, c_excluido) values (7, 'Gold', false)", "c_codcontrato=7", "C_40",
+                   false},
+        EntityCase{"Status", EntityKind::Status, "status",
+                   "(c_codstatus, c_nome, c_excluido) values (7, 'Open', false)", "c_codstatus=7", "c_24", false},
         EntityCase{"OrderCategory", EntityKind::OrderCategory, "categoria",
-                   "(c_codcatego, c_categoria, c_excluido) values (7, 'Repair', false)", "c_codcatego=7", "C_28", false},
+                   "(c_codcatego, c_categoria, c_excluido) values (7, 'Repair', false)", "c_codcatego=7", "C_28",
+                   false},
         EntityCase{"User", EntityKind::User, "users",
                    "(c_codusu, c_nome, c_username, c_tipousu, c_excluido) values (7, 'Bob', 'bob', 5, false)",
                    "c_codusu=7", "C_8", false},
-        EntityCase{"UserType", EntityKind::UserType, "tipusu", "(c_codtipusu, c_tipousu, c_excluido) values (7, 'Temp', false)",
-                   "c_codtipusu=7", "C_20", false},
-        EntityCase{"Company", EntityKind::Company, "corporate", "(c_codemp, c_empresa, c_ativa) values (7, 'Us', false)",
-                   "c_codemp=7", "C_36", true},
+        EntityCase{"UserType", EntityKind::UserType, "tipusu",
+                   "(c_codtipusu, c_tipousu, c_excluido) values (7, 'Temp', false)", "c_codtipusu=7", "C_20", false},
+        EntityCase{"Company", EntityKind::Company, "corporate",
+                   "(c_codemp, c_empresa, c_ativa) values (7, 'Us', false)", "c_codemp=7", "C_36", true},
         EntityCase{"Computer", EntityKind::Computer, "pcs", "(c_codpc, c_nomepc) values (7, 'DESK')", "c_codpc=7", "",
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -193,8 +195,9 @@ TEST_F(Commands, TheAdministratorTypeIsRefusedAfterTheQuestion)
 
     messages.clear();
     run([&] { window->Delete(EntityKind::UserType); });
-    EXPECT_EQ(messages.texts(),
-              (QStringList{"Are you sure about to delete selected User Type?", "The Administrator type cannot be deleted!"}));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{"Are you sure about to delete selected User Type?", "The Administrator type cannot be deleted!"}));
     EXPECT_EQ(stored("select c_excluido || '' from tipusu where c_codtipusu=0"), "0");
 }
 
@@ -229,7 +232,8 @@ TEST_F(Commands, AMissingEntryMakesTheMenuPermissionsFailLoudly)
     ASSERT_NE(vendors, nullptr);
     vendors->setObjectName("renamed");
     for (QObject* o : window->findChildren<QObject*>("mnuVendors"))
-        ADD_FAILURE() << o->metaObject()->className() << " " << (o->parent() ? o->parent()->metaObject()->className() : "");
+        ADD_FAILURE() << o->metaObject()->className() << " "
+                      << (o->parent() ? o->parent()->metaObject()->className() : "");
     bool thrown = false;
     try {
         window->ApplyMenuPermissions();

@@ -76,10 +76,12 @@ TEST_F(ItemForm, AWholeVisitIsStoredLineByLine)
     EXPECT_EQ(stored(QString("select c_description from items where c_codorder=%1 and c_seqitem=1").arg(order)),
               "Fan noise");
     EXPECT_EQ(stored(QString("select c_codsuplie || '/' || c_qtde || '/' || c_preco || '/' || c_desc from suplies "
-                             "where c_codorder=%1 and c_seqitem=1 and c_seqsuplie=1").arg(order)),
+                             "where c_codorder=%1 and c_seqitem=1 and c_seqsuplie=1")
+                         .arg(order)),
               "3/2.0/2.5/Fan");
     EXPECT_EQ(stored(QString("select c_codtaxaservico || '/' || c_horascobradas || '/' || c_codtech from "
-                             "workservices where c_codorder=%1 and c_seqitem=1 and c_seqservice=1").arg(order)),
+                             "workservices where c_codorder=%1 and c_seqitem=1 and c_seqservice=1")
+                         .arg(order)),
               "8/1.5/6");
 }
 
@@ -101,8 +103,10 @@ TEST_F(ItemForm, TheLineGridKeepsItsRowAfterALineIsSaved)
 {
     withOrder();
     for (int line = 2; line <= 3; ++line)
-        exec(QString("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_codsuplie, c_qtde, c_preco, c_excluido) "
-                     "values (20, 1, %1, 3, 1, 2.5, false)").arg(line));
+        exec(QString(
+                 "insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_codsuplie, c_qtde, c_preco, c_excluido) "
+                 "values (20, 1, %1, 3, 1, 2.5, false)")
+                 .arg(line));
     int rowAfter = -1;
     int lineAfter = -1;
     then("Form_taskarion", [](QDialog& form) { click(form, "TeButton2"); });
@@ -163,10 +167,7 @@ struct DeleteCase
     const char* question;
 };
 
-void PrintTo(const DeleteCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteFromTheForm : public ItemForm, public ::testing::WithParamInterface<DeleteCase>
 {
@@ -190,31 +191,28 @@ TEST_P(DeleteFromTheForm, YesFlagsTheCurrentRowAndTheGridDropsIt)
     EXPECT_EQ(rowsLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , DeleteFromTheForm,
-    ::testing::Values(DeleteCase{"Item", "Form_taskarion", "EditOrder", "TeButton3", "items",
-                                 "Are you sure about to delete selected item ?"},
-                      DeleteCase{"PartLine", "form_caditemorder", "EditItem", "TeButton3", "suplies",
-                                 "Are you sure about to delete selected item ?"},
-                      DeleteCase{"ServiceLine", "form_caditemorder", "EditItem", "TeButton6", "workservices",
-                                 "Are you sure about to delete selected service ?"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, DeleteFromTheForm,
+                         ::testing::Values(DeleteCase{"Item", "Form_taskarion", "EditOrder", "TeButton3", "items",
+                                                      "Are you sure about to delete selected item ?"},
+                                           DeleteCase{"PartLine", "form_caditemorder", "EditItem", "TeButton3",
+                                                      "suplies", "Are you sure about to delete selected item ?"},
+                                           DeleteCase{"ServiceLine", "form_caditemorder", "EditItem", "TeButton6",
+                                                      "workservices",
+                                                      "Are you sure about to delete selected service ?"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save the user may not make: the message, the form still up, nothing stored.
 struct DeniedCase
 {
     const char* name;
-    const char* form;   // where the user is
+    const char* form; // where the user is
     const char* opener; // the window's command that brings the form up
     const char* button; // what the user clicks there
-    const char* table;  // nothing new or changed here
+    const char* table; // nothing new or changed here
     const char* where;
 };
 
-void PrintTo(const DeniedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DeniedCase& c, std::ostream* os) { *os << c.name; }
 
 class WithoutTheEditRight : public ItemForm, public ::testing::WithParamInterface<DeniedCase>
 {
@@ -239,8 +237,8 @@ TEST_P(WithoutTheEditRight, EverySaveIsDeniedAndTheFormStays)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(count(GetParam().table, GetParam().where), 0);
     EXPECT_EQ(count("taskarionstatus"), 0);
-    for (ClientDataSet* ds : {&orders(), &taskarions->cds_items(), &taskarions->cds_suplies(),
-                              &taskarions->cds_workservices()})
+    for (ClientDataSet* ds :
+         {&orders(), &taskarions->cds_items(), &taskarions->cds_suplies(), &taskarions->cds_workservices()})
         EXPECT_EQ(ds->changeCount(), 0) << ds->objectName().toStdString() << ": the frame close dropped it";
 }
 
@@ -273,16 +271,13 @@ TEST_F(ItemForm, WithoutTheEditRightALineIsNotDeleted)
 struct RefusedCase
 {
     const char* name;
-    const char* table;  // the server refuses any new row here
-    const char* form;   // the form whose Ok sends it
+    const char* table; // the server refuses any new row here
+    const char* form; // the form whose Ok sends it
     const char* button;
     const char* opener;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedByTheServer : public ItemForm, public ::testing::WithParamInterface<RefusedCase>
 {
@@ -330,10 +325,7 @@ struct FrameCase
     const char* box;
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class ClosedThroughItsFrame : public ItemForm, public ::testing::WithParamInterface<FrameCase>
 {
@@ -359,12 +351,12 @@ TEST_P(ClosedThroughItsFrame, TheRowAndItsChangesAreDropped)
     EXPECT_EQ(stored("select c_shortdescription from taskarions where c_codwork=20"), QVariant());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ClosedThroughItsFrame,
-    ::testing::Values(FrameCase{"Order", "Form_taskarion", "EditOrder", "cxDBTextEdit1"},
-                      FrameCase{"Item", "form_caditemorder", "AddItem", "cxDBTextEdit1"},
-                      FrameCase{"PartLine", "Form_cadsuplie", "AddPartLine", "fcCalcEdit1"},
-                      FrameCase{"ServiceLine", "form_CadWorkService", "AddServiceLine", "fcCalcEdit1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ClosedThroughItsFrame,
+                         ::testing::Values(FrameCase{"Order", "Form_taskarion", "EditOrder", "cxDBTextEdit1"},
+                                           FrameCase{"Item", "form_caditemorder", "AddItem", "cxDBTextEdit1"},
+                                           FrameCase{"PartLine", "Form_cadsuplie", "AddPartLine", "fcCalcEdit1"},
+                                           FrameCase{"ServiceLine", "form_CadWorkService", "AddServiceLine",
+                                                     "fcCalcEdit1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

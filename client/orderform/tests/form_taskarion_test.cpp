@@ -38,7 +38,8 @@ TEST_F(OrderForm, OkOnAnUnchangedOrderSendsNothing)
     providerCalls.clear();
     then("Form_taskarion", [](QDialog& form) { click(form, "TeButton4"); });
     run([&] { window->RunCommand("EditOrder"); });
-    EXPECT_FALSE(providerCalls.calls().contains("AS_ApplyUpdates:dsp_Taskarions")) << providerCalls.calls().join(',').toStdString();
+    EXPECT_FALSE(providerCalls.calls().contains("AS_ApplyUpdates:dsp_Taskarions"))
+        << providerCalls.calls().join(',').toStdString();
     EXPECT_EQ(count("taskarionstatus"), 0);
 }
 
@@ -111,7 +112,10 @@ TEST_F(OrderForm, ACancelledPickChangesNothingAPickedCodeShowsItsName)
         tk::client::OrderFormHost& window;
         std::deque<tk::ui::Pick> answers;
         QStringList asked;
-        explicit Picks(tk::client::OrderFormHost& w) : window(w) {}
+        explicit Picks(tk::client::OrderFormHost& w)
+            : window(w)
+        {
+        }
         void RequireEditPermission() override { window.RequireEditPermission(); }
         void RunCommand(const QString& operation) override { window.RunCommand(operation); }
         tk::ui::Pick PickFromList(const QString& operation) override
@@ -198,8 +202,11 @@ TEST_F(OrderForm, ThePriorityListOffersMediumHighLowAndStoresItsValue)
         click(form, "TeButton4");
     });
     run([&] { window->RunCommand("NewOrder"); });
-    EXPECT_EQ(stored(QString("select c_prioridade from taskarions where c_codwork=%1")
-                         .arg(orders().value("C_CodWork").toInt())).toInt(), 0);
+    EXPECT_EQ(
+        stored(
+            QString("select c_prioridade from taskarions where c_codwork=%1").arg(orders().value("C_CodWork").toInt()))
+            .toInt(),
+        0);
 }
 
 TEST_F(OrderForm, TabFollowsTheFormFromTopToBottom)
@@ -213,8 +220,9 @@ TEST_F(OrderForm, TabFollowsTheFormFromTopToBottom)
             if (w && !w->objectName().isEmpty())
                 order << w->objectName();
         }
-        EXPECT_EQ(order.mid(0, 5), (QStringList{"cxDBButtonEdit1", "cxDBButtonEdit1Search", "cxDBLookupComboBox1",
-                                                 "cxDBLookupComboBox2", "cxDBTextEdit1"}));
+        EXPECT_EQ(order.mid(0, 5),
+                  (QStringList{"cxDBButtonEdit1", "cxDBButtonEdit1Search", "cxDBLookupComboBox1", "cxDBLookupComboBox2",
+                               "cxDBTextEdit1"}));
     });
     run([&] { window->RunCommand("NewOrder"); });
 }

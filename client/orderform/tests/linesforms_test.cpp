@@ -27,10 +27,7 @@ struct PartCase
     const char* total;
 };
 
-void PrintTo(const PartCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.name; }
 
 class PartLine : public LineForms, public ::testing::WithParamInterface<PartCase>
 {
@@ -97,10 +94,7 @@ struct HoursCase
     bool saved;
 };
 
-void PrintTo(const HoursCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const HoursCase& c, std::ostream* os) { *os << c.name; }
 
 class ServiceHours : public LineForms, public ::testing::WithParamInterface<HoursCase>
 {

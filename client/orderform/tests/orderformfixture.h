@@ -122,10 +122,11 @@ protected:
                      .arg(order)
                      .arg(i + 1)
                      .arg(items[i]));
-            exec(QStringLiteral("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_codsuplie, c_qtde, c_preco, "
-                                "c_desc, c_excluido) values (%1, %2, 1, 3, 1, 2.5, 'Fan', false)")
-                     .arg(order)
-                     .arg(i + 1));
+            exec(
+                QStringLiteral("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_codsuplie, c_qtde, c_preco, "
+                               "c_desc, c_excluido) values (%1, %2, 1, 3, 1, 2.5, 'Fan', false)")
+                    .arg(order)
+                    .arg(i + 1));
         }
     }
 

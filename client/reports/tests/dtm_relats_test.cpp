@@ -50,12 +50,12 @@ TEST_P(ServiceLine, PrintsItsHoursAndValue)
     EXPECT_EQ(after(report, "Service Price:"), QStringList{money("10.00")});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ServiceLine,
-    ::testing::Values(ServiceCase{"HourlyChargesTheHoursLeft", 5, 2, 10, true, "3", "30.00"},
-                      ServiceCase{"MoreUnchargedThanChargedIsNoHours", 2, 5, 10, true, "0", "0.00"},
-                      ServiceCase{"NotHourlyChargesThePrice", 5, 2, 10, false, "3", "10.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ServiceLine,
+                         ::testing::Values(ServiceCase{"HourlyChargesTheHoursLeft", 5, 2, 10, true, "3", "30.00"},
+                                           ServiceCase{"MoreUnchargedThanChargedIsNoHours", 2, 5, 10, true, "0",
+                                                       "0.00"},
+                                           ServiceCase{"NotHourlyChargesThePrice", 5, 2, 10, false, "3", "10.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrderReport, PartLineTotalIsAmountTimesPrice)
 {
@@ -83,8 +83,8 @@ TEST_F(OrderReport, SummariesCoverOneItemAndOneOrder)
     EXPECT_EQ(after(report, "Total Services:"), (QStringList{money("30.00"), money("30.00"), money("30.00")}));
     EXPECT_EQ(after(report, "Total Parts/Suplies:"), (QStringList{money("7.50"), money("7.50"), money("7.50")}));
     EXPECT_EQ(after(report, "Services:"), (QStringList{money("60.00"), money("30.00")}));
-    EXPECT_EQ(after(report, "Total:"), (QStringList{money("7.50"), money("7.50"), money("75.00"), money("7.50"),
-                                                    money("37.50")}));
+    EXPECT_EQ(after(report, "Total:"),
+              (QStringList{money("7.50"), money("7.50"), money("75.00"), money("7.50"), money("37.50")}));
     const QStringList partCaptions = after(report, "Part/Suplie:");
     EXPECT_EQ(partCaptions.count(money("15.00")), 1);
     EXPECT_EQ(partCaptions.count(money("7.50")), 1);

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QDateEdit>
+#include <QEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -40,7 +40,8 @@ protected:
     {
         createWindow();
         onDialog = [&](QDialog& dialog) { use(static_cast<TForm_r_orders&>(dialog)); };
-        TForm_r_orders form(*relats, *taskarions, [] { return kNow; }, window.get());
+        TForm_r_orders form(
+            *relats, *taskarions, [] { return kNow; }, window.get());
         tk::ui::runModal(form);
     }
 

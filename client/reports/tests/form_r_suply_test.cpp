@@ -42,7 +42,8 @@ protected:
             EXPECT_EQ(dialog.findChild<QDateEdit*>("wwDBDateTimePicker1")->date(), kNow.date());
             tk::ui::testing::clickButton(static_cast<QWidget&>(dialog), "&Print");
         };
-        TForm_r_suply form(*relats, [] { return kNow; }, window.get());
+        TForm_r_suply form(
+            *relats, [] { return kNow; }, window.get());
         tk::ui::runModal(form);
         ASSERT_EQ(previews.size(), 1u);
     }
@@ -99,9 +100,8 @@ TEST_F(MovementReport, APartPerGroupLowerCodeFirstAndARemovalAsPrinted)
     EXPECT_EQ(outline, (QStringList{"Nut", "Washer"}));
     const QStringList all = texts(report);
     EXPECT_LT(all.indexOf("Nut"), all.indexOf("Washer"));
-    EXPECT_EQ(lines(report), (QList<QStringList>{{"3", "1", "8", "9", "1"},
-                                                 {"3", "2", "10", "8", "2"},
-                                                 {"5", "4", "0", "4", "1"}}));
+    EXPECT_EQ(lines(report),
+              (QList<QStringList>{{"3", "1", "8", "9", "1"}, {"3", "2", "10", "8", "2"}, {"5", "4", "0", "4", "1"}}));
 }
 
 TEST_F(MovementReport, AGroupThatFitsOnAPageIsNotSplitAcrossTwo)

@@ -79,8 +79,7 @@ protected:
                  .arg(item));
     }
     // A service line of the given hours on a service of the given price.
-    static void addService(int order, int item, int seq, double charged, double notCharged, double price,
-                           bool hourly)
+    static void addService(int order, int item, int seq, double charged, double notCharged, double price, bool hourly)
     {
         const int service = order * 100 + item * 10 + seq;
         exec(QStringLiteral("insert into serviceslist (c_codservice, c_descricao, c_valorcobrado, c_cobradoporhora, "

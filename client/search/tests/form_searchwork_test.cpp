@@ -47,10 +47,7 @@ struct SearchCase
     QList<int> listed;
 };
 
-void PrintTo(const SearchCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchTabs : public SearchWork, public ::testing::WithParamInterface<SearchCase>
 {
@@ -80,78 +77,76 @@ void status(QDialog& form, const char* combo, int code)
     box.setCurrentIndex(box.findData(code));
 }
 
-void tab(QDialog& form, int index)
-{
-    at<QTabWidget>(form, "TePageControl1").setCurrentIndex(index);
-}
+void tab(QDialog& form, int index) { at<QTabWidget>(form, "TePageControl1").setCurrentIndex(index); }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, SearchTabs,
-    ::testing::Values(
-        SearchCase{"TodayFromMidnightToTheLastMillisecond", [](QDialog&) {}, {1, 2, 3, 4}},
-        SearchCase{"EndBeforeStartListsNothing",
-                   [](QDialog& f) { at<QDateEdit>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4)); }, {}},
-        SearchCase{"TimesKeepTheirMilliseconds",
-                   [](QDialog& f) {
-                       at<QDateEdit>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
-                       at<QTimeEdit>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
-                       at<QTimeEdit>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
-                   },
-                   {1, 2, 3, 6}},
-        SearchCase{"StatusTodayAllDay",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByStatusAndDate);
-                       status(f, "cxLookupComboBox1", 1);
-                   },
-                   {1, 3, 4}},
-        SearchCase{"StatusFromNoonDropsTheMorning",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByStatusAndDate);
-                       status(f, "cxLookupComboBox1", 1);
-                       at<QTimeEdit>(f, "cxTimeEdit3").setTime(QTime(12, 0));
-                   },
-                   {3, 4}},
-        SearchCase{"ClientCode",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByClient);
-                       at<QLineEdit>(f, "cxButtonEdit1").setText("2");
-                   },
-                   {2, 3, 5}},
-        SearchCase{"Status",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByStatus);
-                       status(f, "cxLookupComboBox2", 2);
-                   },
-                   {2, 5}},
-        SearchCase{"NumbersFiveToFive",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByNumber);
-                       at<QSpinBox>(f, "cxSpinEdit1").setValue(5);
-                       at<QSpinBox>(f, "cxSpinEdit2").setValue(5);
-                   },
-                   {5}},
-        SearchCase{"NumbersOfADeletedOrder",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByNumber);
-                       at<QSpinBox>(f, "cxSpinEdit1").setValue(7);
-                       at<QSpinBox>(f, "cxSpinEdit2").setValue(7);
-                   },
-                   {}},
-        SearchCase{"NumbersZeroToZero", [](QDialog& f) { tab(f, TForm_SearchWork::ByNumber); }, {}},
-        SearchCase{"NumbersReversed",
-                   [](QDialog& f) {
-                       tab(f, TForm_SearchWork::ByNumber);
-                       at<QSpinBox>(f, "cxSpinEdit1").setValue(5);
-                       at<QSpinBox>(f, "cxSpinEdit2").setValue(1);
-                   },
-                   {}}),
+    ::testing::Values(SearchCase{"TodayFromMidnightToTheLastMillisecond", [](QDialog&) {}, {1, 2, 3, 4}},
+                      SearchCase{"EndBeforeStartListsNothing",
+                                 [](QDialog& f) { at<QDateEdit>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4)); },
+                                 {}},
+                      SearchCase{"TimesKeepTheirMilliseconds",
+                                 [](QDialog& f) {
+                                     at<QDateEdit>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
+                                     at<QTimeEdit>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
+                                     at<QTimeEdit>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
+                                 },
+                                 {1, 2, 3, 6}},
+                      SearchCase{"StatusTodayAllDay",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByStatusAndDate);
+                                     status(f, "cxLookupComboBox1", 1);
+                                 },
+                                 {1, 3, 4}},
+                      SearchCase{"StatusFromNoonDropsTheMorning",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByStatusAndDate);
+                                     status(f, "cxLookupComboBox1", 1);
+                                     at<QTimeEdit>(f, "cxTimeEdit3").setTime(QTime(12, 0));
+                                 },
+                                 {3, 4}},
+                      SearchCase{"ClientCode",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByClient);
+                                     at<QLineEdit>(f, "cxButtonEdit1").setText("2");
+                                 },
+                                 {2, 3, 5}},
+                      SearchCase{"Status",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByStatus);
+                                     status(f, "cxLookupComboBox2", 2);
+                                 },
+                                 {2, 5}},
+                      SearchCase{"NumbersFiveToFive",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByNumber);
+                                     at<QSpinBox>(f, "cxSpinEdit1").setValue(5);
+                                     at<QSpinBox>(f, "cxSpinEdit2").setValue(5);
+                                 },
+                                 {5}},
+                      SearchCase{"NumbersOfADeletedOrder",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByNumber);
+                                     at<QSpinBox>(f, "cxSpinEdit1").setValue(7);
+                                     at<QSpinBox>(f, "cxSpinEdit2").setValue(7);
+                                 },
+                                 {}},
+                      SearchCase{"NumbersZeroToZero", [](QDialog& f) { tab(f, TForm_SearchWork::ByNumber); }, {}},
+                      SearchCase{"NumbersReversed",
+                                 [](QDialog& f) {
+                                     tab(f, TForm_SearchWork::ByNumber);
+                                     at<QSpinBox>(f, "cxSpinEdit1").setValue(5);
+                                     at<QSpinBox>(f, "cxSpinEdit2").setValue(1);
+                                 },
+                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SearchWork, TheDialogOpensOnTodayFromMidnightToTheDaysLastMillisecond)
 {
     onForm("Form_SearchWork", [](QDialog& f) {
         EXPECT_EQ(at<QTabWidget>(f, "TePageControl1").currentIndex(), 0);
-        for (const char* date : {"wwDBDateTimePicker1", "wwDBDateTimePicker2", "wwDBDateTimePicker3", "wwDBDateTimePicker4"})
+        for (const char* date :
+             {"wwDBDateTimePicker1", "wwDBDateTimePicker2", "wwDBDateTimePicker3", "wwDBDateTimePicker4"})
             EXPECT_EQ(at<QDateEdit>(f, date).date(), QDate(2024, 3, 5)) << date;
         EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit1").time(), QTime(0, 0));
         EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit3").time(), QTime(0, 0));
@@ -206,10 +201,7 @@ struct BadChoice
     const char* message;
 };
 
-void PrintTo(const BadChoice& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadChoice& c, std::ostream* os) { *os << c.name; }
 
 class BadChoices : public SearchWork, public ::testing::WithParamInterface<BadChoice>
 {
@@ -234,18 +226,17 @@ TEST_P(BadChoices, SearchStopsBeforeTheListIsTouched)
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, BadChoices,
-    ::testing::Values(BadChoice{"ClientCodeNotANumber",
-                                [](QDialog& f) {
-                                    tab(f, TForm_SearchWork::ByClient);
-                                    at<QLineEdit>(f, "cxButtonEdit1").setText("12a");
-                                },
-                                "Fill with client code!"},
-                      BadChoice{"ClientCodeEmpty", [](QDialog& f) { tab(f, TForm_SearchWork::ByClient); },
-                                "Fill with client code!"},
-                      BadChoice{"NoStatusWithDates", [](QDialog& f) { tab(f, TForm_SearchWork::ByStatusAndDate); },
-                                "Choose a status!"},
-                      BadChoice{"NoStatus", [](QDialog& f) { tab(f, TForm_SearchWork::ByStatus); },
-                                "Choose a status!"}),
+    ::testing::Values(
+        BadChoice{"ClientCodeNotANumber",
+                  [](QDialog& f) {
+                      tab(f, TForm_SearchWork::ByClient);
+                      at<QLineEdit>(f, "cxButtonEdit1").setText("12a");
+                  },
+                  "Fill with client code!"},
+        BadChoice{"ClientCodeEmpty", [](QDialog& f) { tab(f, TForm_SearchWork::ByClient); }, "Fill with client code!"},
+        BadChoice{"NoStatusWithDates", [](QDialog& f) { tab(f, TForm_SearchWork::ByStatusAndDate); },
+                  "Choose a status!"},
+        BadChoice{"NoStatus", [](QDialog& f) { tab(f, TForm_SearchWork::ByStatus); }, "Choose a status!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SearchWork, TheClientCodeShowsItsNameOrIsRefused)

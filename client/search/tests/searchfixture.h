@@ -33,7 +33,8 @@ protected:
 
     static void addPart(int part, double stock, bool deleted = false)
     {
-        exec(QStringLiteral("insert into parts (c_codpart, c_description, c_quantidade, c_excluido) values (%1, 'P', %2, %3)")
+        exec(QStringLiteral(
+                 "insert into parts (c_codpart, c_description, c_quantidade, c_excluido) values (%1, 'P', %2, %3)")
                  .arg(part)
                  .arg(stock)
                  .arg(deleted ? "true" : "false"));

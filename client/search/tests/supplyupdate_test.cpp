@@ -61,7 +61,8 @@ protected:
         const auto session = tk::server::ConnectDatabase();
         tk::db::Query q(*session);
         q.setSql(QStringLiteral("select c_seqitemrefund from histclosework where c_codorder=%1 and c_refunded "
-                                "order by c_seqitemrefund").arg(order));
+                                "order by c_seqitemrefund")
+                     .arg(order));
         for (q.open(); !q.eof(); q.next())
             rows << q.value(0).toInt();
         return rows;
@@ -83,7 +84,8 @@ TEST_F(SupplyUpdate, TheFirstUpdateTakesEveryLineWithoutAsking)
                   .toString(),
               "10.0/8.0 8.0/5.0");
     EXPECT_EQ(stored("select group_concat(c_aberta, ',') from "
-                     "(select * from taskarionstatus where c_codorder=1 order by c_seqreg)").toString(),
+                     "(select * from taskarionstatus where c_codorder=1 order by c_seqreg)")
+                  .toString(),
               "1,0")
         << "an order without events gets its open event first";
     EXPECT_EQ(stock(2), 10.0);
@@ -98,10 +100,7 @@ struct Again
     int rows;
 };
 
-void PrintTo(const Again& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Again& c, std::ostream* os) { *os << c.name; }
 
 class UpdateAgain : public SupplyUpdate, public ::testing::WithParamInterface<Again>
 {

@@ -65,15 +65,13 @@ TEST_P(ViewRights, AMissingViewRightHidesExactlyItsEntry)
     EXPECT_TRUE(messages.boxes().isEmpty()) << "a view right is never reported";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ViewRights,
-    ::testing::Values(ViewCase{"AllRights", {}, {}},
-                      ViewCase{"Clients", {"c_29"}, {"mnuClients"}},
-                      ViewCase{"Users", {"c_5"}, {"mnuUsers"}},
-                      ViewCase{"UpdateSupply", {"c_57"}, {"TeButton8"}},
-                      ViewCase{"EditRightsOnly", {"c_30", "c_31", "c_32", "c_3"}, {}},
-                      ViewCase{"PartsAndUndo", {"c_9", "c_58"}, {"mnuParts", "TeButton9"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ViewRights,
+                         ::testing::Values(ViewCase{"AllRights", {}, {}}, ViewCase{"Clients", {"c_29"}, {"mnuClients"}},
+                                           ViewCase{"Users", {"c_5"}, {"mnuUsers"}},
+                                           ViewCase{"UpdateSupply", {"c_57"}, {"TeButton8"}},
+                                           ViewCase{"EditRightsOnly", {"c_30", "c_31", "c_32", "c_3"}, {}},
+                                           ViewCase{"PartsAndUndo", {"c_9", "c_58"}, {"mnuParts", "TeButton9"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Permissions, AUserTypeThatIsGoneHidesEveryEntryAndEmptiesTheList)
 {

@@ -97,9 +97,10 @@ TEST_P(UnregisteredComputer, IsToldTwiceOfferedTheHelpAndTheRunEnds)
     EXPECT_FALSE(signIn("Maria", "Secret"));
     const QChar cr(13);
     ASSERT_EQ(messages.boxes().size(), 2);
-    EXPECT_EQ(messages.boxes()[0].text, QString("This computer, TESTPC, does not have permission to") + cr
-                                            + "access the server. See the manual on \"Permissions " + cr
-                                            + "Topic\" or contacts the support at support@velmora.example.");
+    EXPECT_EQ(messages.boxes()[0].text,
+              QString("This computer, TESTPC, does not have permission to") + cr
+                  + "access the server. See the manual on \"Permissions " + cr
+                  + "Topic\" or contacts the support at support@velmora.example.");
     EXPECT_EQ(messages.boxes()[1].text, "Do you want see the Help now?");
     for (const auto& box : messages.boxes()) {
         EXPECT_EQ(box.style, MessageStyle::Themed);
@@ -195,10 +196,7 @@ struct MissingTextCase
     const char* password;
 };
 
-void PrintTo(const MissingTextCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const MissingTextCase& c, std::ostream* os) { *os << c.label; }
 
 class FirstAdministratorTexts : public FirstAdministrator, public ::testing::WithParamInterface<MissingTextCase>
 {

@@ -150,8 +150,8 @@ TEST_F(ProgramBody, AnUnreachableServerEndsTheStartAfterOneWarningPerConnection)
     setSocketPort(deadPort());
     EXPECT_FALSE(start([](QDialog&) { FAIL() << "no dialog without a server"; }));
     EXPECT_EQ(messages.boxesOf(tk::ui::MessageStyle::Themed).size(), 2);
-    EXPECT_EQ(messages.boxes().size(), 2) << "no later step fails on the missing server: "
-                                           << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.boxes().size(), 2)
+        << "no later step fails on the missing server: " << messages.texts().join(" | ").toStdString();
     EXPECT_FALSE(shown("Form_Splash"));
     EXPECT_TRUE(dialogs.isEmpty());
 }

@@ -37,10 +37,7 @@ QByteArray settingsFile(const QByteArray& wsc, const QByteArray& url = "https://
     return "[Taskarion]\r\nwsc=" + wsc + "\r\nurl=" + url + "\r\n";
 }
 
-HttpResponder::Answer ok(const QByteArray& body)
-{
-    return {200, body, {}, false};
-}
+HttpResponder::Answer ok(const QByteArray& body) { return {200, body, {}, false}; }
 
 // The publisher's site on a loopback port, the update folder in a temporary folder, downloads real,
 // boxes answered and the browser recorded.
@@ -118,10 +115,7 @@ struct QuietCase
     QByteArray settings;
 };
 
-void PrintTo(const QuietCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.label; }
 
 class NoUpdate : public UpdateCheck, public ::testing::WithParamInterface<QuietCase>
 {
@@ -142,8 +136,7 @@ TEST_P(NoUpdate, OneRequestAndNothingShown)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoUpdate,
     ::testing::Values(QuietCase{"EqualVersion", settingsFile(kOwn.toLatin1())},
-                      QuietCase{"LowerVersion", settingsFile("1.0.12.9")},
-                      QuietCase{"EmptyVersion", settingsFile("")},
+                      QuietCase{"LowerVersion", settingsFile("1.0.12.9")}, QuietCase{"EmptyVersion", settingsFile("")},
                       QuietCase{"FiveParts", settingsFile("1.0.14.0.0")},
                       QuietCase{"Letters", settingsFile("one.zero.fourteen.zero")},
                       QuietCase{"WithoutTheSection", "[Other]\r\nwsc=9.0.0.0\r\n"},
@@ -160,10 +153,7 @@ struct FailedProgramCase
     bool opened;
 };
 
-void PrintTo(const FailedProgramCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const FailedProgramCase& c, std::ostream* os) { *os << c.label; }
 
 class FailedProgram : public UpdateCheck, public ::testing::WithParamInterface<FailedProgramCase>
 {
@@ -188,15 +178,15 @@ TEST_P(FailedProgram, AsksAndOpensOnlyAWebPageAfterYes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedProgram,
-    ::testing::Values(
-        FailedProgramCase{"YesOpensThePage", "https://www.velmora.example/get", MessageResult::Yes, true},
-        FailedProgramCase{"YesOpensAPlainHttpPage", "http://www.velmora.example/get", MessageResult::Yes, true},
-        FailedProgramCase{"NoOpensNothing", "https://www.velmora.example/get", MessageResult::No, false},
-        FailedProgramCase{"EmptyPage", "", MessageResult::Yes, false},
-        FailedProgramCase{"FilePage", "file:///etc/passwd", MessageResult::Yes, false},
-        FailedProgramCase{"ScriptPage", "javascript:alert(1)", MessageResult::Yes, false},
-        FailedProgramCase{"LocalPath", "/usr/bin/xterm", MessageResult::Yes, false},
-        FailedProgramCase{"WindowsPath", "C:\\Windows\\notepad.exe", MessageResult::Yes, false}),
+    ::testing::Values(FailedProgramCase{"YesOpensThePage", "https://www.velmora.example/get", MessageResult::Yes, true},
+                      FailedProgramCase{"YesOpensAPlainHttpPage", "http://www.velmora.example/get", MessageResult::Yes,
+                                        true},
+                      FailedProgramCase{"NoOpensNothing", "https://www.velmora.example/get", MessageResult::No, false},
+                      FailedProgramCase{"EmptyPage", "", MessageResult::Yes, false},
+                      FailedProgramCase{"FilePage", "file:///etc/passwd", MessageResult::Yes, false},
+                      FailedProgramCase{"ScriptPage", "javascript:alert(1)", MessageResult::Yes, false},
+                      FailedProgramCase{"LocalPath", "/usr/bin/xterm", MessageResult::Yes, false},
+                      FailedProgramCase{"WindowsPath", "C:\\Windows\\notepad.exe", MessageResult::Yes, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(UpdateCheck, ProgramLargerThanItsLimitIsAFailedDownload)

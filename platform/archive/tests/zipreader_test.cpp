@@ -55,9 +55,10 @@ TEST_F(ZipReaderTest, ArchiveMadeByZipToolListsAndExtractsWithItsComment)
     EXPECT_TRUE(entries[1].modified.isValid());
 
     EXPECT_EQ(reader.extractAll(target), (QStringList{"Taskarion.db", "country"}));
-    EXPECT_EQ(folderState(target), (QMap<QString, QByteArray>{{"Taskarion.db", "restored database"},
-                                                               {"country", "Brazil\nPortugal\n"},
-                                                               {"keep.txt", "not in the archive"}}));
+    EXPECT_EQ(folderState(target),
+              (QMap<QString, QByteArray>{{"Taskarion.db", "restored database"},
+                                         {"country", "Brazil\nPortugal\n"},
+                                         {"keep.txt", "not in the archive"}}));
     EXPECT_EQ(unixMode(target + "/Taskarion.db"), 0600);
     EXPECT_EQ(unixMode(target + "/country"), 0600);
 }
@@ -86,11 +87,7 @@ struct HostileCase
     RawEntry entry;
 };
 
-void PrintTo(const HostileCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
-
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
 
 class HostileEntry : public ZipReaderTest, public ::testing::WithParamInterface<HostileCase>
 {
@@ -114,14 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileEntry,
     ::testing::Values(HostileCase{"ParentFolder", {"../x", "escape"}},
                       HostileCase{"ParentSegmentInside", {"a/../../x", "escape"}},
-                      HostileCase{"DotDotAlone", {"..", "escape"}},
-                      HostileCase{"FolderPart", {"a/b", "nested"}},
+                      HostileCase{"DotDotAlone", {"..", "escape"}}, HostileCase{"FolderPart", {"a/b", "nested"}},
                       HostileCase{"BackslashFolderPart", {"a\\b", "nested"}},
-                      HostileCase{"BackslashParent", {"..\\x", "escape"}},
-                      HostileCase{"Hidden", {".hidden", "hidden"}},
+                      HostileCase{"BackslashParent", {"..\\x", "escape"}}, HostileCase{"Hidden", {".hidden", "hidden"}},
                       HostileCase{"Absolute", {"/tmp/tk-absolute", "absolute"}},
-                      HostileCase{"DriveLetter", {"C:x", "absolute"}},
-                      HostileCase{"FolderEntry", {"temp", "", true}}),
+                      HostileCase{"DriveLetter", {"C:x", "absolute"}}, HostileCase{"FolderEntry", {"temp", "", true}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ZipReaderTest, DuplicateNamesAreRefused)
@@ -192,8 +186,7 @@ TEST_F(ZipReaderTest, ExtractIntoMissingFolderIsRefused)
 {
     buildZip(archive, {{"Taskarion.db", "x"}});
     ZipReader reader(archive);
-    EXPECT_NE(refusalOf([&] { reader.extractAll(temp.filePath("nowhere")); }).find("nowhere"),
-              std::string::npos);
+    EXPECT_NE(refusalOf([&] { reader.extractAll(temp.filePath("nowhere")); }).find("nowhere"), std::string::npos);
 }
 
 } // namespace

@@ -19,8 +19,7 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QByt
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
 }
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -71,8 +70,8 @@ void buildZip(const QString& path, const QList<RawEntry>& entries, const QByteAr
         if (entry.directory) {
             index = zip_dir_add(zip, entry.name.constData(), ZIP_FL_ENC_RAW);
         } else {
-            zip_source_t* source = zip_source_buffer(zip, entry.content.constData(),
-                                                     static_cast<zip_uint64_t>(entry.content.size()), 0);
+            zip_source_t* source =
+                zip_source_buffer(zip, entry.content.constData(), static_cast<zip_uint64_t>(entry.content.size()), 0);
             index = zip_file_add(zip, entry.name.constData(), source, ZIP_FL_ENC_RAW);
             if (index >= 0 && entry.stored)
                 zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);

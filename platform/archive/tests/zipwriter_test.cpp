@@ -100,11 +100,7 @@ struct FailureCase
     const char* named; // part of the path the message must name
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
-
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class ZipWriterFailure : public ZipWriterTest, public ::testing::WithParamInterface<FailureCase>
 {
@@ -130,35 +126,38 @@ TEST_P(ZipWriterFailure, FailureNamesWhatFailedAndLeavesNoArchive)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZipWriterFailure,
-    ::testing::Values(
-        FailureCase{"MissingDataFolder",
-                    [](const QTemporaryDir& t, QString& source, QString&, ZipFolderOptions&) { source = t.filePath("gone"); },
-                    "gone"},
-        FailureCase{"MissingBackupFolder",
-                    [](const QTemporaryDir& t, QString&, QString& target, ZipFolderOptions&) {
-                        target = t.filePath("nowhere/a.zip");
-                    },
-                    "nowhere"},
-        FailureCase{"BackupFolderNotWritable",
-                    [](const QTemporaryDir&, QString&, QString& target, ZipFolderOptions&) { target = "/proc/tk-test.zip"; },
-                    "/proc/tk-test.zip"},
-        FailureCase{"SnapshotMissing",
-                    [](const QTemporaryDir& t, QString&, QString&, ZipFolderOptions& o) {
-                        o.substitutes.insert("Taskarion.db", t.filePath("no-snapshot.db"));
-                    },
-                    "no-snapshot.db"},
-        FailureCase{"SnapshotNameWithFolderPart",
-                    [](const QTemporaryDir& t, QString&, QString&, ZipFolderOptions& o) {
-                        writeFile(t.filePath("s.db"), "x");
-                        o.substitutes.insert("../Taskarion.db", t.filePath("s.db"));
-                    },
-                    "../Taskarion.db"},
-        FailureCase{"NothingToArchive",
-                    [](const QTemporaryDir& t, QString& source, QString&, ZipFolderOptions&) {
-                        source = t.filePath("data/temp");
-                        QFile::remove(source + "/session.tmp");
-                    },
-                    "data/temp"}),
+    ::testing::Values(FailureCase{"MissingDataFolder",
+                                  [](const QTemporaryDir& t, QString& source, QString&, ZipFolderOptions&) {
+                                      source = t.filePath("gone");
+                                  },
+                                  "gone"},
+                      FailureCase{"MissingBackupFolder",
+                                  [](const QTemporaryDir& t, QString&, QString& target, ZipFolderOptions&) {
+                                      target = t.filePath("nowhere/a.zip");
+                                  },
+                                  "nowhere"},
+                      FailureCase{"BackupFolderNotWritable",
+                                  [](const QTemporaryDir&, QString&, QString& target, ZipFolderOptions&) {
+                                      target = "/proc/tk-test.zip";
+                                  },
+                                  "/proc/tk-test.zip"},
+                      FailureCase{"SnapshotMissing",
+                                  [](const QTemporaryDir& t, QString&, QString&, ZipFolderOptions& o) {
+                                      o.substitutes.insert("Taskarion.db", t.filePath("no-snapshot.db"));
+                                  },
+                                  "no-snapshot.db"},
+                      FailureCase{"SnapshotNameWithFolderPart",
+                                  [](const QTemporaryDir& t, QString&, QString&, ZipFolderOptions& o) {
+                                      writeFile(t.filePath("s.db"), "x");
+                                      o.substitutes.insert("../Taskarion.db", t.filePath("s.db"));
+                                  },
+                                  "../Taskarion.db"},
+                      FailureCase{"NothingToArchive",
+                                  [](const QTemporaryDir& t, QString& source, QString&, ZipFolderOptions&) {
+                                      source = t.filePath("data/temp");
+                                      QFile::remove(source + "/session.tmp");
+                                  },
+                                  "data/temp"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/remoteerror.h"
 
-
 namespace tk::dataset {
 
 using tk::remoting::Variant;
@@ -56,10 +55,7 @@ ProviderCallsAdapter::ProviderCallsAdapter(ProviderAccess& providers)
 {
 }
 
-bool ProviderCallsAdapter::handles(const QString& method) const
-{
-    return callOf(method) != Call::None;
-}
+bool ProviderCallsAdapter::handles(const QString& method) const { return callOf(method) != Call::None; }
 
 Variant ProviderCallsAdapter::invoke(const QString& method, const QList<Variant>& args)
 {
@@ -69,16 +65,11 @@ Variant ProviderCallsAdapter::invoke(const QString& method, const QList<Variant>
                                         tk::remoting::hresult::BadParamCount);
     const QString provider = args[0].toString();
     switch (call) {
-    case Call::GetRecords:
-        return Variant(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
-    case Call::ApplyUpdates:
-        return Variant(m_providers.applyUpdates(provider, checkedBytes(args[1]), args[2].toInt()));
-    case Call::GetParams:
-        return Variant(m_providers.getParams(provider));
-    case Call::RowRequest:
-        return Variant(m_providers.rowRequest(provider, checkedBytes(args[1])));
-    case Call::None:
-        break;
+    case Call::GetRecords: return Variant(m_providers.getRecords(provider, args[1].toInt(), args[2].toBool()));
+    case Call::ApplyUpdates: return Variant(m_providers.applyUpdates(provider, checkedBytes(args[1]), args[2].toInt()));
+    case Call::GetParams: return Variant(m_providers.getParams(provider));
+    case Call::RowRequest: return Variant(m_providers.rowRequest(provider, checkedBytes(args[1])));
+    case Call::None: break;
     }
     throw tk::remoting::RemoteError(QStringLiteral("Unknown name."), tk::remoting::hresult::UnknownName);
 }

@@ -3,7 +3,6 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/remoting/socketconnection.h"
 
-
 namespace tk::dataset {
 
 using tk::remoting::Variant;

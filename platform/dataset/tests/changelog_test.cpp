@@ -55,13 +55,10 @@ struct LogCase
     const char* name;
     std::function<void(ChangeLogTest&)> edits;
     QStringList pending; // kind:name of each change, in batch order
-    QStringList stored;  // the table after the apply
+    QStringList stored; // the table after the apply
 };
 
-void PrintTo(const LogCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 
 class MergedLogTest : public ChangeLogTest, public ::testing::WithParamInterface<LogCase>
 {
@@ -80,47 +77,49 @@ TEST_P(MergedLogTest, LeavesOneChangePerRowAndAppliesIt)
     EXPECT_EQ(names(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MergedLogTest,
-    ::testing::Values(
-        LogCase{"InsertThenModifyIsOneInsert",
-                [](auto& t) {
-                    t.add(4, "DELTA");
-                    t.rename(4, "DELTA2");
-                },
-                {"insert:DELTA2"}, {"ALPHA", "BETA", "GAMMA", "DELTA2"}},
-        LogCase{"InsertThenDeleteVanishes",
-                [](auto& t) {
-                    t.add(4, "DELTA");
-                    t.drop(4);
-                },
-                {}, {"ALPHA", "BETA", "GAMMA"}},
-        LogCase{"ModifyTwiceIsOneModify",
-                [](auto& t) {
-                    t.rename(2, "B1");
-                    t.rename(2, "B2");
-                },
-                {"modify:B2"}, {"ALPHA", "B2", "GAMMA"}},
-        LogCase{"ModifyThenDeleteIsOneDeleteOfTheFetchedRow",
-                [](auto& t) {
-                    t.rename(2, "B1");
-                    t.drop(2);
-                },
-                {"delete:BETA"}, {"ALPHA", "GAMMA"}},
-        LogCase{"PostWithoutAChangeLogsNothing",
-                [](auto& t) {
-                    t.rename(1, "ALPHA");
-                },
-                {}, {"ALPHA", "BETA", "GAMMA"}},
-        LogCase{"ChangesKeepTheOrderOfTheirFirstEdit",
-                [](auto& t) {
-                    t.rename(3, "G1");
-                    t.drop(1);
-                    t.add(1, "NEW ONE");
-                    t.rename(3, "G2");
-                },
-                {"modify:G2", "delete:ALPHA", "insert:NEW ONE"}, {"NEW ONE", "BETA", "G2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MergedLogTest,
+                         ::testing::Values(LogCase{"InsertThenModifyIsOneInsert",
+                                                   [](auto& t) {
+                                                       t.add(4, "DELTA");
+                                                       t.rename(4, "DELTA2");
+                                                   },
+                                                   {"insert:DELTA2"},
+                                                   {"ALPHA", "BETA", "GAMMA", "DELTA2"}},
+                                           LogCase{"InsertThenDeleteVanishes",
+                                                   [](auto& t) {
+                                                       t.add(4, "DELTA");
+                                                       t.drop(4);
+                                                   },
+                                                   {},
+                                                   {"ALPHA", "BETA", "GAMMA"}},
+                                           LogCase{"ModifyTwiceIsOneModify",
+                                                   [](auto& t) {
+                                                       t.rename(2, "B1");
+                                                       t.rename(2, "B2");
+                                                   },
+                                                   {"modify:B2"},
+                                                   {"ALPHA", "B2", "GAMMA"}},
+                                           LogCase{"ModifyThenDeleteIsOneDeleteOfTheFetchedRow",
+                                                   [](auto& t) {
+                                                       t.rename(2, "B1");
+                                                       t.drop(2);
+                                                   },
+                                                   {"delete:BETA"},
+                                                   {"ALPHA", "GAMMA"}},
+                                           LogCase{"PostWithoutAChangeLogsNothing",
+                                                   [](auto& t) { t.rename(1, "ALPHA"); },
+                                                   {},
+                                                   {"ALPHA", "BETA", "GAMMA"}},
+                                           LogCase{"ChangesKeepTheOrderOfTheirFirstEdit",
+                                                   [](auto& t) {
+                                                       t.rename(3, "G1");
+                                                       t.drop(1);
+                                                       t.add(1, "NEW ONE");
+                                                       t.rename(3, "G2");
+                                                   },
+                                                   {"modify:G2", "delete:ALPHA", "insert:NEW ONE"},
+                                                   {"NEW ONE", "BETA", "G2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeLogTest, ARefusedApplyKeepsEveryChangeWithTheServersMessageAndWritesNothing)
 {

@@ -90,7 +90,8 @@ TEST_F(ClientEditTest, DeletingUntilTheEndEndsWhenTheLastRowIsGone)
 
 TEST_F(ClientEditTest, FiltersOfAnotherKindOrShapeAreRefused)
 {
-    EXPECT_EQ(errorOf([&] { clientes.setFilter("c_excluido<>false"); }), "Filter 'c_excluido<>false' is not of the form field=value");
+    EXPECT_EQ(errorOf([&] { clientes.setFilter("c_excluido<>false"); }),
+              "Filter 'c_excluido<>false' is not of the form field=value");
     clientes.setFilter("c_nome=false");
     EXPECT_EQ(errorOf([&] { clientes.open(); }),
               "Filter 'c_nome=false' compares field 'C_Nome' of kind string with a value of another kind");
@@ -107,10 +108,7 @@ struct BadEditCase
     const char* error;
 };
 
-void PrintTo(const BadEditCase& c, std::ostream* os)
-{
-    *os << c.field << " = " << c.value.toString().toStdString();
-}
+void PrintTo(const BadEditCase& c, std::ostream* os) { *os << c.field << " = " << c.value.toString().toStdString(); }
 
 class BadEditTest : public ClientEditTest, public ::testing::WithParamInterface<BadEditCase>
 {
@@ -133,9 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadEditCase{"c_nome", QString(51, 'n'), "Field 'C_Nome' holds at most 50 characters; the value has 51"},
         BadEditCase{"c_codusuexcluido", "12", "Field 'c_codusuexcluido' takes a value of kind integer, not text"},
         BadEditCase{"c_codusuexcluido", 2.5, "Value 2.5 is not an integer for field 'c_codusuexcluido'"},
-        BadEditCase{"c_codusuexcluido", qlonglong(1) << 33, "Value 8589934592 is out of range for field 'c_codusuexcluido'"},
+        BadEditCase{"c_codusuexcluido", qlonglong(1) << 33,
+                    "Value 8589934592 is out of range for field 'c_codusuexcluido'"},
         BadEditCase{"c_excluido", 1, "Field 'c_excluido' takes a value of kind boolean, not an integer"},
-        BadEditCase{"c_dataexcluido", QTime(1, 0), "Field 'c_dataexcluido' takes a value of kind datetime, not a time"}));
+        BadEditCase{"c_dataexcluido", QTime(1, 0),
+                    "Field 'c_dataexcluido' takes a value of kind datetime, not a time"}));
 
 TEST_F(ClientEditTest, EditsNeedEditOrInsertState)
 {
@@ -158,7 +158,8 @@ TEST_F(ClientEditTest, DateTimesAreKeptAsWallClockValues)
     clientes.setValue("c_dataexcluido", local);
     clientes.post();
     EXPECT_EQ(clientes.applyUpdates(0), 0);
-    EXPECT_EQ(scalar("select '' || c_dataexcluido from clientes where c_codcli=1").toString(), "2026-03-29 02:30:00.000");
+    EXPECT_EQ(scalar("select '' || c_dataexcluido from clientes where c_codcli=1").toString(),
+              "2026-03-29 02:30:00.000");
 }
 
 class SupliesTest : public ClientFixture
@@ -193,7 +194,8 @@ TEST_F(SupliesTest, CalculatedTotalFollowsQuantityAndPrice)
     suplies.setValue("C_qtde", 3);
     suplies.setValue("C_preco", 2.5);
     EXPECT_DOUBLE_EQ(suplies.value("clc_total").toDouble(), 7.5);
-    EXPECT_EQ(errorOf([&] { suplies.setValue("clc_total", 1.0); }), "Field 'Clc_total' is calculated and cannot be set");
+    EXPECT_EQ(errorOf([&] { suplies.setValue("clc_total", 1.0); }),
+              "Field 'Clc_total' is calculated and cannot be set");
     suplies.setValue("C_CodOrder", 1);
     suplies.setValue("C_SeqItem", 1);
     suplies.setValue("C_SeqSuplie", 2);

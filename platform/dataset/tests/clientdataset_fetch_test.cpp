@@ -230,10 +230,7 @@ struct BadPacketCase
     const char* error;
 };
 
-void PrintTo(const BadPacketCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadPacketCase& c, std::ostream* os) { *os << c.name; }
 
 class BadPacketTest : public ::testing::TestWithParam<BadPacketCase>
 {
@@ -298,10 +295,7 @@ struct RawPacketCase
     const char* error; // the start of the error; empty when the packet is taken
 };
 
-void PrintTo(const RawPacketCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RawPacketCase& c, std::ostream* os) { *os << c.name; }
 
 class RawPacketTest : public ::testing::TestWithParam<RawPacketCase>
 {
@@ -380,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CraftedPacketTest, NestedRowsAreDecodedOnceWhenTheirPacketArrives)
 {
     QCborMap items = fieldDef("qry_r_items", "dataset");
-    items.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_seqitem", "integer"), fieldDef("c_description", "string")});
+    items.insert(QStringLiteral("fields"),
+                 QCborArray{fieldDef("c_seqitem", "integer"), fieldDef("c_description", "string")});
     CraftedAccess peer;
     peer.packet.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_codwork", "integer"), items});
     peer.packet.insert(QStringLiteral("rows"),
@@ -409,11 +404,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Row 1 of the data packet: expected 2 values, found 1"},
         BadPacketCase{"WrongKind", kTwoFields, QCborArray{QCborArray{1, "a"}, QCborArray{"2", "b"}},
                       "Row 2 of the data packet: Field 'C_CodPc' of kind integer cannot take text"},
-        BadPacketCase{"UnknownKind", QCborArray{fieldDef("x", "money")}, {},
-                      "Field 'x' of the data packet has an unknown kind"},
-        BadPacketCase{"NamelessField", QCborArray{fieldDef("", "integer")}, {}, "A field of the data packet has no name"},
-        BadPacketCase{"NestedRowsNotMatching",
-                      QCborArray{[] {
+        BadPacketCase{
+            "UnknownKind", QCborArray{fieldDef("x", "money")}, {}, "Field 'x' of the data packet has an unknown kind"},
+        BadPacketCase{
+            "NamelessField", QCborArray{fieldDef("", "integer")}, {}, "A field of the data packet has no name"},
+        BadPacketCase{"NestedRowsNotMatching", QCborArray{[] {
                           QCborMap m = fieldDef("qry_r_items", "dataset");
                           m.insert(QStringLiteral("fields"), QCborArray{fieldDef("c_seqitem", "integer")});
                           return m;

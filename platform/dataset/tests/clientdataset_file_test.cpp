@@ -63,9 +63,9 @@ TEST_F(DataSetFileTest, AllKindsOfValuesSurviveTheFile)
         const char* provider;
         const char* sql;
     };
-    for (const Source& s : {Source{"dsp_corporate", "select * from corporate"},
-                            Source{"dsp_workservices", "select * from workservices"},
-                            Source{"dsp_taskarions", "select C_CodWork, C_DataReg from taskarions"}}) {
+    for (const Source& s :
+         {Source{"dsp_corporate", "select * from corporate"}, Source{"dsp_workservices", "select * from workservices"},
+          Source{"dsp_taskarions", "select C_CodWork, C_DataReg from taskarions"}}) {
         addProvider(s.provider, s.sql);
         ClientDataSet ds;
         attach(ds, s.provider);
@@ -86,7 +86,7 @@ TEST_F(DataSetFileTest, AFileOfOtherFieldsOrNoDatasetIsRefused)
 {
     ClientDataSet other;
     other.createDataSet(Fields({FieldDef{"Nome", FieldKind::String, 40, false, false, {}},
-                               FieldDef{"Code", FieldKind::Integer, 0, false, false, {}}}));
+                                FieldDef{"Code", FieldKind::Integer, 0, false, false, {}}}));
     const QString file = dir.filePath("other");
     other.saveToFile(file);
 
@@ -102,7 +102,8 @@ TEST_F(DataSetFileTest, AFileOfOtherFieldsOrNoDatasetIsRefused)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QCborValue(QStringLiteral("not a dataset")).toCbor());
     f.close();
-    EXPECT_EQ(errorOf([&] { countries.loadFromFile(junk); }), ("File '" + junk + "' is not a dataset file").toStdString());
+    EXPECT_EQ(errorOf([&] { countries.loadFromFile(junk); }),
+              ("File '" + junk + "' is not a dataset file").toStdString());
     EXPECT_EQ(errorOf([&] { countries.loadFromFile(dir.filePath("missing")); }).rfind("Cannot read file", 0), 0u);
     EXPECT_EQ(countries.recordCount(), 1);
 }
@@ -113,8 +114,8 @@ TEST_F(DataSetFileTest, NestedDatasetsFollowTheirMasterRow)
     exec("insert into items values (1, 1, 'first item', 0, 'info', false), (1, 2, 'second item', 0, null, false)");
     exec("insert into suplies values (1, 1, 1, 7, 3, 2.5, 'bolt', false), (1, 2, 1, 8, 1, 4, 'nut', false), "
          "(1, 2, 2, 9, 2, 1, 'pin', false)");
-    tk::dataset::Provider& report = addProvider(
-        "dsp_r_taskarions", "Select os.C_codwork, os.c_codcli from Taskarions os order by os.c_codwork");
+    tk::dataset::Provider& report =
+        addProvider("dsp_r_taskarions", "Select os.C_codwork, os.c_codcli from Taskarions os order by os.c_codwork");
     queries.push_back(std::make_unique<tk::db::Query>(*db));
     tk::db::Query& items = *queries.back();
     items.setSql("select i.c_codorder as C_codorder, i.c_seqitem, i.c_description from items i "

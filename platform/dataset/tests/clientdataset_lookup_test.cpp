@@ -37,10 +37,7 @@ struct LookupCase
     QVariant shown;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
 
 class LookupCaseTest : public LookupTest, public ::testing::WithParamInterface<LookupCase>
 {
@@ -55,12 +52,12 @@ TEST_P(LookupCaseTest, ShowsTheMatchingRowsFieldOrNothing)
     EXPECT_TRUE(orders.field("lkp_cliente").calculated) << "never sent to the provider";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LookupCaseTest,
-                         ::testing::Values(LookupCase{"Found", "1", QVariant(QStringLiteral("Acme"))},
-                                           LookupCase{"CutToTheFieldsSize", "2", QVariant(QStringLiteral("A name lon"))},
-                                           LookupCase{"UnknownKey", "9", QVariant()},
-                                           LookupCase{"NullKey", "null", QVariant()}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupCaseTest,
+    ::testing::Values(LookupCase{"Found", "1", QVariant(QStringLiteral("Acme"))},
+                      LookupCase{"CutToTheFieldsSize", "2", QVariant(QStringLiteral("A name lon"))},
+                      LookupCase{"UnknownKey", "9", QVariant()}, LookupCase{"NullKey", "null", QVariant()}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LookupTest, AnEditedKeyLooksUpAgainBeforeTheCalculationRuns)
 {

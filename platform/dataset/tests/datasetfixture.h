@@ -55,12 +55,27 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
 
     static QString workOrderListSql(const QString& where = QStringLiteral("where c_codwork is null"))
     {
-        return QStringList{"Select ", "wk.C_CodWork,", "wk.C_DataReg,", "wk.C_CodCli,", "wk.C_ShortDescription,",
-                           "wk.C_Categoria,", "wk.C_Status,", "wk.C_Agendado,", "wk.C_StartDateTime,",
-                           "wk.C_EndDateTime,", "wk.C_RespTecnico,", "wk.C_prioridade,", "wk.C_SeqItens,",
-                           "wk.C_SeqHist,", "wk.C_excluido,", "wk.c_dataexcluido,", "wk.c_codusuexcluido,",
-                           "cli.C_Nome", "from taskarions wk",
-                           "left outer join clientes cli on (wk.c_codcli=cli.c_codcli ) ", where,
+        return QStringList{"Select ",
+                           "wk.C_CodWork,",
+                           "wk.C_DataReg,",
+                           "wk.C_CodCli,",
+                           "wk.C_ShortDescription,",
+                           "wk.C_Categoria,",
+                           "wk.C_Status,",
+                           "wk.C_Agendado,",
+                           "wk.C_StartDateTime,",
+                           "wk.C_EndDateTime,",
+                           "wk.C_RespTecnico,",
+                           "wk.C_prioridade,",
+                           "wk.C_SeqItens,",
+                           "wk.C_SeqHist,",
+                           "wk.C_excluido,",
+                           "wk.c_dataexcluido,",
+                           "wk.c_codusuexcluido,",
+                           "cli.C_Nome",
+                           "from taskarions wk",
+                           "left outer join clientes cli on (wk.c_codcli=cli.c_codcli ) ",
+                           where,
                            "order by c_codwork"}
             .join('\n');
     }
@@ -118,18 +133,9 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
 };
 
 // The map a provider's encoded answer holds, and the bytes of a map a test builds.
-inline QCborMap mapOf(const QByteArray& bytes)
-{
-    return QCborValue::fromCbor(bytes).toMap();
-}
+inline QCborMap mapOf(const QByteArray& bytes) { return QCborValue::fromCbor(bytes).toMap(); }
 
-inline QByteArray cbor(const QCborMap& map)
-{
-    return map.toCborValue().toCbor();
-}
+inline QByteArray cbor(const QCborMap& map) { return map.toCborValue().toCbor(); }
 
 // Rows of a packet as text lists, for compact comparisons.
-inline QCborArray packetRows(const QCborMap& packet)
-{
-    return packet.value(QStringLiteral("rows")).toArray();
-}
+inline QCborArray packetRows(const QCborMap& packet) { return packet.value(QStringLiteral("rows")).toArray(); }

@@ -48,7 +48,8 @@ protected:
     ProviderApplyTest()
     {
         qryClientes.setSql("select * from clientes order by c_codcli");
-        exec("insert into clientes values (1, 'Acme', 'Porto', false, null, null), (2, 'Bolt', null, false, null, null)");
+        exec("insert into clientes values (1, 'Acme', 'Porto', false, null, null), (2, 'Bolt', null, false, null, "
+             "null)");
     }
 
     QString clientName(int code)
@@ -67,8 +68,12 @@ TEST_P(UpdateModeTest, ARowChangedMeanwhileIsRefusedOnlyWhenAllValuesFindIt)
 {
     dspClientes.setUpdateMode(GetParam());
     dspClientes.setKeyFields({"C_CodCli"});
-    const QCborMap fetched = values({{"C_CodCli", 1}, {"C_Nome", "Acme"}, {"C_Cidade", "Porto"},
-                                     {"c_excluido", false}, {"c_dataexcluido", nullptr}, {"c_codusuexcluido", nullptr}});
+    const QCborMap fetched = values({{"C_CodCli", 1},
+                                     {"C_Nome", "Acme"},
+                                     {"C_Cidade", "Porto"},
+                                     {"c_excluido", false},
+                                     {"c_dataexcluido", nullptr},
+                                     {"c_codusuexcluido", nullptr}});
     auto other = openSession();
     execOn(*other, "update clientes set C_Cidade='Lisboa' where c_codcli=1");
 
@@ -94,10 +99,13 @@ TEST_F(ProviderApplyTest, WhereAllFindsRowsWithNullsAndDatesStoredWithoutMillise
 {
     dspClientes.setUpdateMode(UpdateMode::WhereAll);
     exec("update clientes set c_dataexcluido='2026-05-04 10:00:00' where c_codcli=2");
-    const QCborMap fetched =
-        values({{"C_CodCli", 2}, {"C_Nome", "Bolt"}, {"C_Cidade", nullptr}, {"c_excluido", false},
-                {"c_dataexcluido", encodeValue(FieldKind::DateTime, tk::db::wallClock(QDate(2026, 5, 4), QTime(10, 0)))},
-                {"c_codusuexcluido", nullptr}});
+    const QCborMap fetched = values(
+        {{"C_CodCli", 2},
+         {"C_Nome", "Bolt"},
+         {"C_Cidade", nullptr},
+         {"c_excluido", false},
+         {"c_dataexcluido", encodeValue(FieldKind::DateTime, tk::db::wallClock(QDate(2026, 5, 4), QTime(10, 0)))},
+         {"c_codusuexcluido", nullptr}});
     const ApplyResult r = readApplyResult(dspClientes.applyUpdates(cbor(batch({change("delete", fetched)})), 0));
     EXPECT_TRUE(r.committed) << (r.refused.isEmpty() ? "" : r.refused[0].message.toStdString());
     EXPECT_EQ(scalar("select count(*) from clientes where c_codcli=2").toInt(), 0);
@@ -111,15 +119,15 @@ TEST_F(ProviderApplyTest, AColumnOfAJoinedTableIsNeverWritten)
     Provider dsp("dsp_Taskarions", list);
     dsp.setKeyFields({"C_CodWork"});
     const QCborMap b = batch({
-        change("modify", values({{"C_CodWork", 1}}), values({{"C_Nome", "Renamed"}, {"C_ShortDescription", "New text"}})),
+        change("modify", values({{"C_CodWork", 1}}),
+               values({{"C_Nome", "Renamed"}, {"C_ShortDescription", "New text"}})),
         change("insert", {}, values({{"C_CodWork", 9}, {"C_CodCli", 1}, {"C_Nome", "Other name"}})),
     });
     const ApplyResult r = readApplyResult(dsp.applyUpdates(cbor(b), 0));
     ASSERT_TRUE(r.committed) << (r.refused.isEmpty() ? "" : r.refused[0].message.toStdString());
     EXPECT_EQ(scalar("select C_ShortDescription from taskarions where c_codwork=1").toString(), "New text");
     EXPECT_EQ(scalar("select count(*) from taskarions where c_codwork=9").toInt(), 1);
-    EXPECT_EQ(scalar("select group_concat(c_nome) from clientes order by c_codcli").toString(),
-              "Acme,Bolt,Client 3");
+    EXPECT_EQ(scalar("select group_concat(c_nome) from clientes order by c_codcli").toString(), "Acme,Bolt,Client 3");
 }
 
 TEST_F(ProviderApplyTest, ARefusedChangeUndoesTheWholeBatchWithoutTolerance)
@@ -195,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadValueCase{"C_Nome", QString(51, 'x'), "Field 'C_Nome' holds at most 50 characters; the value has 51"},
         BadValueCase{"C_Nome", 12, "Field 'C_Nome' of kind string cannot take a number"},
-        BadValueCase{"c_codusuexcluido", qint64(1) << 40, "Value 1099511627776 is out of range for field 'c_codusuexcluido'"},
+        BadValueCase{"c_codusuexcluido", qint64(1) << 40,
+                     "Value 1099511627776 is out of range for field 'c_codusuexcluido'"},
         BadValueCase{"c_codusuexcluido", std::nan(""), "Field 'c_codusuexcluido' of kind integer cannot take a number"},
         BadValueCase{"c_excluido", 1, "Field 'c_excluido' of kind boolean cannot take a number"},
         BadValueCase{"c_dataexcluido", QCborValue(QCborTag(kAutomationDateTag), INFINITY),
@@ -239,8 +248,8 @@ TEST_F(ProviderApplyTest, AReadOnlyProviderRefusesEveryChange)
 {
     dspClientes.setKeyFields({"C_CodCli"});
     dspClientes.setReadOnly(true);
-    const ApplyResult r = readApplyResult(
-        dspClientes.applyUpdates(cbor(batch({change("insert", {}, values({{"C_CodCli", 5}}))})), -1));
+    const ApplyResult r =
+        readApplyResult(dspClientes.applyUpdates(cbor(batch({change("insert", {}, values({{"C_CodCli", 5}}))})), -1));
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_EQ(r.refused[0].message, "Provider 'dsp_clientes' does not accept changes");
     EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 2);
@@ -249,8 +258,8 @@ TEST_F(ProviderApplyTest, AReadOnlyProviderRefusesEveryChange)
 TEST_F(ProviderApplyTest, ADuplicateKeyIsRefusedWithTheEnginesMessage)
 {
     dspClientes.setKeyFields({"C_CodCli"});
-    const ApplyResult r = readApplyResult(
-        dspClientes.applyUpdates(cbor(batch({change("insert", {}, values({{"C_CodCli", 1}, {"C_Nome", "Twin"}}))})), 0));
+    const ApplyResult r = readApplyResult(dspClientes.applyUpdates(
+        cbor(batch({change("insert", {}, values({{"C_CodCli", 1}, {"C_Nome", "Twin"}}))})), 0));
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].message.contains("UNIQUE")) << r.refused[0].message.toStdString();
 }

@@ -158,7 +158,8 @@ TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
 
     QCborMap unknown;
     unknown.insert(QStringLiteral("C_Missing"), 1);
-    EXPECT_EQ(errorOf([&] { dsp.rowRequest(cbor(unknown)); }), "'C_Missing' is not a field of provider 'dsp_Taskarions'");
+    EXPECT_EQ(errorOf([&] { dsp.rowRequest(cbor(unknown)); }),
+              "'C_Missing' is not a field of provider 'dsp_Taskarions'");
 }
 
 TEST_F(ProviderFetchTest, OutgoingRowHookBlanksAColumn)
@@ -230,10 +231,7 @@ struct FromCase
     const char* table;
 };
 
-void PrintTo(const FromCase& c, std::ostream* os)
-{
-    *os << c.sql;
-}
+void PrintTo(const FromCase& c, std::ostream* os) { *os << c.sql; }
 
 class FirstFromTableTest : public ::testing::TestWithParam<FromCase>
 {
@@ -252,7 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FromCase{"select * from items \nwhere c_codorder=:codorder", "items"},
                       FromCase{"select 'from x' as a, (select max(c) from other) as b FROM \"Pcs\" p", "Pcs"},
                       FromCase{"select a -- from comment\nfrom main.users", "users"},
-                      FromCase{"select * from (select * from pcs)", ""},
-                      FromCase{"select 1", ""}));
+                      FromCase{"select * from (select * from pcs)", ""}, FromCase{"select 1", ""}));
 
 } // namespace

@@ -37,16 +37,16 @@ TEST_P(AutomationDateTest, ConvertsBothWaysToTheMillisecond)
     EXPECT_EQ(decodeValue(f, encodeValue(f.kind, wall)).toDateTime(), wall);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, AutomationDateTest,
-    ::testing::Values(AutomationCase{QDate(1899, 12, 30), QTime(0, 0), 0.0},
-                      AutomationCase{QDate(1899, 12, 30), QTime(18, 0), 0.75},
-                      AutomationCase{QDate(1899, 12, 29), QTime(6, 0), -1.25},
-                      AutomationCase{QDate(1899, 12, 28), QTime(0, 0), -2.0},
-                      AutomationCase{QDate(2026, 5, 4), QTime(8, 1), 46146.0 + 481.0 / 1440.0},
-                      AutomationCase{QDate(2026, 12, 13), QTime(23, 59, 59, 999), 46369.0 + 86399999.0 / 86400000.0},
-                      AutomationCase{QDate(1, 1, 1), QTime(0, 0), -693593.0},
-                      AutomationCase{QDate(9999, 12, 31), QTime(12, 0), 2958465.5}));
+INSTANTIATE_TEST_SUITE_P(Moments, AutomationDateTest,
+                         ::testing::Values(AutomationCase{QDate(1899, 12, 30), QTime(0, 0), 0.0},
+                                           AutomationCase{QDate(1899, 12, 30), QTime(18, 0), 0.75},
+                                           AutomationCase{QDate(1899, 12, 29), QTime(6, 0), -1.25},
+                                           AutomationCase{QDate(1899, 12, 28), QTime(0, 0), -2.0},
+                                           AutomationCase{QDate(2026, 5, 4), QTime(8, 1), 46146.0 + 481.0 / 1440.0},
+                                           AutomationCase{QDate(2026, 12, 13), QTime(23, 59, 59, 999),
+                                                          46369.0 + 86399999.0 / 86400000.0},
+                                           AutomationCase{QDate(1, 1, 1), QTime(0, 0), -693593.0},
+                                           AutomationCase{QDate(9999, 12, 31), QTime(12, 0), 2958465.5}));
 
 TEST(AutomationDate, ANumberJustShortOfMidnightRoundsToTheNextDay)
 {
@@ -63,10 +63,7 @@ struct DecodeCase
     const char* error; // empty when the value is taken
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase>
 {
@@ -86,20 +83,20 @@ TEST_P(DecodeTest, TakesOnlyValuesThatFitTheKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DecodeTest,
-    ::testing::Values(
-        DecodeCase{"DateAsBareNumber", FieldKind::Date, 46146.0, ""},
-        DecodeCase{"DateWithATime", FieldKind::Date, QCborValue(QCborTag(kAutomationDateTag), 46146.5),
-                   "Field 'F' of kind date cannot take a time of day"},
-        DecodeCase{"TimeWithADate", FieldKind::Time, QCborValue(QCborTag(kAutomationDateTag), 2.5),
-                   "Field 'F' of kind time cannot take a date"},
-        DecodeCase{"OtherTag", FieldKind::DateTime, QCborValue(QCborTag(0), "2026-01-01T00:00:00Z"),
-                   "Field 'F' of kind datetime cannot take a value tagged 0"},
-        DecodeCase{"YearTenThousand", FieldKind::DateTime, 2958466.0 + 366.0,
-                   "Field 'F' of kind datetime cannot take the date number 2.95883e+06"},
-        DecodeCase{"FloatFromInteger", FieldKind::Float, 3, ""},
-        DecodeCase{"IntegerFromFloat", FieldKind::Integer, 3.0, "Field 'F' of kind integer cannot take a number"},
-        DecodeCase{"TextForBlob", FieldKind::Blob, "x", "Field 'F' of kind blob cannot take text"},
-        DecodeCase{"NullForAnything", FieldKind::Boolean, QCborValue(nullptr), ""}),
+    ::testing::Values(DecodeCase{"DateAsBareNumber", FieldKind::Date, 46146.0, ""},
+                      DecodeCase{"DateWithATime", FieldKind::Date, QCborValue(QCborTag(kAutomationDateTag), 46146.5),
+                                 "Field 'F' of kind date cannot take a time of day"},
+                      DecodeCase{"TimeWithADate", FieldKind::Time, QCborValue(QCborTag(kAutomationDateTag), 2.5),
+                                 "Field 'F' of kind time cannot take a date"},
+                      DecodeCase{"OtherTag", FieldKind::DateTime, QCborValue(QCborTag(0), "2026-01-01T00:00:00Z"),
+                                 "Field 'F' of kind datetime cannot take a value tagged 0"},
+                      DecodeCase{"YearTenThousand", FieldKind::DateTime, 2958466.0 + 366.0,
+                                 "Field 'F' of kind datetime cannot take the date number 2.95883e+06"},
+                      DecodeCase{"FloatFromInteger", FieldKind::Float, 3, ""},
+                      DecodeCase{"IntegerFromFloat", FieldKind::Integer, 3.0,
+                                 "Field 'F' of kind integer cannot take a number"},
+                      DecodeCase{"TextForBlob", FieldKind::Blob, "x", "Field 'F' of kind blob cannot take text"},
+                      DecodeCase{"NullForAnything", FieldKind::Boolean, QCborValue(nullptr), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -88,11 +88,12 @@ TEST_F(DataSetModelTest, ColumnsShowValuesByKindLookUpsChecksAndPictures)
     exec("update taskarions set c_status=3, c_prioridade=0 where c_codwork=2");
     list.open();
     const QList<PictureItem> priorities{{1, 0, "Medium"}, {2, 1, "Hight"}, {0, 2, "Low"}};
-    DataSetModel model(&list, {GridColumn::plain("C_CodWork", "Taskarion"), GridColumn::plain("C_DataReg", "Entry Date"),
-                               GridColumn::lookUp("C_Status", "Status", &status, "C_codstatus", "C_nome"),
-                               GridColumn::plain("C_Nome", "Client"), GridColumn::check("C_Agendado", "Scheduled"),
-                               GridColumn::pictureText("C_prioridade", "Priority", icons(3), priorities),
-                               GridColumn::plain("C_SeqItens")});
+    DataSetModel model(&list,
+                       {GridColumn::plain("C_CodWork", "Taskarion"), GridColumn::plain("C_DataReg", "Entry Date"),
+                        GridColumn::lookUp("C_Status", "Status", &status, "C_codstatus", "C_nome"),
+                        GridColumn::plain("C_Nome", "Client"), GridColumn::check("C_Agendado", "Scheduled"),
+                        GridColumn::pictureText("C_prioridade", "Priority", icons(3), priorities),
+                        GridColumn::plain("C_SeqItens")});
     const ModelChecked checked(model);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Taskarion");
     EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), "C_SeqItens") << "no caption shows the field name";

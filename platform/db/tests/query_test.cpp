@@ -21,7 +21,8 @@ TEST_F(QueryTest, ParametersMatchWithoutRegardToCaseAndAnUnsetOneIsAnError)
 {
     db->execute("create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250))");
     Query ins(*db);
-    ins.setSqlLines({"insert into items (C_CodOrder, C_SeqItem, C_Description)", "values (:CodOrder, :SeqItem, :Desc)"});
+    ins.setSqlLines(
+        {"insert into items (C_CodOrder, C_SeqItem, C_Description)", "values (:CodOrder, :SeqItem, :Desc)"});
     EXPECT_EQ(ins.paramNames(), (QStringList{"CodOrder", "SeqItem", "Desc"}));
     ins.setParam("codorder", 7);
     ins.setParam("SEQITEM", 1);
@@ -184,10 +185,7 @@ struct DeclaredCase
     int size;
 };
 
-void PrintTo(const DeclaredCase& c, std::ostream* os)
-{
-    *os << c.declared;
-}
+void PrintTo(const DeclaredCase& c, std::ostream* os) { *os << c.declared; }
 
 class DeclaredTypeTest : public ::testing::TestWithParam<DeclaredCase>
 {
@@ -200,24 +198,20 @@ TEST_P(DeclaredTypeTest, KindAndSizeFollowTheDeclaredType)
     EXPECT_EQ(t.size, GetParam().size) << GetParam().declared;
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, DeclaredTypeTest,
-                         ::testing::Values(DeclaredCase{"integer", FieldKind::Integer, 0},
-                                           DeclaredCase{"float", FieldKind::Float, 0},
-                                           DeclaredCase{"boolean", FieldKind::Boolean, 0},
-                                           DeclaredCase{"bool", FieldKind::Boolean, 0},
-                                           DeclaredCase{"timestamp", FieldKind::DateTime, 0},
-                                           DeclaredCase{"date", FieldKind::Date, 0},
-                                           DeclaredCase{"time", FieldKind::Time, 0},
-                                           DeclaredCase{"varchar(250)", FieldKind::String, 250},
-                                           DeclaredCase{"VARCHAR (20)", FieldKind::String, 20},
-                                           DeclaredCase{"memo text", FieldKind::Memo, 0},
-                                           DeclaredCase{"blob", FieldKind::Blob, 0},
-                                           DeclaredCase{"", FieldKind::Unknown, 0}),
-                         [](const auto& info) {
-                             QString n = QString::fromLatin1(info.param.declared);
-                             n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
-                             return (n.isEmpty() ? QStringLiteral("empty") : n).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Types, DeclaredTypeTest,
+    ::testing::Values(DeclaredCase{"integer", FieldKind::Integer, 0}, DeclaredCase{"float", FieldKind::Float, 0},
+                      DeclaredCase{"boolean", FieldKind::Boolean, 0}, DeclaredCase{"bool", FieldKind::Boolean, 0},
+                      DeclaredCase{"timestamp", FieldKind::DateTime, 0}, DeclaredCase{"date", FieldKind::Date, 0},
+                      DeclaredCase{"time", FieldKind::Time, 0}, DeclaredCase{"varchar(250)", FieldKind::String, 250},
+                      DeclaredCase{"VARCHAR (20)", FieldKind::String, 20},
+                      DeclaredCase{"memo text", FieldKind::Memo, 0}, DeclaredCase{"blob", FieldKind::Blob, 0},
+                      DeclaredCase{"", FieldKind::Unknown, 0}),
+    [](const auto& info) {
+        QString n = QString::fromLatin1(info.param.declared);
+        n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+        return (n.isEmpty() ? QStringLiteral("empty") : n).toStdString();
+    });
 
 TEST(ValueCodecTest, TextFormsParseBack)
 {

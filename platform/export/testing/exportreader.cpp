@@ -1,6 +1,5 @@
 #include "platform/export/testing/exportreader.h"
 
-
 #include <QFile>
 #include <QXmlStreamReader>
 #include <zip.h>
@@ -167,18 +166,15 @@ ReadExport readExport(const QString& fileName, ExportFormat format)
 {
     ReadExport out;
     switch (format) {
-    case ExportFormat::Excel:
-        readXlsx(fileName, out);
-        break;
+    case ExportFormat::Excel: readXlsx(fileName, out); break;
     case ExportFormat::Html:
-        readMarkup(fileBytes(fileName, out.errors), QStringLiteral("tr"), {QStringLiteral("th"), QStringLiteral("td")}, out);
+        readMarkup(fileBytes(fileName, out.errors), QStringLiteral("tr"), {QStringLiteral("th"), QStringLiteral("td")},
+                   out);
         break;
     case ExportFormat::Xml:
         readMarkup(fileBytes(fileName, out.errors), QStringLiteral("row"), {QStringLiteral("cell")}, out);
         break;
-    case ExportFormat::Text:
-        readText(fileBytes(fileName, out.errors), out);
-        break;
+    case ExportFormat::Text: readText(fileBytes(fileName, out.errors), out); break;
     }
     return out;
 }

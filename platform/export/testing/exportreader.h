@@ -20,11 +20,11 @@ struct ReadCell
 struct ReadExport
 {
     QList<QList<ReadCell>> lines;
-    QStringList fields;           // XML: the field attribute of every column
-    QStringList sharedStrings;    // Excel: the workbook's shared strings, in order
-    QStringList entries;          // Excel: the names in the zip
-    QByteArray sheetXml;          // Excel: the worksheet as stored
-    QStringList errors;           // anything that kept the file from being read as its format
+    QStringList fields; // XML: the field attribute of every column
+    QStringList sharedStrings; // Excel: the workbook's shared strings, in order
+    QStringList entries; // Excel: the names in the zip
+    QByteArray sheetXml; // Excel: the worksheet as stored
+    QStringList errors; // anything that kept the file from being read as its format
 
     QStringList texts(qsizetype line) const; // the texts of one line
 };

@@ -14,10 +14,7 @@ struct ExtensionCase
     const char* written;
 };
 
-void PrintTo(const ExtensionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExportExtension : public ::testing::TestWithParam<ExtensionCase>
 {
@@ -36,9 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"NameWithoutExtensionGetsOne", "/data/orders", ExportFormat::Html, "/data/orders.html"},
         ExtensionCase{"DottedFolderKeepsItsName", "/data/v1.2/orders", ExportFormat::Text, "/data/v1.2/orders.txt"},
         ExtensionCase{"DottedFolderAndExtension", "/data/v1.2/orders.csv", ExportFormat::Xml, "/data/v1.2/orders.xml"},
-        ExtensionCase{"OnlyTheLastExtensionIsReplaced", "/data/orders.2024.txt", ExportFormat::Excel, "/data/orders.2024.xlsx"},
+        ExtensionCase{"OnlyTheLastExtensionIsReplaced", "/data/orders.2024.txt", ExportFormat::Excel,
+                      "/data/orders.2024.xlsx"},
         ExtensionCase{"TrailingDotTakesTheExtension", "/data/orders.", ExportFormat::Text, "/data/orders.txt"},
-        ExtensionCase{"OwnExtensionInCapitalsIsWrittenSmall", "/data/ORDERS.XML", ExportFormat::Xml, "/data/ORDERS.xml"},
+        ExtensionCase{"OwnExtensionInCapitalsIsWrittenSmall", "/data/ORDERS.XML", ExportFormat::Xml,
+                      "/data/ORDERS.xml"},
         ExtensionCase{"RelativeName", "orders", ExportFormat::Excel, "orders.xlsx"},
         ExtensionCase{"OldExcelExtensionBecomesXlsx", "orders.xls", ExportFormat::Excel, "orders.xlsx"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -16,18 +16,12 @@ namespace {
 
 const ExportFormat kFormats[] = {ExportFormat::Excel, ExportFormat::Html, ExportFormat::Text, ExportFormat::Xml};
 
-std::string formatName(ExportFormat format)
-{
-    return exportExtension(format).toStdString();
-}
+std::string formatName(ExportFormat format) { return exportExtension(format).toStdString(); }
 
 } // namespace
 
 namespace tk::exporting {
-void PrintTo(ExportFormat format, std::ostream* os)
-{
-    *os << exportExtension(format).toStdString();
-}
+void PrintTo(ExportFormat format, std::ostream* os) { *os << exportExtension(format).toStdString(); }
 } // namespace tk::exporting
 
 namespace {
@@ -43,7 +37,8 @@ Table workOrders(int count)
     Table t;
     t.columns = {{"Taskarion", "C_CodWork"}, {"Description", "C_ShortDescription"}, {"Status", "C_Status"}};
     for (int i = 1; i <= count; ++i)
-        t.rows.append({{QString::number(i), i}, {QStringLiteral("Order %1").arg(i), QStringLiteral("Order %1").arg(i)},
+        t.rows.append({{QString::number(i), i},
+                       {QStringLiteral("Order %1").arg(i), QStringLiteral("Order %1").arg(i)},
                        {i % 2 ? "Open" : "Closed", i % 2 ? 1 : 3}});
     return t;
 }
@@ -71,7 +66,8 @@ TEST_P(EveryFormat, WritesTheHeaderAndEveryRowInOrder)
     ASSERT_EQ(read.lines.size(), 2501);
     EXPECT_EQ(read.texts(0), (QStringList{"Taskarion", "Description", "Status"}));
     for (int i = 1; i <= 2500; ++i)
-        ASSERT_EQ(read.texts(i), (QStringList{QString::number(i), QStringLiteral("Order %1").arg(i), i % 2 ? "Open" : "Closed"}))
+        ASSERT_EQ(read.texts(i),
+                  (QStringList{QString::number(i), QStringLiteral("Order %1").arg(i), i % 2 ? "Open" : "Closed"}))
             << "line " << i;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(fileIn(dir, format)).fileName()})
         << "no temporary file is left beside the export";
@@ -108,7 +104,8 @@ TEST_P(EveryFormat, FolderInTheWayOfTheFileIsAClearErrorAndKeepsTheFolder)
         writeExport(workOrders(3), format, target);
         FAIL() << "the export claimed success";
     } catch (const ExportError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Could not write the file \"%1\": ").arg(target))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Could not write the file \"%1\": ").arg(target)))
+            << e.what();
     }
     EXPECT_TRUE(QFileInfo(target + "/inside").isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -124,14 +121,11 @@ struct EscapeCase
     const char* name;
     QString input;
     QString markup; // read back from HTML and XML
-    QString text;   // the cell in the text file
-    QString excel;  // the cell in the workbook
+    QString text; // the cell in the text file
+    QString excel; // the cell in the workbook
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 const QString kLong(40000, u'x');
 
@@ -140,7 +134,17 @@ const EscapeCase kEscapes[] = {
      "<b>bold</b> & <script>alert(1)</script>", "<b>bold</b> & <script>alert(1)</script>"},
     {"Quotes", "He said \"no\" & it's \"done\"", "He said \"no\" & it's \"done\"", "He said \"no\" & it's \"done\"",
      "He said \"no\" & it's \"done\""},
-    {"ControlCharacters", QString("a\x01" "b\x0B" "c\x1F" "d\te"), "abcd\te", QString("a\x01" "b\x0B" "c\x1F" "d e"), "abcd\te"},
+    {"ControlCharacters",
+     QString("a\x01"
+             "b\x0B"
+             "c\x1F"
+             "d\te"),
+     "abcd\te",
+     QString("a\x01"
+             "b\x0B"
+             "c\x1F"
+             "d e"),
+     "abcd\te"},
     {"LineBreaks", "one\ntwo\tthree", "one\ntwo\tthree", "one two three", "one\ntwo\tthree"},
     {"Formula", "=1+1", "=1+1", "=1+1", "=1+1"},
     {"AtFunction", "@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)"},
@@ -166,9 +170,7 @@ TEST_P(Escaping, CellAndCaptionReadBackAsTheFormatCanHoldThem)
 
     const auto read = readExport(fileIn(dir, format), format);
     ASSERT_EQ(read.errors, QStringList());
-    const QString expected = format == ExportFormat::Excel ? c.excel
-                             : format == ExportFormat::Text ? c.text
-                                                            : c.markup;
+    const QString expected = format == ExportFormat::Excel ? c.excel : format == ExportFormat::Text ? c.text : c.markup;
     ASSERT_EQ(read.lines.size(), 2);
     EXPECT_EQ(read.texts(0), (QStringList{"Code", expected}));
     EXPECT_EQ(read.lines[1].value(1), (ReadCell{expected, false})) << "written as text";
@@ -177,7 +179,8 @@ TEST_P(Escaping, CellAndCaptionReadBackAsTheFormatCanHoldThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, Escaping, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::ValuesIn(kEscapes)),
+INSTANTIATE_TEST_SUITE_P(Export, Escaping,
+                         ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::ValuesIn(kEscapes)),
                          [](const auto& info) {
                              return formatName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
@@ -192,10 +195,7 @@ struct CellCase
     ReadCell written;
 };
 
-void PrintTo(const CellCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
 class WorkbookCell : public ::testing::TestWithParam<CellCase>
 {
@@ -217,17 +217,16 @@ TEST_P(WorkbookCell, IsWrittenAsNumberOnlyWhereTheGridShowsTheStoredNumber)
     EXPECT_EQ(read.lines[1].value(1), (ReadCell{"end", false}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Export, WorkbookCell,
-    ::testing::Values(CellCase{"Integer", "25", 25, {"25", true}},
-                      CellCase{"Float", "12.5", 12.5, {"12.5", true}},
-                      CellCase{"LookUpNameOfACode", "Waiting", 2, {"Waiting", false}},
-                      CellCase{"CheckOfABoolean", "True", true, {"True", false}},
-                      CellCase{"DigitsStoredAsText", "00123", QString("00123"), {"00123", false}},
-                      CellCase{"FormulaStoredAsText", "=1+1", QString("=1+1"), {"=1+1", false}},
-                      CellCase{"NotANumber", "nan", std::nan(""), {"nan", false}},
-                      CellCase{"Null", "", QVariant(), {"", false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Export, WorkbookCell,
+                         ::testing::Values(CellCase{"Integer", "25", 25, {"25", true}},
+                                           CellCase{"Float", "12.5", 12.5, {"12.5", true}},
+                                           CellCase{"LookUpNameOfACode", "Waiting", 2, {"Waiting", false}},
+                                           CellCase{"CheckOfABoolean", "True", true, {"True", false}},
+                                           CellCase{"DigitsStoredAsText", "00123", QString("00123"), {"00123", false}},
+                                           CellCase{"FormulaStoredAsText", "=1+1", QString("=1+1"), {"=1+1", false}},
+                                           CellCase{"NotANumber", "nan", std::nan(""), {"nan", false}},
+                                           CellCase{"Null", "", QVariant(), {"", false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Workbook, IsAZipWhoseSharedStringsHoldTheCells)
 {
@@ -235,7 +234,8 @@ TEST(Workbook, IsAZipWhoseSharedStringsHoldTheCells)
     writeExport(workOrders(12), ExportFormat::Excel, fileIn(dir, ExportFormat::Excel));
     const auto read = readExport(fileIn(dir, ExportFormat::Excel), ExportFormat::Excel);
     ASSERT_EQ(read.errors, QStringList());
-    for (const char* entry : {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
+    for (const char* entry :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
         EXPECT_TRUE(read.entries.contains(entry)) << entry;
     for (const char* text : {"Taskarion", "Description", "Status", "Order 1", "Order 12", "Open", "Closed"})
         EXPECT_TRUE(read.sharedStrings.contains(text)) << text;

@@ -38,11 +38,26 @@ void decodeMessage(const QByteArray& payload)
         check(again.id == call.id && again.method == call.method && again.args == call.args);
         for (const Variant& v : call.args) {
             // Conversions either give a value or refuse with VariantError.
-            try { (void)v.toInt(); } catch (const VariantError&) {}
-            try { (void)v.toDouble(); } catch (const VariantError&) {}
-            try { (void)v.toString(); } catch (const VariantError&) {}
-            try { (void)v.toBool(); } catch (const VariantError&) {}
-            try { (void)v.toDateTime(); } catch (const VariantError&) {}
+            try {
+                (void)v.toInt();
+            } catch (const VariantError&) {
+            }
+            try {
+                (void)v.toDouble();
+            } catch (const VariantError&) {
+            }
+            try {
+                (void)v.toString();
+            } catch (const VariantError&) {
+            }
+            try {
+                (void)v.toBool();
+            } catch (const VariantError&) {
+            }
+            try {
+                (void)v.toDateTime();
+            } catch (const VariantError&) {
+            }
         }
     } catch (const RemoteError&) {
     }

@@ -16,10 +16,7 @@ struct IntegerCase
     bool accepted;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.label; }
 
 class FrameIntegers : public ::testing::TestWithParam<IntegerCase>
 {
@@ -45,19 +42,18 @@ TEST_P(FrameIntegers, BeyondSixtyFourBitsAreRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FrameIntegers,
-    ::testing::Values(IntegerCase{"LargestSigned", "1b7fffffffffffffff", true},
-                      IntegerCase{"SmallestSigned", "3b7fffffffffffffff", true},
-                      IntegerCase{"TwoToTheSixtyThree", "1b8000000000000000", false},
-                      IntegerCase{"TwoToTheSixtyFourLessOne", "1bffffffffffffffff", false},
-                      IntegerCase{"BelowSmallestSigned", "3b8000000000000000", false},
-                      IntegerCase{"MinusTwoToTheSixtyFour", "3bffffffffffffffff", false},
-                      IntegerCase{"InsideAnArray", "82011bffffffffffffffff", false},
-                      IntegerCase{"InsideAMap", "a1616b1bffffffffffffffff", false},
-                      IntegerCase{"UnderATag", "d9940b1bffffffffffffffff", false},
-                      IntegerCase{"SmallOnesInAnArray", "820102", true}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, FrameIntegers,
+                         ::testing::Values(IntegerCase{"LargestSigned", "1b7fffffffffffffff", true},
+                                           IntegerCase{"SmallestSigned", "3b7fffffffffffffff", true},
+                                           IntegerCase{"TwoToTheSixtyThree", "1b8000000000000000", false},
+                                           IntegerCase{"TwoToTheSixtyFourLessOne", "1bffffffffffffffff", false},
+                                           IntegerCase{"BelowSmallestSigned", "3b8000000000000000", false},
+                                           IntegerCase{"MinusTwoToTheSixtyFour", "3bffffffffffffffff", false},
+                                           IntegerCase{"InsideAnArray", "82011bffffffffffffffff", false},
+                                           IntegerCase{"InsideAMap", "a1616b1bffffffffffffffff", false},
+                                           IntegerCase{"UnderATag", "d9940b1bffffffffffffffff", false},
+                                           IntegerCase{"SmallOnesInAnArray", "820102", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
 {

@@ -61,7 +61,8 @@ TEST_F(ConnectionLimitsTest, PeerThatNeverOpensIsClosedAtTheOpenLimit)
     ASSERT_TRUE(peer.connectTo(server.tcpPort()));
     const QCborMap answer = peer.readMap();
     EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), qint64(hresult::Timeout));
-    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "No open within 0.3 seconds: the connection is closed");
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(),
+              "No open within 0.3 seconds: the connection is closed");
     EXPECT_TRUE(peer.waitClosed());
 }
 
@@ -72,10 +73,7 @@ struct EarlyFrame
     QString message;
 };
 
-void PrintTo(const EarlyFrame& f, std::ostream* os)
-{
-    *os << f.label;
-}
+void PrintTo(const EarlyFrame& f, std::ostream* os) { *os << f.label; }
 
 class EarlyFrames : public ServerTest, public ::testing::WithParamInterface<EarlyFrame>
 {
@@ -107,11 +105,12 @@ QByteArray manyItems()
     return header(quint32(payload.size())) + payload;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EarlyFrames,
-    ::testing::Values(EarlyFrame{"SixtyMegabyteHeader", header(60 * 1024 * 1024) + QByteArray(1000, '\x81'),
-                                 "A frame of 62914560 bytes exceeds the limit of 65536 bytes"},
-                      EarlyFrame{"TwentyThousandItems", manyItems(), "Malformed value: more than 16384 items in one message"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, EarlyFrames,
+                         ::testing::Values(EarlyFrame{"SixtyMegabyteHeader",
+                                                      header(60 * 1024 * 1024) + QByteArray(1000, '\x81'),
+                                                      "A frame of 62914560 bytes exceeds the limit of 65536 bytes"},
+                                           EarlyFrame{"TwentyThousandItems", manyItems(),
+                                                      "Malformed value: more than 16384 items in one message"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -59,27 +59,26 @@ CounterObject::~CounterObject()
 const InterfaceDescription& CounterObject::description()
 {
     using K = VariantKind;
-    static const InterfaceDescription d{
-        QStringLiteral("ICounter"),
-        QUuid::fromString(QLatin1String("{0C4B1B52-54D6-4E0F-A3B5-0D3A2B61F1C7}")),
-        {
-            {201, "Increment", {}, K::Integer},
-            {202, "Add", {"a", "b"}, K::Integer},
-            {203, "Half", {"value"}, K::Float},
-            {204, "Upper", {"text"}, K::String},
-            {205, "Negate", {"value"}, K::Boolean},
-            {206, "NextDay", {"when"}, K::Date},
-            {207, "Echo", {"value"}, std::nullopt},
-            {208, "Fail", {"message"}, std::nullopt},
-            {209, "FailWithCode", {"code", "message"}, std::nullopt},
-            {210, "IncrementThenFail", {}, std::nullopt},
-            {211, "ThreadName", {}, K::String},
-            {212, "ProcessId", {}, K::Integer},
-            {213, "Sleep", {"ms"}, std::nullopt},
-            {214, "NotBuilt", {}, K::Integer},
-            {215, "WaitFor", {"name"}, K::Boolean},
-            {216, "Signal", {"name"}, std::nullopt},
-        }};
+    static const InterfaceDescription d{QStringLiteral("ICounter"),
+                                        QUuid::fromString(QLatin1String("{0C4B1B52-54D6-4E0F-A3B5-0D3A2B61F1C7}")),
+                                        {
+                                            {201, "Increment", {}, K::Integer},
+                                            {202, "Add", {"a", "b"}, K::Integer},
+                                            {203, "Half", {"value"}, K::Float},
+                                            {204, "Upper", {"text"}, K::String},
+                                            {205, "Negate", {"value"}, K::Boolean},
+                                            {206, "NextDay", {"when"}, K::Date},
+                                            {207, "Echo", {"value"}, std::nullopt},
+                                            {208, "Fail", {"message"}, std::nullopt},
+                                            {209, "FailWithCode", {"code", "message"}, std::nullopt},
+                                            {210, "IncrementThenFail", {}, std::nullopt},
+                                            {211, "ThreadName", {}, K::String},
+                                            {212, "ProcessId", {}, K::Integer},
+                                            {213, "Sleep", {"ms"}, std::nullopt},
+                                            {214, "NotBuilt", {}, K::Integer},
+                                            {215, "WaitFor", {"name"}, K::Boolean},
+                                            {216, "Signal", {"name"}, std::nullopt},
+                                        }};
     return d;
 }
 
@@ -131,15 +130,9 @@ bool CounterObject::Negate(bool value) { return !value; }
 QDateTime CounterObject::NextDay(const QDateTime& when) { return when.addDays(1); }
 Variant CounterObject::Echo(const Variant& value) { return value; }
 
-void CounterObject::Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
+void CounterObject::Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-void CounterObject::FailWithCode(qint32 code, const QString& message)
-{
-    throw RemoteError(message, code);
-}
+void CounterObject::FailWithCode(qint32 code, const QString& message) { throw RemoteError(message, code); }
 
 void CounterObject::IncrementThenFail()
 {
@@ -147,20 +140,11 @@ void CounterObject::IncrementThenFail()
     throw std::runtime_error("failed after counting");
 }
 
-QString CounterObject::ThreadName() const
-{
-    return QString::number(quintptr(QThread::currentThread()), 16);
-}
+QString CounterObject::ThreadName() const { return QString::number(quintptr(QThread::currentThread()), 16); }
 
-qint32 CounterObject::ProcessId() const
-{
-    return qint32(QCoreApplication::applicationPid());
-}
+qint32 CounterObject::ProcessId() const { return qint32(QCoreApplication::applicationPid()); }
 
-void CounterObject::Sleep(qint32 ms)
-{
-    QThread::msleep(ulong(ms));
-}
+void CounterObject::Sleep(qint32 ms) { QThread::msleep(ulong(ms)); }
 
 bool CounterObject::WaitFor(const QString& name)
 {

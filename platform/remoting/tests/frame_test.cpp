@@ -36,8 +36,10 @@ protected:
 
 TEST_F(FrameReaderOnSocket, FramesArriveWholeFromAnyPieces)
 {
-    const QByteArray first = encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}});
-    const QByteArray second = encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 2}});
+    const QByteArray first =
+        encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}});
+    const QByteArray second =
+        encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 2}});
     const QByteArray stream = first + second;
     FrameReader reader(pair.reader.get());
     QByteArray payload;
@@ -83,7 +85,10 @@ TEST_F(FrameReaderOnSocket, LengthAboveTheLimitBreaksTheStream)
 TEST(FrameEncoding, PayloadAboveTheLimitIsNotSent)
 {
     EXPECT_THROW(frameBytes(QByteArray(kMaxFrameSize + 1, 'x')), RemoteError);
-    EXPECT_EQ(frameBytes("abc"), QByteArray("\0\0\0\x03" "abc", 7));
+    EXPECT_EQ(frameBytes("abc"),
+              QByteArray("\0\0\0\x03"
+                         "abc",
+                         7));
 }
 
 struct BadPayload
@@ -93,14 +98,13 @@ struct BadPayload
     const char* fragment;
 };
 
-void PrintTo(const BadPayload& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const BadPayload& c, std::ostream* os) { *os << c.label; }
 
 QByteArray validMap()
 {
-    return QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("method"), QStringLiteral("Nova_Chave")}}).toCbor();
+    return QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")},
+                               {QStringLiteral("method"), QStringLiteral("Nova_Chave")}})
+        .toCbor();
 }
 
 class DecodeFrame : public ::testing::TestWithParam<BadPayload>
@@ -119,14 +123,15 @@ TEST_P(DecodeFrame, RefusesWithAClearMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DecodeFrame,
-    ::testing::Values(BadPayload{"Empty", QByteArray(), "empty frame"},
-                      BadPayload{"Garbage", QByteArray("\xff\xff\x00\x13", 4), "at byte"},
-                      BadPayload{"TruncatedMap", validMap().chopped(3), "at byte"},
-                      BadPayload{"TrailingBytes", validMap() + QByteArray("\x01\x02", 2), "2 bytes after the CBOR item"},
-                      BadPayload{"ArrayInsteadOfMap", QCborValue(QCborArray{1, 2}).toCbor(), "does not hold a CBOR map"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, DecodeFrame,
+                         ::testing::Values(BadPayload{"Empty", QByteArray(), "empty frame"},
+                                           BadPayload{"Garbage", QByteArray("\xff\xff\x00\x13", 4), "at byte"},
+                                           BadPayload{"TruncatedMap", validMap().chopped(3), "at byte"},
+                                           BadPayload{"TrailingBytes", validMap() + QByteArray("\x01\x02", 2),
+                                                      "2 bytes after the CBOR item"},
+                                           BadPayload{"ArrayInsteadOfMap", QCborValue(QCborArray{1, 2}).toCbor(),
+                                                      "does not hold a CBOR map"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DecodeFrameValid, GivesTheMap)
 {

@@ -36,7 +36,8 @@ public:
         const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(qMin<qsizetype>(path.size(), sizeof(address.sun_path) - 1)));
+        std::memcpy(address.sun_path, path.constData(),
+                    size_t(qMin<qsizetype>(path.size(), sizeof(address.sun_path) - 1)));
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
             ::close(m_fd);
@@ -141,10 +142,7 @@ protected:
     const QString localName = QStringLiteral("taskarion-handover-test-%1").arg(QCoreApplication::applicationPid());
 };
 
-TEST_F(Handover, TheServerTakesTheClientAndAnswersItsOpeningAndWhatFollowed)
-{
-    handOverWorks();
-}
+TEST_F(Handover, TheServerTakesTheClientAndAnswersItsOpeningAndWhatFollowed) { handOverWorks(); }
 
 TEST_F(Handover, AClientThatClosedMeanwhileEndsItsConnectionQuietly)
 {
@@ -166,10 +164,7 @@ struct BadHandover
     char answer;
 };
 
-void PrintTo(const BadHandover& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const BadHandover& c, std::ostream* os) { *os << c.label; }
 
 int openFile()
 {
@@ -198,49 +193,51 @@ TEST_P(BadHandovers, AreRefusedAndTheServerServesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadHandovers,
-    ::testing::Values(
-        BadHandover{"NoDescriptor", [](HandoverPeer& p) { p.send(handover::message(openingFrame()), {}); }, handover::kRefused},
-        BadHandover{"PipeForASocket",
-                    [](HandoverPeer& p) {
-                        int ends[2];
-                        ASSERT_EQ(::pipe(ends), 0);
-                        p.send(handover::message(openingFrame()), {ends[0]});
-                        ::close(ends[0]);
-                        ::close(ends[1]);
-                    },
-                    handover::kRefused},
-        BadHandover{"FileForASocket", [](HandoverPeer& p) { p.send(handover::message(openingFrame()), {openFile()}); },
-                    handover::kRefused},
-        BadHandover{"LocalSocketForATcpOne",
-                    [](HandoverPeer& p) {
-                        int ends[2];
-                        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-                        p.send(handover::message(openingFrame()), {ends[0]});
-                        ::close(ends[0]);
-                        ::close(ends[1]);
-                    },
-                    handover::kRefused},
-        BadHandover{"TwoDescriptors",
-                    [](HandoverPeer& p) {
-                        TcpPair a, b;
-                        p.send(handover::message(openingFrame()), {a.descriptor(), b.descriptor()});
-                    },
-                    handover::kRefused},
-        BadHandover{"LengthBeyondTheLimit",
-                    [](HandoverPeer& p) {
-                        TcpPair a;
-                        QByteArray header(4, '\0');
-                        qToBigEndian<quint32>(quint32(handover::kMaxBytes + 1), header.data());
-                        p.send(header, {a.descriptor()});
-                    },
-                    handover::kRefused},
-        BadHandover{"PeerClosingMidMessage",
-                    [](HandoverPeer& p) {
-                        TcpPair a;
-                        p.send(handover::message(openingFrame()).left(10), {a.descriptor()});
-                        p.closeWriting();
-                    },
-                    handover::kRefused}),
+    ::testing::Values(BadHandover{"NoDescriptor",
+                                  [](HandoverPeer& p) { p.send(handover::message(openingFrame()), {}); },
+                                  handover::kRefused},
+                      BadHandover{"PipeForASocket",
+                                  [](HandoverPeer& p) {
+                                      int ends[2];
+                                      ASSERT_EQ(::pipe(ends), 0);
+                                      p.send(handover::message(openingFrame()), {ends[0]});
+                                      ::close(ends[0]);
+                                      ::close(ends[1]);
+                                  },
+                                  handover::kRefused},
+                      BadHandover{"FileForASocket",
+                                  [](HandoverPeer& p) { p.send(handover::message(openingFrame()), {openFile()}); },
+                                  handover::kRefused},
+                      BadHandover{"LocalSocketForATcpOne",
+                                  [](HandoverPeer& p) {
+                                      int ends[2];
+                                      ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+                                      p.send(handover::message(openingFrame()), {ends[0]});
+                                      ::close(ends[0]);
+                                      ::close(ends[1]);
+                                  },
+                                  handover::kRefused},
+                      BadHandover{"TwoDescriptors",
+                                  [](HandoverPeer& p) {
+                                      TcpPair a, b;
+                                      p.send(handover::message(openingFrame()), {a.descriptor(), b.descriptor()});
+                                  },
+                                  handover::kRefused},
+                      BadHandover{"LengthBeyondTheLimit",
+                                  [](HandoverPeer& p) {
+                                      TcpPair a;
+                                      QByteArray header(4, '\0');
+                                      qToBigEndian<quint32>(quint32(handover::kMaxBytes + 1), header.data());
+                                      p.send(header, {a.descriptor()});
+                                  },
+                                  handover::kRefused},
+                      BadHandover{"PeerClosingMidMessage",
+                                  [](HandoverPeer& p) {
+                                      TcpPair a;
+                                      p.send(handover::message(openingFrame()).left(10), {a.descriptor()});
+                                      p.closeWriting();
+                                  },
+                                  handover::kRefused}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

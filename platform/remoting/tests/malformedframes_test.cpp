@@ -20,20 +20,11 @@ QByteArray header(quint32 size)
     return h;
 }
 
-QByteArray framed(const QByteArray& payload)
-{
-    return header(quint32(payload.size())) + payload;
-}
+QByteArray framed(const QByteArray& payload) { return header(quint32(payload.size())) + payload; }
 
-qint64 codeOf(const QCborMap& map)
-{
-    return map.value(QStringLiteral("code")).toInteger();
-}
+qint64 codeOf(const QCborMap& map) { return map.value(QStringLiteral("code")).toInteger(); }
 
-QString messageOf(const QCborMap& map)
-{
-    return map.value(QStringLiteral("message")).toString();
-}
+QString messageOf(const QCborMap& map) { return map.value(QStringLiteral("message")).toString(); }
 
 class MalformedFrames : public ServerTest
 {
@@ -55,7 +46,8 @@ TEST_F(MalformedFrames, WholeBadFramesAreRefusedAndTheObjectGoesOn)
     peer.sendCall(1, QStringLiteral("Increment"), {});
     EXPECT_EQ(peer.readMap().value(QStringLiteral("value")).toInteger(), 1);
 
-    const QByteArray goodMap = QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 9}}).toCbor();
+    const QByteArray goodMap =
+        QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 9}}).toCbor();
     struct Bad
     {
         const char* label;
@@ -73,7 +65,8 @@ TEST_F(MalformedFrames, WholeBadFramesAreRefusedAndTheObjectGoesOn)
         const QCborMap answer = peer.readMap();
         EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "error") << b.label;
         EXPECT_EQ(codeOf(answer), qint64(hresult::InvalidData)) << b.label;
-        EXPECT_NE(messageOf(answer).indexOf(QLatin1String(b.fragment)), -1) << b.label << ": " << messageOf(answer).toStdString();
+        EXPECT_NE(messageOf(answer).indexOf(QLatin1String(b.fragment)), -1)
+            << b.label << ": " << messageOf(answer).toStdString();
         EXPECT_FALSE(answer.contains(QStringLiteral("value"))) << b.label;
     }
 
@@ -136,7 +129,8 @@ TEST_F(MalformedFrames, ConnectionMustBeginWithAnOpen)
         {"a call", encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}})},
         {"garbage", framed("\x9f\x9f")},
         {"an open naming nothing", encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")}})},
-        {"an open with a numeric class", encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("clsid"), 5}})},
+        {"an open with a numeric class",
+         encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("clsid"), 5}})},
     };
     for (const Opening& o : openings) {
         RawPeer peer;

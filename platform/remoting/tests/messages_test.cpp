@@ -8,27 +8,27 @@ using namespace tk::remoting;
 
 namespace {
 
-QByteArray hex(const char* spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
+QByteArray hex(const char* spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // The frames of the documented example, byte for byte: what a peer in another language relies on.
 TEST(WireMessages, FramesAreTheDocumentedBytes)
 {
-    EXPECT_EQ(wire::encode(wire::OpenRequest{"{B5B287A5-768D-4B8D-93A4-B5B962244934}", "TaskarionServer.Rdm_Taskarions"}),
-              hex("00 00 00 5e a3 62 6f 70 64 6f 70 65 6e 65 63 6c 73 69 64 78 26 7b 42 35 42 32 38 37 41 35 2d 37 36 38"
-                  "44 2d 34 42 38 44 2d 39 33 41 34 2d 42 35 42 39 36 32 32 34 34 39 33 34 7d 66 70 72 6f 67 69 64 78 1e"
-                  "54 61 73 6b 61 72 69 6f 6e 53 65 72 76 65 72 2e 52 64 6d 5f 54 61 73 6b 61 72 69 6f 6e 73"));
+    EXPECT_EQ(
+        wire::encode(wire::OpenRequest{"{B5B287A5-768D-4B8D-93A4-B5B962244934}", "TaskarionServer.Rdm_Taskarions"}),
+        hex("00 00 00 5e a3 62 6f 70 64 6f 70 65 6e 65 63 6c 73 69 64 78 26 7b 42 35 42 32 38 37 41 35 2d 37 36 38"
+            "44 2d 34 42 38 44 2d 39 33 41 34 2d 42 35 42 39 36 32 32 34 34 39 33 34 7d 66 70 72 6f 67 69 64 78 1e"
+            "54 61 73 6b 61 72 69 6f 6e 53 65 72 76 65 72 2e 52 64 6d 5f 54 61 73 6b 61 72 69 6f 6e 73"));
     EXPECT_EQ(wire::encodeOpened(), hex("00 00 00 0b a1 62 6f 70 66 6f 70 65 6e 65 64"));
-    EXPECT_EQ(wire::encode(wire::CallRequest{1, "usuario_valido", {"ana", "Secret1"}}),
-              hex("00 00 00 35 a4 62 6f 70 64 63 61 6c 6c 62 69 64 01 66 6d 65 74 68 6f 64 6e 75 73 75 61 72 69 6f 5f 76"
-                  "61 6c 69 64 6f 64 61 72 67 73 82 63 61 6e 61 67 53 65 63 72 65 74 31"));
+    EXPECT_EQ(
+        wire::encode(wire::CallRequest{1, "usuario_valido", {"ana", "Secret1"}}),
+        hex("00 00 00 35 a4 62 6f 70 64 63 61 6c 6c 62 69 64 01 66 6d 65 74 68 6f 64 6e 75 73 75 61 72 69 6f 5f 76"
+            "61 6c 69 64 6f 64 61 72 67 73 82 63 61 6e 61 67 53 65 63 72 65 74 31"));
     EXPECT_EQ(wire::encode(wire::ResultReply{1, true}),
               hex("00 00 00 16 a3 62 6f 70 66 72 65 73 75 6c 74 62 69 64 01 65 76 61 6c 75 65 f5"));
-    EXPECT_EQ(wire::encode(wire::CallRequest{2, "Nova_Chave", {"taskarions"}}),
-              hex("00 00 00 30 a4 62 6f 70 64 63 61 6c 6c 62 69 64 02 66 6d 65 74 68 6f 64 6a 4e 6f 76 61 5f 43 68 61 76"
-                  "65 64 61 72 67 73 81 6a 74 61 73 6b 61 72 69 6f 6e 73"));
+    EXPECT_EQ(
+        wire::encode(wire::CallRequest{2, "Nova_Chave", {"taskarions"}}),
+        hex("00 00 00 30 a4 62 6f 70 64 63 61 6c 6c 62 69 64 02 66 6d 65 74 68 6f 64 6a 4e 6f 76 61 5f 43 68 61 76"
+            "65 64 61 72 67 73 81 6a 74 61 73 6b 61 72 69 6f 6e 73"));
     EXPECT_EQ(wire::encode(wire::ResultReply{2, 42}),
               hex("00 00 00 17 a3 62 6f 70 66 72 65 73 75 6c 74 62 69 64 02 65 76 61 6c 75 65 18 2a"));
 }
@@ -50,7 +50,9 @@ TEST(WireMessages, ErrorCodeTravelsSignedAndIsReadEitherWay)
 
 TEST(WireMessages, CallWithoutArgumentsAndResultWithoutValueAreAccepted)
 {
-    const QCborMap call{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 4}, {QStringLiteral("method"), QStringLiteral("Existe_Admin")}};
+    const QCborMap call{{QStringLiteral("op"), QStringLiteral("call")},
+                        {QStringLiteral("id"), 4},
+                        {QStringLiteral("method"), QStringLiteral("Existe_Admin")}};
     EXPECT_TRUE(wire::parseCall(call).args.isEmpty());
     const QCborMap result{{QStringLiteral("op"), QStringLiteral("result")}, {QStringLiteral("id"), 4}};
     EXPECT_TRUE(std::get<wire::ResultReply>(wire::parseReply(result)).value.isEmpty());
@@ -58,10 +60,13 @@ TEST(WireMessages, CallWithoutArgumentsAndResultWithoutValueAreAccepted)
 
 TEST(WireMessages, CallWithoutIdOrMethodIsRefused)
 {
-    const QCborMap noId{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("method"), QStringLiteral("x")}};
+    const QCborMap noId{{QStringLiteral("op"), QStringLiteral("call")},
+                        {QStringLiteral("method"), QStringLiteral("x")}};
     const QCborMap noMethod{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}};
-    const QCborMap argsNotArray{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1},
-                                {QStringLiteral("method"), QStringLiteral("x")}, {QStringLiteral("args"), 5}};
+    const QCborMap argsNotArray{{QStringLiteral("op"), QStringLiteral("call")},
+                                {QStringLiteral("id"), 1},
+                                {QStringLiteral("method"), QStringLiteral("x")},
+                                {QStringLiteral("args"), 5}};
     for (const QCborMap& m : {noId, noMethod, argsNotArray})
         EXPECT_THROW(wire::parseCall(m), RemoteError);
 }

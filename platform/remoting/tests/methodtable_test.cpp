@@ -71,10 +71,7 @@ TEST_F(MethodDispatch, ArgumentsAreConvertedBeforeTheBody)
     EXPECT_EQ(e.code, qint32(0x8000FFFF));
 }
 
-TEST_F(MethodDispatch, MethodWithoutResultAnswersEmpty)
-{
-    EXPECT_TRUE(call("Sleep", {0}).isEmpty());
-}
+TEST_F(MethodDispatch, MethodWithoutResultAnswersEmpty) { EXPECT_TRUE(call("Sleep", {0}).isEmpty()); }
 
 TEST_F(MethodDispatch, ProviderCallsGoToThePluggedInHandler)
 {
@@ -90,7 +87,7 @@ TEST(MethodTableBinding, BodyThatDoesNotMatchItsDeclarationIsRefusedAtStart)
 {
     MethodTable<CounterObject> table(CounterObject::description());
     EXPECT_THROW(table.bind("NoSuchMethod", &CounterObject::Increment), std::logic_error);
-    EXPECT_THROW(table.bind("Add", &CounterObject::Upper), std::logic_error);  // one parameter, two declared
+    EXPECT_THROW(table.bind("Add", &CounterObject::Upper), std::logic_error); // one parameter, two declared
     EXPECT_THROW(table.bind("Half", &CounterObject::Upper), std::logic_error); // text result, float declared
     EXPECT_NO_THROW(table.bind("half", &CounterObject::Half));
 }

@@ -51,7 +51,8 @@ TEST_F(ObjectServerTest, ClassIsFoundByIdentifierInAnyCaseOrByProgIdWhenNoIdenti
 
 TEST_F(ObjectServerTest, UnknownClassIsRefusedAndCreatesNothing)
 {
-    for (const QString& clsid : {QStringLiteral("{00000000-1111-2222-3333-444444444444}"), QStringLiteral("not a guid")}) {
+    for (const QString& clsid :
+         {QStringLiteral("{00000000-1111-2222-3333-444444444444}"), QStringLiteral("not a guid")}) {
         auto c = connection(clsid);
         const RemoteError e = remoteErrorOf([&] { c->open(); });
         EXPECT_EQ(e.code(), hresult::ClassNotRegistered);
@@ -65,7 +66,9 @@ TEST_F(ObjectServerTest, FactoryFailureReachesTheClientWithItsMessage)
 {
     ServerClass failing;
     failing.clsid = QUuid::fromString(QLatin1String("{A1A1A1A1-0000-0000-0000-000000000001}"));
-    failing.factory = []() -> std::unique_ptr<ServerObject> { throw std::runtime_error("Failed to get data for 'ForceChange'"); };
+    failing.factory = []() -> std::unique_ptr<ServerObject> {
+        throw std::runtime_error("Failed to get data for 'ForceChange'");
+    };
     server.registerClass(failing);
     auto c = connection(QStringLiteral("{A1A1A1A1-0000-0000-0000-000000000001}"));
     const RemoteError e = remoteErrorOf([&] { c->open(); });
@@ -108,7 +111,8 @@ TEST_F(ObjectServerTest, ProviderCallsTravelAsOrdinaryCalls)
     auto c = opened();
     const Variant packet = c->call("AS_GetRecords", {"dsp_clientes", -1});
     ASSERT_EQ(packet.kind(), VariantKind::Bytes);
-    EXPECT_EQ(QCborValue::fromCbor(packet.toBytes()).toMap().value(QStringLiteral("provider")).toString(), "dsp_clientes");
+    EXPECT_EQ(QCborValue::fromCbor(packet.toBytes()).toMap().value(QStringLiteral("provider")).toString(),
+              "dsp_clientes");
 }
 
 TEST_F(ObjectServerTest, TwoConnectionsKeepTheirOwnObjectsOnTheirOwnThreads)

@@ -21,10 +21,7 @@ void RawPeer::sendBytes(const QByteArray& bytes)
     m_socket.waitForBytesWritten(10000);
 }
 
-void RawPeer::sendFrame(const QCborMap& map)
-{
-    sendBytes(encodeFrame(map));
-}
+void RawPeer::sendFrame(const QCborMap& map) { sendBytes(encodeFrame(map)); }
 
 void RawPeer::sendOpen(const QString& clsid, const QString& progId)
 {

@@ -26,10 +26,7 @@ QString classesValue(const QString& key, const QString& name = QString())
     return reg.readString(name);
 }
 
-QString counterKey()
-{
-    return classKey(CounterObject::serverClass().clsid);
-}
+QString counterKey() { return classKey(CounterObject::serverClass().clsid); }
 
 class Registration : public ::testing::Test
 {
@@ -63,10 +60,7 @@ struct SwitchCase
     bool byActivation;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.label; }
 
 class RegistrationSwitches : public Registration, public ::testing::WithParamInterface<SwitchCase>
 {
@@ -103,7 +97,8 @@ TEST_F(Registration, ClassStepRunsAfterTheKeysWhenRegisteringAndBeforeTheirRemov
     QStringList seen;
     ServerClass c = CounterObject::serverClass();
     c.updateRegistration = [&](bool registering, const ServerClass& self) {
-        seen << QStringLiteral("%1 with key %2").arg(registering ? "register" : "unregister", classesValue(classKey(self.clsid)));
+        seen << QStringLiteral("%1 with key %2")
+                    .arg(registering ? "register" : "unregister", classesValue(classKey(self.clsid)));
     };
     registerClass(c, kProgram);
     unregisterClass(c);

@@ -5,9 +5,8 @@
 #include "platform/remoting/socketconnection.h"
 #include "platform/remoting/tests/counterobject.h"
 
-
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace tk::remoting::testing {

@@ -60,8 +60,7 @@ private:
         constexpr qsizetype kPiece = 1000;
         for (qsizetype at = 0; at < frame.size(); at += kPiece) {
             s->write(frame.mid(at, kPiece));
-            while (s->bytesToWrite() > 0 && s->waitForBytesWritten(10000)) {
-            }
+            while (s->bytesToWrite() > 0 && s->waitForBytesWritten(10000)) { }
         }
     }
 
@@ -150,7 +149,8 @@ TEST_F(SocketConnectionTest, CallsOnAConnectionThatIsNotOpenFailAtOnce)
 
 TEST_F(SocketConnectionTest, SilentServerMakesOpenAndCallGiveUpAtTheirLimit)
 {
-    tk::testing::ObjectThread<BrokenServer> silent([] { return std::make_unique<BrokenServer>(BrokenServer::Behaviour::NeverAnswers); });
+    tk::testing::ObjectThread<BrokenServer> silent(
+        [] { return std::make_unique<BrokenServer>(BrokenServer::Behaviour::NeverAnswers); });
     auto c = connection();
     c->setPort(silent.with([](BrokenServer& s) { return s.port(); }));
     c->setOpenTimeout(200);
@@ -168,14 +168,16 @@ TEST_F(SocketConnectionTest, SilentServerMakesOpenAndCallGiveUpAtTheirLimit)
 
 TEST_F(SocketConnectionTest, DroppedConnectionFailsTheCallWithAClearMessage)
 {
-    tk::testing::ObjectThread<BrokenServer> dropping([] { return std::make_unique<BrokenServer>(BrokenServer::Behaviour::DropsAtFirstCall); });
+    tk::testing::ObjectThread<BrokenServer> dropping(
+        [] { return std::make_unique<BrokenServer>(BrokenServer::Behaviour::DropsAtFirstCall); });
     auto c = connection();
     c->setPort(dropping.with([](BrokenServer& s) { return s.port(); }));
     c->open();
     const RemoteError e = remoteErrorOf([&] { c->call("Nova_Chave", {"taskarions"}); });
     EXPECT_EQ(e.code(), hresult::Disconnected);
     EXPECT_EQ(e.message(), "The connection to the server was lost during the call of Nova_Chave");
-    EXPECT_EQ(remoteErrorOf([&] { c->call("Nova_Chave", {"taskarions"}); }).message(), "The connection to the server is not open");
+    EXPECT_EQ(remoteErrorOf([&] { c->call("Nova_Chave", {"taskarions"}); }).message(),
+              "The connection to the server is not open");
 }
 
 // A large value, patterned so that a lost, doubled or misplaced piece shows.
@@ -194,10 +196,7 @@ struct LargeCall
     bool inSmallPieces; // the answer comes from a peer that sends it 1,000 bytes at a time
 };
 
-void PrintTo(const LargeCall& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LargeCall& c, std::ostream* os) { *os << c.name; }
 
 class LargeCalls : public SocketConnectionTest, public ::testing::WithParamInterface<LargeCall>
 {
@@ -216,17 +215,18 @@ TEST_P(LargeCalls, ComeBackWhole)
     for (int round = 0; round < 2; ++round) {
         const Variant answer = c->call("Echo", {Variant(sent)});
         ASSERT_EQ(answer.kind(), VariantKind::Bytes) << "round " << round;
-        EXPECT_TRUE(answer.toBytes() == sent) << "round " << round << ": " << answer.toBytes().size()
-                                                  << " bytes came back of " << sent.size();
+        EXPECT_TRUE(answer.toBytes() == sent)
+            << "round " << round << ": " << answer.toBytes().size() << " bytes came back of " << sent.size();
     }
     EXPECT_TRUE(c->isConnected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SocketConnection, LargeCalls,
-    ::testing::Values(LargeCall{"Packet64KiB", 64 * 1024, false}, LargeCall{"Batch1MiB", 1024 * 1024, false},
-                      LargeCall{"Report4MiB", 4 * 1024 * 1024, false}, LargeCall{"TrickledPacket64KiB", 64 * 1024, true},
-                      LargeCall{"TrickledBatch300KB", 300 * 1000 + 7, true}),
-    [](const ::testing::TestParamInfo<LargeCall>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SocketConnection, LargeCalls,
+                         ::testing::Values(LargeCall{"Packet64KiB", 64 * 1024, false},
+                                           LargeCall{"Batch1MiB", 1024 * 1024, false},
+                                           LargeCall{"Report4MiB", 4 * 1024 * 1024, false},
+                                           LargeCall{"TrickledPacket64KiB", 64 * 1024, true},
+                                           LargeCall{"TrickledBatch300KB", 300 * 1000 + 7, true}),
+                         [](const ::testing::TestParamInfo<LargeCall>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/variant.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <limits>
 
 using tk::remoting::Variant;
@@ -19,14 +19,11 @@ struct ConversionCase
     const char* label;
     Variant input;
     Target target;
-    Variant expected;        // the converted value, when the conversion succeeds
+    Variant expected; // the converted value, when the conversion succeeds
     const char* error = nullptr; // else the message it fails with
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.label; }
 
 Variant convert(const Variant& v, Target target)
 {
@@ -45,10 +42,7 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
 
-Variant fails()
-{
-    return {};
-}
+Variant fails() { return {}; }
 
 const char* const kStringToInteger = "Could not convert variant of type (String) into type (Integer)";
 
@@ -73,7 +67,8 @@ TEST_P(VariantConversion, FollowsThePlatformRules)
 
 const ConversionCase kCases[] = {
     {"EmptyIsZero", Variant(), Target::Integer, 0},
-    {"NullIsNoInteger", Variant::null(), Target::Integer, fails(), "Could not convert variant of type (Null) into type (Integer)"},
+    {"NullIsNoInteger", Variant::null(), Target::Integer, fails(),
+     "Could not convert variant of type (Null) into type (Integer)"},
     {"DigitsAreAnInteger", Variant(" -42 "), Target::Integer, -42},
     {"WordIsNoInteger", Variant("abc"), Target::Integer, fails(), kStringToInteger},
     {"EmptyTextIsNoInteger", Variant(""), Target::Integer, fails(), kStringToInteger},
@@ -93,34 +88,46 @@ const ConversionCase kCases[] = {
     {"EmptyIsZeroDouble", Variant(), Target::Double, 0.0},
     {"IntegerWidens", Variant(3), Target::Double, 3.0},
     {"TextWithExponent", Variant("1.25e3"), Target::Double, 1250.0},
-    {"InfinityTextIsNoDouble", Variant("inf"), Target::Double, fails(), "Could not convert variant of type (String) into type (Double)"},
-    {"NullIsNoDouble", Variant::null(), Target::Double, fails(), "Could not convert variant of type (Null) into type (Double)"},
+    {"InfinityTextIsNoDouble", Variant("inf"), Target::Double, fails(),
+     "Could not convert variant of type (String) into type (Double)"},
+    {"NullIsNoDouble", Variant::null(), Target::Double, fails(),
+     "Could not convert variant of type (Null) into type (Double)"},
     {"DateIsItsDayCount", Variant(at(1900, 1, 1, 12)), Target::Double, 2.5},
 
     {"EmptyIsEmptyText", Variant(), Target::String, Variant("")},
-    {"NullIsNoText", Variant::null(), Target::String, fails(), "Could not convert variant of type (Null) into type (String)"},
+    {"NullIsNoText", Variant::null(), Target::String, fails(),
+     "Could not convert variant of type (Null) into type (String)"},
     {"IntegerText", Variant(-5), Target::String, Variant("-5")},
     {"FloatTextIsShort", Variant(0.1), Target::String, Variant("0.1")},
     {"BooleanText", Variant(true), Target::String, Variant("True")},
     {"DateWithoutTimeIsDateText", Variant(at(2024, 3, 5)), Target::String, Variant("2024-03-05")},
-    {"DateTextKeepsMilliseconds", Variant(at(2024, 3, 5, 13, 14, 15, 678)), Target::String, Variant("2024-03-05 13:14:15.678")},
-    {"BytesAreNoText", Variant(QByteArray("x")), Target::String, fails(), "Could not convert variant of type (Array Byte) into type (String)"},
+    {"DateTextKeepsMilliseconds", Variant(at(2024, 3, 5, 13, 14, 15, 678)), Target::String,
+     Variant("2024-03-05 13:14:15.678")},
+    {"BytesAreNoText", Variant(QByteArray("x")), Target::String, fails(),
+     "Could not convert variant of type (Array Byte) into type (String)"},
 
     {"EmptyIsFalse", Variant(), Target::Boolean, false},
-    {"NullIsNoBoolean", Variant::null(), Target::Boolean, fails(), "Could not convert variant of type (Null) into type (Boolean)"},
+    {"NullIsNoBoolean", Variant::null(), Target::Boolean, fails(),
+     "Could not convert variant of type (Null) into type (Boolean)"},
     {"NonZeroIsTrue", Variant(2), Target::Boolean, true},
     {"TrueTextInCapitals", Variant("TRUE"), Target::Boolean, true},
     {"ZeroTextIsFalse", Variant("0"), Target::Boolean, false},
-    {"YesIsNoBoolean", Variant("yes"), Target::Boolean, fails(), "Could not convert variant of type (String) into type (Boolean)"},
+    {"YesIsNoBoolean", Variant("yes"), Target::Boolean, fails(),
+     "Could not convert variant of type (String) into type (Boolean)"},
 
     {"EmptyIsTheZeroDate", Variant(), Target::Date, Variant(at(1899, 12, 30))},
-    {"NullIsNoDate", Variant::null(), Target::Date, fails(), "Could not convert variant of type (Null) into type (Date)"},
+    {"NullIsNoDate", Variant::null(), Target::Date, fails(),
+     "Could not convert variant of type (Null) into type (Date)"},
     {"IntegerIsADayCount", Variant(45000), Target::Date, Variant(at(2023, 3, 15))},
-    {"IsoTextWithMilliseconds", Variant("2024-02-29 10:30:00.250"), Target::Date, Variant(at(2024, 2, 29, 10, 30, 0, 250))},
+    {"IsoTextWithMilliseconds", Variant("2024-02-29 10:30:00.250"), Target::Date,
+     Variant(at(2024, 2, 29, 10, 30, 0, 250))},
     {"IsoDateText", Variant("2024-02-29"), Target::Date, Variant(at(2024, 2, 29))},
-    {"WordIsNoDate", Variant("yesterday"), Target::Date, fails(), "Could not convert variant of type (String) into type (Date)"},
-    {"HugeNumberOverflowsDate", Variant(1e9), Target::Date, fails(), "Overflow while converting variant of type (Double) into type (Date)"},
-    {"BooleanIsNoDate", Variant(true), Target::Date, fails(), "Could not convert variant of type (Boolean) into type (Date)"},
+    {"WordIsNoDate", Variant("yesterday"), Target::Date, fails(),
+     "Could not convert variant of type (String) into type (Date)"},
+    {"HugeNumberOverflowsDate", Variant(1e9), Target::Date, fails(),
+     "Overflow while converting variant of type (Double) into type (Date)"},
+    {"BooleanIsNoDate", Variant(true), Target::Date, fails(),
+     "Could not convert variant of type (Boolean) into type (Date)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::ValuesIn(kCases),
@@ -139,7 +146,7 @@ TEST(VariantDate, KnownDayCountsOfTheAutomationDate)
 TEST(VariantDate, MillisecondsSurviveTheRoundTrip)
 {
     const QDateTime samples[] = {
-        at(2024, 2, 29, 23, 59, 59, 999), at(2024, 2, 29, 0, 0, 0, 1), at(1899, 12, 29, 18, 30, 15, 5),
+        at(2024, 2, 29, 23, 59, 59, 999), at(2024, 2, 29, 0, 0, 0, 1),       at(1899, 12, 29, 18, 30, 15, 5),
         at(100, 1, 1, 0, 0, 0, 1),        at(9999, 12, 31, 23, 59, 59, 999), at(1970, 6, 15, 12, 0, 0, 500),
     };
     for (const QDateTime& dt : samples) {

@@ -3,17 +3,14 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace tk::remoting;
 
 namespace {
 
-Variant roundTrip(const Variant& v)
-{
-    return variantFromCbor(QCborValue::fromCbor(toCbor(v).toCbor()));
-}
+Variant roundTrip(const Variant& v) { return variantFromCbor(QCborValue::fromCbor(toCbor(v).toCbor())); }
 
 TEST(VariantCbor, EveryKindComesBackWithItsKindAndValue)
 {
@@ -61,10 +58,7 @@ struct RefusedCase
     const char* fragment;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
 
 class VariantCborRefused : public ::testing::TestWithParam<RefusedCase>
 {
@@ -90,12 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotANumber", QCborValue(std::nan("")), "non-finite"},
         RefusedCase{"Infinity", QCborValue(std::numeric_limits<double>::infinity()), "non-finite"},
         RefusedCase{"UnknownTag", QCborValue(QCborTag(4242), QCborValue(1.0)), "unknown tag 4242"},
-        RefusedCase{"DateTagOverText", QCborValue(QCborTag(kAutomationDateTag), QCborValue("2024-01-01")), "the date tag 37899 holds no number"},
+        RefusedCase{"DateTagOverText", QCborValue(QCborTag(kAutomationDateTag), QCborValue("2024-01-01")),
+                    "the date tag 37899 holds no number"},
         RefusedCase{"DateOutOfRange", QCborValue(QCborTag(kAutomationDateTag), QCborValue(1e12)), "out of range"},
         RefusedCase{"NaNDate", QCborValue(QCborTag(kAutomationDateTag), QCborValue(std::nan(""))), "non-finite"},
         RefusedCase{"Array", QCborValue(QCborArray{1, 2}), "unsupported CBOR type"},
         RefusedCase{"Map", QCborValue(QCborMap{{1, 2}}), "unsupported CBOR type"},
-        RefusedCase{"StandardDateTag", QCborValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)), "unsupported CBOR type"}),
+        RefusedCase{"StandardDateTag", QCborValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)),
+                    "unsupported CBOR type"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

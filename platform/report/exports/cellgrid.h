@@ -15,8 +15,8 @@ struct Cell
 
 struct CellGrid
 {
-    std::vector<Cell> cells;      // by row, then column
-    std::vector<int> pageStarts;  // the first row of each page
+    std::vector<Cell> cells; // by row, then column
+    std::vector<int> pageStarts; // the first row of each page
     int rows = 0;
     int columns = 0;
 };

@@ -6,13 +6,29 @@
 
 namespace tk::report {
 
-enum class ExportFormat { Pdf, Bmp, Jpeg, Tiff, Gif, Html, HtmlPages, XhtmlPages, Rtf, Xlsx, SpreadsheetXml, Csv, Text,
-                          MatrixText, Lotus, Quattro };
+enum class ExportFormat {
+    Pdf,
+    Bmp,
+    Jpeg,
+    Tiff,
+    Gif,
+    Html,
+    HtmlPages,
+    XhtmlPages,
+    Rtf,
+    Xlsx,
+    SpreadsheetXml,
+    Csv,
+    Text,
+    MatrixText,
+    Lotus,
+    Quattro
+};
 
 struct ExportFormatInfo
 {
     ExportFormat format;
-    QString name;   // for the preview's menu and file dialog
+    QString name; // for the preview's menu and file dialog
     QString suffix;
 };
 const std::vector<ExportFormatInfo>& exportFormats();

@@ -19,10 +19,14 @@ QString border(const PageItem& item)
 {
     QString css;
     const QString line = QStringLiteral("%1 solid %2;").arg(mm(item.lineWidth), item.color.name());
-    if (item.frame & int(FrameLine::Left)) css += QStringLiteral("border-left:") + line;
-    if (item.frame & int(FrameLine::Top)) css += QStringLiteral("border-top:") + line;
-    if (item.frame & int(FrameLine::Right)) css += QStringLiteral("border-right:") + line;
-    if (item.frame & int(FrameLine::Bottom)) css += QStringLiteral("border-bottom:") + line;
+    if (item.frame & int(FrameLine::Left))
+        css += QStringLiteral("border-left:") + line;
+    if (item.frame & int(FrameLine::Top))
+        css += QStringLiteral("border-top:") + line;
+    if (item.frame & int(FrameLine::Right))
+        css += QStringLiteral("border-right:") + line;
+    if (item.frame & int(FrameLine::Bottom))
+        css += QStringLiteral("border-bottom:") + line;
     return css;
 }
 
@@ -35,10 +39,14 @@ QString itemHtml(const PageItem& item, bool xhtml)
     case PageItem::Kind::Text:
         css += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
                    .arg(htmlEscaped(item.font.family), QString::number(item.font.pointSize), item.color.name());
-        if (item.font.bold) css += QStringLiteral("font-weight:bold;");
-        if (item.font.italic) css += QStringLiteral("font-style:italic;");
-        if (item.align & Qt::AlignRight) css += QStringLiteral("text-align:right;");
-        else if (item.align & Qt::AlignHCenter) css += QStringLiteral("text-align:center;");
+        if (item.font.bold)
+            css += QStringLiteral("font-weight:bold;");
+        if (item.font.italic)
+            css += QStringLiteral("font-style:italic;");
+        if (item.align & Qt::AlignRight)
+            css += QStringLiteral("text-align:right;");
+        else if (item.align & Qt::AlignHCenter)
+            css += QStringLiteral("text-align:center;");
         css += item.wordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
         body = htmlEscaped(item.text);
         break;
@@ -48,9 +56,7 @@ QString itemHtml(const PageItem& item, bool xhtml)
                         item.rule == RuleStyle::Double ? QStringLiteral("double") : QStringLiteral("solid"),
                         item.color.name());
         break;
-    case PageItem::Kind::CheckBox:
-        body = item.checked ? QStringLiteral("&#9745;") : QStringLiteral("&#9744;");
-        break;
+    case PageItem::Kind::CheckBox: body = item.checked ? QStringLiteral("&#9745;") : QStringLiteral("&#9744;"); break;
     case PageItem::Kind::Picture:
         if (!item.picture.isNull()) {
             QByteArray png;

@@ -36,7 +36,8 @@ void writeGif(const QImage& page, const QString& file, const QString& target)
     int error = 0;
     GifFileType* gif = EGifOpenFileName(file.toLocal8Bit().constData(), false, &error);
     if (!gif)
-        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromLatin1(GifErrorString(error))));
+        throw ReportError(
+            QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromLatin1(GifErrorString(error))));
     ColorMapObject* map = GifMakeMapObject(256, palette);
     bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR
         && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
@@ -44,7 +45,8 @@ void writeGif(const QImage& page, const QString& file, const QString& target)
         ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(w), w) != GIF_ERROR;
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) == GIF_ERROR || !ok)
-        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromLatin1(GifErrorString(error))));
+        throw ReportError(
+            QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromLatin1(GifErrorString(error))));
 }
 
 } // namespace

@@ -44,7 +44,8 @@ bool writeRtf(const ExportJob& job)
         const Page& page = job.report.pages[size_t(i)];
         if (i == 0)
             out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
-                       .arg(twips(page.size.width())).arg(twips(page.size.height()));
+                       .arg(twips(page.size.width()))
+                       .arg(twips(page.size.height()));
         else
             out += QStringLiteral("\\page\n");
         for (const PageItem& item : page.items) {
@@ -52,9 +53,15 @@ bool writeRtf(const ExportJob& job)
                 continue;
             const QRectF& r = item.rect;
             out += QStringLiteral("{\\pard\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4%5\\f%6\\fs%7%8 %9\\par}\n")
-                       .arg(twips(r.left())).arg(twips(r.top())).arg(twips(r.width())).arg(twips(r.height()))
-                       .arg(item.align & Qt::AlignRight ? QStringLiteral("\\qr") : item.align & Qt::AlignHCenter ? QStringLiteral("\\qc") : QString())
-                       .arg(fonts.indexOf(item.font.family)).arg(qRound(item.font.pointSize * 2))
+                       .arg(twips(r.left()))
+                       .arg(twips(r.top()))
+                       .arg(twips(r.width()))
+                       .arg(twips(r.height()))
+                       .arg(item.align & Qt::AlignRight         ? QStringLiteral("\\qr")
+                                : item.align & Qt::AlignHCenter ? QStringLiteral("\\qc")
+                                                                : QString())
+                       .arg(fonts.indexOf(item.font.family))
+                       .arg(qRound(item.font.pointSize * 2))
                        .arg(item.font.bold ? QStringLiteral("\\b") : QString())
                        .arg(rtfEscaped(item.text));
         }

@@ -16,12 +16,18 @@ QString xmlEscaped(const QString& text)
         const ushort u = c.unicode();
         if (u < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
             out += QLatin1Char(' '); // not allowed in XML at all
-        else if (c == QLatin1Char('&')) out += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
-        else if (c == QLatin1Char('"')) out += QStringLiteral("&quot;");
-        else if (c == QLatin1Char('\n')) out += QStringLiteral("&#10;");
-        else out += c;
+        else if (c == QLatin1Char('&'))
+            out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QStringLiteral("&gt;");
+        else if (c == QLatin1Char('"'))
+            out += QStringLiteral("&quot;");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("&#10;");
+        else
+            out += c;
     }
     return out;
 }
@@ -76,7 +82,8 @@ bool writeXlsx(const ExportJob& job)
         if (isPlainNumber(cell.text, &number))
             worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), number, nullptr);
         else
-            worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.text.toUtf8().constData(), nullptr);
+            worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.text.toUtf8().constData(),
+                                   nullptr);
     }
     std::vector<lxw_row_t> breaks;
     for (size_t p = 1; p < grid.pageStarts.size() && breaks.size() < 1000; ++p)
@@ -86,18 +93,20 @@ bool writeXlsx(const ExportJob& job)
         worksheet_set_h_pagebreaks(sheet, breaks.data());
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromUtf8(lxw_strerror(error))));
+        throw ReportError(
+            QStringLiteral("Cannot write file '%1': %2").arg(target, QString::fromUtf8(lxw_strerror(error))));
     return true;
 }
 
 bool writeSpreadsheetXml(const ExportJob& job)
 {
     const CellGrid grid = cellGrid(job.report);
-    QString out = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-        "<Worksheet ss:Name=\"%1\"><Table>\n").arg(xmlEscaped(job.report.title.left(31)));
+    QString out =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+                       "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                       "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                       "<Worksheet ss:Name=\"%1\"><Table>\n")
+            .arg(xmlEscaped(job.report.title.left(31)));
     size_t c = 0;
     for (int row = 0; row < grid.rows; ++row) {
         out += QStringLiteral("<Row ss:Index=\"%1\">").arg(row + 1);
@@ -106,7 +115,8 @@ bool writeSpreadsheetXml(const ExportJob& job)
             const bool isNumber = isPlainNumber(grid.cells[c].text, &number);
             out += QStringLiteral("<Cell ss:Index=\"%1\"><Data ss:Type=\"%2\">%3</Data></Cell>")
                        .arg(grid.cells[c].column + 1)
-                       .arg(isNumber ? QStringLiteral("Number") : QStringLiteral("String"), xmlEscaped(grid.cells[c].text));
+                       .arg(isNumber ? QStringLiteral("Number") : QStringLiteral("String"),
+                            xmlEscaped(grid.cells[c].text));
         }
         out += QStringLiteral("</Row>\n");
     }

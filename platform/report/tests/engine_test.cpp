@@ -74,8 +74,9 @@ TEST_F(EngineTest, AGrowingTextPushesDownWhatLiesBelowIt)
     DataBand order;
     order.dataSet = "orders";
     const QString longText = QString("word ").repeated(200);
-    order.row = band("order", 20, {text(longText, {0, 0, 40, 5}, true), text("below", {0, 5, 40, 5}),
-                                   text("beside", {50, 0, 40, 5})});
+    order.row =
+        band("order", 20,
+             {text(longText, {0, 0, 40, 5}, true), text("below", {0, 5, 40, 5}), text("beside", {50, 0, 40, 5})});
     def.data.push_back(order);
     const PreparedReport r = prepare(def);
     const Page& p = r.pages[0];
@@ -140,8 +141,8 @@ TEST_F(EngineTest, ABandTallerThanAPageIsSplitAcrossPages)
     ReportDefinition def;
     DataBand order;
     order.dataSet = "orders";
-    order.row = band("order", 600, {text("top", {0, 0, 50, 8}), text("middle", {0, 300, 50, 8}),
-                                    text("tall", {60, 0, 50, 590})});
+    order.row = band("order", 600,
+                     {text("top", {0, 0, 50, 8}), text("middle", {0, 300, 50, 8}), text("tall", {60, 0, 50, 590})});
     def.data.push_back(order);
     const PreparedReport r = prepare(def);
     ASSERT_EQ(r.pageCount(), 3);

@@ -27,7 +27,8 @@ protected:
         def.reportTitle = band("t", 10, {text("Order list", {0, 0, 80, 8})});
         DataBand order;
         order.dataSet = "orders";
-        order.row = band("order", 100, {text("[C_codwork]", {0, 0, 20, 6}), text("[c_shortdescription]", {30, 0, 150, 6})});
+        order.row =
+            band("order", 100, {text("[C_codwork]", {0, 0, 20, 6}), text("[c_shortdescription]", {30, 0, 150, 6})});
         def.data.push_back(order);
         return prepare(def);
     }
@@ -145,8 +146,10 @@ TEST_F(ExportsTest, PagePicturesAreA4At96Dpi)
 {
     const PreparedReport r = report();
     ASSERT_EQ(r.pageCount(), 2);
-    for (const auto& [format, suffix] : {std::pair{ExportFormat::Bmp, "bmp"}, {ExportFormat::Jpeg, "jpg"},
-                                         {ExportFormat::Tiff, "tif"}, {ExportFormat::Gif, "gif"}}) {
+    for (const auto& [format, suffix] : {std::pair{ExportFormat::Bmp, "bmp"},
+                                         {ExportFormat::Jpeg, "jpg"},
+                                         {ExportFormat::Tiff, "tif"},
+                                         {ExportFormat::Gif, "gif"}}) {
         const QString path = dir.filePath(QString("page.") + suffix);
         ASSERT_TRUE(exportReport(r, format, path)) << suffix;
         for (const QString& file : exportFileNames(format, path, 2)) {

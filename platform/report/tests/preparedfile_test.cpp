@@ -51,7 +51,8 @@ TEST_F(PreparedFileTest, AFileThatIsNotAPreparedReportIsRefused)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a report");
     f.close();
-    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }), ("File '" + path + "' is not a prepared report").toStdString());
+    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
+              ("File '" + path + "' is not a prepared report").toStdString());
     EXPECT_EQ(errorOf([&] { loadPreparedReport(dir.filePath("missing")); }).rfind("Cannot read file", 0), 0u);
 }
 

@@ -34,13 +34,14 @@ protected:
         addWorkOrders(n);
         for (int o = 1; o <= n; ++o)
             for (int i = 1; i <= items; ++i) {
-                exec("insert into items values (:p1, :p2, :p3, 0, null, false)", {o, i, QStringLiteral("item %1.%2").arg(o).arg(i)});
+                exec("insert into items values (:p1, :p2, :p3, 0, null, false)",
+                     {o, i, QStringLiteral("item %1.%2").arg(o).arg(i)});
                 for (int l = 0; l < lines.size(); ++l)
                     exec("insert into suplies values (:p1, :p2, :p3, 7, :p4, :p5, 'part', false)",
                          {o, i, l + 1, lines[l].first, lines[l].second});
             }
-        tk::dataset::Provider& report = addProvider(
-            "dsp_r_taskarions", "select C_codwork, c_shortdescription from taskarions order by c_codwork");
+        tk::dataset::Provider& report =
+            addProvider("dsp_r_taskarions", "select C_codwork, c_shortdescription from taskarions order by c_codwork");
         queries.push_back(std::make_unique<tk::db::Query>(*db));
         queries.back()->setSql("select c_codorder, c_seqitem, c_description from items "
                                "where (c_codorder=:C_CodWork) order by c_seqitem");

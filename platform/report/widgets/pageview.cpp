@@ -9,7 +9,8 @@ namespace {
 constexpr double kScreenDpi = 96;
 }
 
-PageView::PageView(QWidget* parent) : QWidget(parent)
+PageView::PageView(QWidget* parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(false);
 }
@@ -28,10 +29,7 @@ void PageView::setZoom(double zoom)
     update();
 }
 
-QSize PageView::sizeHint() const
-{
-    return m_page ? pagePixels(*m_page, kScreenDpi * m_zoom) : QSize(1, 1);
-}
+QSize PageView::sizeHint() const { return m_page ? pagePixels(*m_page, kScreenDpi * m_zoom) : QSize(1, 1); }
 
 void PageView::paintEvent(QPaintEvent*)
 {

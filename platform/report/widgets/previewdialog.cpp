@@ -24,7 +24,8 @@
 
 namespace tk::report {
 
-PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent) : QDialog(parent)
+PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(tr("Preview"));
     auto* layout = new QVBoxLayout(this);
@@ -40,12 +41,10 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent) : QDialog(p
     m_scroll->setWidget(m_view);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter);
-    connect(m_outline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        showPage(item->data(0, Qt::UserRole).toInt());
-    });
-    connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        showPage(item->data(0, Qt::UserRole).toInt());
-    });
+    connect(m_outline, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(m_outline, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toInt()); });
     resize(900, 700);
     loadReport(std::move(report));
 }
@@ -135,10 +134,7 @@ void PreviewDialog::fillOutline()
     }
 }
 
-double PreviewDialog::zoom() const
-{
-    return m_view->zoom();
-}
+double PreviewDialog::zoom() const { return m_view->zoom(); }
 
 void PreviewDialog::showPage(int page)
 {
@@ -152,10 +148,7 @@ void PreviewDialog::showPage(int page)
     m_pageLabel->setText(tr(" Page %1 of %2 ").arg(m_page + 1).arg(m_report.pageCount()));
 }
 
-void PreviewDialog::zoomTo(double zoom)
-{
-    m_view->setZoom(zoom);
-}
+void PreviewDialog::zoomTo(double zoom) { m_view->setZoom(zoom); }
 
 void PreviewDialog::zoomToPageWidth()
 {
@@ -248,8 +241,8 @@ bool PreviewDialog::exportTo(ExportFormat format)
 {
     const auto& formats = exportFormats();
     const auto info = std::find_if(formats.begin(), formats.end(), [&](const auto& f) { return f.format == format; });
-    const QString path = chooseFile(tr("Export to %1").arg(info->name),
-                                    QStringLiteral("%1 (*.%2)").arg(info->name, info->suffix), true);
+    const QString path =
+        chooseFile(tr("Export to %1").arg(info->name), QStringLiteral("%1 (*.%2)").arg(info->name, info->suffix), true);
     if (path.isEmpty())
         return false;
     QProgressDialog progress(tr("Exporting..."), tr("Cancel"), 0, m_report.pageCount(), this);

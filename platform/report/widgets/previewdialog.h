@@ -21,8 +21,8 @@ class PageView;
 struct PreviewSeams
 {
     std::function<QString(const QString& caption, const QString& filter, bool save)> chooseFile;
-    std::function<bool(QPrinter& printer)> choosePrinter;   // print dialog; false = cancelled
-    std::function<bool(QPrinter& printer)> setUpPage;       // page set-up dialog
+    std::function<bool(QPrinter& printer)> choosePrinter; // print dialog; false = cancelled
+    std::function<bool(QPrinter& printer)> setUpPage; // page set-up dialog
     std::function<void(const QString& message)> showError;
 };
 

@@ -36,20 +36,11 @@ HttpResponder::HttpResponder(std::optional<QSslConfiguration> tls)
 
 HttpResponder::~HttpResponder() = default;
 
-bool HttpResponder::listen(const QHostAddress& address)
-{
-    return m_server->listen(address);
-}
+bool HttpResponder::listen(const QHostAddress& address) { return m_server->listen(address); }
 
-void HttpResponder::setAnswer(const QByteArray& path, const Answer& answer)
-{
-    m_answers.insert(path, answer);
-}
+void HttpResponder::setAnswer(const QByteArray& path, const Answer& answer) { m_answers.insert(path, answer); }
 
-quint16 HttpResponder::port() const
-{
-    return m_server->serverPort();
-}
+quint16 HttpResponder::port() const { return m_server->serverPort(); }
 
 QUrl HttpResponder::url(const QByteArray& path, const QString& host) const
 {

@@ -22,8 +22,8 @@ SelfSignedCertificate makeSelfSignedCertificate(const QString& folder)
     const QString certPath = QDir(folder).filePath(QStringLiteral("cert.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certPath});
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certPath});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
         made.error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError())
             + openssl.errorString();
@@ -48,9 +48,6 @@ ScopedTrustedCertificate::ScopedTrustedCertificate(const QSslCertificate& certif
     QSslConfiguration::setDefaultConfiguration(trusting);
 }
 
-ScopedTrustedCertificate::~ScopedTrustedCertificate()
-{
-    QSslConfiguration::setDefaultConfiguration(m_original);
-}
+ScopedTrustedCertificate::~ScopedTrustedCertificate() { QSslConfiguration::setDefaultConfiguration(m_original); }
 
 } // namespace tk::shell::testing

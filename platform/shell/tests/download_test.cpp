@@ -89,8 +89,8 @@ TEST_F(DownloadTest, ExecutableFileOfTheSameNameLosesItsExecuteRights)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old program");
     old.close();
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser
-                                                   | QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
 
     ASSERT_TRUE(downloadFile(responder.url("/siteconfig.ini"), program, 10s));
     EXPECT_EQ(contentOf(program), kSettings);
@@ -104,11 +104,7 @@ struct FailureCase
     const char* says;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
-
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class DownloadFailure : public DownloadTest, public ::testing::WithParamInterface<FailureCase>
 {
@@ -136,17 +132,15 @@ TEST_P(DownloadFailure, FailureKeepsThePreviousCopy)
     EXPECT_EQ(folderEntries(), QStringList{"siteconfig.ini"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailure,
-                         ::testing::Values(FailureCase{"NotFound", "/missing", "404"},
-                                           FailureCase{"ServerError", "/broken", "500"},
-                                           FailureCase{"RedirectToOtherScheme", "/to-ftp", "refused address"},
-                                           FailureCase{"RedirectToRemotePlainHttp", "/to-remote-http",
-                                                       "refused address"},
-                                           FailureCase{"RedirectToAnotherHost", "/to-other-host",
-                                                       "refused address"},
-                                           FailureCase{"LargerThanTheSizeLimit", "/large", "larger than 4096 bytes"},
-                                           FailureCase{"NoAnswerWithinTheTimeLimit", "/silent", "longer than"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadFailure,
+    ::testing::Values(FailureCase{"NotFound", "/missing", "404"}, FailureCase{"ServerError", "/broken", "500"},
+                      FailureCase{"RedirectToOtherScheme", "/to-ftp", "refused address"},
+                      FailureCase{"RedirectToRemotePlainHttp", "/to-remote-http", "refused address"},
+                      FailureCase{"RedirectToAnotherHost", "/to-other-host", "refused address"},
+                      FailureCase{"LargerThanTheSizeLimit", "/large", "larger than 4096 bytes"},
+                      FailureCase{"NoAnswerWithinTheTimeLimit", "/silent", "longer than"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DownloadTest, RedirectWithinTheAllowedAddressesIsFollowed)
 {
@@ -201,8 +195,8 @@ TEST(DownloadAddress, PlainHttpOnlyForThisComputer)
 TEST_F(DownloadTest, DownloadRunsOnAWorkerThread)
 {
     ShellResult result;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { result = downloadFile(responder.url("/siteconfig.ini"), target, 10s); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = downloadFile(responder.url("/siteconfig.ini"), target, 10s); }));
     worker->start();
     // The responder lives on this thread: keep serving it while the worker waits for its answer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 15000));
@@ -221,8 +215,8 @@ TEST_F(DownloadTest, AnswerOfExactlyTheSizeLimitIsSaved)
 TEST_F(DownloadTest, AHangingDownloadEndsWhenItsThreadIsAskedToStop)
 {
     ShellResult result;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { result = downloadFile(responder.url("/silent"), target, std::chrono::hours(1)); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = downloadFile(responder.url("/silent"), target, std::chrono::hours(1)); }));
     worker->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.requestedPaths().isEmpty(); }, 15000));
     worker->requestInterruption();

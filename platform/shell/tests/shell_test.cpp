@@ -91,7 +91,7 @@ TEST_F(ProcessChecks, RunningTestComparesUpperCasedPaths)
 {
     fake.setProcesses({{101, "/usr/lib/systemd/systemd"}, {102, "/opt/Taskarion/bin/TkSocket"}});
     const QList<std::pair<QString, bool>> cases{
-        {"TKSOCKET", true}, {"tksocket", true}, {"taskarion/bin", true},
+        {"TKSOCKET", true},      {"tksocket", true},      {"taskarion/bin", true},
         {"TkConnection", false}, {"TkSocket.exe", false}, {"", false},
     };
     for (const auto& [name, running] : cases)
@@ -104,8 +104,7 @@ TEST_F(ProcessChecks, FindByProgramFileSkipsThisProcessAndMatchesWholeNames)
                        {200, "/opt/taskarion/TaskarionServer"},
                        {201, "/home/ana/Taskarion"},
                        {202, "/opt/taskarion/Taskarion"}});
-    EXPECT_EQ(findProcessByProgramFile("/opt/taskarion/Taskarion"),
-              (RunningProcess{202, "/opt/taskarion/Taskarion"}));
+    EXPECT_EQ(findProcessByProgramFile("/opt/taskarion/Taskarion"), (RunningProcess{202, "/opt/taskarion/Taskarion"}));
     EXPECT_EQ(findProcessByProgramFile("Taskarion"), (RunningProcess{201, "/home/ana/Taskarion"}));
     EXPECT_EQ(findProcessByProgramFile("TaskarionServer")->pid, 200);
     EXPECT_FALSE(findProcessByProgramFile("/home/ana/TaskarionServer").has_value());

@@ -18,7 +18,10 @@ namespace {
 class Handover : public TkSocketTest
 {
 protected:
-    int held() { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }); }
+    int held()
+    {
+        return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); });
+    }
 };
 
 TEST_F(Handover, AClientKeepsItsServerObjectWhenTkSocketIsGone)
@@ -42,9 +45,10 @@ TEST_F(Handover, CallsSentTogetherWithTheOpeningAreAnsweredInOrder)
                                     {QStringLiteral("id"), id},
                                     {QStringLiteral("method"), QStringLiteral("Increment")}});
     };
-    peer.sendBytes(encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
-                                        {QStringLiteral("clsid"), QString::fromLatin1(tk::remoting::testing::kCounterClsid)}})
-                   + call(1) + call(2));
+    peer.sendBytes(
+        encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                             {QStringLiteral("clsid"), QString::fromLatin1(tk::remoting::testing::kCounterClsid)}})
+        + call(1) + call(2));
     EXPECT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
     EXPECT_EQ(peer.readMap().value(QStringLiteral("value")).toInteger(), 1);
     EXPECT_EQ(peer.readMap().value(QStringLiteral("value")).toInteger(), 2);
@@ -80,10 +84,7 @@ struct HandoverAnswer
     const char* failure;
 };
 
-void PrintTo(const HandoverAnswer& a, std::ostream* os)
-{
-    *os << a.label;
-}
+void PrintTo(const HandoverAnswer& a, std::ostream* os) { *os << a.label; }
 
 class HandoverAnswers : public Handover, public ::testing::WithParamInterface<HandoverAnswer>
 {
@@ -110,17 +111,19 @@ TEST_P(HandoverAnswers, DecideBetweenRelayAndAClearError)
         } else {
             EXPECT_EQ(error.code(), hresult::ServerExecFailure);
             EXPECT_EQ(error.message(),
-                      QStringLiteral("The server program %1 did not take over the connection: %2").arg(this->program, failure));
+                      QStringLiteral("The server program %1 did not take over the connection: %2")
+                          .arg(this->program, failure));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HandoverAnswers,
-                         ::testing::Values(HandoverAnswer{"Refused", handover::kRefused, false, ""},
-                                           HandoverAnswer{"ClosedWithoutAWord", 0, false, "it closed without an answer"},
-                                           // linked again, it finds only the local socket: relayed
-                                           HandoverAnswer{"ClosedWithoutAWordAndEnded", 0, true, ""},
-                                           HandoverAnswer{"UnknownAnswer", 'X', false, "it gave no answer TkSocket knows"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, HandoverAnswers,
+    ::testing::Values(HandoverAnswer{"Refused", handover::kRefused, false, ""},
+                      HandoverAnswer{"ClosedWithoutAWord", 0, false, "it closed without an answer"},
+                      // linked again, it finds only the local socket: relayed
+                      HandoverAnswer{"ClosedWithoutAWordAndEnded", 0, true, ""},
+                      HandoverAnswer{"UnknownAnswer", 'X', false, "it gave no answer TkSocket knows"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -148,10 +148,7 @@ struct Return
     int afterLastLeftMs; // -1: once the first server program has ended
 };
 
-void PrintTo(const Return& r, std::ostream* os)
-{
-    *os << r.label;
-}
+void PrintTo(const Return& r, std::ostream* os) { *os << r.label; }
 
 class ClientComingBack : public RealPrograms, public ::testing::WithParamInterface<Return>
 {

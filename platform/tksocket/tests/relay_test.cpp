@@ -86,11 +86,27 @@ TEST_F(Relay, ClassesNotOpenToSocketsAreRefused)
         QString message;
     };
     const Case cases[] = {
-        {"without Sockets", [&] { setSockets(QString()); }, counter, {}, "The class " + counter + " does not allow socket connections"},
-        {"with Sockets 0", [&] { setSockets("0"); }, counter, {}, "The class " + counter + " does not allow socket connections"},
-        {"unregistered", [] {}, "{00000000-0000-0000-0000-0000000000AA}", {}, "Class not registered: {00000000-0000-0000-0000-0000000000AA}"},
+        {"without Sockets",
+         [&] { setSockets(QString()); },
+         counter,
+         {},
+         "The class " + counter + " does not allow socket connections"},
+        {"with Sockets 0",
+         [&] { setSockets("0"); },
+         counter,
+         {},
+         "The class " + counter + " does not allow socket connections"},
+        {"unregistered",
+         [] {},
+         "{00000000-0000-0000-0000-0000000000AA}",
+         {},
+         "Class not registered: {00000000-0000-0000-0000-0000000000AA}"},
         {"not a class identifier", [] {}, "CLSID\\..", {}, "Class not registered: CLSID\\.."},
-        {"program identifier that is a path", [&] { setSockets("1"); }, {}, "CLSID\\" + counter, "Class not registered: CLSID\\" + counter},
+        {"program identifier that is a path",
+         [&] { setSockets("1"); },
+         {},
+         "CLSID\\" + counter,
+         "Class not registered: CLSID\\" + counter},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -129,14 +145,16 @@ TEST_F(Relay, ClosingEitherSideClosesTheOther)
     EXPECT_EQ(objects.liveObjects(), 1);
     a->close();
     EXPECT_TRUE(waitUntil([&] { return objects.liveObjects() == 0; })) << "the server object is released";
-    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
 
     auto b = client();
     b->open();
     objects.stop();
     const RemoteError e = remoteErrorOf([&] { b->call("Increment"); });
     EXPECT_EQ(e.code(), hresult::Disconnected);
-    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 0; }));
 }
 
 } // namespace
@@ -159,7 +177,8 @@ TEST_F(RelayLimits, ABigFirstFrameIsRefusedAtItsLengthWhileOthersAreServed)
     other->open();
     EXPECT_EQ(other->call("Increment"), Variant(1));
     const QCborMap answer = big.readMap();
-    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "A frame of 31457280 bytes exceeds the limit of 65536 bytes");
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(),
+              "A frame of 31457280 bytes exceeds the limit of 65536 bytes");
     EXPECT_TRUE(big.waitClosed());
 }
 
@@ -170,7 +189,8 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
     ASSERT_TRUE(silent.connectTo(port));
     const QCborMap answer = silent.readMap();
     EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), hresult::Timeout);
-    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "No open within 0.3 seconds: the connection is closed");
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(),
+              "No open within 0.3 seconds: the connection is closed");
     EXPECT_TRUE(silent.waitClosed());
     EXPECT_TRUE(starts().isEmpty());
 }
@@ -185,7 +205,8 @@ TEST_F(RelayLimits, ClientsBeyondTheCapAreToldTkSocketIsBusy)
     tk::remoting::testing::RawPeer b;
     ASSERT_TRUE(a.connectTo(port));
     ASSERT_TRUE(b.connectTo(port));
-    ASSERT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 2; }));
     auto c = client();
     const RemoteError busy = remoteErrorOf([&] { c->open(); });
     EXPECT_EQ(busy.code(), hresult::RetryLater);
@@ -193,7 +214,8 @@ TEST_F(RelayLimits, ClientsBeyondTheCapAreToldTkSocketIsBusy)
     a.socket().abort();
     EXPECT_TRUE(waitUntil([&] { return remoteErrorOf([&] { c->open(); }).code() == 0; }));
     EXPECT_EQ(c->call("Increment"), Variant(1));
-    EXPECT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
 }
 
 // A program that closes the link before it answers was ending: the client is linked again.

@@ -11,11 +11,11 @@
 #include "platform/tksocket/socketserver.h"
 
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <thread>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tk::tksocket::testing {
 
@@ -66,8 +66,8 @@ protected:
         return recordedStarts;
     }
 
-    std::unique_ptr<tk::remoting::SocketConnection> client(const QString& clsid = QString::fromLatin1(tk::remoting::testing::kCounterClsid),
-                                                          const QString& progId = {})
+    std::unique_ptr<tk::remoting::SocketConnection>
+    client(const QString& clsid = QString::fromLatin1(tk::remoting::testing::kCounterClsid), const QString& progId = {})
     {
         auto c = std::make_unique<tk::remoting::SocketConnection>();
         c->setPort(port);

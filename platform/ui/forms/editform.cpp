@@ -18,8 +18,9 @@ namespace tk::ui {
 using tk::dataset::ClientDataSet;
 
 EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , m_dataSet(dataSet)
     , m_description(std::move(description))
 {
@@ -51,12 +52,13 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     const QString place = m_description.objectName;
-    connect(ok, &QPushButton::clicked, this, guardedAt(
-                                                 [this] {
-                                                     Save();
-                                                     accept();
-                                                 },
-                                                 place + ".Ok"));
+    connect(ok, &QPushButton::clicked, this,
+            guardedAt(
+                [this] {
+                    Save();
+                    accept();
+                },
+                place + ".Ok"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Every way the form closes ends here; after a successful Ok nothing is pending any more.
     connect(this, &QDialog::finished, this, guardedAt([this] { CancelPendingEdit(); }, place + ".FormClose"));

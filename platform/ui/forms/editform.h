@@ -49,7 +49,8 @@ public:
     // The control of a described field; null when the form has none.
     QWidget* editorOf(const QString& field) const;
     tk::dataset::FieldBinding* bindingOf(const QString& field) const;
-    // The tab's page (the form's own area when it has no tab), for a form that adds controls of its own below the described ones.
+    // The tab's page (the form's own area when it has no tab), for a form that adds controls of its own below the
+    // described ones.
     QWidget* page() const { return m_page; }
 
     void Save();

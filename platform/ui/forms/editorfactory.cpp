@@ -109,9 +109,9 @@ Editor createEditor(const FieldDescription& d, ClientDataSet& ds, QWidget* paren
         auto* code = qobject_cast<CodeBox*>(editor.widget);
         editor.label->setBuddy(code ? static_cast<QWidget*>(code->codeEdit()) : editor.widget);
     }
-    QObject::connect(editor.binding, &FieldBinding::editRefused, editor.widget,
-                     guarded([](const QString& message) { showMessage(message, MessageType::Warning); },
-                             "Editor.editRefused"));
+    QObject::connect(
+        editor.binding, &FieldBinding::editRefused, editor.widget,
+        guarded([](const QString& message) { showMessage(message, MessageType::Warning); }, "Editor.editRefused"));
     return editor;
 }
 

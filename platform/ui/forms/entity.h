@@ -23,7 +23,7 @@ struct EntityRights
 
 enum class DeleteKind {
     Soft, // the row is flagged deleted and stamped; it stays in its table
-    Hard  // the row leaves its table
+    Hard // the row leaves its table
 };
 
 using EditFormFactory = std::function<QDialog*(tk::dataset::ClientDataSet& dataSet, QWidget* parent)>;

@@ -14,18 +14,18 @@ namespace tk::ui {
 
 // The kind of control a field is edited with.
 enum class EditorKind {
-    Line,     // one line of text or a number
-    Masked,   // one line through an input mask (FieldDescription::mask)
+    Line, // one line of text or a number
+    Masked, // one line through an input mask (FieldDescription::mask)
     Password, // one line showing a password character for each typed one
-    Memo,     // several lines
-    Check,    // a Boolean
+    Memo, // several lines
+    Check, // a Boolean
     Date,
     Time,
     DateTime,
     FixedList, // a closed list of values (FieldDescription::items)
-    LookUp,    // a closed list from another dataset (FieldDescription::lookUp)
-    Picture,   // a picture stored in the field
-    CodeBox    // a code, a search button beside it and the name behind the code (FieldDescription::codeBox)
+    LookUp, // a closed list from another dataset (FieldDescription::lookUp)
+    Picture, // a picture stored in the field
+    CodeBox // a code, a search button beside it and the name behind the code (FieldDescription::codeBox)
 };
 
 // Where a look-up list comes from: the other dataset, the field stored and the field shown.
@@ -70,12 +70,12 @@ struct FieldDescription
     QString field;
     QString caption; // the label's text; none when empty
     EditorKind kind = EditorKind::Line;
-    int width = 0;      // pixels; 0 lets the layout decide
+    int width = 0; // pixels; 0 lets the layout decide
     QString objectName; // the control's name, so tests and the form's own code find it
-    QString mask{};     // Masked: a QLineEdit input mask
+    QString mask{}; // Masked: a QLineEdit input mask
     QList<tk::dataset::ListItem> items{}; // FixedList
-    LookUpSource lookUp{};                // LookUp
-    CodeBoxSource codeBox{};              // CodeBox
+    LookUpSource lookUp{}; // LookUp
+    CodeBoxSource codeBox{}; // CodeBox
 
     static FieldDescription fixedList(QString field, QString caption, QList<tk::dataset::ListItem> items,
                                       QString objectName = {})

@@ -35,8 +35,9 @@ QPushButton* button(const QString& text, const QByteArray& name, QWidget* parent
 } // namespace
 
 ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, ListActions actions, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , m_dataSet(dataSet)
     , m_description(std::move(description))
     , m_actions(std::move(actions))
@@ -110,7 +111,8 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
         menu->setObjectName(QStringLiteral("TePopupMenu1"));
         QAction* print = menu->addAction(QStringLiteral("Print Grid"));
         print->setObjectName(QStringLiteral("CustomItem1"));
-        connect(print, &QAction::triggered, this, guardedAt([this] { m_actions.exportGrid(*m_grid); }, place + ".PrintGrid"));
+        connect(print, &QAction::triggered, this,
+                guardedAt([this] { m_actions.exportGrid(*m_grid); }, place + ".PrintGrid"));
         m_grid->setPopupMenu(menu);
     }
 
@@ -127,10 +129,7 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
         new KeyPreview(*this, [this](const QKeyEvent& key) { return FormKeyDown(key); });
 }
 
-void ListForm::addPanel(QWidget* panel)
-{
-    m_bottom->insertWidget(m_bottom->indexOf(m_maintenance) + 1, panel);
-}
+void ListForm::addPanel(QWidget* panel) { m_bottom->insertWidget(m_bottom->indexOf(m_maintenance) + 1, panel); }
 
 ListForm::~ListForm() = default;
 

@@ -23,15 +23,15 @@ class GroupByBox;
 // list describes itself and hands the description, with its entity's commands, to ListForm:
 //   ListFormDescription clients{"Form_Search_Contact", "Search Contact", "Contacts", "Contact Maintenance",
 //                               "&Select Contact", {691, 505},
-//                               {{GridColumn::plain("C_CodCli", "Code"), 60}, {GridColumn::plain("C_Nome", "Name"), 200}},
-//                               "C_CodCli", "C_Nome"};
+//                               {{GridColumn::plain("C_CodCli", "Code"), 60}, {GridColumn::plain("C_Nome", "Name"),
+//                               200}}, "C_CodCli", "C_Nome"};
 //   ListForm form(cds_clientes, clients, {add, edit, remove, exportGrid}, window);
 //   form.SearchMode = 1; runModal(form); if (form.Picked) use(form.PickedCode, form.PickedName);
 struct ListFormDescription
 {
     enum class Load {
         RefreshOrOpen, // an open dataset fetches all its rows again
-        OpenIfClosed   // a list shown again keeps the rows fetched before
+        OpenIfClosed // a list shown again keeps the rows fetched before
     };
 
     QString objectName{};
@@ -45,7 +45,7 @@ struct ListFormDescription
     QString nameField{};
     Load load = Load::RefreshOrOpen;
     int searchColumn = -1; // the column typing searches first; -1 the first visible one
-    int sortColumn = -1;   // sorted ascending by this column; -1 in the dataset's order
+    int sortColumn = -1; // sorted ascending by this column; -1 in the dataset's order
     // A plain list has neither pick mode, keys, double click, incremental search nor "Print Grid": its
     // buttons "&New", "&Edit", "&Delete" and "&Close" carry the object names given here, in that order.
     bool plain = false;

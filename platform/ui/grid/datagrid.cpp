@@ -41,10 +41,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { m_searchText.clear(); });
 }
 
-DataGrid::~DataGrid()
-{
-    releaseDataSet();
-}
+DataGrid::~DataGrid() { releaseDataSet(); }
 
 void DataGrid::releaseDataSet()
 {
@@ -132,20 +129,11 @@ void DataGrid::sizeColumns()
     }
 }
 
-ClientDataSet* DataGrid::dataSet() const
-{
-    return m_dataSet;
-}
+ClientDataSet* DataGrid::dataSet() const { return m_dataSet; }
 
-void DataGrid::setPopupMenu(QMenu* menu)
-{
-    m_popupMenu = menu;
-}
+void DataGrid::setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
 
-QMenu* DataGrid::popupMenu() const
-{
-    return m_popupMenu;
-}
+QMenu* DataGrid::popupMenu() const { return m_popupMenu; }
 
 void DataGrid::setPresortedColumn(int column)
 {
@@ -234,8 +222,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (m_incrementalSearch && !command && !event->text().isEmpty() && event->text().at(0).isPrint()) {

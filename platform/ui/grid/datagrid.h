@@ -13,7 +13,7 @@ class QMenu;
 namespace tk::dataset {
 class ClientDataSet;
 class DataSetModel;
-}
+} // namespace tk::dataset
 
 namespace tk::ui {
 
@@ -88,7 +88,7 @@ private:
     GridSortModel* m_sortModel = nullptr;
     QList<DataGridColumn> m_columns;
     int m_datasetChanging = 0; // inside an insert, removal or reset of the dataset's rows
-    bool m_following = false;  // selecting the dataset's row, not the user's
+    bool m_following = false; // selecting the dataset's row, not the user's
 
     bool m_incrementalSearch = false;
     QString m_searchText;

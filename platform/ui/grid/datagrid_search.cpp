@@ -9,10 +9,7 @@ void DataGrid::setIncrementalSearch(bool enabled)
     clearSearch();
 }
 
-void DataGrid::setSearchResetInterval(int milliseconds)
-{
-    m_searchTimer.setInterval(milliseconds);
-}
+void DataGrid::setSearchResetInterval(int milliseconds) { m_searchTimer.setInterval(milliseconds); }
 
 int DataGrid::searchColumn() const
 {
@@ -58,8 +55,8 @@ bool DataGrid::findAndSelect(const QString& text)
         for (; row < m_sortModel->rowCount(); ++row) {
             const QModelIndex cell = m_sortModel->index(row, column);
             if (cell.data().toString().startsWith(text, Qt::CaseInsensitive)) {
-                selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect
-                                                            | QItemSelectionModel::Rows);
+                selectionModel()->setCurrentIndex(cell,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 scrollTo(cell);
                 return true;
             }

@@ -27,7 +27,7 @@ struct DataGridColumn
     }
 
     dataset::GridColumn column;
-    int width = 0;                // pixels at 96 dpi; 0 sizes the column to its content
+    int width = 0; // pixels at 96 dpi; 0 sizes the column to its content
     Qt::Alignment alignment = {}; // none: numbers to the right, everything else to the left
     QIcon headerIcon;
     bool visible = true;

@@ -36,15 +36,9 @@ int columnIn(const QMimeData* data, const QString& type)
 
 } // namespace
 
-QString GroupByBox::groupMimeType()
-{
-    return QStringLiteral("application/x-taskarion-group-column");
-}
+QString GroupByBox::groupMimeType() { return QStringLiteral("application/x-taskarion-group-column"); }
 
-QString GroupByBox::ungroupMimeType()
-{
-    return QStringLiteral("application/x-taskarion-ungroup-column");
-}
+QString GroupByBox::ungroupMimeType() { return QStringLiteral("application/x-taskarion-ungroup-column"); }
 
 GroupByBox::GroupByBox(DataGrid& grid, QWidget* parent)
     : QFrame(parent)
@@ -160,8 +154,7 @@ bool GroupByBox::eventFilter(QObject* watched, QEvent* event)
         if ((header && watched == header) || button) {
             const auto* press = static_cast<QMouseEvent*>(event);
             m_pressedAt = press->position().toPoint();
-            m_pressedSection = button ? button->property("groupColumn").toInt()
-                                      : m_header->logicalIndexAt(m_pressedAt);
+            m_pressedSection = button ? button->property("groupColumn").toInt() : m_header->logicalIndexAt(m_pressedAt);
         }
         break;
     case QEvent::MouseMove: {
@@ -202,8 +195,7 @@ bool GroupByBox::eventFilter(QObject* watched, QEvent* event)
                 emit m_grid.rowActivated();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QFrame::eventFilter(watched, event);
 }
@@ -226,7 +218,8 @@ void GroupByBox::followDataSet()
     const QModelIndex source = m_grid.dataModel()->index(ds->currentRow(), 0);
     const QModelIndex leaf = m_model->indexOfSourceRow(m_grid.sortModel()->mapFromSource(source).row());
     if (leaf.isValid() && leaf != m_tree->currentIndex())
-        m_tree->selectionModel()->setCurrentIndex(leaf, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_tree->selectionModel()->setCurrentIndex(leaf,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GroupByBox::moveDataSet(const QModelIndex& current)

@@ -131,10 +131,7 @@ int GroupTreeModel::rowCount(const QModelIndex& parent) const
     return int(childrenOf(parent).size());
 }
 
-int GroupTreeModel::columnCount(const QModelIndex&) const
-{
-    return m_source ? m_source->columnCount() : 0;
-}
+int GroupTreeModel::columnCount(const QModelIndex&) const { return m_source ? m_source->columnCount() : 0; }
 
 QVariant GroupTreeModel::data(const QModelIndex& index, int role) const
 {

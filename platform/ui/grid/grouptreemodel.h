@@ -35,11 +35,11 @@ public:
 private:
     struct Node
     {
-        int parent = -1;    // -1: below the root
+        int parent = -1; // -1: below the root
         int sourceRow = -1; // -1: a group
-        int column = -1;    // a group's column
-        QString value;      // a group's value as the grid shows it
-        int rows = 0;       // a group's leaves
+        int column = -1; // a group's column
+        QString value; // a group's value as the grid shows it
+        int rows = 0; // a group's leaves
         std::vector<int> children;
     };
 

@@ -23,10 +23,7 @@ QAbstractButton& findButton(QWidget& root, const QString& text)
     return *found;
 }
 
-void clickButton(QWidget& root, const QString& text)
-{
-    QTest::mouseClick(&findButton(root, text), Qt::LeftButton);
-}
+void clickButton(QWidget& root, const QString& text) { QTest::mouseClick(&findButton(root, text), Qt::LeftButton); }
 
 void typeText(QWidget& widget, const QString& text)
 {

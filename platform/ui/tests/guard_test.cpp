@@ -34,10 +34,7 @@ protected:
         setExceptionReporting(ExceptionReporting::CrashReport);
     }
 
-    QStringList reportFiles() const
-    {
-        return QDir(folder.path()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList reportFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
     QString reportText(int index) const
     {
         QFile file(QDir(folder.path()).filePath(reportFiles().at(index)));
@@ -53,14 +50,11 @@ struct EscapeCase
 {
     const char* name;
     std::function<void()> slot;
-    int reports;          // crash dialogs and report files
-    const char* message;  // in the dialog and the file
+    int reports; // crash dialogs and report files
+    const char* message; // in the dialog and the file
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapingException : public GuardTest, public ::testing::WithParamInterface<EscapeCase>
 {
@@ -70,8 +64,7 @@ TEST_P(EscapingException, IsReportedOnceUnlessSilentAndTheProgramGoesOn)
 {
     QPushButton button;
     int laterSlotRuns = 0;
-    QObject::connect(&button, &QPushButton::clicked, &button,
-                     guarded(GetParam().slot, "TForm_Test::btn_okClick"));
+    QObject::connect(&button, &QPushButton::clicked, &button, guarded(GetParam().slot, "TForm_Test::btn_okClick"));
     QObject::connect(&button, &QPushButton::clicked, &button, [&] { ++laterSlotRuns; });
 
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
@@ -104,13 +97,13 @@ TEST_P(EscapingException, IsReportedOnceUnlessSilentAndTheProgramGoesOn)
     EXPECT_EQ(laterSlotRuns, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exceptions, EscapingException,
-    ::testing::Values(EscapeCase{"SilentAbort", [] { abortSilently(); }, 0, ""},
-                      EscapeCase{"RuntimeError", [] { throw std::runtime_error("Table pcs is locked"); },
-                                 1, "Table pcs is locked"},
-                      EscapeCase{"NotAStdException", [] { throw 42; }, 1, "Unknown exception"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exceptions, EscapingException,
+                         ::testing::Values(EscapeCase{"SilentAbort", [] { abortSilently(); }, 0, ""},
+                                           EscapeCase{"RuntimeError",
+                                                      [] { throw std::runtime_error("Table pcs is locked"); }, 1,
+                                                      "Table pcs is locked"},
+                                           EscapeCase{"NotAStdException", [] { throw 42; }, 1, "Unknown exception"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuardTest, SlotReceivesTheSignalArgumentsItAsksFor)
 {
@@ -131,8 +124,8 @@ TEST_F(GuardTest, ReportFromAWorkerThreadIsShownOnTheMainThread)
         shownOn = QThread::currentThread();
         return MessageResult::Ok;
     });
-    std::unique_ptr<QThread> worker(QThread::create(
-        [] { runGuarded([] { throw std::runtime_error("worker failed"); }, "update check"); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([] { runGuarded([] { throw std::runtime_error("worker failed"); }, "update check"); }));
     worker->start();
     worker->wait();
     EXPECT_EQ(shownOn, nullptr); // not shown from the worker

@@ -1,5 +1,5 @@
-#include "platform/ui/messagebox.h"
 #include "platform/ui/applicationtitle.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QApplication>
@@ -23,10 +23,7 @@ struct BoxCase
     MessageResult returned;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 const QString kCaption = QStringLiteral("Taskarion");
 
@@ -69,34 +66,47 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxHook,
     ::testing::Values(
         BoxCase{"WarningYesNoAnsweredYes",
-                [] { return showMessage("Are you sure about to delete selected Computer?",
-                                        MessageType::Warning, MessageButtons::YesNo); },
-                {MessageStyle::Themed, MessageType::Warning,
-                 "Are you sure about to delete selected Computer?", {}, MessageButtons::YesNo},
-                MessageResult::Yes, MessageResult::Yes},
+                [] {
+                    return showMessage("Are you sure about to delete selected Computer?", MessageType::Warning,
+                                       MessageButtons::YesNo);
+                },
+                {MessageStyle::Themed,
+                 MessageType::Warning,
+                 "Are you sure about to delete selected Computer?",
+                 {},
+                 MessageButtons::YesNo},
+                MessageResult::Yes,
+                MessageResult::Yes},
         BoxCase{"WarningYesNoAnsweredNo",
                 [] { return showMessage("Delete?", MessageType::Warning, MessageButtons::YesNo); },
                 {MessageStyle::Themed, MessageType::Warning, "Delete?", {}, MessageButtons::YesNo},
-                MessageResult::No, MessageResult::No},
+                MessageResult::No,
+                MessageResult::No},
         // An answer that an OK box cannot give still comes back as OK.
         BoxCase{"InformationOkCannotAnswerYes",
                 [] { return showMessage("Saved", MessageType::Information); },
                 {MessageStyle::Themed, MessageType::Information, "Saved", {}, MessageButtons::Ok},
-                MessageResult::Yes, MessageResult::Ok},
+                MessageResult::Yes,
+                MessageResult::Ok},
         BoxCase{"YesNoCannotAnswerOk",
                 [] { return showMessage("Go on?", MessageType::Information, MessageButtons::YesNo); },
                 {MessageStyle::Themed, MessageType::Information, "Go on?", {}, MessageButtons::YesNo},
-                MessageResult::Ok, MessageResult::No},
+                MessageResult::Ok,
+                MessageResult::No},
         BoxCase{"PlainBox",
                 [] { return plain("Incorrect information. Try again!"); },
-                {MessageStyle::Plain, MessageType::Information, "Incorrect information. Try again!",
-                 {}, MessageButtons::Ok},
-                MessageResult::Ok, MessageResult::Ok},
+                {MessageStyle::Plain,
+                 MessageType::Information,
+                 "Incorrect information. Try again!",
+                 {},
+                 MessageButtons::Ok},
+                MessageResult::Ok,
+                MessageResult::Ok},
         BoxCase{"PlainErrorBox",
                 [] { return plainError("Failed to set data for 'HostIp'"); },
-                {MessageStyle::Plain, MessageType::Error, "Failed to set data for 'HostIp'", {},
-                 MessageButtons::Ok},
-                MessageResult::Ok, MessageResult::Ok}),
+                {MessageStyle::Plain, MessageType::Error, "Failed to set data for 'HostIp'", {}, MessageButtons::Ok},
+                MessageResult::Ok,
+                MessageResult::Ok}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBoxHook, RemovingTheHookRestoresTheOneBefore)
@@ -119,10 +129,7 @@ struct RealBoxCase
     MessageResult expected;
 };
 
-void PrintTo(const RealBoxCase& c, std::ostream* os)
-{
-    *os << (c.expected == MessageResult::Yes ? "Yes" : "No");
-}
+void PrintTo(const RealBoxCase& c, std::ostream* os) { *os << (c.expected == MessageResult::Yes ? "Yes" : "No"); }
 
 class RealMessageBox : public ::testing::TestWithParam<RealBoxCase>
 {
@@ -139,8 +146,7 @@ TEST_P(RealMessageBox, ShowsTheTextModallyAndReturnsThePressedButton)
         seenModal = box->isModal();
         box->button(GetParam().press)->click();
     });
-    EXPECT_EQ(showMessage("Continue?", MessageType::Warning, MessageButtons::YesNo),
-              GetParam().expected);
+    EXPECT_EQ(showMessage("Continue?", MessageType::Warning, MessageButtons::YesNo), GetParam().expected);
     EXPECT_EQ(seenText, "Continue?");
     EXPECT_TRUE(seenModal);
 }
@@ -161,8 +167,6 @@ TEST(RealMessageBoxText, BreaksTheLineAtACarriageReturn)
 INSTANTIATE_TEST_SUITE_P(Buttons, RealMessageBox,
                          ::testing::Values(RealBoxCase{QMessageBox::Yes, MessageResult::Yes},
                                            RealBoxCase{QMessageBox::No, MessageResult::No}),
-                         [](const auto& info) {
-                             return info.param.expected == MessageResult::Yes ? "Yes" : "No";
-                         });
+                         [](const auto& info) { return info.param.expected == MessageResult::Yes ? "Yes" : "No"; });
 
 } // namespace

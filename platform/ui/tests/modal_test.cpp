@@ -62,8 +62,7 @@ TEST(ModalSeam, NestedFormsAreDrivenWhileEachIsUpAndModal)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
         auto& form = static_cast<EditForm&>(dialog);
-        typeText(*form.edit, dialog.objectName() == "Form_Taskarion" ? "Ordem nº 1 – São Paulo"
-                                                                      : "Cliente Ærø");
+        typeText(*form.edit, dialog.objectName() == "Form_Taskarion" ? "Ordem nº 1 – São Paulo" : "Cliente Ærø");
         clickButton(dialog, "&Ok");
         EXPECT_FALSE(dialog.isVisible());
     });

@@ -51,8 +51,7 @@ int main(int argc, char** argv)
     // event loop.
     QPushButton button(QStringLiteral("&Backup Now"));
     button.setObjectName(QStringLiteral("btn_backup"));
-    QObject::connect(&button, &QPushButton::clicked,
-                     [] { throw std::runtime_error("clicked slot failed"); });
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("clicked slot failed"); });
     button.show();
 
     FailingObject failing;

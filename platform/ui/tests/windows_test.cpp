@@ -93,9 +93,7 @@ TEST(TrayWindow, RestoreBringsBackAWindowHiddenBehindTheIcon)
 double contrast(const QColor& a, const QColor& b)
 {
     auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
     const double la = luminance(a) + 0.05;
@@ -112,7 +110,12 @@ TEST(ApplicationStyle, EveryTextIsReadable)
     const QPalette p = app->palette();
 
     EXPECT_EQ(app->style()->name().toLower(), "fusion");
-    struct Pair { QPalette::ColorGroup group; QPalette::ColorRole fg, bg; double least; };
+    struct Pair
+    {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole fg, bg;
+        double least;
+    };
     const Pair pairs[] = {
         {QPalette::Active, QPalette::WindowText, QPalette::Window, 7.0},
         {QPalette::Active, QPalette::Text, QPalette::Base, 7.0},

@@ -1,8 +1,8 @@
 // The real TaskarionServer as a process: started by the user, by TkSocket on a client's first
 // connection, twice, with a database that fails an upgrade, and with its registration switches.
 #include "server/database/databasefile.h"
-#include "shared/interface/serverclass.h"
 #include "server/testsupport/serverdatafolder.h"
+#include "shared/interface/serverclass.h"
 
 #include "platform/remoting/classregistration.h"
 #include "platform/remoting/localservername.h"
@@ -53,7 +53,7 @@ class ServerProgram : public ServerDataFolder
 {
 protected:
     QTemporaryDir runtime; // the single-instance files
-    QTemporaryDir home;    // where the program writes its crash reports
+    QTemporaryDir home; // where the program writes its crash reports
     // Where the server's local socket lies: its name follows the program file, which every test of
     // this program shares, so tests running side by side each need a folder of their own.
     QTemporaryDir sockets;
@@ -182,7 +182,8 @@ TEST_F(ServerProgram, TkSocketStartsItOnTheFirstConnectionAndItEndsAfterItsLastO
     EXPECT_TRUE(waitUntil([&] { return processEnded(server->pid); }, 30000)) << "the server ends after its last object";
     EXPECT_EQ(tkSocket.state(), QProcess::Running);
     EXPECT_TRUE(crashReportsOfTheProgram().isEmpty());
-    EXPECT_EQ(tkSocket.readAllStandardError(), QByteArray()) << "nothing went wrong in the server, whose errors land here";
+    EXPECT_EQ(tkSocket.readAllStandardError(), QByteArray())
+        << "nothing went wrong in the server, whose errors land here";
 }
 
 TEST_F(ServerProgram, ASecondStartIsRefusedUntilTheFirstEndsEvenByAKill)
@@ -211,10 +212,11 @@ TEST_F(ServerProgram, AFailingUpgradeIsReportedAndTheServerStillServes)
     EXPECT_TRUE(waitUntil([&] { return !crashReportsOfTheProgram().isEmpty(); }, 10000)) << "a report file is written";
     // The report file may be on disk before the message reaches the pipe.
     QString errors;
-    waitUntil([&] { return (errors += QString::fromLocal8Bit(first.readAllStandardError())).contains("histclosework"); },
-              10000);
-    EXPECT_TRUE(errors.contains("histclosework")) << "without a display the report goes to the standard error: "
-                                                  << errors.toStdString();
+    waitUntil(
+        [&] { return (errors += QString::fromLocal8Bit(first.readAllStandardError())).contains("histclosework"); },
+        10000);
+    EXPECT_TRUE(errors.contains("histclosework"))
+        << "without a display the report goes to the standard error: " << errors.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -226,10 +228,7 @@ struct SwitchCase
     bool registeredAfter;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class RegistrationSwitch : public ServerProgram, public ::testing::WithParamInterface<SwitchCase>
 {

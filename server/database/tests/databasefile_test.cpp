@@ -59,7 +59,8 @@ const TableCase kTables[] = {
      "C_CodPart:I C_Description:S250 C_Custo:F C_Varejo:F C_detalhe:M C_Ativo:B C_Quantidade:F C_CodFornecedor:I "
      "C_CodCatego:I c_excluido:B c_dataexcluido:DT c_codusuexcluido:I",
      "C_CodPart"},
-    {"categopart", "C_CodCategoPart:I C_Categoria:S250 C_Information:M c_excluido:B c_dataexcluido:DT c_codusuexcluido:I",
+    {"categopart",
+     "C_CodCategoPart:I C_Categoria:S250 C_Information:M c_excluido:B c_dataexcluido:DT c_codusuexcluido:I",
      "C_CodCategoPart"},
     {"vendors",
      "C_CodVendor:I C_CompName:S250 C_ContactName:S250 C_Phone:S50 C_Fax:S50 C_email:S50 c_site:S50 c_address:M "
@@ -161,9 +162,10 @@ TEST_F(DeliveredDatabaseTest, EveryEntityTheProgramsAskForHasItsKeyRow)
     QStringList rows;
     for (q.open(); !q.eof(); q.next())
         rows << q.value(0).toString() + u'=' + q.value(1).toString();
-    EXPECT_EQ(rows, (QStringList{"CATEGOPART=0", "CATEGORIAS=0", "CLIENTES=0", "CONTRACTS=0", "HISTPART=0", "PARTS=0",
-                                 "SERVICESLIST=0", "STATUS=0", "TASKARIONS=0", "TECHS=0", "TRAVELRATE=0", "USERS=0",
-                                 "VENDORS=0"}));
+    EXPECT_EQ(
+        rows,
+        (QStringList{"CATEGOPART=0", "CATEGORIAS=0", "CLIENTES=0", "CONTRACTS=0", "HISTPART=0", "PARTS=0",
+                     "SERVICESLIST=0", "STATUS=0", "TASKARIONS=0", "TECHS=0", "TRAVELRATE=0", "USERS=0", "VENDORS=0"}));
 }
 
 TEST_F(DeliveredDatabaseTest, TheDatabaseIsCreatedOnceAndPrivateToItsOwner)

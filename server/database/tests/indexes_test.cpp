@@ -84,10 +84,7 @@ struct CompositeKey
     const char* insertTwice; // one row of the key; inserted twice it duplicates the key
 };
 
-void PrintTo(const CompositeKey& k, std::ostream* os)
-{
-    *os << k.table;
-}
+void PrintTo(const CompositeKey& k, std::ostream* os) { *os << k.table; }
 
 class CompositeKeys : public EnsureIndexesTest, public ::testing::WithParamInterface<CompositeKey>
 {
@@ -113,7 +110,8 @@ protected:
     void makePlain()
     {
         session->execute(QStringLiteral("drop index %1").arg(GetParam().index));
-        session->execute(QStringLiteral("create index %1 on %2 (%3)").arg(GetParam().index, GetParam().table, GetParam().columns));
+        session->execute(
+            QStringLiteral("create index %1 on %2 (%3)").arg(GetParam().index, GetParam().table, GetParam().columns));
     }
 };
 
@@ -149,15 +147,19 @@ TEST_P(CompositeKeys, DuplicatesAlreadyThereAreReportedAndKept)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompositeKeys,
-    ::testing::Values(
-        CompositeKey{"items", "items_key", "c_codorder, c_seqitem", "insert into items (c_codorder, c_seqitem) values (1, 1)"},
-        CompositeKey{"suplies", "suplies_key", "c_codorder, c_seqitem, c_seqsuplie", "insert into suplies (c_codorder, c_seqitem, c_seqsuplie) values (1, 1, 1)"},
-        CompositeKey{"workservices", "workservices_key", "c_codorder, c_seqitem, c_seqservice",
-                     "insert into workservices (c_codorder, c_seqitem, c_seqservice) values (1, 1, 1)"},
-        CompositeKey{"taskarionstatus", "taskarionstatus_key", "c_codorder, c_seqreg", "insert into taskarionstatus (c_codorder, c_seqreg) values (1, 1)"},
-        CompositeKey{"histclosework", "histclosework_key", "c_codorder, c_codfecha, c_seqitemrefund",
-                     "insert into histclosework (c_codorder, c_codfecha, c_seqitemrefund) values (1, 1, 1)"},
-        CompositeKey{"mailboxes", "mailboxes_key", "c_codmailbox, c_codusu", "insert into mailboxes (c_codmailbox, c_codusu) values (1, 1)"}),
+    ::testing::Values(CompositeKey{"items", "items_key", "c_codorder, c_seqitem",
+                                   "insert into items (c_codorder, c_seqitem) values (1, 1)"},
+                      CompositeKey{"suplies", "suplies_key", "c_codorder, c_seqitem, c_seqsuplie",
+                                   "insert into suplies (c_codorder, c_seqitem, c_seqsuplie) values (1, 1, 1)"},
+                      CompositeKey{"workservices", "workservices_key", "c_codorder, c_seqitem, c_seqservice",
+                                   "insert into workservices (c_codorder, c_seqitem, c_seqservice) values (1, 1, 1)"},
+                      CompositeKey{"taskarionstatus", "taskarionstatus_key", "c_codorder, c_seqreg",
+                                   "insert into taskarionstatus (c_codorder, c_seqreg) values (1, 1)"},
+                      CompositeKey{
+                          "histclosework", "histclosework_key", "c_codorder, c_codfecha, c_seqitemrefund",
+                          "insert into histclosework (c_codorder, c_codfecha, c_seqitemrefund) values (1, 1, 1)"},
+                      CompositeKey{"mailboxes", "mailboxes_key", "c_codmailbox, c_codusu",
+                                   "insert into mailboxes (c_codmailbox, c_codusu) values (1, 1)"}),
     [](const auto& info) { return std::string(info.param.table); });
 
 } // namespace

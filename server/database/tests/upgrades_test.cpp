@@ -20,10 +20,7 @@ protected:
     TempDataFolder data{0};
     std::unique_ptr<tk::db::Session> db;
 
-    void SetUp() override
-    {
-        db = ConnectDatabase();
-    }
+    void SetUp() override { db = ConnectDatabase(); }
 
     QVariant scalar(const QString& sql)
     {
@@ -109,7 +106,8 @@ TEST_F(UpgradesTest, ASecondRunChangesOnlyTheAdministratorsRights)
 
 TEST_F(UpgradesTest, PasswordsStoredInTheClearBecomeHashesThatStillSignIn)
 {
-    db->execute("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) values (1, 'ann', 'Secret', 0, false)");
+    db->execute("insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) values (1, 'ann', "
+                "'Secret', 0, false)");
     Upgrade_Database(*db);
     const QString stored = scalar("select c_password from users").toString();
     EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();

@@ -81,10 +81,11 @@ TEST_P(ArchiveName, FollowsTheStoredFolderTextAndPadsEveryNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveName,
-    ::testing::Values(NameCase{"/srv/backup/", {QDate(2007, 3, 5), QTime(9, 4, 7)}, "/srv/backup/TKBackup_20070305_090407.zip"},
-                      // Typed by hand without the separator: beside the folder, prefixed by its name.
-                      NameCase{"/srv/backup", {QDate(2009, 12, 31), QTime(23, 59, 58)}, "/srv/backupTKBackup_20091231_235958.zip"},
-                      NameCase{"", {QDate(2010, 1, 2), QTime(0, 0, 0)}, "TKBackup_20100102_000000.zip"}));
+    ::testing::Values(
+        NameCase{"/srv/backup/", {QDate(2007, 3, 5), QTime(9, 4, 7)}, "/srv/backup/TKBackup_20070305_090407.zip"},
+        // Typed by hand without the separator: beside the folder, prefixed by its name.
+        NameCase{"/srv/backup", {QDate(2009, 12, 31), QTime(23, 59, 58)}, "/srv/backupTKBackup_20091231_235958.zip"},
+        NameCase{"", {QDate(2010, 1, 2), QTime(0, 0, 0)}, "TKBackup_20100102_000000.zip"}));
 
 TEST_F(Backup, AMissingBackupFolderIsRefusedBeforeAnyWork)
 {

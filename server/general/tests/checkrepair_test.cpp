@@ -27,7 +27,8 @@ protected:
         // Rows in the tables the damage goes to, with codes and statuses that differ.
         db->execute("insert into taskarions (C_CodWork, C_CodCli, C_Status) values (1, 30, 2), (2, 10, 1), (3, 20, 3)");
         for (const char* table : {"categopart", "parts", "pcs", "tipusu"})
-            db->execute(QStringLiteral("insert into %1 select 1%2").arg(table, QString(",null").repeated(db->columns(table).size() - 1)));
+            db->execute(QStringLiteral("insert into %1 select 1%2")
+                            .arg(table, QString(",null").repeated(db->columns(table).size() - 1)));
     }
 
     QStringList lost; // "table: rows" for each table rebuilt without some of its rows
@@ -36,7 +37,9 @@ protected:
     void watch(Tdtm_geral& dtm)
     {
         dtm.OnTableDamaged = [this](const QString& warning) { warnings << warning; };
-        dtm.OnRowsLost = [this](const QString& table, qint64 rows) { lost << QStringLiteral("%1: %2").arg(table).arg(rows); };
+        dtm.OnRowsLost = [this](const QString& table, qint64 rows) {
+            lost << QStringLiteral("%1: %2").arg(table).arg(rows);
+        };
     }
     QStringList texts() const
     {
@@ -44,14 +47,8 @@ protected:
         return warnings;
     }
 
-    static QString checking(const QString& table)
-    {
-        return "Mensagem(880000004)" + table + "!\rMensagem(880000005)";
-    }
-    static QString repairing(const QString& table)
-    {
-        return "Mensagem(880000006)" + table + "!\rMensagem(880000007)";
-    }
+    static QString checking(const QString& table) { return "Mensagem(880000004)" + table + "!\rMensagem(880000005)"; }
+    static QString repairing(const QString& table) { return "Mensagem(880000006)" + table + "!\rMensagem(880000007)"; }
 };
 
 TEST_F(CheckAndRepair, SoundTablesShowNothingInEitherMode)
@@ -96,10 +93,7 @@ struct DamagedLeafCase
     bool checkOnly; // a check run, else a rebuild run
 };
 
-void PrintTo(const DamagedLeafCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DamagedLeafCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedLeaf : public CheckAndRepair, public ::testing::WithParamInterface<DamagedLeafCase>
 {

@@ -55,8 +55,9 @@ TEST_F(GeneralModuleTest, TheStartUpUpgradesRunOnAnOlderDatabase)
         db->execute("drop index taskarions_codcli");
     }
     Tdtm_geral dtm;
-    EXPECT_EQ(rows(dtm.dtb_geral(), "select c_entidade, c_chave from cfgs where c_entidade in ('PCS', 'TIPUSU', "
-                                    "'CORPORATE') order by c_entidade"),
+    EXPECT_EQ(rows(dtm.dtb_geral(),
+                   "select c_entidade, c_chave from cfgs where c_entidade in ('PCS', 'TIPUSU', "
+                   "'CORPORATE') order by c_entidade"),
               (QStringList{"CORPORATE|0", "PCS|0", "TIPUSU|1"}));
     EXPECT_TRUE(dtm.dtb_geral().hasColumn("histclosework", "C_DateRefund"));
     EXPECT_EQ(scalar(dtm.dtb_geral(), "select count(*) from sqlite_schema where name='taskarions_codcli'").toInt(), 1);

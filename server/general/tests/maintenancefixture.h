@@ -27,7 +27,8 @@ protected:
         ServerDataFolder::SetUp();
         tk::server::Write_Backup_Path(backups.path() + u'/');
         dtm = std::make_unique<tk::server::Tdtm_geral>();
-        dtm->setClock({[this] { return now; }, [this](int ms) {
+        dtm->setClock({[this] { return now; },
+                       [this](int ms) {
                            waits << ms;
                            now = now.addMSecs(ms);
                        }});

@@ -115,8 +115,17 @@ TEST_F(Restore, ADatabaseOfAnotherPageSizeIsRestoredWhole)
 }
 
 // How an archive can be unfit for a restore.
-enum class Bad { EntryLeavingTheFolder, EntryWithAFolder, HiddenEntry, EntryNamedLikeTheTempFolder, NoDatabase,
-                 CorruptZip, DamagedDatabase, ForeignDatabase, JournalOfALiveDatabase };
+enum class Bad {
+    EntryLeavingTheFolder,
+    EntryWithAFolder,
+    HiddenEntry,
+    EntryNamedLikeTheTempFolder,
+    NoDatabase,
+    CorruptZip,
+    DamagedDatabase,
+    ForeignDatabase,
+    JournalOfALiveDatabase
+};
 
 struct BadCase
 {
@@ -125,10 +134,7 @@ struct BadCase
     const char* said; // a part of the refusal's message
 };
 
-void PrintTo(const BadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedArchive : public Restore, public ::testing::WithParamInterface<BadCase>
 {

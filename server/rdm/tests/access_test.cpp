@@ -18,7 +18,8 @@ TEST_F(AccessTest, AnUnsignedConnectionIsRefusedAnyWrite)
 TEST_F(AccessTest, RightNamesOutsideTheSixtyAreRefusedBeforeAnySql)
 {
     auto rdm = newConnection();
-    exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_1, C_60) values (3, 'Clerk', false, true, true)");
+    exec(*rdm,
+         "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_1, C_60) values (3, 'Clerk', false, true, true)");
     EXPECT_TRUE(rdm->hasRight(3, "C_1"));
     EXPECT_TRUE(rdm->hasRight(3, "c_60"));
     EXPECT_FALSE(rdm->hasRight(3, "c_2")) << "an empty right is no right";

@@ -66,8 +66,7 @@ TEST_F(AdministratorTest, AFailedInsertUsesNoKeyAndSignsNobodyIn)
 {
     exec(*rdm, "update cfgs set c_chave=4 where c_entidade='USERS'");
     addUser(5, "clerk", QVariant(), 2); // the next key is taken already
-    EXPECT_THROW(rdm->runMethod([&] { return rdm->Administrador_cadastrado_ok("New", "new", "pw"); }),
-                 tk::db::DbError);
+    EXPECT_THROW(rdm->runMethod([&] { return rdm->Administrador_cadastrado_ok("New", "new", "pw"); }), tk::db::DbError);
     EXPECT_EQ(usersKey(), 4);
     EXPECT_EQ(userCount(), 1);
     EXPECT_FALSE(rdm->signedIn().signedIn);

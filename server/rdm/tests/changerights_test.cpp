@@ -17,15 +17,9 @@ struct RuleCase
     QString refusal = {};
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.label; }
 
-RowChange insert(const char* provider, QVariantMap values = {})
-{
-    return {provider, ChangeKind::Insert, {}, values};
-}
+RowChange insert(const char* provider, QVariantMap values = {}) { return {provider, ChangeKind::Insert, {}, values}; }
 RowChange modify(const char* provider, QVariantMap oldValues, QVariantMap newValues)
 {
     return {provider, ChangeKind::Modify, oldValues, newValues};
@@ -58,10 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NewOrderIsStartedAndSaved", insert("dsp_Taskarions"), {"C_2", "C_3"}},
         RuleCase{"OrderEdit", modify("dsp_Taskarions", {{"C_CodWork", 1}}, {{"C_ShortDescription", "x"}}), {"C_3"}},
         RuleCase{"OrderDelete", softDelete("dsp_Taskarions", {{"C_CodWork", 1}}), {"C_4"}},
-        RuleCase{"OrderUndeleteIsAnEdit", modify("dsp_Taskarions", {{"C_CodWork", 1}}, {{"c_excluido", false}}),
-                 {"C_3"}},
-        RuleCase{"ItemInsert", insert("dsp_items"), {"C_3"}},
-        RuleCase{"ItemDelete", softDelete("dsp_items"), {"C_3"}},
+        RuleCase{
+            "OrderUndeleteIsAnEdit", modify("dsp_Taskarions", {{"C_CodWork", 1}}, {{"c_excluido", false}}), {"C_3"}},
+        RuleCase{"ItemInsert", insert("dsp_items"), {"C_3"}}, RuleCase{"ItemDelete", softDelete("dsp_items"), {"C_3"}},
         RuleCase{"PartLineEdit", modify("dsp_suplies", {}, {{"C_qtde", 2.0}}), {"C_3"}},
         RuleCase{"ServiceLineDelete", softDelete("dsp_workservices"), {"C_3"}},
         RuleCase{"ClientInsert", insert("dsp_clientes"), {"C_30"}},
@@ -87,10 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UserInsertWithoutAType", insert("dsp_users", {{"C_Nome", "n"}, {"C_Tipousu", kNull}}), {"C_6"}},
         RuleCase{"UserEditKeepingTheType", modify("dsp_users", {{"C_Tipousu", 3}}, {{"C_Nome", "n"}}), {"C_7"}},
         RuleCase{"UserEditSendingTheSameType", modify("dsp_users", {{"C_Tipousu", 3}}, {{"c_tipousu", 3}}), {"C_7"}},
-        RuleCase{"UserPromotedToAdministrator", modify("dsp_users", {{"C_Tipousu", 3}}, {{"C_Tipousu", 0}}),
-                 {"C_7"}, true},
-        RuleCase{"UserTypeSetWithoutTheOldValue", modify("dsp_users", {{"C_CodUsu", 1}}, {{"C_Tipousu", 3}}),
-                 {"C_7"}},
+        RuleCase{
+            "UserPromotedToAdministrator", modify("dsp_users", {{"C_Tipousu", 3}}, {{"C_Tipousu", 0}}), {"C_7"}, true},
+        RuleCase{"UserTypeSetWithoutTheOldValue", modify("dsp_users", {{"C_CodUsu", 1}}, {{"C_Tipousu", 3}}), {"C_7"}},
         RuleCase{"UserTypeEmptied", modify("dsp_users", {{"C_Tipousu", 3}}, {{"C_Tipousu", kNull}}), {"C_7"}},
         RuleCase{"AdministratorRenamed", modify("dsp_users", {{"C_Tipousu", 0}}, {{"C_Nome", "n"}}), {"C_7"}, true},
         RuleCase{"AdministratorDemoted", modify("dsp_users", {{"C_Tipousu", 0}}, {{"C_Tipousu", 3}}), {"C_7"}, true},
@@ -100,17 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UserTypeInsert", insert("dsp_tipusu"), {"C_18"}},
         RuleCase{"UserTypeEdit", modify("dsp_tipusu", {{"C_CodTipUsu", 4}}, {{"c_5", false}}), {"C_19"}},
         RuleCase{"UserTypeDelete", softDelete("dsp_tipusu", {{"C_CodTipUsu", 4}}), {"C_20"}},
-        RuleCase{"AdministratorTypeEdit", modify("dsp_tipusu", {{"C_CodTipUsu", 0}}, {{"c_5", false}}), {"C_19"},
-                 false, "The Administrator type cannot be changed!"},
-        RuleCase{"AdministratorTypeSoftDelete", softDelete("dsp_tipusu", {{"c_codtipusu", 0}}), {"C_20"}, false,
+        RuleCase{"AdministratorTypeEdit",
+                 modify("dsp_tipusu", {{"C_CodTipUsu", 0}}, {{"c_5", false}}),
+                 {"C_19"},
+                 false,
+                 "The Administrator type cannot be changed!"},
+        RuleCase{"AdministratorTypeSoftDelete",
+                 softDelete("dsp_tipusu", {{"c_codtipusu", 0}}),
+                 {"C_20"},
+                 false,
                  "The Administrator type cannot be deleted!"},
-        RuleCase{"AdministratorTypeRealDelete", hardDelete("dsp_tipusu", {{"C_CodTipUsu", 0}}), {"C_20"}, false,
+        RuleCase{"AdministratorTypeRealDelete",
+                 hardDelete("dsp_tipusu", {{"C_CodTipUsu", 0}}),
+                 {"C_20"},
+                 false,
                  "The Administrator type cannot be deleted!"},
         RuleCase{"AnotherTypeRenumberedToAdministrator",
-                 modify("dsp_tipusu", {{"C_CodTipUsu", 4}}, {{"C_CodTipUsu", 0}}), {"C_19"}, false,
+                 modify("dsp_tipusu", {{"C_CodTipUsu", 4}}, {{"C_CodTipUsu", 0}}),
+                 {"C_19"},
+                 false,
                  "The Administrator type cannot be changed!"},
         RuleCase{"TypeWithAnEmptyKeyIsNotTheAdministratorType",
-                 modify("dsp_tipusu", {{"C_CodTipUsu", kNull}}, {{"c_5", false}}), {"C_19"}},
+                 modify("dsp_tipusu", {{"C_CodTipUsu", kNull}}, {{"c_5", false}}),
+                 {"C_19"}},
         RuleCase{"ComputerInsert", insert("dsp_pcs"), {}, true},
         RuleCase{"ComputerDelete", hardDelete("dsp_pcs", {{"C_CodPc", 1}}), {}, true},
         RuleCase{"Mailbox", insert("dsp_mailboxes"), {}}),
@@ -132,10 +136,7 @@ struct CheckCase
     const char* outcome; // "allowed", "denied" or the refusal's message
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }
 
 class ChangeCheckTest : public UserFixture, public ::testing::WithParamInterface<CheckCase>
 {
@@ -174,15 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ClerkWithBothOrderRightsSavesANewOrder", {"C_2", "C_3"}, insert("dsp_Taskarions"), "allowed"},
         CheckCase{"ClerkRegistersAComputer", {"C_1", "C_2", "C_3"}, insert("dsp_pcs"), "denied"},
         CheckCase{"AdministratorRegistersAComputer", {"admin"}, insert("dsp_pcs"), "allowed"},
-        CheckCase{"ClerkMakesHimselfAdministrator", {"C_7"},
-                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 3}}, {{"C_Tipousu", 0}}), "denied"},
-        CheckCase{"UserEditorSetsAType", {"C_7"},
-                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 3}}, {{"C_Tipousu", 4}}), "allowed"},
-        CheckCase{"ClerkForgesTheOriginalTypeOfHisOwnRow", {"C_7"},
-                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 0}}, {{"C_Tipousu", 0}}), "denied"},
-        CheckCase{"ClerkForgesAClerkOriginalForTheAdministrator", {"C_7"},
-                  modify("dsp_users", {{"C_CodUsu", 1}, {"C_Tipousu", 3}}, {{"C_Nome", "x"}}), "denied"},
-        CheckCase{"AdministratorChangesTheAdministratorType", {"admin"},
+        CheckCase{"ClerkMakesHimselfAdministrator",
+                  {"C_7"},
+                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 3}}, {{"C_Tipousu", 0}}),
+                  "denied"},
+        CheckCase{"UserEditorSetsAType",
+                  {"C_7"},
+                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 3}}, {{"C_Tipousu", 4}}),
+                  "allowed"},
+        CheckCase{"ClerkForgesTheOriginalTypeOfHisOwnRow",
+                  {"C_7"},
+                  modify("dsp_users", {{"C_CodUsu", 2}, {"C_Tipousu", 0}}, {{"C_Tipousu", 0}}),
+                  "denied"},
+        CheckCase{"ClerkForgesAClerkOriginalForTheAdministrator",
+                  {"C_7"},
+                  modify("dsp_users", {{"C_CodUsu", 1}, {"C_Tipousu", 3}}, {{"C_Nome", "x"}}),
+                  "denied"},
+        CheckCase{"AdministratorChangesTheAdministratorType",
+                  {"admin"},
                   modify("dsp_tipusu", {{"C_CodTipUsu", 0}}, {{"c_1", false}}),
                   "The Administrator type cannot be changed!"}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -11,8 +11,9 @@ protected:
     {
         UserFixture::SetUp();
         addType(0, {}, false, true);
-        exec(*rdm, "insert into corporate (c_codemp, c_empresa, c_ativa) values "
-                   "(1, 'One', true), (2, 'Two', false), (3, 'Three', true), (4, 'Four', null)");
+        exec(*rdm,
+             "insert into corporate (c_codemp, c_empresa, c_ativa) values "
+             "(1, 'One', true), (2, 'Two', false), (3, 'Three', true), (4, 'Four', null)");
         rdm->runMethod([&] { return rdm->Administrador_cadastrado_ok("Root", "root", "pw"); });
     }
 

@@ -11,10 +11,7 @@ struct ComputerCase
     bool found;
 };
 
-void PrintTo(const ComputerCase& c, std::ostream* os)
-{
-    *os << c.registered << " asked as " << c.asked;
-}
+void PrintTo(const ComputerCase& c, std::ostream* os) { *os << c.registered << " asked as " << c.asked; }
 
 class ComputerTest : public RdmFixture, public ::testing::WithParamInterface<ComputerCase>
 {
@@ -31,16 +28,13 @@ TEST_P(ComputerTest, NamesCompareWithoutCaseOfAToZ)
     EXPECT_EQ(rdm->Computador_existe_na_lista_computadores(QString::fromUtf8(c.asked)), c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ComputerTest,
-                         ::testing::Values(ComputerCase{"reception-pc", "RECEPTION-PC", true},
-                                           ComputerCase{"OFFICE", "office", true},
-                                           ComputerCase{"Office", "oFFICE", true},
-                                           ComputerCase{"reception-pc", "reception", false},
-                                           ComputerCase{"reception-pc", "reception-pc ", false},
-                                           ComputerCase{"josé-pc", "JOSé-PC", true},
-                                           ComputerCase{"josé-pc", "JOSÉ-PC", false},
-                                           ComputerCase{"OFFICE", "%", false},
-                                           ComputerCase{"OFFICE", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ComputerTest,
+    ::testing::Values(ComputerCase{"reception-pc", "RECEPTION-PC", true}, ComputerCase{"OFFICE", "office", true},
+                      ComputerCase{"Office", "oFFICE", true}, ComputerCase{"reception-pc", "reception", false},
+                      ComputerCase{"reception-pc", "reception-pc ", false}, ComputerCase{"josé-pc", "JOSé-PC", true},
+                      ComputerCase{"josé-pc", "JOSÉ-PC", false}, ComputerCase{"OFFICE", "%", false},
+                      ComputerCase{"OFFICE", "", false}));
 
 using ComputerListTest = RdmFixture;
 

@@ -30,61 +30,52 @@ struct PlanCase
     const char* index;
 };
 
-void PrintTo(const PlanCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
 const PlanCase kPlanCases[] = {
-    {"Dates",
-     [](auto& r) -> auto& {
-         r.Filtrar_Ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 1, 23, 59, 59, 999));
-         return r.qry_askarions;
-     },
-     "taskarions_datareg"},
-    {"StatusAndDates",
-     [](auto& r) -> auto& {
-         r.Filtrar_Ordens_pelo_status_e_Data(at(2026, 3, 1), at(2026, 3, 2), 1);
-         return r.qry_askarions;
-     },
-     "taskarions_status"},
-    {"Client",
-     [](auto& r) -> auto& {
-         r.Filtrar_Ordens_pelo_cliente(1);
-         return r.qry_askarions;
-     },
-     "taskarions_codcli"},
-    {"Status",
-     [](auto& r) -> auto& {
-         r.Filtrar_Ordens_pelo_status(1);
-         return r.qry_askarions;
-     },
-     "taskarions_status"},
-    {"Numbers",
-     [](auto& r) -> auto& {
-         r.Filtrar_Ordens_entre_numeros(1, 10);
-         return r.qry_askarions;
-     },
-     "INTEGER PRIMARY KEY"},
-    {"ReportDates",
-     [](auto& r) -> auto& {
-         r.Imprimir_ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
-         return r.qry_r_taskarions;
-     },
-     "taskarions_datareg"},
-    {"ReportStatus",
-     [](auto& r) -> auto& {
-         r.Imprimir_ordens_por_status(1);
-         return r.qry_r_taskarions;
-     },
-     "taskarions_status"},
-    {"StockMovements",
-     [](auto& r) -> auto& {
-         r.Impimir_mov_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
-         return r.qry_r_histpart;
-     },
-     "histpart_data"},
-};
+    {"Dates", [](auto& r) -> auto& {r.Filtrar_Ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 1, 23, 59, 59, 999));
+return r.qry_askarions;
+} // namespace
+, "taskarions_datareg"
+}
+, {"StatusAndDates", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_status_e_Data(at(2026, 3, 1), at(2026, 3, 2), 1);
+return r.qry_askarions;
+}
+, "taskarions_status"
+}
+, {"Client", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_cliente(1);
+return r.qry_askarions;
+}
+, "taskarions_codcli"
+}
+, {"Status", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_status(1);
+return r.qry_askarions;
+}
+, "taskarions_status"
+}
+, {"Numbers", [](auto& r) -> auto& {r.Filtrar_Ordens_entre_numeros(1, 10);
+return r.qry_askarions;
+}
+, "INTEGER PRIMARY KEY"
+}
+, {"ReportDates", [](auto& r) -> auto& {r.Imprimir_ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
+return r.qry_r_taskarions;
+}
+, "taskarions_datareg"
+}
+, {"ReportStatus", [](auto& r) -> auto& {r.Imprimir_ordens_por_status(1);
+return r.qry_r_taskarions;
+}
+, "taskarions_status"
+}
+, {"StockMovements", [](auto& r) -> auto& {r.Impimir_mov_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
+return r.qry_r_histpart;
+}
+, "histpart_data"
+}
+,
+}
+;
 
 class FilterPlans : public RdmFixture, public ::testing::WithParamInterface<PlanCase>
 {

@@ -27,10 +27,7 @@ struct MethodCase
     const MethodInfo* method;
 };
 
-void PrintTo(const MethodCase& c, std::ostream* os)
-{
-    *os << c.cls->coClass << '.' << c.method->name;
-}
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.cls->coClass << '.' << c.method->name; }
 
 std::string caseName(const ::testing::TestParamInfo<MethodCase>& info)
 {
@@ -58,9 +55,9 @@ QList<Variant> argumentsFor(const MethodInfo& m)
         case ValueKind::Date: args << Variant(at(2024, 5, 1)); break;
         case ValueKind::Boolean: args << Variant(true); break;
         case ValueKind::Text:
-            args << Variant(p.name == "Entidade" ? QStringLiteral("USERS")
-                            : p.name == "Campo"  ? QStringLiteral("c_1")
-                                                 : QStringLiteral("someone"));
+            args << Variant(p.name == "Entidade"    ? QStringLiteral("USERS")
+                                : p.name == "Campo" ? QStringLiteral("c_1")
+                                                    : QStringLiteral("someone"));
             break;
         case ValueKind::None: break;
         }
@@ -73,10 +70,16 @@ void insertWorkRows(tk::db::Session& s)
 {
     tk::db::Transaction tx(s);
     insertOrder(s, {1, at(2024, 5, 1)});
-    insertRow(s, "parts", {{"C_CodPart", 1}, {"C_Description", QStringLiteral("Valve")}, {"C_Quantidade", 5.0},
-                           {"c_excluido", false}});
-    insertRow(s, "histclosework", {{"C_CodOrder", 1}, {"C_CodFecha", 1}, {"C_CodPart", 1}, {"C_Qtde", 1.0},
-                                   {"C_refunded", false}, {"C_SeqItemRefund", 1}});
+    insertRow(
+        s, "parts",
+        {{"C_CodPart", 1}, {"C_Description", QStringLiteral("Valve")}, {"C_Quantidade", 5.0}, {"c_excluido", false}});
+    insertRow(s, "histclosework",
+              {{"C_CodOrder", 1},
+               {"C_CodFecha", 1},
+               {"C_CodPart", 1},
+               {"C_Qtde", 1.0},
+               {"C_refunded", false},
+               {"C_SeqItemRefund", 1}});
     s.execute("insert into corporate (c_codemp, c_ativa) values (1, false)");
     tx.commit();
 }
@@ -179,10 +182,7 @@ const char* actionName(tk::iface::ProviderAction a)
     return "Delete";
 }
 
-void PrintTo(const RightsCase& c, std::ostream* os)
-{
-    *os << c.provider->name << ' ' << actionName(c.action);
-}
+void PrintTo(const RightsCase& c, std::ostream* os) { *os << c.provider->name << ' ' << actionName(c.action); }
 
 std::vector<RightsCase> changingActions()
 {

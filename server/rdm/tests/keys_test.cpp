@@ -28,9 +28,8 @@ TEST_F(KeysTest, AConnectionNobodySignedInOnMovesNoCounter)
     exec(*rdm, "insert into taskarions (c_codwork, c_seqitens) values (10, 3)");
     exec(*rdm, "insert into items (c_codorder, c_seqitem, c_newseqsuplies, c_newseqservice) values (10, 1, 4, 5)");
     const std::function<void()> calls[] = {
-        [&] { rdm->Nova_Chave("clientes"); },         [&] { rdm->Nova_SeqItem(10); },
-        [&] { rdm->Nova_SeqSuplie(10, 1); },          [&] { rdm->Nova_SeqServico(10, 1); },
-        [&] { rdm->Nova_Chave_MailBox(7); },
+        [&] { rdm->Nova_Chave("clientes"); }, [&] { rdm->Nova_SeqItem(10); },      [&] { rdm->Nova_SeqSuplie(10, 1); },
+        [&] { rdm->Nova_SeqServico(10, 1); }, [&] { rdm->Nova_Chave_MailBox(7); },
     };
     for (const auto& call : calls)
         EXPECT_THROW(rdm->runMethod(call), AccessDenied);

@@ -42,24 +42,25 @@ struct FilterCase
     QList<int> expected;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 const QDateTime kDayStart = at(2026, 3, 1);
 const QDateTime kDayEnd = at(2026, 3, 1, 23, 59, 59, 999);
 
 const FilterCase kFilterCases[] = {
     {"DayWithItsLastMillisecondListsTheLastSecondsOrder",
-     [](auto& r) { r.Filtrar_Ordens_entre_Datas(kDayStart, kDayEnd); }, {1, 2, 3}},
+     [](auto& r) { r.Filtrar_Ordens_entre_Datas(kDayStart, kDayEnd); },
+     {1, 2, 3}},
     {"OrdersExactlyAtEitherBoundAreListed",
-     [](auto& r) { r.Filtrar_Ordens_entre_Datas(at(2026, 3, 1, 12), at(2026, 3, 2)); }, {2, 3, 5}},
+     [](auto& r) { r.Filtrar_Ordens_entre_Datas(at(2026, 3, 1, 12), at(2026, 3, 2)); },
+     {2, 3, 5}},
     {"EndBeforeStartListsNothing", [](auto& r) { r.Filtrar_Ordens_entre_Datas(kDayEnd, kDayStart); }, {}},
     {"StatusAndDaySkipTheDeletedOrder",
-     [](auto& r) { r.Filtrar_Ordens_pelo_status_e_Data(kDayStart, kDayEnd, 2); }, {2}},
+     [](auto& r) { r.Filtrar_Ordens_pelo_status_e_Data(kDayStart, kDayEnd, 2); },
+     {2}},
     {"StatusAndDayKeepOnlyThatStatus",
-     [](auto& r) { r.Filtrar_Ordens_pelo_status_e_Data(kDayStart, kDayEnd, 1); }, {1, 3}},
+     [](auto& r) { r.Filtrar_Ordens_pelo_status_e_Data(kDayStart, kDayEnd, 1); },
+     {1, 3}},
     {"ClientSkipsItsDeletedOrder", [](auto& r) { r.Filtrar_Ordens_pelo_cliente(1); }, {1, 5}},
     {"ADeletedClientsLiveOrdersAreListed", [](auto& r) { r.Filtrar_Ordens_pelo_cliente(2); }, {2, 6}},
     {"UnknownClientListsNothing", [](auto& r) { r.Filtrar_Ordens_pelo_cliente(99); }, {}},

@@ -18,10 +18,7 @@ struct LookupCase
     std::function<QVariant(TRdm_Taskarions&, int)> ask;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
 
 class LookupTest : public RdmFixture, public ::testing::WithParamInterface<LookupCase>
 {
@@ -59,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TRdm_Taskarions& r, int code) { return QVariant(r.Selecionar_nome_tecnico(code)); }},
         LookupCase{"PartDescription", "parts", "c_codpart", "c_description", "Fan 120mm", "Old fan", QString(),
                    [](TRdm_Taskarions& r, int code) { return QVariant(r.Selecionar_descricao_produto(code)); }},
-        LookupCase{"ServiceName", "serviceslist", "c_codservice", "C_Descricao", "Cleaning", "Old cleaning",
-                   QString(), [](TRdm_Taskarions& r, int code) { return QVariant(r.Selecionar_Nome_Servico(code)); }},
+        LookupCase{"ServiceName", "serviceslist", "c_codservice", "C_Descricao", "Cleaning", "Old cleaning", QString(),
+                   [](TRdm_Taskarions& r, int code) { return QVariant(r.Selecionar_Nome_Servico(code)); }},
         LookupCase{"PartPrice", "parts", "c_codpart", "C_Varejo", 12.5, 7.25, 0.0,
                    [](TRdm_Taskarions& r, int code) { return QVariant(r.Selecionar_valor_produto(code)); }}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -39,8 +39,12 @@ struct OrderRow
 inline void insertOrder(tk::db::Session& session, const OrderRow& o)
 {
     insertRow(session, "taskarions",
-              {{"C_CodWork", o.code}, {"C_DataReg", o.registered}, {"C_CodCli", o.client}, {"C_Status", o.status},
-               {"C_ShortDescription", QStringLiteral("Order %1").arg(o.code)}, {"C_excluido", o.deleted}});
+              {{"C_CodWork", o.code},
+               {"C_DataReg", o.registered},
+               {"C_CodCli", o.client},
+               {"C_Status", o.status},
+               {"C_ShortDescription", QStringLiteral("Order %1").arg(o.code)},
+               {"C_excluido", o.deleted}});
 }
 
 inline void insertClient(tk::db::Session& session, int code, const QString& name, bool deleted = false)

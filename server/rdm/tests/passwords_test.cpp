@@ -8,15 +8,17 @@ using PasswordsTest = UserFixture;
 
 TEST_F(PasswordsTest, TheUpgradeLeavesNoPasswordInTheClear)
 {
-    exec(*rdm, "insert into users (c_codusu, c_username, c_password, c_excluido) values "
-               "(1, 'ana', 'abc', false), (2, 'bob', '', false), (3, 'carl', null, false), "
-               "(5, 'eve', 'Mixed', true)");
+    exec(*rdm,
+         "insert into users (c_codusu, c_username, c_password, c_excluido) values "
+         "(1, 'ana', 'abc', false), (2, 'bob', '', false), (3, 'carl', null, false), "
+         "(5, 'eve', 'Mixed', true)");
     addUser(4, "dan", "keep", 2);
     const QString danBefore = scalar(*rdm, "select c_password from users where c_codusu=4").toString();
 
     EXPECT_EQ(hashPlainPasswords(rdm->session()), 3);
-    EXPECT_EQ(scalar(*rdm, "select count(*) from users where c_password is not null "
-                           "and c_password not like '$argon2id$%'")
+    EXPECT_EQ(scalar(*rdm,
+                     "select count(*) from users where c_password is not null "
+                     "and c_password not like '$argon2id$%'")
                   .toInt(),
               0);
     EXPECT_TRUE(scalar(*rdm, "select c_password from users where c_codusu=3").isNull()) << "null stays null";
@@ -34,8 +36,9 @@ TEST_F(PasswordsTest, AFailingUpgradeHashesNothing)
 {
     exec(*rdm, "insert into users (c_codusu, c_username, c_password) values (1, 'ana', 'abc'), (2, 'bob', 'xyz')");
     // A trigger stands for a write that fails half-way.
-    exec(*rdm, "create trigger refuse before update on users when new.c_codusu=2 "
-               "begin select raise(abort, 'refused'); end");
+    exec(*rdm,
+         "create trigger refuse before update on users when new.c_codusu=2 "
+         "begin select raise(abort, 'refused'); end");
     EXPECT_THROW(hashPlainPasswords(rdm->session()), tk::db::DbError);
     EXPECT_EQ(scalar(*rdm, "select c_password from users where c_codusu=1").toString(), "abc");
 }

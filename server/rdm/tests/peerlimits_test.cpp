@@ -47,10 +47,7 @@ void resetPeak()
     refs.write("5");
 }
 
-qint64 peakAboveNow(qint64 before)
-{
-    return statusField("VmHWM:") - before;
-}
+qint64 peakAboveNow(qint64 before) { return statusField("VmHWM:") - before; }
 
 class PeerLimitsTest : public WireServerFixture
 {
@@ -60,7 +57,8 @@ protected:
     {
         tk::server::SignInDelays none;
         none.firstMs = 0;
-        return tk::server::serverClasses(std::make_shared<tk::server::SignInThrottle>(tk::server::SignInThrottle::Clock(), none));
+        return tk::server::serverClasses(
+            std::make_shared<tk::server::SignInThrottle>(tk::server::SignInThrottle::Clock(), none));
     }
 
     void addUser(const QString& user, const QString& password)
@@ -95,7 +93,8 @@ TEST_F(PeerLimitsTest, AnIdleConnectionThatNeverSignsInIsClosedAndASignedInOneIs
     openRaw(idle);
     const QCborMap answer = idle.readMap();
     EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), qint64(hresult::Timeout));
-    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "No sign-in within 0.4 seconds: the connection is closed");
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(),
+              "No sign-in within 0.4 seconds: the connection is closed");
     EXPECT_TRUE(idle.waitClosed());
 
     QThread::msleep(600);
@@ -161,7 +160,8 @@ TEST_F(PeerLimitsTest, ASixtyMegabyteArrayBeforeSignInIsRefusedWithoutTakingMemo
     start += QByteArray::fromHex("9a03938700");
     peer.sendBytes(start);
     const QCborMap answer = peer.readMap();
-    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), "A frame of 60000005 bytes exceeds the limit of 65536 bytes");
+    EXPECT_EQ(answer.value(QStringLiteral("message")).toString(),
+              "A frame of 60000005 bytes exceeds the limit of 65536 bytes");
     const QByteArray zeros(64 * 1024, '\0');
     for (int written = 0; written < 60'000'000 && peer.socket().state() == QAbstractSocket::ConnectedState;
          written += zeros.size()) {

@@ -69,8 +69,7 @@ TEST_F(ProvidersWireTest, AnUnsignedConnectionCannotApplyAndNothingIsWritten)
     exec("insert into status (c_codstatus, c_nome, c_excluido) values (1, 'Open', false)");
     auto signedIn = admin();
     tk::dataset::RemoteProviderAccess adminAccess(*signedIn);
-    const tk::dataset::Fields fields =
-        tk::dataset::readPacket(adminAccess.getRecords("dsp_status", 0, true)).fields;
+    const tk::dataset::Fields fields = tk::dataset::readPacket(adminAccess.getRecords("dsp_status", 0, true)).fields;
     tk::dataset::Change change{tk::dataset::ChangeKind::Modify, {}, {}};
     change.oldValues.set("c_codstatus", 1);
     change.newValues.set("c_nome", QString("Changed"));
@@ -184,7 +183,8 @@ TEST_F(ProvidersWireTest, TheReportPacketNestsItemsAndLines)
 {
     exec("insert into taskarions (c_codwork, c_codcli, c_excluido) values (5, 1, false)");
     exec("insert into items (c_codorder, c_seqitem, c_description, c_excluido) values (5, 1, 'Pump', false)");
-    exec("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_qtde, c_preco, c_excluido) values (5, 1, 1, 2, 3.5, false)");
+    exec("insert into suplies (c_codorder, c_seqitem, c_seqsuplie, c_qtde, c_preco, c_excluido) values (5, 1, 1, 2, "
+         "3.5, false)");
     auto c = admin();
     c->call("Selecionar_rel_Taskarion", {5});
     tk::dataset::RemoteProviderAccess access(*c);

@@ -27,10 +27,7 @@ protected:
         insertOrder(s, {21, at(2026, 3, 1, 11), 2, 1, true});
     }
 
-    static std::unique_ptr<TRdm_Reports> newReports()
-    {
-        return std::make_unique<TRdm_Reports>(ConnectDatabase());
-    }
+    static std::unique_ptr<TRdm_Reports> newReports() { return std::make_unique<TRdm_Reports>(ConnectDatabase()); }
 
     // The orders nested in the client row the master query stands on.
     static QList<int> nestedOrders(TRdm_Reports& reports)

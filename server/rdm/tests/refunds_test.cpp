@@ -50,9 +50,8 @@ TEST_F(RefundTest, RefundTwiceAddsStockOnce)
     refund(*rdm, kOrder, kClose, 3);
     EXPECT_EQ(stock(*rdm, 1).toDouble(), 8.0);
     EXPECT_EQ(refundDate(*rdm, 3), returnedAt) << "the second refund must not touch the row";
-    EXPECT_EQ(history(*rdm, kOrder, kClose), (std::vector<HistRow>{{2, 1, 2, 10, 8, false},
-                                                                   {3, 1, 3, 8, 5, true},
-                                                                   {4, 2, 1, 5, 4, false}}));
+    EXPECT_EQ(history(*rdm, kOrder, kClose),
+              (std::vector<HistRow>{{2, 1, 2, 10, 8, false}, {3, 1, 3, 8, 5, true}, {4, 2, 1, 5, 4, false}}));
     EXPECT_FALSE(refundDate(*rdm, 2).isValid());
 }
 
@@ -137,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Numbering
 {
     const char* name;
-    QVariantList numbers;      // of the rows of parts 1, 2, 3 … in the order written
+    QVariantList numbers; // of the rows of parts 1, 2, 3 … in the order written
     QVariant counter;
     std::vector<int> expected; // the numbers of those rows afterwards
     int expectedCounter;
@@ -157,10 +156,12 @@ TEST_P(RenumberTest, NumbersTheRowsOfAnOldCloseOneToN)
     for (const QVariant& number : n.numbers)
         if (!number.isNull())
             distinct.insert(number.toInt());
-    if (distinct.size() < std::count_if(n.numbers.begin(), n.numbers.end(), [](const QVariant& v) { return !v.isNull(); }))
+    if (distinct.size()
+        < std::count_if(n.numbers.begin(), n.numbers.end(), [](const QVariant& v) { return !v.isNull(); }))
         // Equal numbers come only from a database whose key the start-up could not make unique.
-        exec(*rdm, "drop index histclosework_key; "
-                   "create index histclosework_key on histclosework (c_codorder, c_codfecha, c_seqitemrefund)");
+        exec(*rdm,
+             "drop index histclosework_key; "
+             "create index histclosework_key on histclosework (c_codorder, c_codfecha, c_seqitemrefund)");
     run(*rdm,
         "insert into taskarionstatus (c_codorder, c_seqreg, c_aberta, c_seqitemrefund) values (:o, :s, false, :c)",
         {kOrder, oldClose, n.counter});

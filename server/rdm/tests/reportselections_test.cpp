@@ -24,10 +24,18 @@ void insertReportData(tk::db::Session& s)
     for (int item : {1, 2}) {
         insertRow(s, "items", {{"C_CodOrder", 3}, {"C_SeqItem", item}, {"C_Status", 2}, {"c_excluido", item == 2}});
         for (int line : {1, 2}) {
-            insertRow(s, "suplies", {{"C_CodOrder", 3}, {"C_SeqItem", item}, {"C_SeqSuplie", line},
-                                     {"C_qtde", 2.5}, {"C_excluido", line == 2}});
-            insertRow(s, "workservices", {{"C_CodOrder", 3}, {"C_SeqItem", item}, {"C_SeqService", line},
-                                          {"C_CodTaxaServico", 1}, {"C_excluido", line == 2}});
+            insertRow(s, "suplies",
+                      {{"C_CodOrder", 3},
+                       {"C_SeqItem", item},
+                       {"C_SeqSuplie", line},
+                       {"C_qtde", 2.5},
+                       {"C_excluido", line == 2}});
+            insertRow(s, "workservices",
+                      {{"C_CodOrder", 3},
+                       {"C_SeqItem", item},
+                       {"C_SeqService", line},
+                       {"C_CodTaxaServico", 1},
+                       {"C_excluido", line == 2}});
         }
     }
 }
@@ -49,8 +57,8 @@ protected:
     // Opens a nested query for the master's current row, as the report's packet does.
     const DetailLink& openDetail(const QString& nestedField)
     {
-        const auto it = std::find_if(links.begin(), links.end(),
-                                     [&](const DetailLink& l) { return l.nestedField == nestedField; });
+        const auto it =
+            std::find_if(links.begin(), links.end(), [&](const DetailLink& l) { return l.nestedField == nestedField; });
         if (it == links.end())
             throw std::runtime_error("no nested query " + nestedField.toStdString());
         for (const auto& [param, field] : it->paramFromField)
@@ -109,14 +117,12 @@ struct SeveralCase
     QList<int> expected;
 };
 
-void PrintTo(const SeveralCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SeveralCase& c, std::ostream* os) { *os << c.name; }
 
 const SeveralCase kSeveralCases[] = {
     {"AllLiveOrders", [](auto& r) { r.Imprimir_ordens_todas(); }, {1, 2, 4}},
-    {"BetweenInstantsBothIncluded", [](auto& r) { r.Imprimir_ordens_entre_Datas(at(2026, 3, 1, 8), at(2026, 3, 2)); },
+    {"BetweenInstantsBothIncluded",
+     [](auto& r) { r.Imprimir_ordens_entre_Datas(at(2026, 3, 1, 8), at(2026, 3, 2)); },
      {1, 2}},
     {"BetweenReversedInstantsNone", [](auto& r) { r.Imprimir_ordens_entre_Datas(at(2026, 3, 2), at(2026, 3, 1)); }, {}},
     {"OneStatus", [](auto& r) { r.Imprimir_ordens_por_status(1); }, {1, 4}},
@@ -151,8 +157,9 @@ TEST_F(ReportSelectionTest, StockMovementsComeByPartThenTimeWithBothBoundsInclud
     insertRow(s, "parts", {{"C_CodPart", 5}, {"C_Description", "Bolt"}});
     insertRow(s, "parts", {{"C_CodPart", 2}, {"C_Description", "Nut"}});
     const QList<std::tuple<int, int, QDateTime>> moves{
-        {1, 5, at(2026, 3, 1, 10)}, {2, 2, at(2026, 3, 1, 12)},         {3, 5, at(2026, 3, 1, 9)},
-        {4, 2, at(2026, 3, 1)},     {5, 5, at(2026, 3, 2)},             {6, 2, at(2026, 3, 2, 0, 0, 0, 1)},
+        {1, 5, at(2026, 3, 1, 10)}, {2, 2, at(2026, 3, 1, 12)},
+        {3, 5, at(2026, 3, 1, 9)},  {4, 2, at(2026, 3, 1)},
+        {5, 5, at(2026, 3, 2)},     {6, 2, at(2026, 3, 2, 0, 0, 0, 1)},
         {7, 9, at(2026, 3, 1, 11)}, {8, 5, at(2026, 2, 28, 23, 59, 59, 999)}};
     for (const auto& [code, part, when] : moves)
         insertRow(s, "histpart", {{"c_codhist", code}, {"c_codpart", part}, {"c_data", when}, {"c_tipomov", 1}});

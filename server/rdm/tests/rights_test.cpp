@@ -44,10 +44,7 @@ struct BindingCase
     bool allowed;
 };
 
-void PrintTo(const BindingCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.label; }
 
 class BindingTest : public UserFixture, public ::testing::WithParamInterface<BindingCase>
 {
@@ -80,21 +77,20 @@ TEST_P(BindingTest, AWriteGoesThroughOnlyForASignedInUserHoldingItsRight)
 
 INSTANTIATE_TEST_SUITE_P(
     Who, BindingTest,
-    ::testing::Values(
-        BindingCase{"Unsigned", [](UserFixture&, TRdm_Taskarions&) {}, false},
-        BindingCase{"WithoutTheRight", clerkWith({"C_33", "C_34", "C_36"}), false},
-        BindingCase{"WithTheRight", clerkWith({"c_35"}), true},
-        BindingCase{"TypeDeletedAfterSignIn",
-                    [](UserFixture& f, TRdm_Taskarions& r) {
-                        clerkWith({"c_35"})(f, r);
-                        r.session().execute("update tipusu set c_excluido=true where c_codtipusu=3");
-                    },
-                    false},
-        BindingCase{"FirstAdministratorRun",
-                    [](UserFixture&, TRdm_Taskarions& r) {
-                        r.runMethod([&] { return r.Administrador_cadastrado_ok("Root", "root", "pw"); });
-                    },
-                    true}),
+    ::testing::Values(BindingCase{"Unsigned", [](UserFixture&, TRdm_Taskarions&) {}, false},
+                      BindingCase{"WithoutTheRight", clerkWith({"C_33", "C_34", "C_36"}), false},
+                      BindingCase{"WithTheRight", clerkWith({"c_35"}), true},
+                      BindingCase{"TypeDeletedAfterSignIn",
+                                  [](UserFixture& f, TRdm_Taskarions& r) {
+                                      clerkWith({"c_35"})(f, r);
+                                      r.session().execute("update tipusu set c_excluido=true where c_codtipusu=3");
+                                  },
+                                  false},
+                      BindingCase{"FirstAdministratorRun",
+                                  [](UserFixture&, TRdm_Taskarions& r) {
+                                      r.runMethod([&] { return r.Administrador_cadastrado_ok("Root", "root", "pw"); });
+                                  },
+                                  true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -15,10 +15,18 @@ void insertDetailData(tk::db::Session& s)
             insertRow(s, "items", {{"C_CodOrder", order}, {"C_SeqItem", item}, {"c_excluido", item == 2}});
             for (int line : {1, 2}) {
                 const int code = order * 100 + item * 10 + line;
-                insertRow(s, "suplies", {{"C_CodOrder", order}, {"C_SeqItem", item}, {"C_SeqSuplie", line},
-                                         {"C_CodSuplie", code}, {"C_excluido", line == 2}});
-                insertRow(s, "workservices", {{"C_CodOrder", order}, {"C_SeqItem", item}, {"C_SeqService", line},
-                                              {"C_CodTech", code}, {"C_excluido", line == 2}});
+                insertRow(s, "suplies",
+                          {{"C_CodOrder", order},
+                           {"C_SeqItem", item},
+                           {"C_SeqSuplie", line},
+                           {"C_CodSuplie", code},
+                           {"C_excluido", line == 2}});
+                insertRow(s, "workservices",
+                          {{"C_CodOrder", order},
+                           {"C_SeqItem", item},
+                           {"C_SeqService", line},
+                           {"C_CodTech", code},
+                           {"C_excluido", line == 2}});
             }
         }
     }

@@ -15,10 +15,7 @@ struct SignInCase
     bool valid;
 };
 
-void PrintTo(const SignInCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.label; }
 
 using SignInStoryTest = UserFixture;
 
@@ -43,20 +40,18 @@ TEST_P(SignInTest, NamesAndPasswordsCompareWithoutCaseOfAToZOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignInTest,
-    ::testing::Values(SignInCase{"AsStored", "maria", "Secret1", "maria", "Secret1", false, true},
-                      SignInCase{"UserNameInCapitals", "maria", "Secret1", "MARIA", "Secret1", false, true},
-                      SignInCase{"BothInOtherCase", "Maria", "Secret1", "mARIA", "sECRET1", false, true},
-                      SignInCase{"WrongPassword", "maria", "Secret1", "maria", "Secret2", false, false},
-                      SignInCase{"UnknownUser", "maria", "Secret1", "mario", "Secret1", false, false},
-                      SignInCase{"NoTrimming", "maria", "Secret1", "maria ", "Secret1", false, false},
-                      SignInCase{"EmptyNameOfNoOne", "maria", "Secret1", "", "", false, false},
-                      SignInCase{"AccentedLettersKeptAsTyped", "josé", "pässwort", "JOSé", "PäSSWORT", false,
-                                 true},
-                      SignInCase{"AccentedCapitalInNameIsAnotherLetter", "josé", "pässwort", "JOSÉ", "pässwort", false,
-                                 false},
-                      SignInCase{"AccentedCapitalInPasswordIsAnotherLetter", "jose", "pässwort", "jose", "PÄSSWORT",
-                                 false, false},
-                      SignInCase{"DeletedUser", "maria", "Secret1", "maria", "Secret1", true, false}),
+    ::testing::Values(
+        SignInCase{"AsStored", "maria", "Secret1", "maria", "Secret1", false, true},
+        SignInCase{"UserNameInCapitals", "maria", "Secret1", "MARIA", "Secret1", false, true},
+        SignInCase{"BothInOtherCase", "Maria", "Secret1", "mARIA", "sECRET1", false, true},
+        SignInCase{"WrongPassword", "maria", "Secret1", "maria", "Secret2", false, false},
+        SignInCase{"UnknownUser", "maria", "Secret1", "mario", "Secret1", false, false},
+        SignInCase{"NoTrimming", "maria", "Secret1", "maria ", "Secret1", false, false},
+        SignInCase{"EmptyNameOfNoOne", "maria", "Secret1", "", "", false, false},
+        SignInCase{"AccentedLettersKeptAsTyped", "josé", "pässwort", "JOSé", "PäSSWORT", false, true},
+        SignInCase{"AccentedCapitalInNameIsAnotherLetter", "josé", "pässwort", "JOSÉ", "pässwort", false, false},
+        SignInCase{"AccentedCapitalInPasswordIsAnotherLetter", "jose", "pässwort", "jose", "PÄSSWORT", false, false},
+        SignInCase{"DeletedUser", "maria", "Secret1", "maria", "Secret1", true, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SignInStoryTest, OfTwoLiveUsersWithOneNameTheOneWhosePasswordMatchesSignsIn)
@@ -79,8 +74,9 @@ TEST_F(SignInStoryTest, AFailedSignInKeepsAnUnsignedConnectionUnsigned)
 
 TEST_F(SignInStoryTest, APasswordStoredInTheClearNeverSignsIn)
 {
-    exec(*rdm, "insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) "
-               "values (3, 'old', 'plain', 0, false)");
+    exec(*rdm,
+         "insert into users (c_codusu, c_username, c_password, c_tipousu, c_excluido) "
+         "values (3, 'old', 'plain', 0, false)");
     EXPECT_FALSE(rdm->runMethod([&] { return rdm->usuario_valido("old", "plain"); }));
 }
 

@@ -21,17 +21,14 @@ namespace {
 struct WaitCase
 {
     const char* name;
-    int failures;          // of "ANA" on one connection, one after the other at time 0
-    qint64 askedAtMs;      // when the next sign-in comes
-    bool sameConnection;   // on the connection that failed, else on a new one
+    int failures; // of "ANA" on one connection, one after the other at time 0
+    qint64 askedAtMs; // when the next sign-in comes
+    bool sameConnection; // on the connection that failed, else on a new one
     const char* userAsked; // the name it tries
     qint64 expectedWaitMs;
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class SignInWait : public ::testing::TestWithParam<WaitCase>
 {
@@ -50,16 +47,15 @@ TEST_P(SignInWait, FollowsTheFailuresOfTheConnectionAndOfTheName)
     EXPECT_EQ(throttle.waitMs(c.sameConnection ? failing : fresh, c.userAsked), c.expectedWaitMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignInThrottle, SignInWait,
-    ::testing::Values(WaitCase{"OneFailureHoldsItsConnectionForAnyName", 1, 0, true, "BOB", 500},
-                      WaitCase{"OneFailureHoldsItsNameOnAnyConnection", 1, 0, false, "ANA", 500},
-                      WaitCase{"OtherNamesOnOtherConnectionsGoOn", 3, 0, false, "BOB", 0},
-                      WaitCase{"EachFailureDoublesTheWait", 4, 0, false, "ANA", 4000},
-                      WaitCase{"TheWaitStopsGrowingAtSixteenSeconds", 12, 0, true, "ANA", 16000},
-                      WaitCase{"TimePassingShortensTheWait", 3, 1500, false, "ANA", 500},
-                      WaitCase{"TheWaitRunsOut", 2, 1000, true, "ANA", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SignInThrottle, SignInWait,
+                         ::testing::Values(WaitCase{"OneFailureHoldsItsConnectionForAnyName", 1, 0, true, "BOB", 500},
+                                           WaitCase{"OneFailureHoldsItsNameOnAnyConnection", 1, 0, false, "ANA", 500},
+                                           WaitCase{"OtherNamesOnOtherConnectionsGoOn", 3, 0, false, "BOB", 0},
+                                           WaitCase{"EachFailureDoublesTheWait", 4, 0, false, "ANA", 4000},
+                                           WaitCase{"TheWaitStopsGrowingAtSixteenSeconds", 12, 0, true, "ANA", 16000},
+                                           WaitCase{"TimePassingShortensTheWait", 3, 1500, false, "ANA", 500},
+                                           WaitCase{"TheWaitRunsOut", 2, 1000, true, "ANA", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SignInThrottle, ASuccessClearsTheNameAndOldFailuresAreForgotten)
 {

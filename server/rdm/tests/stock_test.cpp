@@ -23,7 +23,7 @@ struct Movement
     int kind;
     double quantity;
     double before;
-    double after;      // as the history row records it
+    double after; // as the history row records it
     double finalStock; // the stock once the dialog's second call ran
     friend void PrintTo(const Movement& c, std::ostream* os) { *os << c.name; }
 };
@@ -67,16 +67,16 @@ TEST_P(MovementTest, HistoryRecordsTheStockBeforeAndTheStockTheNextCallProduces)
     EXPECT_EQ(scalar(*rdm, "select c_chave from cfgs where c_entidade='HISTPART'").toInt(), keyBefore + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Movements, MovementTest,
-    ::testing::Values(Movement{"In", 10.0, 1, 5, 10, 15, 15}, Movement{"OutBelowZero", 10.0, 2, 12, 10, -2, -2},
-                      Movement{"InOfNothing", 10.0, 1, 0, 10, 10, 10},
-                      Movement{"FractionsKept", 10.0, 1, 2.5, 10, 12.5, 12.5},
-                      Movement{"OutFraction", 10.0, 2, 0.25, 10, 9.75, 9.75},
-                      Movement{"EmptyStockCountsAsZero", QVariant(), 1, 4, 0, 4, 4},
-                      Movement{"EmptyStockGoesNegative", QVariant(), 2, 1.5, 0, -1.5, -1.5},
-                      Movement{"OtherKindRecordsZeroAndMovesNothing", 10.0, 5, 3, 10, 0, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Movements, MovementTest,
+                         ::testing::Values(Movement{"In", 10.0, 1, 5, 10, 15, 15},
+                                           Movement{"OutBelowZero", 10.0, 2, 12, 10, -2, -2},
+                                           Movement{"InOfNothing", 10.0, 1, 0, 10, 10, 10},
+                                           Movement{"FractionsKept", 10.0, 1, 2.5, 10, 12.5, 12.5},
+                                           Movement{"OutFraction", 10.0, 2, 0.25, 10, 9.75, 9.75},
+                                           Movement{"EmptyStockCountsAsZero", QVariant(), 1, 4, 0, 4, 4},
+                                           Movement{"EmptyStockGoesNegative", QVariant(), 2, 1.5, 0, -1.5, -1.5},
+                                           Movement{"OtherKindRecordsZeroAndMovesNothing", 10.0, 5, 3, 10, 0, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StockTest, APartWithoutARowStaysWithoutOne)
 {

@@ -9,7 +9,7 @@
 class StockFixture : public RdmFixture
 {
 protected:
-    static constexpr int kClerk = 1;  // may save work orders (c_3), adjust stock (c_11), update supply (c_57)
+    static constexpr int kClerk = 1; // may save work orders (c_3), adjust stock (c_11), update supply (c_57)
     static constexpr int kViewer = 2; // may do neither
     static constexpr int kUser = 7;
 
@@ -33,8 +33,9 @@ protected:
     {
         RdmFixture::SetUp();
         auto rdm = newConnection();
-        exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_3, c_11, c_57, c_58) "
-                   "values (1, 'Clerk', false, true, true, true, true)");
+        exec(*rdm,
+             "insert into tipusu (c_codtipusu, c_tipousu, c_excluido, c_3, c_11, c_57, c_58) "
+             "values (1, 'Clerk', false, true, true, true, true)");
         exec(*rdm, "insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (2, 'Viewer', false)");
     }
 
@@ -42,10 +43,11 @@ protected:
     {
         auto rdm = newConnection();
         // Calls through the wire read the user's type as stored at each call.
-        exec(*rdm, QStringLiteral("insert or replace into users (c_codusu, c_username, c_tipousu, c_excluido) "
-                                  "values (%1, 'clerk', %2, false)")
-                       .arg(kUser)
-                       .arg(tipoUsu));
+        exec(*rdm,
+             QStringLiteral("insert or replace into users (c_codusu, c_username, c_tipousu, c_excluido) "
+                            "values (%1, 'clerk', %2, false)")
+                 .arg(kUser)
+                 .arg(tipoUsu));
         tk::server::RdmTestAccess::signIn(*rdm, kUser, tipoUsu);
         return rdm;
     }

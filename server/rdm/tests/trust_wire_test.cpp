@@ -97,17 +97,14 @@ struct UserChangeCase
 {
     const char* label;
     QStringList rights; // {"admin"}: made by the administrator
-    const char* setup;  // further SQL, or empty
+    const char* setup; // further SQL, or empty
     Change change;
     const char* refusal; // empty: the change is kept
-    const char* check;   // SQL whose answer...
-    QVariant expected;   // ... is this
+    const char* check; // SQL whose answer...
+    QVariant expected; // ... is this
 };
 
-void PrintTo(const UserChangeCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const UserChangeCase& c, std::ostream* os) { *os << c.label; }
 
 class UserChangeTest : public TrustWireTest, public ::testing::WithParamInterface<UserChangeCase>
 {
@@ -135,59 +132,121 @@ const char* const kTaken = "The username already exists. Choose another!";
 INSTANTIATE_TEST_SUITE_P(
     Users, UserChangeTest,
     ::testing::Values(
-        UserChangeCase{"EditorChangesTheAdministratorsPassword", {"C_7"},
+        UserChangeCase{"EditorChangesTheAdministratorsPassword",
+                       {"C_7"},
                        "update users set c_password='$argon2id$kept' where c_codusu=1",
-                       modify(values({{"C_CodUsu", 1}}), values({{"C_Password", "mine"}})), kDenied,
-                       "select c_password from users where c_codusu=1", "$argon2id$kept"},
-        UserChangeCase{"EditorChangesTheAdministratorsType", {"C_7"}, "",
-                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})), kDenied,
-                       "select c_tipousu from users where c_codusu=1", 0},
-        UserChangeCase{"EditorForgesAnAdministratorOriginalToPromoteHimself", {"C_7"}, "",
-                       modify(values({{"C_CodUsu", 2}, {"C_TipoUsu", 0}}), values({{"C_TipoUsu", 0}})), kDenied,
-                       "select c_tipousu from users where c_codusu=2", 3},
-        UserChangeCase{"EditorForgesAClerkOriginalToDemoteTheAdministrator", {"C_7"}, "",
-                       modify(values({{"C_CodUsu", 1}, {"C_TipoUsu", 3}}), values({{"C_TipoUsu", 3}})), kDenied,
-                       "select c_tipousu from users where c_codusu=1", 0},
-        UserChangeCase{"EditorDeletesTheAdministrator", {"C_7", "C_8"}, "",
-                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})), kDenied,
-                       "select c_excluido from users where c_codusu=1", 0},
-        UserChangeCase{"EditorGivesAClerkAnotherTypeWithItsOwnRight", {"C_7"}, "",
-                       modify(values({{"C_CodUsu", 2}}), values({{"C_TipoUsu", 4}})), "",
-                       "select c_tipousu from users where c_codusu=2", 4},
-        UserChangeCase{"AdderAddsATypedUserWithItsOwnRight", {"C_6"}, "",
-                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "new"}, {"C_TipoUsu", 3},
-                                                        {"c_excluido", false}})},
-                       "", "select c_tipousu from users where c_codusu=5", 3},
-        UserChangeCase{"LastAdministratorDeletesHimself", {"admin"}, "insert into users (c_codusu, c_username, "
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_Password", "mine"}})),
+                       kDenied,
+                       "select c_password from users where c_codusu=1",
+                       "$argon2id$kept"},
+        UserChangeCase{"EditorChangesTheAdministratorsType",
+                       {"C_7"},
+                       "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})),
+                       kDenied,
+                       "select c_tipousu from users where c_codusu=1",
+                       0},
+        UserChangeCase{"EditorForgesAnAdministratorOriginalToPromoteHimself",
+                       {"C_7"},
+                       "",
+                       modify(values({{"C_CodUsu", 2}, {"C_TipoUsu", 0}}), values({{"C_TipoUsu", 0}})),
+                       kDenied,
+                       "select c_tipousu from users where c_codusu=2",
+                       3},
+        UserChangeCase{"EditorForgesAClerkOriginalToDemoteTheAdministrator",
+                       {"C_7"},
+                       "",
+                       modify(values({{"C_CodUsu", 1}, {"C_TipoUsu", 3}}), values({{"C_TipoUsu", 3}})),
+                       kDenied,
+                       "select c_tipousu from users where c_codusu=1",
+                       0},
+        UserChangeCase{"EditorDeletesTheAdministrator",
+                       {"C_7", "C_8"},
+                       "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})),
+                       kDenied,
+                       "select c_excluido from users where c_codusu=1",
+                       0},
+        UserChangeCase{"EditorGivesAClerkAnotherTypeWithItsOwnRight",
+                       {"C_7"},
+                       "",
+                       modify(values({{"C_CodUsu", 2}}), values({{"C_TipoUsu", 4}})),
+                       "",
+                       "select c_tipousu from users where c_codusu=2",
+                       4},
+        UserChangeCase{"AdderAddsATypedUserWithItsOwnRight",
+                       {"C_6"},
+                       "",
+                       {ChangeKind::Insert,
+                        {},
+                        values({{"C_CodUsu", 5}, {"C_Username", "new"}, {"C_TipoUsu", 3}, {"c_excluido", false}})},
+                       "",
+                       "select c_tipousu from users where c_codusu=5",
+                       3},
+        UserChangeCase{"LastAdministratorDeletesHimself",
+                       {"admin"},
+                       "insert into users (c_codusu, c_username, "
                        "c_tipousu, c_excluido) values (3, 'old', 0, true)",
-                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})), kLast,
-                       "select c_excluido from users where c_codusu=1", 0},
-        UserChangeCase{"LastAdministratorTakesAnotherType", {"admin"}, "",
-                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})), kLast,
-                       "select c_tipousu from users where c_codusu=1", 0},
-        UserChangeCase{"LastAdministratorRemovedOutright", {"admin"}, "",
-                       {ChangeKind::Delete, values({{"C_CodUsu", 1}}), {}}, kLast,
-                       "select count(*) from users where c_codusu=1", 1},
-        UserChangeCase{"OneOfTwoAdministratorsDeleted", {"admin"}, "insert into users (c_codusu, c_username, "
+                       modify(values({{"C_CodUsu", 1}}), values({{"c_excluido", true}})),
+                       kLast,
+                       "select c_excluido from users where c_codusu=1",
+                       0},
+        UserChangeCase{"LastAdministratorTakesAnotherType",
+                       {"admin"},
+                       "",
+                       modify(values({{"C_CodUsu", 1}}), values({{"C_TipoUsu", 3}})),
+                       kLast,
+                       "select c_tipousu from users where c_codusu=1",
+                       0},
+        UserChangeCase{"LastAdministratorRemovedOutright",
+                       {"admin"},
+                       "",
+                       {ChangeKind::Delete, values({{"C_CodUsu", 1}}), {}},
+                       kLast,
+                       "select count(*) from users where c_codusu=1",
+                       1},
+        UserChangeCase{"OneOfTwoAdministratorsDeleted",
+                       {"admin"},
+                       "insert into users (c_codusu, c_username, "
                        "c_tipousu, c_excluido) values (3, 'deputy', 0, false)",
-                       modify(values({{"C_CodUsu", 3}}), values({{"c_excluido", true}})), "",
-                       "select c_excluido from users where c_codusu=3", 1},
-        UserChangeCase{"NewUserTakesALiveNameInOtherCapitals", {"admin"}, "",
-                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "CLERK"}, {"C_TipoUsu", 3},
-                                                        {"c_excluido", false}})},
-                       kTaken, "select count(*) from users where c_codusu=5", 0},
-        UserChangeCase{"UserRenamedToAnotherLiveName", {"C_7"}, "",
-                       modify(values({{"C_CodUsu", 2}}), values({{"C_Username", "Boss"}})), kTaken,
-                       "select c_username from users where c_codusu=2", "clerk"},
-        UserChangeCase{"NewUserTakesTheNameOfADeletedOne", {"admin"}, "insert into users (c_codusu, c_username, "
+                       modify(values({{"C_CodUsu", 3}}), values({{"c_excluido", true}})),
+                       "",
+                       "select c_excluido from users where c_codusu=3",
+                       1},
+        UserChangeCase{"NewUserTakesALiveNameInOtherCapitals",
+                       {"admin"},
+                       "",
+                       {ChangeKind::Insert,
+                        {},
+                        values({{"C_CodUsu", 5}, {"C_Username", "CLERK"}, {"C_TipoUsu", 3}, {"c_excluido", false}})},
+                       kTaken,
+                       "select count(*) from users where c_codusu=5",
+                       0},
+        UserChangeCase{"UserRenamedToAnotherLiveName",
+                       {"C_7"},
+                       "",
+                       modify(values({{"C_CodUsu", 2}}), values({{"C_Username", "Boss"}})),
+                       kTaken,
+                       "select c_username from users where c_codusu=2",
+                       "clerk"},
+        UserChangeCase{"NewUserTakesTheNameOfADeletedOne",
+                       {"admin"},
+                       "insert into users (c_codusu, c_username, "
                        "c_tipousu, c_excluido) values (6, 'gone', 3, true)",
-                       {ChangeKind::Insert, {}, values({{"C_CodUsu", 5}, {"C_Username", "Gone"}, {"C_TipoUsu", 3},
-                                                        {"c_excluido", false}})},
-                       "", "select count(*) from users where upper(c_username)='GONE'", 2},
-        UserChangeCase{"DeletedUserRevivedWhileHisNameIsTaken", {"admin"}, "insert into users (c_codusu, "
+                       {ChangeKind::Insert,
+                        {},
+                        values({{"C_CodUsu", 5}, {"C_Username", "Gone"}, {"C_TipoUsu", 3}, {"c_excluido", false}})},
+                       "",
+                       "select count(*) from users where upper(c_username)='GONE'",
+                       2},
+        UserChangeCase{"DeletedUserRevivedWhileHisNameIsTaken",
+                       {"admin"},
+                       "insert into users (c_codusu, "
                        "c_username, c_tipousu, c_excluido) values (6, 'Clerk', 3, true)",
-                       modify(values({{"C_CodUsu", 6}}), values({{"c_excluido", false}})), kTaken,
-                       "select c_excluido from users where c_codusu=6", 1}),
+                       modify(values({{"C_CodUsu", 6}}), values({{"c_excluido", false}})),
+                       kTaken,
+                       "select c_excluido from users where c_codusu=6",
+                       1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // An audit column names the connection's user, whatever the client sent.
@@ -199,10 +258,7 @@ struct StampCase
     const char* stamp; // SQL answering the stored user code
 };
 
-void PrintTo(const StampCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.label; }
 
 class StampTest : public TrustWireTest, public ::testing::WithParamInterface<StampCase>
 {
@@ -220,29 +276,34 @@ TEST_P(StampTest, AuditColumnsNameTheSignedInUser)
 
 INSTANTIATE_TEST_SUITE_P(
     Stamps, StampTest,
-    ::testing::Values(
-        StampCase{"StockHistory", {"C_11"},
-                  [](tk::remoting::SocketConnection& c) {
-                      c.call("Registrar_historico_part", {1, 2.0, 1, QString("count"), 99});
-                  },
-                  "select c_codusu from histpart"},
-        StampCase{"StatusEvent", {"C_3"},
-                  [](tk::remoting::SocketConnection& c) { c.call("Registra_Status_Taskarion", {7, true, 99}); },
-                  "select c_codusu from taskarionstatus where c_codorder=7"},
-        StampCase{"ClientDeletion", {"C_32"},
-                  [](tk::remoting::SocketConnection& c) {
-                      const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
-                                       values({{"c_excluido", true}, {"c_codusuexcluido", 99}})};
-                      EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
-                  },
-                  "select c_codusuexcluido from clientes where c_codcli=1"},
-        StampCase{"DeletionWithoutAStamp", {"C_32"},
-                  [](tk::remoting::SocketConnection& c) {
-                      const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
-                                       values({{"c_excluido", true}})};
-                      EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
-                  },
-                  "select c_codusuexcluido from clientes where c_codcli=1"}),
+    ::testing::Values(StampCase{"StockHistory",
+                                {"C_11"},
+                                [](tk::remoting::SocketConnection& c) {
+                                    c.call("Registrar_historico_part", {1, 2.0, 1, QString("count"), 99});
+                                },
+                                "select c_codusu from histpart"},
+                      StampCase{"StatusEvent",
+                                {"C_3"},
+                                [](tk::remoting::SocketConnection& c) {
+                                    c.call("Registra_Status_Taskarion", {7, true, 99});
+                                },
+                                "select c_codusu from taskarionstatus where c_codorder=7"},
+                      StampCase{"ClientDeletion",
+                                {"C_32"},
+                                [](tk::remoting::SocketConnection& c) {
+                                    const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
+                                                     values({{"c_excluido", true}, {"c_codusuexcluido", 99}})};
+                                    EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
+                                },
+                                "select c_codusuexcluido from clientes where c_codcli=1"},
+                      StampCase{"DeletionWithoutAStamp",
+                                {"C_32"},
+                                [](tk::remoting::SocketConnection& c) {
+                                    const Change del{ChangeKind::Modify, values({{"C_CodCli", 1}, {"C_Nome", "Acme"}}),
+                                                     values({{"c_excluido", true}})};
+                                    EXPECT_EQ(TrustWireTest::apply(c, "dsp_clientes", del), QString());
+                                },
+                                "select c_codusuexcluido from clientes where c_codcli=1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TrustWireTest, AnUnsignedConnectionGetsNoRowsFromAnyProvider)
@@ -251,18 +312,19 @@ TEST_F(TrustWireTest, AnUnsignedConnectionGetsNoRowsFromAnyProvider)
     auto c = connect();
     RemoteProviderAccess access(*c);
     for (const char* provider :
-         {"dsp_Taskarions", "dsp_clientes", "dsp_status", "dsp_categoria", "dsp_techs", "dsp_items", "dsp_suplies",
-          "dsp_parts", "dsp_workservices", "dsp_serviceslist", "dsp_travelrate", "dsp_users", "dsp_r_taskarions",
-          "dsp_categopart", "dsp_vendors", "dsp_contracts", "dsp_r_histpart", "dsp_tipusu", "dsp_pcs",
-          "dsp_corporate", "dsp_r_corp_ativa", "dsp_taskarionstatus", "dsp_histclosework", "dsp_mailboxes"}) {
+         {"dsp_Taskarions",   "dsp_clientes",        "dsp_status",        "dsp_categoria",    "dsp_techs",
+          "dsp_items",        "dsp_suplies",         "dsp_parts",         "dsp_workservices", "dsp_serviceslist",
+          "dsp_travelrate",   "dsp_users",           "dsp_r_taskarions",  "dsp_categopart",   "dsp_vendors",
+          "dsp_contracts",    "dsp_r_histpart",      "dsp_tipusu",        "dsp_pcs",          "dsp_corporate",
+          "dsp_r_corp_ativa", "dsp_taskarionstatus", "dsp_histclosework", "dsp_mailboxes"}) {
         EXPECT_EQ(remoteError([&] { access.getRecords(provider, -1, true); }), kDenied) << provider;
         EXPECT_EQ(remoteError([&] { access.getParams(provider); }), kDenied) << provider;
     }
     QCborMap key;
     key.insert(QStringLiteral("C_CodCli"), 1);
     EXPECT_EQ(remoteError([&] { access.rowRequest("dsp_clientes", key.toCborValue().toCbor()); }), kDenied);
-    for (const char* call : {"Filtrar_Ordens_pelo_cliente", "Selecionar_Items_Taskarion", "Selecionar_nome_cliente",
-                             "Nome_Usuario"})
+    for (const char* call :
+         {"Filtrar_Ordens_pelo_cliente", "Selecionar_Items_Taskarion", "Selecionar_nome_cliente", "Nome_Usuario"})
         EXPECT_EQ(remoteError([&] { c->call(call, {1}); }), kDenied) << call;
     EXPECT_TRUE(c->call("Existe_Admin", {}).toBool()) << "the sign-in dialog's calls stay open";
 }
@@ -298,10 +360,10 @@ TEST_F(TrustWireTest, TheWorkOrderListNeedsItsRightAndCarriesItsDeclaredFields)
     QStringList names;
     for (int i = 0; i < fields.count(); ++i)
         names << fields.at(i).name.toLower();
-    EXPECT_EQ(names, (QStringList{"c_codwork", "c_datareg", "c_codcli", "c_shortdescription", "c_categoria",
-                                  "c_status", "c_agendado", "c_startdatetime", "c_enddatetime", "c_resptecnico",
-                                  "c_prioridade", "c_seqitens", "c_seqhist", "c_nome", "c_excluido",
-                                  "c_dataexcluido", "c_codusuexcluido"}));
+    EXPECT_EQ(names,
+              (QStringList{"c_codwork", "c_datareg", "c_codcli", "c_shortdescription", "c_categoria", "c_status",
+                           "c_agendado", "c_startdatetime", "c_enddatetime", "c_resptecnico", "c_prioridade",
+                           "c_seqitens", "c_seqhist", "c_nome", "c_excluido", "c_dataexcluido", "c_codusuexcluido"}));
 }
 
 TEST_F(TrustWireTest, TheStatusReportCarriesNoStatusCode)
@@ -346,10 +408,7 @@ struct SupplyRightCase
     QList<tk::remoting::Variant> args;
 };
 
-void PrintTo(const SupplyRightCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const SupplyRightCase& c, std::ostream* os) { *os << c.label; }
 
 class SupplyRightTest : public TrustWireTest, public ::testing::WithParamInterface<SupplyRightCase>
 {

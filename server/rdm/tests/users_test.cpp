@@ -51,11 +51,10 @@ TEST_F(UsersTest, ANameIsTakenOnlyByAnotherLiveUser)
         int code;
         bool taken;
     } cases[] = {
-        {"ANA", 1, false},  // the user's own name, own code
-        {"ana", 2, true},   // another user's code
-        {"Ana", 99, true},  // a new user
-        {"bob", 1, true},
-        {"carl", 1, false}, // only a deleted user has it
+        {"ANA", 1, false}, // the user's own name, own code
+        {"ana", 2, true}, // another user's code
+        {"Ana", 99, true}, // a new user
+        {"bob", 1, true},   {"carl", 1, false}, // only a deleted user has it
         {"dora", 1, false},
     };
     for (const auto& c : cases)

@@ -30,10 +30,11 @@ protected:
     }
     static QVariant eventColumn(TRdm_Taskarions& rdm, int event, const QString& column)
     {
-        return scalar(rdm, QStringLiteral("select %1 from taskarionstatus where c_codorder=%2 and c_seqreg=%3")
-                               .arg(column)
-                               .arg(kOrder)
-                               .arg(event));
+        return scalar(rdm,
+                      QStringLiteral("select %1 from taskarionstatus where c_codorder=%2 and c_seqreg=%3")
+                          .arg(column)
+                          .arg(kOrder)
+                          .arg(event));
     }
 };
 
@@ -65,19 +66,18 @@ TEST_F(CloseTest, ACloseTakesEachLiveLineOutOfStockInTurn)
     open(*rdm);
     close(*rdm);
 
-    const std::vector<HistRow> expected{{2, 1, 2, 10, 8, false},
-                                        {3, 1, 3, 8, 5, false},
-                                        {4, 2, 1.5, 0, -1.5, false},
-                                        {5, 99, 4, 0, -4, false}};
+    const std::vector<HistRow> expected{
+        {2, 1, 2, 10, 8, false}, {3, 1, 3, 8, 5, false}, {4, 2, 1.5, 0, -1.5, false}, {5, 99, 4, 0, -4, false}};
     EXPECT_EQ(history(*rdm, kOrder, 3), expected);
     EXPECT_EQ(stock(*rdm, 1).toDouble(), 5.0);
     EXPECT_EQ(stock(*rdm, 2).toDouble(), -1.5);
     EXPECT_EQ(count(*rdm, "parts"), 2);
     EXPECT_EQ(eventColumn(*rdm, 3, "c_seqitemrefund").toInt(), 5);
     const QVariant when = eventColumn(*rdm, 3, "c_datareg");
-    EXPECT_EQ(scalar(*rdm, QStringLiteral("select count(*) from histclosework where c_codusu=%1 and c_datareg='%2'")
-                               .arg(kUser)
-                               .arg(when.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz")))
+    EXPECT_EQ(scalar(*rdm,
+                     QStringLiteral("select count(*) from histclosework where c_codusu=%1 and c_datareg='%2'")
+                         .arg(kUser)
+                         .arg(when.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz")))
                   .toInt(),
               4);
 }
@@ -150,26 +150,27 @@ TEST_P(FailedCloseTest, LeavesStockHistoryAndNumbersAsTheyWere)
     EXPECT_EQ(stock(*rdm, 1).toDouble(), 7.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailedCloseTest,
-    ::testing::Values(Failure{"StockOfTheThirdLine", "create trigger refuse before update on parts when "
-                                                     "new.c_codpart=3 begin select raise(abort, 'refused by the "
-                                                     "test'); end"},
-                      Failure{"HistoryOfTheLastLine", "create trigger refuse before insert on histclosework when "
-                                                      "new.c_seqitemrefund=5 begin select raise(abort, 'refused by "
-                                                      "the test'); end"},
-                      Failure{"RowNumbersAfterTheEventRow", "create trigger refuse before update on "
-                                                            "taskarionstatus begin select raise(abort, 'refused by "
-                                                            "the test'); end"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, FailedCloseTest,
+                         ::testing::Values(Failure{"StockOfTheThirdLine",
+                                                   "create trigger refuse before update on parts when "
+                                                   "new.c_codpart=3 begin select raise(abort, 'refused by the "
+                                                   "test'); end"},
+                                           Failure{"HistoryOfTheLastLine",
+                                                   "create trigger refuse before insert on histclosework when "
+                                                   "new.c_seqitemrefund=5 begin select raise(abort, 'refused by "
+                                                   "the test'); end"},
+                                           Failure{"RowNumbersAfterTheEventRow",
+                                                   "create trigger refuse before update on "
+                                                   "taskarionstatus begin select raise(abort, 'refused by "
+                                                   "the test'); end"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloseTest, EventsNeedASignedInUserAndTheirRight)
 {
     auto reader = newConnection();
     EXPECT_THROW(open(*reader), AccessDenied);
     EXPECT_THROW(close(*reader), AccessDenied);
-    EXPECT_THROW(reader->runMethod([&] { return reader->Status_atual_Taskarion_aberto(kOrder, kUser); }),
-                 AccessDenied);
+    EXPECT_THROW(reader->runMethod([&] { return reader->Status_atual_Taskarion_aberto(kOrder, kUser); }), AccessDenied);
     EXPECT_THROW(reader->runMethod([&] { return reader->Chave_KeyHistClose(kOrder); }), AccessDenied);
     EXPECT_EQ(count(*reader, "taskarionstatus"), 0);
     EXPECT_EQ(count(*reader, "keyhistclose"), 0);

@@ -45,19 +45,13 @@ struct PadCase
     const char* padded;
 };
 
-void PrintTo(const PadCase& c, std::ostream* os)
-{
-    *os << c.width << "/\"" << c.text << "\"";
-}
+void PrintTo(const PadCase& c, std::ostream* os) { *os << c.width << "/\"" << c.text << "\""; }
 
 class PadZerosTest : public ::testing::TestWithParam<PadCase>
 {
 };
 
-TEST_P(PadZerosTest, PadsToTheWidth)
-{
-    EXPECT_EQ(Pad_Zeros(GetParam().width, GetParam().text), GetParam().padded);
-}
+TEST_P(PadZerosTest, PadsToTheWidth) { EXPECT_EQ(Pad_Zeros(GetParam().width, GetParam().text), GetParam().padded); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PadZerosTest,
                          ::testing::Values(PadCase{"2", "7", "07"}, PadCase{"2", "12", "12"},

@@ -48,10 +48,7 @@ struct LeaveCase
     Leave leave;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class LeavingTheEditForm : public ComputersTest, public ::testing::WithParamInterface<LeaveCase>
 {
@@ -134,7 +131,8 @@ TEST_F(ComputersTest, ARefusedSaveIsShownAndTheFormStaysOpenUntilCancelled)
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].type, tk::ui::MessageType::Warning);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains("UNIQUE", Qt::CaseInsensitive)) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("UNIQUE", Qt::CaseInsensitive))
+        << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(computers(), QStringList{"1|ENTERED-BY-HAND"});
     EXPECT_EQ(dtm->cds_pcs.changeCount(), 0);
     EXPECT_EQ(dtm->cds_pcs.recordCount(), 1);

@@ -25,13 +25,14 @@ class ComputersList : public ServerWindowTest
 {
 protected:
     // Shows the list through the window; `onList` acts on it, `onEdit` on every edit form it opens.
-    void showList(const std::function<void(TForm_Search_Pcs&)>& onList,
-                  const std::function<void(TForm_CadPc&)>& onEdit = [](TForm_CadPc& f) { clickButton(f, "&Cancel"); })
+    void showList(
+        const std::function<void(TForm_Search_Pcs&)>& onList,
+        const std::function<void(TForm_CadPc&)>& onEdit = [](TForm_CadPc& f) { clickButton(f, "&Cancel"); })
     {
         tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
             if (auto* edit = qobject_cast<TForm_CadPc*>(&dialog)) {
-                editForms << QStringLiteral("%1:%2").arg(dtm->cds_pcs.state() == ClientDataSet::State::Insert ? "new" : "row",
-                                                          edit->nameEdit()->text());
+                editForms << QStringLiteral("%1:%2").arg(
+                    dtm->cds_pcs.state() == ClientDataSet::State::Insert ? "new" : "row", edit->nameEdit()->text());
                 onEdit(*edit);
                 return;
             }
@@ -86,10 +87,7 @@ struct KeyCase
     bool asksToDelete;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ListKey : public ComputersList, public ::testing::WithParamInterface<KeyCase>
 {
@@ -104,21 +102,21 @@ TEST_P(ListKey, ActsThroughItsButtonWhateverTheModifiers)
         QTest::keyClick(list.grid(), Qt::Key(GetParam().key), GetParam().modifiers);
     });
     EXPECT_EQ(editForms.join(','), GetParam().opened);
-    EXPECT_EQ(boxes.texts(), GetParam().asksToDelete ? QStringList{"Are you sure about to delete selected Computer?"}
-                                                     : QStringList{});
+    EXPECT_EQ(boxes.texts(),
+              GetParam().asksToDelete ? QStringList{"Are you sure about to delete selected Computer?"} : QStringList{});
     EXPECT_EQ(computers(), (QStringList{"1|RECEPTION", "2|WORKSHOP"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ListKey,
-    ::testing::Values(KeyCase{"F6", Qt::Key_F6, Qt::NoModifier, "new:", false},
-                      KeyCase{"ShiftF6", Qt::Key_F6, Qt::ShiftModifier, "new:", false},
-                      KeyCase{"Insert", Qt::Key_Insert, Qt::NoModifier, "new:", false},
-                      KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "row:WORKSHOP", false},
-                      KeyCase{"KeypadEnterWithCtrl", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "row:WORKSHOP", false},
-                      KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, "", true},
-                      KeyCase{"AltDelete", Qt::Key_Delete, Qt::AltModifier, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ListKey,
+                         ::testing::Values(KeyCase{"F6", Qt::Key_F6, Qt::NoModifier, "new:", false},
+                                           KeyCase{"ShiftF6", Qt::Key_F6, Qt::ShiftModifier, "new:", false},
+                                           KeyCase{"Insert", Qt::Key_Insert, Qt::NoModifier, "new:", false},
+                                           KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "row:WORKSHOP", false},
+                                           KeyCase{"KeypadEnterWithCtrl", Qt::Key_Enter,
+                                                   Qt::ControlModifier | Qt::KeypadModifier, "row:WORKSHOP", false},
+                                           KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, "", true},
+                                           KeyCase{"AltDelete", Qt::Key_Delete, Qt::AltModifier, "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComputersList, ADoubleClickEditsTheRowAndTypingFindsAName)
 {

@@ -48,10 +48,7 @@ struct CloseCase
     bool closed;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class ClosingTheWindow : public ServerWindowTest, public ::testing::WithParamInterface<CloseCase>
 {

@@ -43,7 +43,8 @@ TEST_F(Maintenance, TheMenuOffersTheCommandsInTheirOrder)
     for (QAction* entry : window->menuBar()->actions().constFirst()->menu()->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     EXPECT_EQ(window->menuBar()->actions().constFirst()->text(), "Maintenance");
-    EXPECT_EQ(entries, (QStringList{"Chech and Repair Database", "Backup Settings", "Backup Now", "&Restore Database", "-"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Chech and Repair Database", "Backup Settings", "Backup Now", "&Restore Database", "-"}));
 }
 
 struct CheckCase
@@ -53,10 +54,7 @@ struct CheckCase
     int lastPosition;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckingTheDatabase : public ServerWindowTest, public ::testing::WithParamInterface<CheckCase>
 {
@@ -111,7 +109,8 @@ TEST_F(ServerWindowTest, ATableThatLostRowsIsShownInWarningsAndTheRunGoesOn)
 {
     const QString file = db().settings().databaseFile;
     // A row for the damage to take away.
-    db().execute(QStringLiteral("insert into categopart select 1%1").arg(QString(",null").repeated(db().columns("categopart").size() - 1)));
+    db().execute(QStringLiteral("insert into categopart select 1%1")
+                     .arg(QString(",null").repeated(db().columns("categopart").size() - 1)));
     window.reset();
     dtm.reset();
     damage::rows(file, "categopart");
@@ -129,8 +128,9 @@ TEST_F(ServerWindowTest, ATableThatLostRowsIsShownInWarningsAndTheRunGoesOn)
         EXPECT_EQ(box.style, MessageStyle::Themed);
         EXPECT_EQ(box.type, tk::ui::MessageType::Warning);
     }
-    EXPECT_EQ(shown[0].text, "Table categopart was rebuilt from the rows that could still be read; 1 row(s) could "
-                             "not be read and are lost.");
+    EXPECT_EQ(shown[0].text,
+              "Table categopart was rebuilt from the rows that could still be read; 1 row(s) could "
+              "not be read and are lost.");
     EXPECT_EQ(shown[1].text, "Mensagem(880000004)categopart!\rMensagem(880000005)");
 }
 
@@ -226,10 +226,7 @@ struct RestoreCase
     bool restored;
 };
 
-void PrintTo(const RestoreCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
 
 class RestoringFromTheMenu : public Maintenance, public ::testing::WithParamInterface<RestoreCase>
 {
@@ -266,8 +263,8 @@ TEST_P(RestoringFromTheMenu, AsksFirstAndRestoresOnlyOnYes)
     EXPECT_EQ(filter, "Zip File (*.zip)");
     EXPECT_EQ(boxes.texts(), GetParam().asked ? QStringList{"Are you sure to restore database ?"} : QStringList{});
     EXPECT_EQ(aborted, GetParam().answer == Answer::No);
-    EXPECT_EQ(computers(), GetParam().restored ? QStringList{"1|IN-THE-BACKUP"}
-                                               : (QStringList{"1|IN-THE-BACKUP", "2|ADDED-AFTER"}));
+    EXPECT_EQ(computers(),
+              GetParam().restored ? QStringList{"1|IN-THE-BACKUP"} : (QStringList{"1|IN-THE-BACKUP", "2|ADDED-AFTER"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RestoringFromTheMenu,

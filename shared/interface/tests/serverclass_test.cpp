@@ -88,7 +88,8 @@ TEST(ServerInterface, EveryProviderRightIsARightOfTheGroupsAndNoProviderIsNamedT
             for (char& c : lower)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             EXPECT_TRUE(names.insert(lower).second) << p.name;
-            for (auto action : {ProviderAction::View, ProviderAction::Insert, ProviderAction::Edit, ProviderAction::Delete})
+            for (auto action :
+                 {ProviderAction::View, ProviderAction::Insert, ProviderAction::Edit, ProviderAction::Delete})
                 for (std::string_view flag : p.rights(action).list())
                     EXPECT_TRUE(groupFlags.count(std::string(flag))) << p.name << ": " << flag;
             if (p.changesBy != ChangesBy::RightHolders) {
@@ -107,9 +108,9 @@ TEST(ServerInterface, MethodsThatHandOutKeysOrMoveStockAreDescribedAsWriting)
     for (const MethodInfo& m : kRdm_Taskarions.methods) {
         const std::string_view n = m.name;
         const bool prepares = n.starts_with("Selecionar_") || n.starts_with("Filtrar_") || n.starts_with("Imprimir_")
-                              || n.starts_with("Impimir_");
+            || n.starts_with("Impimir_");
         const bool handsOutOrMoves = n.starts_with("Nova_") || n.starts_with("Chave_") || n == "Aumentar_estoque"
-                                     || n == "Diminuir_estoque" || n == "Refundar" || n == "Registrar_historico_part";
+            || n == "Diminuir_estoque" || n == "Refundar" || n == "Registrar_historico_part";
         if (prepares) {
             EXPECT_FALSE(m.writes()) << n;
         }

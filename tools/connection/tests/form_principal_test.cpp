@@ -121,10 +121,7 @@ struct CloseWay
     std::function<void(TForm1&)> close;
 };
 
-void PrintTo(const CloseWay& w, std::ostream* os)
-{
-    *os << w.name;
-}
+void PrintTo(const CloseWay& w, std::ostream* os) { *os << w.name; }
 
 class ClosedWithoutOk : public ConnectionTool, public ::testing::WithParamInterface<CloseWay>
 {

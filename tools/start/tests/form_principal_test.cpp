@@ -26,10 +26,7 @@ void PrintTo(const ProgramStart& start, std::ostream* os)
 
 } // namespace tk::shell
 
-void PrintTo(const QUrl& url, std::ostream* os)
-{
-    *os << url.toString().toStdString();
-}
+void PrintTo(const QUrl& url, std::ostream* os) { *os << url.toString().toStdString(); }
 
 namespace {
 
@@ -55,10 +52,7 @@ protected:
         tk::ui::setExceptionReporting(tk::ui::ExceptionReporting::PlainErrorBox);
         form.show();
     }
-    void TearDown() override
-    {
-        tk::ui::setExceptionReporting(tk::ui::ExceptionReporting::CrashReport);
-    }
+    void TearDown() override { tk::ui::setExceptionReporting(tk::ui::ExceptionReporting::CrashReport); }
 
     tk::shell::RecordingShell recording;
     tk::shell::ScopedShell scope{recording};
@@ -74,10 +68,7 @@ struct ChoiceCase
     bool clientSelected;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class LauncherChoice : public Launcher, public ::testing::WithParamInterface<ChoiceCase>
 {
@@ -102,33 +93,49 @@ const auto pick = [](QRadioButton& option) { QTest::mouseClick(&option, Qt::Left
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, LauncherChoice,
-    ::testing::Values(
-        ChoiceCase{"InstallUntouchedStartsServer", install, {Server}, false},
-        ChoiceCase{"InstallTwiceStartsTwice", [](TForm1& f) { install(f); install(f); },
-                   {Server, Server}, false},
-        ChoiceCase{"PickClientThenInstall",
-                   [](TForm1& f) { pick(f.clientOption()); install(f); }, {Client}, true},
-        ChoiceCase{"PickingAloneStartsNothing", [](TForm1& f) { pick(f.clientOption()); }, {}, true},
-        ChoiceCase{"DoubleClickOnClient",
-                   [](TForm1& f) { QTest::mouseDClick(&f.clientOption(), Qt::LeftButton); },
-                   {Client}, true},
-        ChoiceCase{"DoubleClickOnServerAfterClient",
-                   [](TForm1& f) {
-                       pick(f.clientOption());
-                       QTest::mouseDClick(&f.serverOption(), Qt::LeftButton);
-                   },
-                   {Server}, false},
-        ChoiceCase{"BackToServerThenInstall",
-                   [](TForm1& f) { pick(f.clientOption()); pick(f.serverOption()); install(f); },
-                   {Server}, false}),
+    ::testing::Values(ChoiceCase{"InstallUntouchedStartsServer", install, {Server}, false},
+                      ChoiceCase{"InstallTwiceStartsTwice",
+                                 [](TForm1& f) {
+                                     install(f);
+                                     install(f);
+                                 },
+                                 {Server, Server},
+                                 false},
+                      ChoiceCase{"PickClientThenInstall",
+                                 [](TForm1& f) {
+                                     pick(f.clientOption());
+                                     install(f);
+                                 },
+                                 {Client},
+                                 true},
+                      ChoiceCase{"PickingAloneStartsNothing", [](TForm1& f) { pick(f.clientOption()); }, {}, true},
+                      ChoiceCase{"DoubleClickOnClient",
+                                 [](TForm1& f) { QTest::mouseDClick(&f.clientOption(), Qt::LeftButton); },
+                                 {Client},
+                                 true},
+                      ChoiceCase{"DoubleClickOnServerAfterClient",
+                                 [](TForm1& f) {
+                                     pick(f.clientOption());
+                                     QTest::mouseDClick(&f.serverOption(), Qt::LeftButton);
+                                 },
+                                 {Server},
+                                 false},
+                      ChoiceCase{"BackToServerThenInstall",
+                                 [](TForm1& f) {
+                                     pick(f.clientOption());
+                                     pick(f.serverOption());
+                                     install(f);
+                                 },
+                                 {Server},
+                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, HelpLinkOpensTheHelpFileBesideTheLauncher)
 {
     QTest::mouseClick(&form.helpLink(), Qt::LeftButton);
 
-    const QUrl helpFile = QUrl::fromLocalFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath(tk::start::kHelpFile));
+    const QUrl helpFile =
+        QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(tk::start::kHelpFile));
     EXPECT_EQ(recording.openedUrls(), QList<QUrl>{helpFile});
     EXPECT_TRUE(recording.starts().isEmpty());
 }

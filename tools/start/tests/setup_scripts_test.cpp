@@ -87,14 +87,11 @@ struct SetupCase
 {
     const char* script;
     std::vector<std::pair<QString, bool>> installed; // under the prefix; true for a program
-    std::map<QString, QString> strings;  // value -> path under the prefix
+    std::map<QString, QString> strings; // value -> path under the prefix
     std::map<QString, qint32> numbers;
 };
 
-void PrintTo(const SetupCase& c, std::ostream* os)
-{
-    *os << c.script;
-}
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.script; }
 
 class EachSetup : public SetupScripts, public ::testing::WithParamInterface<SetupCase>
 {
@@ -119,29 +116,28 @@ TEST_P(EachSetup, InstallsItsProgramsAndWritesTheSettingsItsProgramReads)
     EXPECT_EQ(reg.valueNames().size(), int(GetParam().strings.size() + GetParam().numbers.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Media, EachSetup,
-    ::testing::Values(
-        SetupCase{"TavelinServer",
-                  {{"server/TaskarionServer", true}, {"server/TkSocket", true}},
-                  {{"Path", "server/data"}},
-                  {{"ForceChange", 1}, {"SocketPort", 211}}},
-        SetupCase{"TavelinClient",
-                  {{"client/Taskarion", true},
-                   {"client/TkConnection", true},
-                   {"client/data/country", false},
-                   {"client/Tavelin.chm", false}},
-                  {{"Path_Taskarion", "client"}},
-                  {{"SocketPort", 211}}}),
-    [](const auto& info) { return std::string(info.param.script); });
+INSTANTIATE_TEST_SUITE_P(Media, EachSetup,
+                         ::testing::Values(SetupCase{"TavelinServer",
+                                                     {{"server/TaskarionServer", true}, {"server/TkSocket", true}},
+                                                     {{"Path", "server/data"}},
+                                                     {{"ForceChange", 1}, {"SocketPort", 211}}},
+                                           SetupCase{"TavelinClient",
+                                                     {{"client/Taskarion", true},
+                                                      {"client/TkConnection", true},
+                                                      {"client/data/country", false},
+                                                      {"client/Tavelin.chm", false}},
+                                                     {{"Path_Taskarion", "client"}},
+                                                     {{"SocketPort", 211}}}),
+                         [](const auto& info) { return std::string(info.param.script); });
 
 TEST_F(SetupScripts, ServerDataFolderIsTheServersAlone)
 {
     ASSERT_EQ(run("TavelinServer"), 0);
     const QFileInfo data(prefix + "/server/data");
     ASSERT_TRUE(data.isDir());
-    EXPECT_EQ(data.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther
-                                    | QFile::ExeGroup | QFile::ExeOther),
+    EXPECT_EQ(data.permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther | QFile::ExeGroup
+                     | QFile::ExeOther),
               QFile::Permissions());
 }
 

@@ -1,5 +1,3 @@
-#include <QCborMap>
-#include <QCborValue>
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerset.h"
@@ -9,6 +7,8 @@
 #include "platform/db/session.h"
 #include "platform/remoting/objectserver.h"
 #include "platform/remoting/socketconnection.h"
+#include <QCborMap>
+#include <QCborValue>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

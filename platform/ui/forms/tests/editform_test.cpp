@@ -19,8 +19,8 @@ namespace {
 class EditFormTest : public FormsFixture
 {
 protected:
-    EditFormDescription description{"Form_Thing", "Thing", "Information", {300, 200},
-                                    {{"c_name", "Name:", EditorKind::Line, 200, "DBEdit1"}}};
+    EditFormDescription description{
+        "Form_Thing", "Thing", "Information", {300, 200}, {{"c_name", "Name:", EditorKind::Line, 200, "DBEdit1"}}};
 
     // Shows the form on the dataset's current row; `act` plays the user. Returns whether the form
     // was still up when `act` had finished.
@@ -89,10 +89,7 @@ struct LeaveCase
     Leave how;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class LeavingTheForm : public EditFormTest, public ::testing::WithParamInterface<LeaveCase>
 {

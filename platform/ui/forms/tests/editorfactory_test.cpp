@@ -23,10 +23,7 @@ struct KindCase
     const char* shown; // the control's text for thing 2, where it has one
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorKinds : public FormsFixture, public ::testing::WithParamInterface<KindCase>
 {
@@ -57,21 +54,20 @@ TEST_P(EditorKinds, MakeTheirControlBoundToTheFieldAndBuddyOfTheLabel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , EditorKinds,
-    ::testing::Values(KindCase{"Line", EditorKind::Line, "c_name", "QLineEdit", "Bell"},
-                      KindCase{"Masked", EditorKind::Masked, "c_name", "QLineEdit", "Bell"},
-                      KindCase{"Password", EditorKind::Password, "c_name", "QLineEdit", ""},
-                      KindCase{"Memo", EditorKind::Memo, "c_name", "QPlainTextEdit", ""},
-                      KindCase{"Check", EditorKind::Check, "c_flag", "QCheckBox", ""},
-                      KindCase{"Date", EditorKind::Date, "c_when", "QDateEdit", ""},
-                      KindCase{"Time", EditorKind::Time, "c_when", "QTimeEdit", ""},
-                      KindCase{"DateTime", EditorKind::DateTime, "c_when", "QDateTimeEdit", ""},
-                      KindCase{"FixedList", EditorKind::FixedList, "c_flag", "QComboBox", ""},
-                      KindCase{"LookUp", EditorKind::LookUp, "c_code", "QComboBox", ""},
-                      KindCase{"Picture", EditorKind::Picture, "c_name", "QLabel", ""},
-                      KindCase{"CodeBox", EditorKind::CodeBox, "c_code", "tk::ui::CodeBox", "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EditorKinds,
+                         ::testing::Values(KindCase{"Line", EditorKind::Line, "c_name", "QLineEdit", "Bell"},
+                                           KindCase{"Masked", EditorKind::Masked, "c_name", "QLineEdit", "Bell"},
+                                           KindCase{"Password", EditorKind::Password, "c_name", "QLineEdit", ""},
+                                           KindCase{"Memo", EditorKind::Memo, "c_name", "QPlainTextEdit", ""},
+                                           KindCase{"Check", EditorKind::Check, "c_flag", "QCheckBox", ""},
+                                           KindCase{"Date", EditorKind::Date, "c_when", "QDateEdit", ""},
+                                           KindCase{"Time", EditorKind::Time, "c_when", "QTimeEdit", ""},
+                                           KindCase{"DateTime", EditorKind::DateTime, "c_when", "QDateTimeEdit", ""},
+                                           KindCase{"FixedList", EditorKind::FixedList, "c_flag", "QComboBox", ""},
+                                           KindCase{"LookUp", EditorKind::LookUp, "c_code", "QComboBox", ""},
+                                           KindCase{"Picture", EditorKind::Picture, "c_name", "QLabel", ""},
+                                           KindCase{"CodeBox", EditorKind::CodeBox, "c_code", "tk::ui::CodeBox", "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CodeBoxTest : public FormsFixture
 {

@@ -19,7 +19,8 @@ protected:
     {
         exec("create table things (c_code integer primary key, c_name varchar(50) not null unique, "
              "c_flag boolean, c_when timestamp)");
-        exec("create table thingparts (c_thing integer, c_seq integer, c_text varchar(50), primary key (c_thing, c_seq))");
+        exec("create table thingparts (c_thing integer, c_seq integer, c_text varchar(50), primary key (c_thing, "
+             "c_seq))");
         exec("insert into things values (1, 'Anvil', false, null), (2, 'Bell', true, null)");
         addProvider("dsp_things", "select * from things order by c_code", {"c_code"});
         addProvider("dsp_parts", "select * from thingparts order by c_thing, c_seq", {"c_thing", "c_seq"});

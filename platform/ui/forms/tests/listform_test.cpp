@@ -42,13 +42,19 @@ private:
 class ListFormTest : public FormsFixture
 {
 protected:
-    ListFormDescription description{"Form_Things", "Things", "Things List", "Thing Maintenance", "&Select Thing",
-                                    {600, 400},
-                                    {{GridColumn::plain("c_code", "Code"), 60}, {GridColumn::plain("c_name", "Name"), 200}},
-                                    "c_code", "c_name"};
+    ListFormDescription description{
+        "Form_Things",
+        "Things",
+        "Things List",
+        "Thing Maintenance",
+        "&Select Thing",
+        {600, 400},
+        {{GridColumn::plain("c_code", "Code"), 60}, {GridColumn::plain("c_name", "Name"), 200}},
+        "c_code",
+        "c_name"};
     QStringList commands;
-    ListActions actions{[this] { commands << "add"; }, [this] { commands << "edit"; }, [this] { commands << "delete"; },
-                        {}};
+    ListActions actions{
+        [this] { commands << "add"; }, [this] { commands << "edit"; }, [this] { commands << "delete"; }, {}};
 
     // Shows the list in the mode; `act` plays the user while it is up.
     std::unique_ptr<ListForm> run(int mode, const std::function<void(ListForm&)>& act)
@@ -69,10 +75,7 @@ struct KeyCase
     const char* command;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ListKeys : public ListFormTest, public ::testing::WithParamInterface<KeyCase>
 {
@@ -90,14 +93,13 @@ TEST_P(ListKeys, ActOnceThroughTheirButtonAndStillReachTheGrid)
     EXPECT_EQ(counter.keys, 1) << "the form left the key to the grid";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ListKeys,
-    ::testing::Values(KeyCase{"F6", Qt::Key_F6, Qt::NoModifier, "add"},
-                      KeyCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, "add"},
-                      KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "edit"},
-                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "edit"},
-                      KeyCase{"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, "delete"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ListKeys,
+                         ::testing::Values(KeyCase{"F6", Qt::Key_F6, Qt::NoModifier, "add"},
+                                           KeyCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, "add"},
+                                           KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "edit"},
+                                           KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "edit"},
+                                           KeyCase{"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, "delete"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListFormTest, EscapeDoesNotCloseCloseAndTheFrameReturnNothingPicked)
 {
@@ -132,10 +134,7 @@ struct LoadCase
     bool seesNewRow;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class ListLoad : public ListFormTest, public ::testing::WithParamInterface<LoadCase>
 {

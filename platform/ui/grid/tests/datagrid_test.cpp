@@ -75,7 +75,8 @@ protected:
                 {GridColumn::lookUp("C_Status", "Status", &status, "C_codstatus", "C_nome")},
                 {GridColumn::plain("C_Nome", "Client"), 186},
                 {GridColumn::check("C_Agendado", "Scheduled"), 86, Qt::AlignCenter},
-                {GridColumn::pictureText("C_prioridade", "Priority", icons, {{1, 0, "Medium"}, {2, 1, "Hight"}, {0, 2, "Low"}})}};
+                {GridColumn::pictureText("C_prioridade", "Priority", icons,
+                                         {{1, 0, "Medium"}, {2, 1, "Hight"}, {0, 2, "Low"}})}};
     }
 
     void show(int orders)
@@ -104,7 +105,8 @@ protected:
     void clickHeader(int column)
     {
         QHeaderView* header = grid->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     void type(const QString& text) { tk::ui::testing::typeText(*grid, text); }
@@ -176,9 +178,9 @@ struct SearchCase
     const char* name;
     Column column;
     const char* typed;
-    int code;         // of the row found
+    int code; // of the row found
     const char* kept; // the search text afterwards
-    int fetched;      // rows fetched by then
+    int fetched; // rows fetched by then
 };
 
 class IncrementalSearch : public DataGridTest, public ::testing::WithParamInterface<SearchCase>
@@ -313,13 +315,14 @@ TEST_P(Keys, PassThroughKeysReachTheFormEvenDuringASearch)
 
 INSTANTIATE_TEST_SUITE_P(
     DataGrid, Keys,
-    ::testing::Values(KeyCase{"DeletePassed", Qt::Key_Delete, {}, {Qt::Key_Delete, Qt::Key_F5}, true, false},
-                      KeyCase{"InsertPassed", Qt::Key_Insert, {}, {Qt::Key_Insert}, true, false},
-                      KeyCase{"CtrlF5PassedAsF5", Qt::Key_F5, Qt::ControlModifier, {Qt::Key_F5}, true, false},
-                      KeyCase{"ShiftDeletePassedAsDelete", Qt::Key_Delete, Qt::ShiftModifier, {Qt::Key_Delete}, true, false},
-                      KeyCase{"EnterPassedDoesNotActivate", Qt::Key_Return, {}, {Qt::Key_Return}, true, false},
-                      KeyCase{"KeypadEnterPassedWithEnter", Qt::Key_Enter, Qt::KeypadModifier, {Qt::Key_Return}, true, false},
-                      KeyCase{"EnterNotPassedActivates", Qt::Key_Return, {}, {Qt::Key_Delete}, false, true}),
+    ::testing::Values(
+        KeyCase{"DeletePassed", Qt::Key_Delete, {}, {Qt::Key_Delete, Qt::Key_F5}, true, false},
+        KeyCase{"InsertPassed", Qt::Key_Insert, {}, {Qt::Key_Insert}, true, false},
+        KeyCase{"CtrlF5PassedAsF5", Qt::Key_F5, Qt::ControlModifier, {Qt::Key_F5}, true, false},
+        KeyCase{"ShiftDeletePassedAsDelete", Qt::Key_Delete, Qt::ShiftModifier, {Qt::Key_Delete}, true, false},
+        KeyCase{"EnterPassedDoesNotActivate", Qt::Key_Return, {}, {Qt::Key_Return}, true, false},
+        KeyCase{"KeypadEnterPassedWithEnter", Qt::Key_Enter, Qt::KeypadModifier, {Qt::Key_Return}, true, false},
+        KeyCase{"EnterNotPassedActivates", Qt::Key_Return, {}, {Qt::Key_Delete}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataGridTest, PopupMenuOpensOnTheRowUnderTheMouse)

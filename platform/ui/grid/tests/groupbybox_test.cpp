@@ -42,9 +42,11 @@ protected:
         addWorkOrders(9);
         exec("update taskarions set c_status = c_codwork % 3 + 1, c_agendado = (c_codwork % 2 = 0)");
         list.open();
-        grid->setDataSet(&list, {{GridColumn::plain("C_CodWork", "Taskarion")}, {GridColumn::plain("C_Nome", "Client")},
-                                 {GridColumn::lookUp("C_Status", "Status", &status, "C_codstatus", "C_nome")},
-                                 {GridColumn::check("C_Agendado", "Scheduled")}});
+        grid->setDataSet(&list,
+                         {{GridColumn::plain("C_CodWork", "Taskarion")},
+                          {GridColumn::plain("C_Nome", "Client")},
+                          {GridColumn::lookUp("C_Status", "Status", &status, "C_codstatus", "C_nome")},
+                          {GridColumn::check("C_Agendado", "Scheduled")}});
         box = new GroupByBox(*grid, &form);
         auto* layout = new QVBoxLayout(&form);
         layout->addWidget(box);

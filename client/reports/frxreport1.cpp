@@ -13,9 +13,9 @@ const QColor kPaleGreen(192, 220, 192);
 const QString kMoney = QStringLiteral("%2.2m");
 const QString kBoxStyle = QStringLiteral("CaixaTopo");
 
-FontSpec boldArial()
+TextFont boldArial()
 {
-    FontSpec f;
+    TextFont f;
     f.bold = true;
     return f;
 }

@@ -12,14 +12,14 @@ namespace tk::report {
 
 // Every length of a definition is in millimetres, every font size in points.
 
-struct FontSpec
+struct TextFont
 {
     QString family = QStringLiteral("Arial");
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const TextFont&) const = default;
 };
 
 enum class FrameLine { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
@@ -38,7 +38,7 @@ struct ReportObject
     QString format; // "%2.2m" money, "%0.2f" fixed, or a date-time pattern such as "M/d/yy h:mm:ss AP"
     QString style; // a named style of the definition; its font and colours unless set here
     bool hasFont = false;
-    FontSpec font;
+    TextFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     // A text grows to its content, a box or vertical rule to the band's bottom; the objects below a
@@ -53,7 +53,7 @@ struct ReportObject
 
 struct Style
 {
-    FontSpec font;
+    TextFont font;
     QColor color = Qt::black;
     QColor background;
 };

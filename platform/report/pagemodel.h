@@ -15,7 +15,7 @@ struct PageItem
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;
-    FontSpec font;
+    TextFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     QColor color = Qt::black;

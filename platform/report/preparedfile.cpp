@@ -59,7 +59,7 @@ PageItem itemFrom(const QCborMap& m)
     i.rect = rectFrom(m.value(QLatin1String("r")));
     i.text = m.value(QLatin1String("t")).toString();
     const QCborArray f = m.value(QLatin1String("f")).toArray();
-    i.font = FontSpec{f.at(0).toString(), f.at(1).toDouble(), f.at(2).toBool(), f.at(3).toBool(), f.at(4).toBool()};
+    i.font = TextFont{f.at(0).toString(), f.at(1).toDouble(), f.at(2).toBool(), f.at(3).toBool(), f.at(4).toBool()};
     i.align = Qt::Alignment(int(m.value(QLatin1String("a")).toInteger()));
     i.wordWrap = m.value(QLatin1String("w")).toBool();
     i.color = colorFrom(m.value(QLatin1String("c")));

@@ -22,19 +22,19 @@ QPaintDevice* layoutDevice()
 
 } // namespace
 
-QFont qFont(const FontSpec& spec)
+QFont qFont(const TextFont& font)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize > 0 ? font.pointSize : 10);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;
 }
 
-std::unique_ptr<QTextLayout> layoutText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap)
+std::unique_ptr<QTextLayout> layoutText(const QString& text, const TextFont& font, double widthMm, bool wordWrap)
 {
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -55,7 +55,7 @@ std::unique_ptr<QTextLayout> layoutText(const QString& text, const FontSpec& fon
     return layout;
 }
 
-double textHeight(const QString& text, const FontSpec& font, double widthMm, bool wordWrap)
+double textHeight(const QString& text, const TextFont& font, double widthMm, bool wordWrap)
 {
     if (text.isEmpty())
         return 0;
@@ -67,7 +67,7 @@ double textHeight(const QString& text, const FontSpec& font, double widthMm, boo
     return layoutToMm(last.y() + last.height());
 }
 
-void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect, Qt::Alignment align,
+void drawText(QPainter& painter, const QString& text, const TextFont& font, const QRectF& rect, Qt::Alignment align,
               bool wordWrap, const QColor& color)
 {
     if (text.isEmpty())

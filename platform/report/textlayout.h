@@ -17,16 +17,16 @@ constexpr double kMmPerInch = 25.4;
 inline double mmToLayout(double mm) { return mm * kLayoutDpi / kMmPerInch; }
 inline double layoutToMm(double units) { return units * kMmPerInch / kLayoutDpi; }
 
-QFont qFont(const FontSpec& spec);
+QFont qFont(const TextFont& font);
 
 // The lines of a text broken into a width (mm); positions in layout units.
-std::unique_ptr<QTextLayout> layoutText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
+std::unique_ptr<QTextLayout> layoutText(const QString& text, const TextFont& font, double widthMm, bool wordWrap);
 
 // The height in mm that a text needs in a width.
-double textHeight(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
+double textHeight(const QString& text, const TextFont& font, double widthMm, bool wordWrap);
 
 // Draws a text into a rectangle (mm) on a painter whose unit is 1 mm, clipped to the rectangle.
-void drawText(QPainter& painter, const QString& text, const FontSpec& font, const QRectF& rect, Qt::Alignment align,
+void drawText(QPainter& painter, const QString& text, const TextFont& font, const QRectF& rect, Qt::Alignment align,
               bool wordWrap, const QColor& color);
 
 } // namespace tk::report

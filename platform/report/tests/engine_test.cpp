@@ -80,7 +80,7 @@ TEST_F(EngineTest, AGrowingTextPushesDownWhatLiesBelowIt)
     def.data.push_back(order);
     const PreparedReport r = prepare(def);
     const Page& p = r.pages[0];
-    const double need = textHeight(longText, FontSpec{}, 40, true);
+    const double need = textHeight(longText, TextFont{}, 40, true);
     ASSERT_GT(need, 20);
     EXPECT_NEAR(p.items[0].rect.height(), need, 1e-9);
     EXPECT_NEAR(find(p, "below")->rect.top(), 10 + need, 1e-9);

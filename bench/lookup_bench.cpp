@@ -27,7 +27,7 @@ void fillCountries(ClientDataSet& countries)
 }
 
 // Fills a client list of state.range(0) rows, with or without the country name looked up.
-void fillClients(benchmark::State& state, const ClientDataSet* countries)
+void fillClients(benchmark::State& state, ClientDataSet* countries)
 {
     for (auto _ : state) {
         ClientDataSet clients;

@@ -85,11 +85,13 @@ void ObjectServer::stop()
 void ObjectServer::onCountChanged()
 {
     const int live = m_state->liveObjects();
-    if (live == m_lastReported)
-        return;
-    const bool fellToZero = live == 0 && m_lastReported > 0;
-    m_lastReported = live;
-    emit liveObjectsChanged(live);
+    const quint64 emptied = m_state->timesEmptied();
+    const bool fellToZero = live == 0 && emptied != m_lastEmptied;
+    m_lastEmptied = emptied;
+    if (live != m_lastReported) {
+        m_lastReported = live;
+        emit liveObjectsChanged(live);
+    }
     if (fellToZero)
         emit lastObjectReleased();
 }

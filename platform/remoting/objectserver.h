@@ -65,6 +65,7 @@ private:
     Acceptor* m_acceptor = nullptr;
     QString m_error;
     int m_lastReported = 0;
+    quint64 m_lastEmptied = 0;
 };
 
 } // namespace tk::remoting

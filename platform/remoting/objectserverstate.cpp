@@ -42,8 +42,11 @@ void ObjectServerState::objectReleased()
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (--m_live == 0 && m_endsWhenIdle)
-            m_ending = true;
+        if (--m_live == 0) {
+            ++m_emptied;
+            if (m_endsWhenIdle)
+                m_ending = true;
+        }
     }
     notify();
 }

@@ -23,6 +23,9 @@ public:
     void objectReleased();
     void setEndsWhenIdle(bool ends);
     int liveObjects() const { return m_live.load(); }
+    // How often the last live object went; a watcher that missed a quick create and release still
+    // sees that the count fell to zero.
+    quint64 timesEmptied() const { return m_emptied.load(); }
 
     void setCountChanged(std::function<void()> callback);
 
@@ -37,6 +40,7 @@ private:
     ConnectionLimits m_limits;
     std::function<void()> m_countChanged;
     std::atomic<int> m_live{0};
+    std::atomic<quint64> m_emptied{0};
     bool m_endsWhenIdle = false;
     bool m_ending = false;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QThread>
 #include <thread>
 
 using namespace tk::remoting;
@@ -160,6 +161,18 @@ TEST_F(ObjectServerTest, ObjectIsDestroyedOnItsThreadWhenItsConnectionCloses)
     EXPECT_EQ(server.liveObjects(), 0);
     EXPECT_EQ(CounterObject::live, 0);
     EXPECT_EQ(CounterObject::destroyedElsewhere, 0);
+}
+
+// A client that opens and leaves before the server's thread looks at the count still ends the server.
+TEST_F(ObjectServerTest, AnObjectGoneBeforeTheCountIsLookedAtStillCountsAsTheLastOne)
+{
+    int lastReleased = 0;
+    QObject::connect(&server, &ObjectServer::lastObjectReleased, [&] { ++lastReleased; });
+    opened().reset();
+    for (int i = 0; i < 500 && server.liveObjects() != 0; ++i)
+        QThread::msleep(10); // no events meanwhile: the count's notices wait in the queue
+    ASSERT_EQ(server.liveObjects(), 0);
+    ASSERT_TRUE(waitUntil([&] { return lastReleased == 1; }));
 }
 
 // Its open unanswered, a connection arriving while such a server ends is linked again by TkSocket.

@@ -9,8 +9,7 @@ namespace tk::db {
 namespace {
 QString key(const QString& name)
 {
-    QString k = name.startsWith(u':') ? name.mid(1) : name;
-    return k.toLower();
+    return name.startsWith(u':') ? name.mid(1).toLower() : name.toLower();
 }
 } // namespace
 
@@ -34,6 +33,14 @@ void Query::setSql(const QString& sql)
 }
 
 void Query::setParam(const QString& name, const QVariant& value) { m_params.insert(key(name), value); }
+
+void Query::setParamAt(int position, const QVariant& value)
+{
+    prepare();
+    if (position < 0 || position >= m_stmtKeys.size())
+        throw DbError(QStringLiteral("Parameter position %1 out of range").arg(position), 0, m_sql);
+    m_params.insert(m_stmtKeys[position], value);
+}
 
 QVariant Query::param(const QString& name) const { return m_params.value(key(name)); }
 
@@ -59,6 +66,7 @@ void Query::prepare()
         throw DbError(QStringLiteral("A query holds one statement only"), 0, m_sql);
     }
     m_stmtParams.clear();
+    m_stmtKeys.clear();
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
         const char* n = sqlite3_bind_parameter_name(m_stmt, i);
@@ -68,6 +76,7 @@ void Query::prepare()
             throw DbError(QStringLiteral("Unnamed parameters are not supported"), 0, m_sql);
         }
         m_stmtParams << QString::fromUtf8(n + 1);
+        m_stmtKeys << m_stmtParams.back().toLower();
     }
 }
 
@@ -77,15 +86,14 @@ QStringList Query::paramNames()
     return m_stmtParams;
 }
 
+// Runs on a statement just prepared or reset.
 void Query::bindAll()
 {
-    sqlite3_reset(m_stmt);
-    for (int i = 0; i < m_stmtParams.size(); ++i) {
-        const QString& name = m_stmtParams[i];
-        const auto it = m_params.constFind(name.toLower());
+    for (int i = 0; i < m_stmtKeys.size(); ++i) {
+        const auto it = m_params.constFind(m_stmtKeys[i]);
         if (it == m_params.cend())
-            throw DbError(QStringLiteral("Parameter '%1' is not set").arg(name), 0, m_sql);
-        bindValue(m_stmt, i + 1, *it, name);
+            throw DbError(QStringLiteral("Parameter '%1' is not set").arg(m_stmtParams[i]), 0, m_sql);
+        bindValue(m_stmt, i + 1, *it, m_stmtParams[i]);
     }
 }
 

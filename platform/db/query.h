@@ -38,6 +38,9 @@ public:
     QString sql() const { return m_sql; }
 
     void setParam(const QString& name, const QVariant& value);
+    // Sets the parameter at a 0-based position of paramNames(): for a caller that fills the same
+    // parameters again and again and has looked their positions up once.
+    void setParamAt(int position, const QVariant& value);
     QVariant param(const QString& name) const;
     bool hasParam(const QString& name) const;
     void clearParams();
@@ -73,6 +76,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QHash<QString, QVariant> m_params; // lower-case name -> value
     QStringList m_stmtParams; // the statement's parameters in order, as it spells them
+    QStringList m_stmtKeys; // the same in lower case, as m_params holds them
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> first index
     bool m_open = false;

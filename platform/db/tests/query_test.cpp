@@ -42,6 +42,30 @@ TEST_F(QueryTest, ParametersMatchWithoutRegardToCaseAndAnUnsetOneIsAnError)
     EXPECT_EQ(errorOf([&] { sel.value("C_Missing"); }), "Field 'C_Missing' not found");
 }
 
+TEST_F(QueryTest, AParameterSetByPositionIsTheOneOfThatNameAndHoldsOverRuns)
+{
+    db->execute("create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250))");
+    db->execute("insert into items values (1, 1, 'a'), (1, 2, 'b'), (2, 1, 'c'), (2, 2, 'd')");
+    Query sel(*db);
+    sel.setSql("select c_description from items where c_codorder=:CodOrder and c_seqitem=:SeqItem");
+    sel.setParamAt(1, 2);
+    EXPECT_EQ(sel.param("seqitem").toInt(), 2);
+    EXPECT_EQ(errorOf([&] { sel.open(); }), "Parameter 'CodOrder' is not set");
+    QStringList seen;
+    for (const int order : {1, 2}) {
+        sel.setParamAt(0, order);
+        for (sel.open(); !sel.eof(); sel.next())
+            seen << sel.value(0).toString();
+        sel.close();
+    }
+    EXPECT_EQ(seen, (QStringList{"b", "d"})) << "the second parameter kept its value through both runs";
+    sel.setParam("seqitem", 1);
+    sel.open();
+    EXPECT_EQ(sel.value(0).toString(), "c") << "a name reaches the value set by position";
+    EXPECT_EQ(errorOf([&] { sel.setParamAt(2, 0); }), "Parameter position 2 out of range");
+    EXPECT_EQ(errorOf([&] { sel.setParamAt(-1, 0); }), "Parameter position -1 out of range");
+}
+
 TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
 {
     db->execute("create table ev (id integer, at timestamp, d date, t time)");

@@ -131,8 +131,9 @@ std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& field
                                           qint64 count)
 {
     std::vector<RowValues> rows;
+    const detail::RowReader reader(fields, m_details, columns);
     for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
-        rows.push_back(detail::readRow(cursor, fields, m_details, columns));
+        rows.push_back(reader.read(cursor));
         if (m_outgoingRow) {
             OutgoingRow out(fields, rows.back());
             m_outgoingRow(out);

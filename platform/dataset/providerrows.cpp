@@ -22,21 +22,6 @@ QVariant cleaned(QVariant v)
     }
 }
 
-NestedRows detailRows(const DetailLink& link, const Fields& masterFields, const RowValues& master, const Fields& fields)
-{
-    db::Query& q = link.query();
-    for (const QString& p : q.paramNames()) {
-        const int i = masterFields.indexOf(p);
-        if (i >= 0 && masterFields.at(i).kind != FieldKind::DataSet)
-            q.setParam(p, master[size_t(i)]);
-    }
-    auto rows = std::make_shared<std::vector<RowValues>>();
-    for (q.open(); !q.eof(); q.next())
-        rows->push_back(readRow(q, fields, link.details()));
-    q.close();
-    return rows;
-}
-
 } // namespace
 
 Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<DetailLink>>& details,
@@ -91,18 +76,59 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
     return Fields(std::move(defs));
 }
 
-RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
-                  const std::vector<int>& columns)
+struct RowReader::Nested
+{
+    db::Query* query;
+    std::vector<std::pair<int, int>> params; // statement position, master field
+    std::unique_ptr<RowReader> rows;
+};
+
+// A detail parameter takes the value of the master field of its name, unless that is a nested
+// dataset; one without such a field keeps the value set on the query.
+RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
+                     std::vector<int> columns)
+    : m_fields(fields)
+    , m_columns(std::move(columns))
+{
+    const int count = fields.count() - int(details.size());
+    m_nested.reserve(details.size());
+    for (size_t d = 0; d < details.size(); ++d) {
+        const DetailLink& link = *details[d];
+        Nested n{&link.query(), {}, nullptr};
+        const QStringList names = link.query().paramNames();
+        for (int p = 0; p < names.size(); ++p) {
+            const int i = fields.indexOf(names[p]);
+            if (i >= 0 && fields.at(i).kind != FieldKind::DataSet)
+                n.params.emplace_back(p, i);
+        }
+        n.rows = std::make_unique<RowReader>(*fields.at(count + int(d)).nested, link.details());
+        m_nested.push_back(std::move(n));
+    }
+}
+
+RowReader::~RowReader() = default;
+
+NestedRows RowReader::readNested(const Nested& nested, const RowValues& master) const
+{
+    db::Query& q = *nested.query;
+    for (const auto& [position, field] : nested.params)
+        q.setParamAt(position, master[size_t(field)]);
+    auto rows = std::make_shared<std::vector<RowValues>>();
+    for (q.open(); !q.eof(); q.next())
+        rows->push_back(nested.rows->read(q));
+    q.close();
+    return rows;
+}
+
+RowValues RowReader::read(db::Query& query) const
 {
     RowValues row;
-    row.reserve(size_t(fields.count()));
-    const int count = columns.empty() ? query.fieldCount() : int(columns.size());
+    row.reserve(size_t(m_fields.count()));
+    const int count = m_columns.empty() ? query.fieldCount() : int(m_columns.size());
     for (int i = 0; i < count; ++i)
-        row.push_back(cleaned(query.value(columns.empty() ? i : columns[size_t(i)])));
-    for (size_t d = 0; d < details.size(); ++d) {
-        const FieldDef& f = fields.at(count + int(d));
-        row.push_back(QVariant::fromValue(detailRows(*details[d], fields, row, *f.nested)));
-    }
+        row.push_back(cleaned(query.value(m_columns.empty() ? i : m_columns[size_t(i)])));
+    for (const Nested& nested : m_nested)
+        row.push_back(QVariant::fromValue(readNested(nested, row)));
     return row;
 }
 

@@ -20,9 +20,28 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
                       std::vector<ColumnOrigin>* origins = nullptr, const QStringList& declared = {},
                       std::vector<int>* columns = nullptr);
 
-// The current row of an open query, nested rows included (each detail opened, read and closed).
-// `columns` picks the result columns in field order; empty: every column as it stands.
-RowValues readRow(db::Query& query, const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
-                  const std::vector<int>& columns = {});
+// Reads the current row of an open query, nested rows included (each detail opened, read and
+// closed). Made once per fetch, so that which master field fills which detail parameter is looked up
+// then and not at every row; `fields` must outlive it.
+class RowReader
+{
+public:
+    // `columns` picks the result columns in field order; empty: every column as it stands.
+    RowReader(const Fields& fields, const std::vector<std::unique_ptr<DetailLink>>& details,
+              std::vector<int> columns = {});
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    RowValues read(db::Query& query) const;
+
+private:
+    struct Nested;
+    NestedRows readNested(const Nested& nested, const RowValues& master) const;
+
+    const Fields& m_fields;
+    std::vector<int> m_columns;
+    std::vector<Nested> m_nested;
+};
 
 } // namespace tk::dataset::detail

@@ -162,6 +162,8 @@ private:
     // fetching (clientdataset_fetch.cpp)
     void openFromPacket(const DataPacket& packet, bool fromProvider);
     void installFields(const Fields& dataFields);
+    std::vector<std::unique_ptr<DataSetRow>> makeRows(const std::vector<RowValues>& values);
+    void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);
     void replaceRows(std::vector<RowValues> rows);
     std::unique_ptr<DataSetRow> makeRow(RowValues values);
     void appendFetched(std::vector<RowValues> rows);
@@ -215,6 +217,9 @@ private:
 
     ClientDataSet* m_master = nullptr;
     QString m_masterField;
+    // The master's nested field list the fields were last installed from: a move of the master to a
+    // row of the same packet installs nothing again.
+    std::shared_ptr<const Fields> m_fieldsFrom;
     QHash<QString, ClientDataSet*> m_nested; // lower-case field name
 };
 

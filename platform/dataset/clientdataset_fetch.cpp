@@ -43,26 +43,41 @@ std::unique_ptr<DataSetRow> ClientDataSet::makeRow(RowValues values)
     return row;
 }
 
+std::vector<std::unique_ptr<DataSetRow>> ClientDataSet::makeRows(const std::vector<RowValues>& values)
+{
+    std::vector<std::unique_ptr<DataSetRow>> rows;
+    rows.reserve(values.size());
+    for (const RowValues& r : values)
+        rows.push_back(makeRow(r));
+    return rows;
+}
+
 void ClientDataSet::openFromPacket(const DataPacket& packet, bool fromProvider)
 {
     Fields previous = m_fields;
     installFields(packet.fields);
+    m_fieldsFrom.reset();
     std::vector<std::unique_ptr<DataSetRow>> rows;
     try {
-        rows.reserve(packet.rows.size());
-        for (const RowValues& r : packet.rows)
-            rows.push_back(makeRow(r));
+        rows = makeRows(packet.rows);
     } catch (...) {
         m_fields = std::move(previous);
         throw;
     }
+    resetRows(std::move(rows), packet.selectionCount, fromProvider, packet.eof);
+}
+
+void ClientDataSet::resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider,
+                              bool eof)
+{
     emit aboutToReset();
+    const qint64 fetched = qint64(rows.size());
     m_rows = std::move(rows);
     m_view.clear();
     // Room for the whole selection at once: growing a large cache step by step would stall the
     // packets that move it (on a 100,000-row list by milliseconds).
-    const qint64 expected = std::min<qint64>(packet.selectionCount, kMaxReservedRows);
-    if (fromProvider && expected > qint64(m_rows.size())) {
+    const qint64 expected = std::min<qint64>(selectionCount, kMaxReservedRows);
+    if (fromProvider && expected > fetched) {
         m_rows.reserve(size_t(expected));
         m_view.reserve(size_t(expected));
     }
@@ -71,9 +86,9 @@ void ClientDataSet::openFromPacket(const DataPacket& packet, bool fromProvider)
             m_view.push_back(r.get());
     m_editRow = nullptr;
     m_buffer.clear();
-    m_allFetched = !fromProvider || packet.eof;
-    m_fetchedCount = qint64(packet.rows.size());
-    m_serverCount = packet.selectionCount >= 0 ? packet.selectionCount : m_fetchedCount;
+    m_allFetched = !fromProvider || eof;
+    m_fetchedCount = fetched;
+    m_serverCount = selectionCount >= 0 ? selectionCount : fetched;
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();

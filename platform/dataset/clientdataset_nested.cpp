@@ -47,12 +47,18 @@ void ClientDataSet::loadFromMasterRow()
         return;
     }
     const FieldDef& def = m_master->m_fields.at(f);
-    DataPacket packet;
-    packet.fields = *def.nested;
     // Decoded and checked when the master's packet arrived; a move of the master only copies them.
-    if (const NestedRows rows = m_master->value(f).value<NestedRows>())
-        packet.rows = *rows;
-    openFromPacket(packet, false);
+    const NestedRows rows = m_master->value(f).value<NestedRows>();
+    if (isActive() && m_fieldsFrom == def.nested) {
+        resetRows(makeRows(rows ? *rows : std::vector<RowValues>{}), -1, false, true);
+    } else {
+        DataPacket packet;
+        packet.fields = *def.nested;
+        if (rows)
+            packet.rows = *rows;
+        openFromPacket(packet, false);
+        m_fieldsFrom = def.nested;
+    }
     fireAfterScroll();
 }
 

@@ -135,6 +135,10 @@ void writeValue(QCborStreamWriter& out, const FieldDef& field, const QVariant& v
     }
     switch (field.kind) {
     case FieldKind::Integer:
+        if (v.typeId() == QMetaType::Int) { // the common case, without a conversion through the type system
+            out.append(qint64(v.toInt()));
+            return;
+        }
         if (v.typeId() == QMetaType::Double) { // a float stored in an integer column
             const double d = v.toDouble();
             if (d == std::trunc(d) && std::fabs(d) < 9e15)

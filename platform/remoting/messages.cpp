@@ -5,6 +5,7 @@
 #include "platform/remoting/variantcbor.h"
 
 #include <QCborArray>
+#include <QCborStreamWriter>
 #include <limits>
 
 namespace tk::remoting::wire {
@@ -75,13 +76,23 @@ QByteArray encode(const CallRequest& message)
     return encodeFrame(map);
 }
 
+// Written as a stream: a result is often a data packet of many kilobytes, which a map would copy twice more.
 QByteArray encode(const ResultReply& message)
 {
-    QCborMap map;
-    map.insert(kOp, QStringLiteral("result"));
-    map.insert(kId, message.id);
-    map.insert(kValue, toCbor(message.value));
-    return encodeFrame(map);
+    QByteArray payload;
+    QCborStreamWriter out(&payload);
+    out.startMap(3);
+    out.append(kOp);
+    out.append(QLatin1String("result"));
+    out.append(kId);
+    out.append(message.id);
+    out.append(kValue);
+    if (message.value.kind() == VariantKind::Bytes)
+        out.append(message.value.toBytes());
+    else
+        toCbor(message.value).toCbor(out);
+    out.endMap();
+    return frameBytes(payload);
 }
 
 QByteArray encode(const ErrorReply& message)

@@ -1,6 +1,10 @@
 #include "platform/remoting/frame.h"
 #include "platform/remoting/messages.h"
 #include "platform/remoting/remoteerror.h"
+#include "platform/remoting/variantcbor.h"
+
+#include <QCborValue>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,43 @@ TEST(WireMessages, FramesAreTheDocumentedBytes)
     EXPECT_EQ(wire::encode(wire::ResultReply{2, 42}),
               hex("00 00 00 17 a3 62 6f 70 66 72 65 73 75 6c 74 62 69 64 02 65 76 61 6c 75 65 18 2a"));
 }
+
+struct ResultCase
+{
+    const char* name;
+    Variant value;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultFrameTest : public ::testing::TestWithParam<ResultCase>
+{
+};
+
+// A result is written as a stream; its bytes are those of the same map encoded whole, and it reads back.
+TEST_P(ResultFrameTest, IsTheBytesOfItsMapAndReadsBack)
+{
+    const Variant& value = GetParam().value;
+    const QByteArray frame = wire::encode(wire::ResultReply{77, value});
+    const QCborMap map{{QStringLiteral("op"), QStringLiteral("result")},
+                       {QStringLiteral("id"), 77},
+                       {QStringLiteral("value"), toCbor(value)}};
+    EXPECT_EQ(frame, frameBytes(QCborValue(map).toCbor()));
+    const auto reply = std::get<wire::ResultReply>(wire::parseReply(decodeFrame(frame.mid(4))));
+    EXPECT_EQ(reply.id, 77);
+    EXPECT_EQ(reply.value.kind(), value.kind());
+    EXPECT_EQ(toCbor(reply.value), toCbor(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ResultFrameTest,
+                         ::testing::Values(ResultCase{"Empty", Variant()}, ResultCase{"Null", Variant::null()},
+                                           ResultCase{"Integer", Variant(qint32(-5))},
+                                           ResultCase{"Float", Variant(2.5)},
+                                           ResultCase{"Text", Variant(QStringLiteral("ação"))},
+                                           ResultCase{"Bytes", Variant(QByteArray(70000, 'x'))},
+                                           ResultCase{"NoBytes", Variant(QByteArray())},
+                                           ResultCase{"Date", Variant::fromAutomationDate(46000.25)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WireMessages, ErrorCodeTravelsSignedAndIsReadEitherWay)
 {

@@ -39,7 +39,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool: rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); break;
-        case QMetaType::Int:
+        // read as what it holds: any other reading goes through the type system's conversions
+        case QMetaType::Int: rc = sqlite3_bind_int(stmt, index, value.toInt()); break;
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::Long:

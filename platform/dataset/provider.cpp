@@ -170,7 +170,8 @@ QByteArray Provider::getRecords(int count, bool fresh)
             qint64 total = qint64(rows.size());
             if (!info.eof) { // counted in the same read snapshot as the open selection
                 db::Query counter(cursor.session());
-                counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
+                counter.setSql(
+                    QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(cursor))));
                 copyParams(cursor, counter);
                 counter.open();
                 total = counter.value(0).toLongLong();

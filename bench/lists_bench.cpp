@@ -1,6 +1,6 @@
-// The client list over 100,000 clients, as a user meets it: the list opened (all rows fetched from a
-// real server over the wire, the grid shown) and a name typed key by key into the grid's incremental
-// search once the rows are here.
+// The client list over 100,000 clients, as a user meets it: the list opened (its first rows fetched
+// from a real server over the wire, the grid shown) and a name typed key by key into the grid's
+// incremental search once every row is here.
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/lists/listdescriptions.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -134,6 +135,7 @@ void BM_IncrementalSearchOfAName(benchmark::State& state)
     form.SearchMode = 2;
     form.show();
     QApplication::processEvents();
+    in.clients().fetchAll(); // the search is measured once the rows are here
     tk::ui::DataGrid& grid = *form.grid();
     const QString wanted = nameOf(kClients - 7);
     for (auto _ : state) {
@@ -148,5 +150,33 @@ void BM_IncrementalSearchOfAName(benchmark::State& state)
         state.SkipWithError("the search did not reach the row");
 }
 BENCHMARK(BM_IncrementalSearchOfAName)->Unit(benchmark::kMillisecond);
+
+// The same name typed right after the list opened: the search fetches the packets up to its row.
+void BM_IncrementalSearchBeyondTheFetchedRows(benchmark::State& state)
+{
+    Installation& in = installation();
+    const QString wanted = nameOf(kClients - 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (in.clients().isActive())
+            in.clients().first(); // the list opens on its first packet again
+        auto form = std::make_unique<tk::ui::ListForm>(in.clients(), tk::client::lists::Form_Search_Contact(in),
+                                                       tk::ui::ListActions{});
+        form->SearchMode = 2;
+        form->show();
+        QApplication::processEvents();
+        tk::ui::DataGrid& grid = *form->grid();
+        grid.setSearchColumn(grid.columnOf("C_Nome"));
+        state.ResumeTiming();
+        for (const QChar c : wanted)
+            grid.keyboardSearch(QString(c));
+        state.PauseTiming();
+        if (in.clients().value("C_Nome").toString() != wanted)
+            state.SkipWithError("the search did not reach the row");
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IncrementalSearchBeyondTheFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

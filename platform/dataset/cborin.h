@@ -42,7 +42,6 @@ public:
     QString readText(); // a text item
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
-    bool isNullOrUndefined() { return m_reader.isNull() || m_reader.isUndefined(); }
     void skip();
     // The stream must end here, with nothing after the top-level item.
     void finish();

@@ -50,10 +50,14 @@ private:
     void check();
     void enter(bool map);
 
+    // Far beyond any packet the system writes (each nested dataset adds two levels).
+    static constexpr int kMaxDepth = 100;
+
     QCborStreamReader m_reader;
     QString m_what;
     qsizetype m_size;
     qsizetype m_length = -1;
+    int m_depth = 0;
 };
 
 QString describe(const CborScalar& value);

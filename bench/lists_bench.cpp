@@ -5,21 +5,18 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/lists/listdescriptions.h"
 #include "client/lists/listshost.h"
-#include "server/database/databasefile.h"
-#include "server/database/upgrades.h"
-#include "server/rdm/serverclasses.h"
+
+#include "benchserver.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/registry/registry.h"
-#include "platform/remoting/objectserver.h"
 #include "platform/ui/forms/listform.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -32,36 +29,28 @@ const char* const kSurnames[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "F
 
 QString nameOf(int client) { return QStringLiteral("%1 %2").arg(QLatin1String(kSurnames[client % 16])).arg(client); }
 
+void fillClients(tk::db::Session& session)
+{
+    tk::db::Transaction tx(session);
+    tk::db::Query q(session);
+    q.setSql("insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
+    for (int c = 1; c <= kClients; ++c) {
+        q.setParam("c", c);
+        q.setParam("n", nameOf(c));
+        q.execute();
+    }
+    tx.commit();
+}
+
 // A server and a signed-in client on temporary folders and a loopback port.
 class Installation : public tk::client::ListsHost
 {
 public:
     Installation()
     {
-        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
         tk::registry::Registry reg;
         reg.openKey(tk::registry::kTaskarionKey, true);
-        reg.writeString("Path", m_data.path());
         reg.writeString("Path_Taskarion", QStringLiteral(TK_CLIENT_INSTALL_FOLDER)); // with data/country
-        reg.writeInteger("ForceChange", 0);
-        {
-            auto session = tk::server::ConnectDatabase();
-            tk::server::Upgrade_Database(*session);
-            tk::db::Transaction tx(*session);
-            tk::db::Query q(*session);
-            q.setSql(
-                "insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
-            for (int c = 1; c <= kClients; ++c) {
-                q.setParam("c", c);
-                q.setParam("n", nameOf(c));
-                q.execute();
-            }
-            tx.commit();
-        }
-        for (auto& c : tk::server::serverClasses())
-            m_server.registerClass(c);
-        m_server.listenTcp();
-        reg.writeInteger("SocketPort", m_server.tcpPort());
         m_geral = std::make_unique<tk::client::TDtm_geral>();
         m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
@@ -90,8 +79,7 @@ private:
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
         return tk::ui::MessageResult::Ok;
     }};
-    QTemporaryDir m_registry, m_data;
-    tk::remoting::ObjectServer m_server;
+    benchdata::BenchServer m_server{fillClients};
     std::unique_ptr<tk::client::TDtm_geral> m_geral;
     std::unique_ptr<tk::client::Tdtm_Clientes> m_clientes;
     tk::dataset::ClientDataSet m_contracts;

@@ -85,11 +85,7 @@ Fields Provider::fields()
 
 Fields Provider::describe(std::vector<detail::ColumnOrigin>* origins, std::vector<int>* columns)
 {
-    std::vector<int> picked;
-    Fields fields = detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, &picked);
-    if (columns)
-        *columns = std::move(picked);
-    return fields;
+    return detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, columns);
 }
 
 db::Query& Provider::openCursor(bool paged)

@@ -92,7 +92,7 @@ Installation& installation()
 }
 
 // From the menu command to the first rows on the screen, with the list's dataset closed (the first
-// showing of a run) or open (every later one, which fetches the rows again).
+// showing of a run) or open (every later one, which fetches its first rows again).
 void BM_OpenClientList(benchmark::State& state)
 {
     Installation& in = installation();

@@ -125,7 +125,7 @@ QString firstFromTable(const QString& sql)
 
 QString withoutFinalOrderBy(const QString& sql)
 {
-    qsizetype order = -1; // where the word before this one, ORDER, starts
+    qsizetype order = -1; // the start of the previous word when that word was ORDER
     qsizetype clause = -1;
     visitTopLevelWords(sql, [&](qsizetype start, qsizetype end) {
         if (order >= 0 && isWord(sql, start, end, u"by"))

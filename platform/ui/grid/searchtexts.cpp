@@ -1,6 +1,7 @@
 #include "platform/ui/grid/searchtexts.h"
 
 #include <QAbstractItemModel>
+#include <algorithm>
 
 namespace tk::ui {
 

@@ -8,7 +8,8 @@
 
 namespace benchdata {
 
-BenchServer::BenchServer(const std::function<void(tk::db::Session&)>& fill)
+BenchServer::BenchServer(const std::function<void(tk::db::Session&)>& fill,
+                         const tk::remoting::ConnectionLimits& limits)
 {
     qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
     tk::registry::Registry reg;
@@ -18,19 +19,28 @@ BenchServer::BenchServer(const std::function<void(tk::db::Session&)>& fill)
     {
         auto session = tk::server::ConnectDatabase();
         tk::server::Upgrade_Database(*session);
-        fill(*session);
+        if (fill)
+            fill(*session);
     }
+    m_server.setLimits(limits);
     for (auto& c : tk::server::serverClasses())
         m_server.registerClass(c);
     m_server.listenTcp();
+    reg.writeInteger("SocketPort", m_server.tcpPort());
 }
 
-std::unique_ptr<tk::remoting::SocketConnection> BenchServer::signedIn()
+std::unique_ptr<tk::remoting::SocketConnection> BenchServer::opened()
 {
     auto c = std::make_unique<tk::remoting::SocketConnection>();
     c->setPort(m_server.tcpPort());
     c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
     c->open();
+    return c;
+}
+
+std::unique_ptr<tk::remoting::SocketConnection> BenchServer::signedIn()
+{
+    auto c = opened();
     if (!c->call("Existe_Admin").toBool())
         c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});
     else

@@ -14,13 +14,16 @@ class Session;
 namespace benchdata {
 
 // The real server on a loopback port, on a delivered database in a temporary data folder that fill()
-// fills first.
+// fills first. The temporary registry it sets up holds the port in SocketPort, as a client finds it.
 class BenchServer
 {
 public:
-    explicit BenchServer(const std::function<void(tk::db::Session&)>& fill);
+    explicit BenchServer(const std::function<void(tk::db::Session&)>& fill = {},
+                         const tk::remoting::ConnectionLimits& limits = {});
 
-    // A connection to Rdm_Taskarions, signed in as the administrator.
+    // A connection to Rdm_Taskarions, not signed in.
+    std::unique_ptr<tk::remoting::SocketConnection> opened();
+    // The same, signed in as the administrator.
     std::unique_ptr<tk::remoting::SocketConnection> signedIn();
     QString databaseFile() const;
 

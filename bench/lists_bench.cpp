@@ -1,27 +1,25 @@
-// The client list over 100,000 clients, as a user meets it: the list opened (all rows fetched from a
-// real server over the wire, the grid shown) and a name typed key by key into the grid's incremental
-// search once the rows are here.
+// The client list over 100,000 clients, as a user meets it: the list opened (its first rows fetched
+// from a real server over the wire, the grid shown) and a name typed key by key into the grid's
+// incremental search once every row is here.
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/lists/listdescriptions.h"
 #include "client/lists/listshost.h"
-#include "server/database/databasefile.h"
-#include "server/database/upgrades.h"
-#include "server/rdm/serverclasses.h"
+
+#include "benchserver.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/registry/registry.h"
-#include "platform/remoting/objectserver.h"
 #include "platform/ui/forms/listform.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -31,36 +29,28 @@ const char* const kSurnames[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "F
 
 QString nameOf(int client) { return QStringLiteral("%1 %2").arg(QLatin1String(kSurnames[client % 16])).arg(client); }
 
+void fillClients(tk::db::Session& session)
+{
+    tk::db::Transaction tx(session);
+    tk::db::Query q(session);
+    q.setSql("insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
+    for (int c = 1; c <= kClients; ++c) {
+        q.setParam("c", c);
+        q.setParam("n", nameOf(c));
+        q.execute();
+    }
+    tx.commit();
+}
+
 // A server and a signed-in client on temporary folders and a loopback port.
 class Installation : public tk::client::ListsHost
 {
 public:
     Installation()
     {
-        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
         tk::registry::Registry reg;
         reg.openKey(tk::registry::kTaskarionKey, true);
-        reg.writeString("Path", m_data.path());
         reg.writeString("Path_Taskarion", QStringLiteral(TK_CLIENT_INSTALL_FOLDER)); // with data/country
-        reg.writeInteger("ForceChange", 0);
-        {
-            auto session = tk::server::ConnectDatabase();
-            tk::server::Upgrade_Database(*session);
-            tk::db::Transaction tx(*session);
-            tk::db::Query q(*session);
-            q.setSql(
-                "insert into clientes (c_codcli, c_nome, c_cidade, c_excluido) values (:c, :n, 'Springfield', false)");
-            for (int c = 1; c <= kClients; ++c) {
-                q.setParam("c", c);
-                q.setParam("n", nameOf(c));
-                q.execute();
-            }
-            tx.commit();
-        }
-        for (auto& c : tk::server::serverClasses())
-            m_server.registerClass(c);
-        m_server.listenTcp();
-        reg.writeInteger("SocketPort", m_server.tcpPort());
         m_geral = std::make_unique<tk::client::TDtm_geral>();
         m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
@@ -89,8 +79,7 @@ private:
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
         return tk::ui::MessageResult::Ok;
     }};
-    QTemporaryDir m_registry, m_data;
-    tk::remoting::ObjectServer m_server;
+    benchdata::BenchServer m_server{fillClients};
     std::unique_ptr<tk::client::TDtm_geral> m_geral;
     std::unique_ptr<tk::client::Tdtm_Clientes> m_clientes;
     tk::dataset::ClientDataSet m_contracts;
@@ -103,7 +92,7 @@ Installation& installation()
 }
 
 // From the menu command to the first rows on the screen, with the list's dataset closed (the first
-// showing of a run) or open (every later one, which fetches the rows again).
+// showing of a run) or open (every later one, which fetches its first rows again).
 void BM_OpenClientList(benchmark::State& state)
 {
     Installation& in = installation();
@@ -134,6 +123,7 @@ void BM_IncrementalSearchOfAName(benchmark::State& state)
     form.SearchMode = 2;
     form.show();
     QApplication::processEvents();
+    in.clients().fetchAll(); // the search is measured once the rows are here
     tk::ui::DataGrid& grid = *form.grid();
     const QString wanted = nameOf(kClients - 7);
     for (auto _ : state) {
@@ -148,5 +138,33 @@ void BM_IncrementalSearchOfAName(benchmark::State& state)
         state.SkipWithError("the search did not reach the row");
 }
 BENCHMARK(BM_IncrementalSearchOfAName)->Unit(benchmark::kMillisecond);
+
+// The same name typed right after the list opened: the search fetches the packets up to its row.
+void BM_IncrementalSearchBeyondTheFetchedRows(benchmark::State& state)
+{
+    Installation& in = installation();
+    const QString wanted = nameOf(kClients - 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (in.clients().isActive())
+            in.clients().first(); // the list opens on its first packet again
+        auto form = std::make_unique<tk::ui::ListForm>(in.clients(), tk::client::lists::Form_Search_Contact(in),
+                                                       tk::ui::ListActions{});
+        form->SearchMode = 2;
+        form->show();
+        QApplication::processEvents();
+        tk::ui::DataGrid& grid = *form->grid();
+        grid.setSearchColumn(grid.columnOf("C_Nome"));
+        state.ResumeTiming();
+        for (const QChar c : wanted)
+            grid.keyboardSearch(QString(c));
+        state.PauseTiming();
+        if (in.clients().value("C_Nome").toString() != wanted)
+            state.SkipWithError("the search did not reach the row");
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IncrementalSearchBeyondTheFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

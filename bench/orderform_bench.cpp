@@ -6,14 +6,11 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/orderform/form_taskarion.h"
 
-#include "server/database/databasefile.h"
-#include "server/database/upgrades.h"
-#include "server/rdm/serverclasses.h"
+#include "benchserver.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/registry/registry.h"
-#include "platform/remoting/objectserver.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -58,27 +55,11 @@ class Installation
 public:
     Installation()
     {
-        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
-        {
-            tk::registry::Registry reg;
-            reg.openKey(tk::registry::kTaskarionKey, true);
-            reg.writeString("Path", m_data.path());
-            reg.writeString("Path_Taskarion", m_install.path());
-            reg.writeInteger("ForceChange", 0);
-            auto session = tk::server::ConnectDatabase();
-            tk::server::Upgrade_Database(*session);
-            fillOrder(*session);
-        }
+        tk::registry::Registry reg;
+        reg.openKey(tk::registry::kTaskarionKey, true);
+        reg.writeString("Path_Taskarion", m_install.path());
         QDir(m_install.path()).mkpath("data");
         QFile::copy(TK_BUILT_COUNTRY_FILE, m_install.filePath("data/country"));
-        for (auto& c : tk::server::serverClasses())
-            m_server.registerClass(c);
-        m_server.listenTcp();
-        {
-            tk::registry::Registry reg;
-            reg.openKey(tk::registry::kTaskarionKey, true);
-            reg.writeInteger("SocketPort", m_server.tcpPort());
-        }
         geral = std::make_unique<tk::client::TDtm_geral>();
         geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         taskarions = std::make_unique<tk::client::TDtm_Taskarions>(*geral);
@@ -94,8 +75,8 @@ public:
     std::unique_ptr<tk::client::TForm_Principal> window;
 
 private:
-    QTemporaryDir m_registry, m_data, m_install;
-    tk::remoting::ObjectServer m_server;
+    benchdata::BenchServer m_server{fillOrder};
+    QTemporaryDir m_install;
 };
 
 void BM_OrderForm_OpenToFirstPaint(benchmark::State& state)

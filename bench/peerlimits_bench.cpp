@@ -1,16 +1,8 @@
 // Signed-in calls while peers that never sign in hold connections, and while a burst of wrong
 // passwords is being checked: what the limits for such peers leave the signed-in clients.
-#include "server/database/databasefile.h"
-#include "server/database/upgrades.h"
-#include "server/rdm/serverclasses.h"
-#include "shared/interface/serverclass.h"
-
-#include "platform/registry/registry.h"
-#include "platform/remoting/objectserver.h"
-#include "platform/remoting/socketconnection.h"
+#include "benchserver.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,50 +12,9 @@ namespace {
 
 using tk::remoting::SocketConnection;
 
-class Server
+benchdata::BenchServer& server()
 {
-public:
-    Server()
-    {
-        qputenv("TASKARION_REGISTRY", m_registry.path().toLocal8Bit());
-        tk::registry::Registry reg;
-        reg.openKey(tk::registry::kTaskarionKey, true);
-        reg.writeString("Path", m_data.path());
-        reg.writeInteger("ForceChange", 0);
-        tk::server::Upgrade_Database(*tk::server::ConnectDatabase());
-        m_server.setLimits(tk::remoting::serverConnectionLimits());
-        for (auto& c : tk::server::serverClasses())
-            m_server.registerClass(c);
-        m_server.listenTcp();
-    }
-
-    std::unique_ptr<SocketConnection> opened()
-    {
-        auto c = std::make_unique<SocketConnection>();
-        c->setPort(m_server.tcpPort());
-        c->setServerGuid(QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data()));
-        c->open();
-        return c;
-    }
-
-    std::unique_ptr<SocketConnection> signedIn()
-    {
-        auto c = opened();
-        if (!c->call("Existe_Admin").toBool())
-            c->call("Administrador_cadastrado_ok", {QString("Admin"), QString("admin"), QString("pw")});
-        else
-            c->call("usuario_valido", {QString("admin"), QString("pw")});
-        return c;
-    }
-
-private:
-    QTemporaryDir m_registry, m_data;
-    tk::remoting::ObjectServer m_server;
-};
-
-Server& server()
-{
-    static Server s;
+    static benchdata::BenchServer s({}, tk::remoting::serverConnectionLimits());
     return s;
 }
 

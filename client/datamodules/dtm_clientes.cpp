@@ -4,6 +4,12 @@
 
 namespace tk::client {
 
+namespace {
+// A client list runs to many thousands of rows: it comes a few screens at a time, the rest as the
+// user scrolls or as a search, sort, group or export needs it.
+constexpr int kClientsPerPacket = 100;
+} // namespace
+
 Tdtm_Clientes::Tdtm_Clientes(TDtm_geral& geral, QObject* parent)
     : QObject(parent)
 {
@@ -13,7 +19,7 @@ Tdtm_Clientes::Tdtm_Clientes(TDtm_geral& geral, QObject* parent)
                      DataSetDescription{QStringLiteral("cds_clientes"),
                                         QStringLiteral("dsp_clientes"),
                                         kNotDeleted,
-                                        -1,
+                                        kClientsPerPacket,
                                         QStringLiteral("c_codcli"),
                                         QStringLiteral("CLIENTES"),
                                         {{QStringLiteral("c_excluido"), false}},

@@ -10,7 +10,8 @@ namespace tk::client {
 
 class TDtm_geral;
 
-// The clients, on dsp_clientes of sck_taskarion; opened by the forms that need them.
+// The clients, on dsp_clientes of sck_taskarion, fetched a packet at a time; opened by the forms that
+// need them.
 class Tdtm_Clientes : public QObject
 {
     Q_OBJECT

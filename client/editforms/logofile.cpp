@@ -11,6 +11,11 @@ namespace {
 
 LogoFile refused(const QString& why) { return {{}, why}; }
 
+LogoFile tooLarge()
+{
+    return refused(QStringLiteral("The picture file is larger than %1 MB.").arg(kLogoFileLimit / (1024 * 1024)));
+}
+
 } // namespace
 
 LogoFile readLogoFile(const QString& path)
@@ -19,10 +24,10 @@ LogoFile readLogoFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     if (file.size() > kLogoFileLimit)
-        return refused(QStringLiteral("The picture file is larger than %1 MB.").arg(kLogoFileLimit / (1024 * 1024)));
+        return tooLarge();
     QByteArray bytes = file.read(kLogoFileLimit + 1);
     if (bytes.size() > kLogoFileLimit)
-        return refused(QStringLiteral("The picture file is larger than %1 MB.").arg(kLogoFileLimit / (1024 * 1024)));
+        return tooLarge();
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -14,14 +14,7 @@ namespace tk::client {
 
 using tk::ui::DeletionStamp;
 
-const EntityCommands& TForm_Principal::entity(EntityKind kind) const
-{
-    for (const EntityCommands& c : m_entities) {
-        if (c.kind == kind)
-            return c;
-    }
-    throw std::logic_error("an entity without its row in the table");
-}
+const EntityCommands& TForm_Principal::entity(EntityKind kind) const { return rowOf(m_entities, kind); }
 
 void TForm_Principal::demand(const QString& right)
 {
@@ -62,16 +55,19 @@ int TForm_Principal::ShowList(EntityKind kind, int mode, QString& name, bool& pi
     return pick.code;
 }
 
-// The row whose operation is named, and which of add (0), edit (1), delete (2) and list (3) it is.
-const EntityCommands* TForm_Principal::commandsOf(const QString& operation, int* which) const
+// The row whose operation is named, and which of add (0), edit (1), delete (2) and list (3) it is;
+// null as well when the row lacks the form that operation opens.
+const EntityCommands* TForm_Principal::offeredCommand(const QString& operation, int* which) const
 {
     for (const EntityCommands& c : m_entities) {
         const QString names[] = {c.add, c.edit, c.remove, c.list};
         for (int i = 0; i < 4; ++i) {
-            if (!names[i].isEmpty() && names[i] == operation) {
-                *which = i;
-                return &c;
-            }
+            if (names[i].isEmpty() || names[i] != operation)
+                continue;
+            *which = i;
+            const bool offered = i == 2 // a delete needs no form
+                || (i == 3 ? bool(c.entity.listForm) : bool(c.entity.editForm));
+            return offered ? &c : nullptr;
         }
     }
     return nullptr;
@@ -80,21 +76,14 @@ const EntityCommands* TForm_Principal::commandsOf(const QString& operation, int*
 bool TForm_Principal::IsOffered(const QString& operation) const
 {
     int which = 0;
-    const EntityCommands* c = commandsOf(operation, &which);
-    if (!c)
-        return false;
-    switch (which) {
-    case 2: return true; // a delete needs no form
-    case 3: return bool(c->entity.listForm);
-    default: return bool(c->entity.editForm);
-    }
+    return offeredCommand(operation, &which) != nullptr;
 }
 
 void TForm_Principal::RunCommand(const QString& operation)
 {
     int which = 0;
-    const EntityCommands* c = commandsOf(operation, &which);
-    if (!c || !IsOffered(operation))
+    const EntityCommands* c = offeredCommand(operation, &which);
+    if (!c)
         throw std::logic_error(("not an operation of this program: " + operation).toStdString());
     QString name;
     bool picked = false;
@@ -109,8 +98,8 @@ void TForm_Principal::RunCommand(const QString& operation)
 tk::ui::Pick TForm_Principal::PickFromList(const QString& operation)
 {
     int which = 0;
-    const EntityCommands* c = commandsOf(operation, &which);
-    if (!c || which != 3 || !IsOffered(operation))
+    const EntityCommands* c = offeredCommand(operation, &which);
+    if (!c || which != 3)
         throw std::logic_error(("not a list of this program: " + operation).toStdString());
     tk::ui::Pick pick;
     pick.code = ShowList(c->kind, 1, pick.name, pick.picked);

@@ -12,6 +12,9 @@
 #include "shared/form_search_pcs.h"
 #include "shared/interface/rightsgroups.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace tk::client {
 
 using tk::dataset::ClientDataSet;
@@ -95,26 +98,6 @@ const Row kRows[] = {
      "Are you sure about to delete selected Company?", false, "Company", "mnuCompany"},
 };
 
-tk::ui::ListFormFactory listFormOf(EntityKind kind, const MasterListForms& forms)
-{
-    switch (kind) {
-    case EntityKind::Client: return forms.clients;
-    case EntityKind::Technician: return forms.technicians;
-    case EntityKind::Part: return forms.parts;
-    case EntityKind::PartCategory: return forms.partCategories;
-    case EntityKind::Vendor: return forms.vendors;
-    case EntityKind::Service: return forms.services;
-    case EntityKind::TravelRate: return forms.travelRates;
-    case EntityKind::Contract: return forms.contracts;
-    case EntityKind::Status: return forms.statuses;
-    case EntityKind::OrderCategory: return forms.orderCategories;
-    case EntityKind::User: return forms.users;
-    case EntityKind::UserType: return forms.userTypes;
-    case EntityKind::Company: return forms.companies;
-    default: return {};
-    }
-}
-
 // What the edit forms reach: their look-up lists, the window's commands and the server's calls.
 EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TForm_Principal& window)
 {
@@ -127,7 +110,7 @@ EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TFor
     host.addPartCategory = [&window] { window.Add(EntityKind::PartCategory); };
     host.addVendor = [&window] { window.Add(EntityKind::Vendor); };
     host.pickTechnician = [&window] {
-        tk::ui::CodeBoxSource::Pick pick;
+        tk::ui::Pick pick;
         pick.code = window.ShowList(EntityKind::Technician, 1, pick.name, pick.picked);
         return pick;
     };
@@ -139,30 +122,21 @@ EditFormsHost editFormsHost(TDtm_geral& geral, TDtm_Taskarions& taskarions, TFor
     return host;
 }
 
-void plugEditForms(QList<EntityCommands>& table, const EditForms& forms)
+} // namespace
+
+const EntityCommands& rowOf(const QList<EntityCommands>& table, EntityKind kind)
 {
-    const std::pair<EntityKind, tk::ui::EditFormFactory> plugs[] = {
-        {EntityKind::Status, forms.status},
-        {EntityKind::OrderCategory, forms.orderCategory},
-        {EntityKind::Part, forms.part},
-        {EntityKind::Service, forms.service},
-        {EntityKind::TravelRate, forms.travelRate},
-        {EntityKind::Client, forms.client},
-        {EntityKind::Vendor, forms.vendor},
-        {EntityKind::PartCategory, forms.partCategory},
-        {EntityKind::Technician, forms.technician},
-        {EntityKind::Contract, forms.contract},
-        {EntityKind::Company, forms.company},
-        {EntityKind::User, forms.user},
-        {EntityKind::UserType, forms.userType},
-    };
-    for (EntityCommands& c : table)
-        for (const auto& [kind, form] : plugs)
-            if (c.kind == kind)
-                c.entity.editForm = form;
+    for (const EntityCommands& c : table) {
+        if (c.kind == kind)
+            return c;
+    }
+    throw std::logic_error("an entity without its row in the table");
 }
 
-} // namespace
+EntityCommands& rowOf(QList<EntityCommands>& table, EntityKind kind)
+{
+    return const_cast<EntityCommands&>(rowOf(std::as_const(table), kind));
+}
 
 QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
                                      TForm_Principal& window)
@@ -197,23 +171,34 @@ QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskari
                   q("ShowRegisteredComputers"),
                   {}});
 
-    const MasterListForms listForms = masterListForms(window);
-    for (EntityCommands& c : table) {
-        if (!c.entity.listForm)
-            c.entity.listForm = listFormOf(c.kind, listForms);
-    }
-    plugEditForms(table, editForms(editFormsHost(geral, taskarions, window)));
+    const MasterListForms lists = masterListForms(window);
+    const EditForms edits = editForms(editFormsHost(geral, taskarions, window));
+    const auto plug = [&table](EntityKind kind, tk::ui::ListFormFactory list, tk::ui::EditFormFactory edit) {
+        Entity& e = rowOf(table, kind).entity;
+        e.listForm = std::move(list);
+        e.editForm = std::move(edit);
+    };
+    plug(EntityKind::Client, lists.clients, edits.client);
+    plug(EntityKind::Technician, lists.technicians, edits.technician);
+    plug(EntityKind::Part, lists.parts, edits.part);
+    plug(EntityKind::PartCategory, lists.partCategories, edits.partCategory);
+    plug(EntityKind::Vendor, lists.vendors, edits.vendor);
+    plug(EntityKind::Service, lists.services, edits.service);
+    plug(EntityKind::TravelRate, lists.travelRates, edits.travelRate);
+    plug(EntityKind::Contract, lists.contracts, edits.contract);
+    plug(EntityKind::Status, lists.statuses, edits.status);
+    plug(EntityKind::OrderCategory, lists.orderCategories, edits.orderCategory);
+    plug(EntityKind::User, lists.users, edits.user);
+    plug(EntityKind::UserType, lists.userTypes, edits.userType);
+    plug(EntityKind::Company, lists.companies, edits.company);
 
     // The administrator type stays, whoever asks.
-    for (EntityCommands& c : table) {
-        if (c.kind == EntityKind::UserType)
-            c.entity.beforeDelete = [&geral](ClientDataSet& types) {
-                if (types.value(q("c_CodTipUsu")).toInt() != 0)
-                    return;
-                geral.TeMessage(q("The Administrator type cannot be deleted!"), tk::ui::MessageType::Warning);
-                tk::ui::abortSilently();
-            };
-    }
+    rowOf(table, EntityKind::UserType).entity.beforeDelete = [&geral](ClientDataSet& types) {
+        if (types.value(q("c_CodTipUsu")).toInt() != 0)
+            return;
+        geral.TeMessage(q("The Administrator type cannot be deleted!"), tk::ui::MessageType::Warning);
+        tk::ui::abortSilently();
+    };
     return table;
 }
 

@@ -46,6 +46,10 @@ struct EntityCommands
     QString menuEntry; // object name of the entry its view right hides; empty for none
 };
 
+// The row of an entity; every kind has one (std::logic_error otherwise).
+const EntityCommands& rowOf(const QList<EntityCommands>& table, EntityKind kind);
+EntityCommands& rowOf(QList<EntityCommands>& table, EntityKind kind);
+
 // The table, one row per entity. A form plugs into its row with one line once it exists; the forms
 // reach the window's commands through window (used only once the window stands).
 QList<EntityCommands> clientEntities(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,

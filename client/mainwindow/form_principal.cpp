@@ -274,15 +274,10 @@ QWidget* TForm_Principal::buildList()
 void TForm_Principal::plugOrderForms()
 {
     const OrderForms forms = orderForms(*this, m_geral, m_taskarions);
-    for (EntityCommands& c : m_entities) {
-        switch (c.kind) {
-        case EntityKind::Order: c.entity.editForm = forms.order; break;
-        case EntityKind::Item: c.entity.editForm = forms.item; break;
-        case EntityKind::PartLine: c.entity.editForm = forms.partLine; break;
-        case EntityKind::ServiceLine: c.entity.editForm = forms.serviceLine; break;
-        default: break;
-        }
-    }
+    rowOf(m_entities, EntityKind::Order).entity.editForm = forms.order;
+    rowOf(m_entities, EntityKind::Item).entity.editForm = forms.item;
+    rowOf(m_entities, EntityKind::PartLine).entity.editForm = forms.partLine;
+    rowOf(m_entities, EntityKind::ServiceLine).entity.editForm = forms.serviceLine;
 }
 
 void TForm_Principal::AdaptToScreenWidth(int screenWidth)

@@ -53,8 +53,8 @@ public:
     // for that the window lacks is a fault of the program: it throws std::logic_error.
     void ApplyMenuPermissions();
 
-    // The first-administrator dialog of a database without one; false when cancelled.
-    // The first-administrator run: the dialog, then this computer on the registered list.
+    // The first-administrator run of a database without one: the dialog, then this computer on the
+    // registered list; false when cancelled.
     bool CreateFirstAdministrator();
 
     // --- operations the other forms call
@@ -146,7 +146,7 @@ private:
     QAction* addCommand(class QMenu& menu, const QString& caption, const char* name, const QString& operation);
     // A right the current user type must hold: refused, it says so and aborts silently.
     void demand(const QString& right);
-    const EntityCommands* commandsOf(const QString& operation, int* which) const;
+    const EntityCommands* offeredCommand(const QString& operation, int* which) const;
     void refilter(const std::function<void()>& serverCall);
     void FormKeyDown(const class QKeyEvent& key);
     // Once, when the window is first shown: the list's view right, the count and the computer name.

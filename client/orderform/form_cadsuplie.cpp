@@ -26,7 +26,6 @@ namespace {
 const QString kCode = QStringLiteral("C_CodSuplie");
 const QString kPrice = QStringLiteral("C_preco");
 const QString kQuantity = QStringLiteral("C_qtde");
-constexpr int kCalculatorLength = 20;
 } // namespace
 
 TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent)
@@ -37,12 +36,9 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
     auto* fields = new QFormLayout(page);
-    const tk::ui::Editor code =
-        bind(FieldDescription::codeBoxOf(kCode, QStringLiteral("Code:"),
-                                         {picker(QStringLiteral("ShowPartList")),
-                                          [this](int c) { return m_geral.Selecionar_descricao_produto(c); }},
-                                         QStringLiteral("cxDBButtonEdit1")),
-             page);
+    const tk::ui::Editor code = bind(codeField("C_CodSuplie", "Code:", "cxDBButtonEdit1", "ShowPartList",
+                                               [this](int c) { return m_geral.Selecionar_descricao_produto(c); }),
+                                     page);
     fields->addRow(code.label, code.widget);
     auto* codeBox = qobject_cast<tk::ui::CodeBox*>(code.widget);
     m_code = codeBox->codeEdit();

@@ -21,8 +21,6 @@ using tk::ui::EditorKind;
 using tk::ui::FieldDescription;
 
 namespace {
-constexpr int kCalculatorLength = 20;
-
 FieldDescription field(const char* name, const char* caption, EditorKind kind, const char* objectName)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(caption), kind, 0, QString::fromLatin1(objectName)};
@@ -34,12 +32,6 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
     : OrderDialog(taskarions.cds_workservices(), host, QStringLiteral("form_CadWorkService"), QStringLiteral("Service"),
                   parent)
 {
-    auto codeBox = [&](const char* name, const char* caption, const char* objectName, const char* list,
-                       std::function<QString(int)> nameOf) {
-        return FieldDescription::codeBoxOf(QString::fromLatin1(name), QString::fromLatin1(caption),
-                                           {picker(QString::fromLatin1(list)), std::move(nameOf)},
-                                           QString::fromLatin1(objectName));
-    };
     struct Place
     {
         FieldDescription description;
@@ -48,8 +40,8 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
     };
     // Row by row, in the order the user meets them.
     const QList<QList<Place>> rows{
-        {{codeBox("C_CodTaxaServico", "Code:", "cxDBButtonEdit1", "ShowServiceList",
-                  [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }),
+        {{codeField("C_CodTaxaServico", "Code:", "cxDBButtonEdit1", "ShowServiceList",
+                    [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }),
           "cxTextEdit1", false},
          {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), nullptr, true},
          {field("C_Horasnaocobradas", "No charge hours:", EditorKind::Line, "fcCalcEdit2"), nullptr, true}},
@@ -63,8 +55,8 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
          {field("C_StartTime", "Start Time:", EditorKind::Time, "cxDBTimeEdit1"), nullptr, false},
          {field("C_EndDate", "End Date:", EditorKind::Date, "wwDBDateTimePicker2"), nullptr, false},
          {field("C_EndTime", "End Time:", EditorKind::Time, "cxDBTimeEdit2"), nullptr, false}},
-        {{codeBox("C_CodTech", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
-                  [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }),
+        {{codeField("C_CodTech", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
+                    [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }),
           "cxTextEdit2", false}},
         {{field("C_Observacao", "Service Details:", EditorKind::Memo, "cxDBMemo1"), nullptr, false}},
     };

@@ -26,13 +26,6 @@ using tk::ui::FieldDescription;
 
 namespace {
 
-// A code box whose name box carries the form's own name for it.
-FieldDescription codeField(const char* field, const char* caption, const char* objectName, tk::ui::CodeBoxSource source)
-{
-    return FieldDescription::codeBoxOf(QString::fromLatin1(field), QString::fromLatin1(caption), std::move(source),
-                                       QString::fromLatin1(objectName));
-}
-
 void renameNameBox(const tk::ui::Editor& editor, const char* name)
 {
     if (auto* box = qobject_cast<tk::ui::CodeBox*>(editor.widget))
@@ -64,9 +57,8 @@ QWidget* TForm_taskarion::buildOrderPage()
         fields->addRow(e.label, e.widget);
         return e;
     };
-    tk::ui::Editor client = add(codeField("C_CodCli", "Customer:", "cxDBButtonEdit1",
-                                          {picker(QStringLiteral("ShowClientList")),
-                                           [this](int code) { return m_geral.Selecionar_nome_cliente(code); }}));
+    tk::ui::Editor client = add(codeField("C_CodCli", "Customer:", "cxDBButtonEdit1", "ShowClientList",
+                                          [this](int code) { return m_geral.Selecionar_nome_cliente(code); }));
     renameNameBox(client, "cxTextEdit2");
     m_firstBox = qobject_cast<tk::ui::CodeBox*>(client.widget)->codeEdit();
     add(FieldDescription::lookUpList(
@@ -131,9 +123,8 @@ QWidget* TForm_taskarion::buildSchedulePage()
          QStringLiteral("wwDBDateTimePicker1")},
         {QStringLiteral("C_EndDateTime"), QStringLiteral("End date and time:"), EditorKind::DateTime, 0,
          QStringLiteral("wwDBDateTimePicker2")},
-        codeField("C_RespTecnico", "Technician:", "cxDBButtonEdit2",
-                  {picker(QStringLiteral("ShowTechnicianList")),
-                   [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }}),
+        codeField("C_RespTecnico", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
+                  [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }),
     };
     for (const FieldDescription& d : described) {
         const tk::ui::Editor e = bind(d, schedule);
@@ -162,13 +153,11 @@ void TForm_taskarion::LoadOrderView()
     m_firstBox->setFocus();
 }
 
-void TForm_taskarion::SaveOrder() { OrderDialog::Save(); }
-
 void TForm_taskarion::AddItemToOrder()
 {
-    host().RequireEditPermission();
-    // A new order gets its number here; a refused save stops the command with its message.
-    SaveOrder();
+    // A new order gets its number here; a refused save (the edit right included) stops the command with
+    // its message.
+    Save();
     host().RunCommand(QStringLiteral("AddItem"));
 }
 

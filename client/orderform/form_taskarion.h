@@ -19,14 +19,12 @@ public:
     TForm_taskarion(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent = nullptr);
 
 protected:
-    void Save() override { SaveOrder(); }
     void prepare() override { LoadOrderView(); }
 
 private:
     QWidget* buildOrderPage();
     QWidget* buildSchedulePage();
     void LoadOrderView();
-    void SaveOrder();
     void AddItemToOrder();
 
     TDtm_geral& m_geral;

@@ -37,14 +37,18 @@ void OrderDialog::PostAndApply() { tk::ui::postAndApply(m_dataSet); }
 
 void OrderDialog::CancelEdit() { tk::ui::cancelPending(m_dataSet); }
 
-std::function<tk::ui::CodeBoxSource::Pick()> OrderDialog::picker(const QString& list) const
+tk::ui::FieldDescription OrderDialog::codeField(const char* field, const char* caption, const char* objectName,
+                                                const char* list, std::function<QString(int)> nameOf) const
 {
-    if (!m_host.IsOffered(list))
-        return {};
-    return [host = &m_host, list] {
-        const tk::ui::Pick pick = host->PickFromList(list);
-        return tk::ui::CodeBoxSource::Pick{pick.picked, pick.code, pick.name};
-    };
+    const QString operation = QString::fromLatin1(list);
+    std::function<tk::ui::CodeBoxSource::Pick()> pick;
+    if (m_host.IsOffered(operation))
+        pick = [host = &m_host, operation] {
+            const tk::ui::Pick picked = host->PickFromList(operation);
+            return tk::ui::CodeBoxSource::Pick{picked.picked, picked.code, picked.name};
+        };
+    return tk::ui::FieldDescription::codeBoxOf(QString::fromLatin1(field), QString::fromLatin1(caption),
+                                               {std::move(pick), std::move(nameOf)}, QString::fromLatin1(objectName));
 }
 
 tk::ui::Editor OrderDialog::bind(const tk::ui::FieldDescription& description, QWidget* parent)

@@ -11,6 +11,9 @@ namespace tk::client {
 
 class OrderFormHost;
 
+// The most characters a calculator box takes.
+inline constexpr int kCalculatorLength = 20;
+
 // What the forms of a work order, its items and their lines share: the row of a dataset they edit
 // in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with
 // its row) and every other way out (Cancel, Escape, the window's frame) cancelling the row and the
@@ -33,9 +36,10 @@ protected:
     void CancelEdit();
 
     OrderFormHost& host() const { return m_host; }
-    // The search of a code box: the window's list in pick mode; none (the button stays disabled)
-    // while the window does not offer that list.
-    std::function<tk::ui::CodeBoxSource::Pick()> picker(const QString& list) const;
+    // A code box whose search is the window's list in pick mode (none, the button disabled, while the
+    // window does not offer that list) and whose name box shows nameOf(code).
+    tk::ui::FieldDescription codeField(const char* field, const char* caption, const char* objectName, const char* list,
+                                       std::function<QString(int)> nameOf) const;
     // A described field's control on the row; the label is added to the layout by the caller.
     tk::ui::Editor bind(const tk::ui::FieldDescription& description, QWidget* parent);
     // Ok and Cancel at the bottom right, named as the form names them.

@@ -95,8 +95,8 @@ void Tdtm_relats::cds_r_supliesCalcFields(ClientDataSet& ds)
                 ds.value(QStringLiteral("C_qtde")).toDouble() * ds.value(QStringLiteral("C_preco")).toDouble());
 }
 
-tk::report::PreparedReport Tdtm_relats::prepare(const tk::report::ReportDefinition& definition,
-                                                const QString& dataSetName, ClientDataSet& dataSet)
+tk::report::PreparedReport Tdtm_relats::PrepareWithCompany(const tk::report::ReportDefinition& definition,
+                                                           const QString& dataSetName, ClientDataSet& dataSet)
 {
     // Fetched anew for every report, so that a company activated meanwhile heads the next one.
     m_corpAtiva.close();
@@ -108,7 +108,7 @@ tk::report::PreparedReport Tdtm_relats::prepare(const tk::report::ReportDefiniti
 tk::report::PreparedReport Tdtm_relats::PrepareOrderReport()
 {
     static const tk::report::ReportDefinition definition = frxReport1();
-    return prepare(definition, QStringLiteral("frxDBDts_r_taskarions"), m_taskarions);
+    return PrepareWithCompany(definition, QStringLiteral("frxDBDts_r_taskarions"), m_taskarions);
 }
 
 void Tdtm_relats::ShowOrderReport(QWidget* parent)
@@ -119,7 +119,7 @@ void Tdtm_relats::ShowOrderReport(QWidget* parent)
 tk::report::PreparedReport Tdtm_relats::PrepareMovementReport()
 {
     static const tk::report::ReportDefinition definition = ppR_r_histpart();
-    return prepare(definition, QStringLiteral("DBP_r_histpart"), m_histpart);
+    return PrepareWithCompany(definition, QStringLiteral("DBP_r_histpart"), m_histpart);
 }
 
 void Tdtm_relats::ShowMovementReport(QWidget* parent)

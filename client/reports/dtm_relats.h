@@ -46,6 +46,10 @@ public:
     // The same for the stock-movement report of the rows now in cds_r_histpart.
     tk::report::PreparedReport PrepareMovementReport();
     void ShowMovementReport(QWidget* parent);
+    // Any report of the rows now in dataSet (known to the definition as dataSetName), headed by the
+    // company active now.
+    tk::report::PreparedReport PrepareWithCompany(const tk::report::ReportDefinition& definition,
+                                                  const QString& dataSetName, ClientDataSet& dataSet);
 
     // Closes a report dataset, runs the selection and opens it again with the new rows.
     template<typename Select>
@@ -57,8 +61,6 @@ public:
     }
 
 private:
-    tk::report::PreparedReport prepare(const tk::report::ReportDefinition& definition, const QString& dataSetName,
-                                       ClientDataSet& dataSet);
     void cds_r_taskarionsCalcFields(ClientDataSet& ds);
     void cds_r_workservicesCalcFields(ClientDataSet& ds);
     void cds_r_supliesCalcFields(ClientDataSet& ds);

@@ -6,8 +6,6 @@
 #include "client/reports/ppr_clientes.h"
 #include "client/reports/reportpreview.h"
 
-#include "platform/report/engine.h"
-
 namespace tk::client {
 
 namespace {
@@ -42,12 +40,7 @@ void Tdtm_reports::Selecionar_Todos_Clientes() { call<"Selecionar_Todos_Clientes
 tk::report::PreparedReport Tdtm_reports::PrepareClientReport()
 {
     static const tk::report::ReportDefinition definition = ppR_Clientes();
-    // Fetched anew for every report, so that a company activated meanwhile heads the next one.
-    ClientDataSet& company = m_relats.cds_r_corp_ativa();
-    company.close();
-    tk::report::ReportEngine engine(
-        definition, {{QStringLiteral("DBP_clientes"), &m_clientes}, {QStringLiteral("frxDBD_r_corp_ativa"), &company}});
-    return engine.prepare();
+    return m_relats.PrepareWithCompany(definition, QStringLiteral("DBP_clientes"), m_clientes);
 }
 
 void Tdtm_reports::ShowClientReport(QWidget* parent)

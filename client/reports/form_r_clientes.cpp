@@ -2,13 +2,9 @@
 
 #include "client/reports/dtm_relats.h"
 #include "client/reports/dtm_reports.h"
+#include "client/reports/reportdialog.h"
 
-#include "platform/ui/guard.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tk::client {
@@ -26,23 +22,9 @@ TForm_r_clientes::TForm_r_clientes(Tdtm_reports& reports, QWidget* parent)
     auto* options = new QVBoxLayout(page);
     options->addWidget(all);
     options->addStretch();
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(page, QStringLiteral("Report Options"));
-
-    auto* print = new QPushButton(QStringLiteral("&Print"), this);
-    print->setObjectName(QStringLiteral("TeButton1"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("TeButton2"));
-    connect(print, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_r_clientes::PrintAllClients));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-    resize(318, 216);
+    frameReportDialog(
+        *this, page, QStringLiteral("Report Options"), QStringLiteral("&Cancel"), [this] { PrintAllClients(); },
+        QSize(318, 216));
 }
 
 void TForm_r_clientes::PrintAllClients()

@@ -4,6 +4,7 @@
 #include "client/forms/form_processing.h"
 #include "client/reports/dtm_relats.h"
 #include "client/reports/periodeditors.h"
+#include "client/reports/reportdialog.h"
 
 #include "platform/datasetwidgets/lookupcache.h"
 #include "platform/ui/guard.h"
@@ -14,12 +15,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <climits>
 
 namespace tk::client {
@@ -60,23 +57,9 @@ TForm_r_orders::TForm_r_orders(Tdtm_relats& relats, TDtm_Taskarions& taskarions,
 {
     setObjectName(QStringLiteral("Form_r_orders"));
     setWindowTitle(QStringLiteral("Report"));
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(buildPage(), QStringLiteral("Printing"));
-
-    auto* print = new QPushButton(QStringLiteral("&Print"), this);
-    print->setObjectName(QStringLiteral("TeButton1"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("TeButton2"));
-    connect(print, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_r_orders::PrintSelection));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-    resize(399, 333);
+    frameReportDialog(
+        *this, buildPage(), QStringLiteral("Printing"), QStringLiteral("&Close"), [this] { PrintSelection(); },
+        QSize(399, 333));
 }
 
 TForm_r_orders::~TForm_r_orders() = default;

@@ -2,14 +2,9 @@
 
 #include "client/reports/dtm_relats.h"
 #include "client/reports/periodeditors.h"
-
-#include "platform/ui/guard.h"
+#include "client/reports/reportdialog.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace tk::client {
 
@@ -25,23 +20,9 @@ TForm_r_suply::TForm_r_suply(Tdtm_relats& relats, Clock clock, QWidget* parent)
     auto* grid = new QGridLayout(page);
     m_period->addTo(*grid, 0);
     grid->setRowStretch(2, 1);
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(page, QStringLiteral("Printing"));
-
-    auto* print = new QPushButton(QStringLiteral("&Print"), this);
-    print->setObjectName(QStringLiteral("TeButton1"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("TeButton2"));
-    connect(print, &QPushButton::clicked, this, tk::ui::guarded(this, &TForm_r_suply::PrintMovements));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-    resize(272, 183);
+    frameReportDialog(
+        *this, page, QStringLiteral("Printing"), QStringLiteral("&Close"), [this] { PrintMovements(); },
+        QSize(272, 183));
 }
 
 TForm_r_suply::~TForm_r_suply() = default;

@@ -1,6 +1,7 @@
 #include "client/reports/frxreport1.h"
 
 #include "client/reports/companyheading.h"
+#include "client/reports/reportobjects.h"
 
 namespace tk::client {
 
@@ -23,12 +24,9 @@ TextFont boldArial()
 // A caption in bold Arial 10, or in the band's box style.
 ReportObject label(const QString& text, QRectF rect, const QString& style = {})
 {
-    ReportObject o;
-    o.text = text;
-    o.rect = rect;
+    ReportObject o = reportText(text, rect, true);
     o.style = style;
     o.hasFont = style.isEmpty();
-    o.font = boldArial();
     return o;
 }
 
@@ -50,25 +48,6 @@ ReportObject growing(const QString& text, QRectF rect, QColor background = kPale
     return o;
 }
 
-ReportObject rule(double x, double y, double width, RuleStyle style = RuleStyle::Single)
-{
-    ReportObject o;
-    o.kind = ObjectKind::Rule;
-    o.rect = QRectF(x, y, width, 0);
-    o.rule = style;
-    return o;
-}
-
-ReportObject box(QRectF rect, QColor background = {})
-{
-    ReportObject o;
-    o.kind = ObjectKind::Box;
-    o.rect = rect;
-    o.frame = int(FrameLine::All);
-    o.background = background;
-    return o;
-}
-
 ReportObject checkBox(const QString& field, QRectF rect)
 {
     ReportObject o;
@@ -86,13 +65,13 @@ Band band(const QString& name, double height, std::vector<ReportObject> objects)
 Band title()
 {
     std::vector<ReportObject> objects = companyHeading(190);
-    objects.push_back(rule(40, 14, 150));
+    objects.push_back(reportRule(40, 14, 150));
     return band(QStringLiteral("ReportTitle1"), 25, std::move(objects));
 }
 
 Band order()
 {
-    ReportObject top = box({0, 0, 190, 8}, kInfoTip);
+    ReportObject top = reportBox({0, 0, 190, 8}, kInfoTip);
     return band(QStringLiteral("MasterData1"), 76,
                 {top,
                  label(QStringLiteral("Taskarion Nº:"), {2, 1, 30, 6}, kBoxStyle),
@@ -111,10 +90,10 @@ Band order()
                  value(QStringLiteral("[tecnico]"), {97, 31, 93, 5}),
                  label(QStringLiteral("Category:"), {0, 38, 25, 5}),
                  value(QStringLiteral("[C_categoria]"), {25, 38, 165, 5}),
-                 box({0, 45, 190, 24}),
+                 reportBox({0, 45, 190, 24}),
                  checkBox(QStringLiteral("C_Agendado"), {2, 47, 4, 4}),
                  label(QStringLiteral("Scheduled"), {7, 47, 25, 5}),
-                 rule(2, 52, 30),
+                 reportRule(2, 52, 30),
                  label(QStringLiteral("Start Date/Time:"), {2, 55, 38, 5}),
                  value(QStringLiteral("[C_StartDateTime]"), {40, 55, 50, 5}),
                  label(QStringLiteral("End Date/Time:"), {2, 62, 38, 5}),
@@ -123,7 +102,8 @@ Band order()
 
 Band header(const QString& name, double height, const QString& caption)
 {
-    return band(name, height, {label(caption, {0, height - 9, 190, 6}), rule(0, height - 2, 190, RuleStyle::Double)});
+    return band(name, height,
+                {label(caption, {0, height - 9, 190, 6}), reportRule(0, height - 2, 190, RuleStyle::Double)});
 }
 
 Band item()
@@ -139,7 +119,7 @@ Band item()
 Band service()
 {
     return band(QStringLiteral("SubdetailData1"), 69,
-                {box({0, 0, 190, 68}),
+                {reportBox({0, 0, 190, 68}),
                  label(QStringLiteral("Service:"), {2, 1, 30, 5}),
                  value(QStringLiteral("[C_Descricao]"), {2, 7, 186, 5}),
                  label(QStringLiteral("Charged Hours:"), {2, 14, 45, 5}),
@@ -158,7 +138,7 @@ Band service()
                  value(QStringLiteral("[C_EndTime]"), {170, 20, 18, 5}),
                  checkBox(QStringLiteral("C_CobradoPorHora"), {95, 27, 4, 4}),
                  label(QStringLiteral("Hourly Service:"), {100, 26, 40, 5}),
-                 rule(2, 39, 186),
+                 reportRule(2, 39, 186),
                  label(QStringLiteral("Total Value:"), {2, 41, 45, 5}),
                  value(QStringLiteral("[clc_totalpagarservico]"), {47, 41, 40, 5}, kMoney),
                  label(QStringLiteral("Observation:"), {2, 48, 45, 5}),
@@ -168,10 +148,10 @@ Band service()
 Band part()
 {
     return band(QStringLiteral("SubdetailData2"), 35,
-                {box({0, 0, 190, 34}), label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
+                {reportBox({0, 0, 190, 34}), label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
                  value(QStringLiteral("[C_Desc]"), {2, 7, 186, 5}), label(QStringLiteral("Amount:"), {2, 14, 25, 5}),
                  value(QStringLiteral("[C_qtde]"), {27, 14, 30, 5}), label(QStringLiteral("Price:"), {70, 14, 20, 5}),
-                 value(QStringLiteral("[C_preco]"), {90, 14, 40, 5}, kMoney), rule(2, 22, 186, RuleStyle::Double),
+                 value(QStringLiteral("[C_preco]"), {90, 14, 40, 5}, kMoney), reportRule(2, 22, 186, RuleStyle::Double),
                  label(QStringLiteral("Total:"), {2, 25, 25, 5}),
                  value(QStringLiteral("[clc_total]"), {27, 25, 40, 5}, kMoney)});
 }
@@ -181,7 +161,7 @@ Band itemFooter()
     ReportObject caption = label(QStringLiteral("Item Summary:"), {2, 1, 60, 6});
     caption.font.underline = true;
     return band(QStringLiteral("ItemFooter"), 29,
-                {box({0, 0, 190, 27}, kInfoTip), caption, label(QStringLiteral("Total Services:"), {2, 9, 45, 5}),
+                {reportBox({0, 0, 190, 27}, kInfoTip), caption, label(QStringLiteral("Total Services:"), {2, 9, 45, 5}),
                  value(QStringLiteral("[Sum:ItemServices]"), {47, 9, 40, 5}, kMoney),
                  label(QStringLiteral("Total Parts/Suplies:"), {2, 16, 45, 5}),
                  value(QStringLiteral("[Sum:ItemParts]"), {47, 16, 40, 5}, kMoney)});
@@ -190,11 +170,11 @@ Band itemFooter()
 Band orderFooter()
 {
     return band(QStringLiteral("OrderFooter"), 34,
-                {label(QStringLiteral("Work order Summary:"), {0, 1, 80, 6}), rule(0, 8, 190, RuleStyle::Double),
+                {label(QStringLiteral("Work order Summary:"), {0, 1, 80, 6}), reportRule(0, 8, 190, RuleStyle::Double),
                  label(QStringLiteral("Services:"), {100, 10, 40, 5}),
                  value(QStringLiteral("[Sum:OrderServices]"), {140, 10, 50, 5}, kMoney),
                  label(QStringLiteral("Part/Suplie:"), {100, 16, 40, 5}),
-                 value(QStringLiteral("[Sum:OrderParts]"), {140, 16, 50, 5}, kMoney), rule(100, 23, 90),
+                 value(QStringLiteral("[Sum:OrderParts]"), {140, 16, 50, 5}, kMoney), reportRule(100, 23, 90),
                  label(QStringLiteral("Total:"), {100, 25, 40, 5}),
                  value(QStringLiteral("[Sum:OrderServices + Sum:OrderParts]"), {140, 25, 50, 5}, kMoney)});
 }

@@ -1,32 +1,13 @@
 #include "client/reports/ppr_clientes.h"
 
 #include "client/reports/companyheading.h"
+#include "client/reports/reportobjects.h"
 
 namespace tk::client {
 
 namespace {
 
 using namespace tk::report;
-
-ReportObject text(const QString& t, QRectF rect, bool bold = false, double points = 10)
-{
-    ReportObject o;
-    o.text = t;
-    o.rect = rect;
-    o.hasFont = true;
-    o.font.bold = bold;
-    o.font.pointSize = points;
-    return o;
-}
-
-ReportObject rule(double top, double width, RuleStyle style = RuleStyle::Single)
-{
-    ReportObject o;
-    o.kind = ObjectKind::Rule;
-    o.rect = QRectF(0, top, width, 0);
-    o.rule = style;
-    return o;
-}
 
 // The client's details, one caption and its field a line, in the order printed.
 constexpr std::pair<const char*, const char*> kDetails[] = {
@@ -38,34 +19,30 @@ constexpr std::pair<const char*, const char*> kDetails[] = {
 Band clientDetails(double width)
 {
     std::vector<ReportObject> objects;
-    ReportObject box;
-    box.kind = ObjectKind::Box;
-    box.rect = QRectF(0, 0, width, 9);
-    box.frame = int(FrameLine::All);
-    objects.push_back(box);
-    objects.push_back(text(QStringLiteral("Client Details"), {2, 2, width - 4, 6}, true, 12));
+    objects.push_back(reportBox({0, 0, width, 9}));
+    objects.push_back(reportText(QStringLiteral("Client Details"), {2, 2, width - 4, 6}, true, 12));
     constexpr double kLine = 5.5;
     double top = 12;
     for (const auto& [caption, field] : kDetails) {
-        objects.push_back(text(QString::fromLatin1(caption), {0, top, 35, 5}, true));
-        objects.push_back(text(QStringLiteral("[%1]").arg(QLatin1String(field)), {40, top, width - 40, 5}));
+        objects.push_back(reportText(QString::fromLatin1(caption), {0, top, 35, 5}, true));
+        objects.push_back(reportText(QStringLiteral("[%1]").arg(QLatin1String(field)), {40, top, width - 40, 5}));
         top += kLine;
     }
     const double half = width / 2;
-    objects.push_back(text(QStringLiteral("Tech notes:"), {0, top + 3, half - 4, 5}, true));
-    objects.push_back(text(QStringLiteral("General notes:"), {half, top + 3, half, 5}, true));
-    ReportObject tech = text(QStringLiteral("[c_technotes]"), {0, top + 9, half - 4, 5});
+    objects.push_back(reportText(QStringLiteral("Tech notes:"), {0, top + 3, half - 4, 5}, true));
+    objects.push_back(reportText(QStringLiteral("General notes:"), {half, top + 3, half, 5}, true));
+    ReportObject tech = reportText(QStringLiteral("[c_technotes]"), {0, top + 9, half - 4, 5});
     tech.stretch = true;
-    ReportObject general = text(QStringLiteral("[c_generalnotes]"), {half, top + 9, half, 5});
+    ReportObject general = reportText(QStringLiteral("[c_generalnotes]"), {half, top + 9, half, 5});
     general.stretch = true;
     objects.push_back(tech);
     objects.push_back(general);
     // The work orders' title and column labels close the client's details, so that a client
     // without work orders shows them over no lines.
     const double orders = 120;
-    objects.push_back(text(QStringLiteral("Client Work Orders"), {0, orders + 4, width, 6}, true, 12));
-    objects.push_back(text(QStringLiteral("Work Order No:"), {0, orders + 13, 35, 5}, true));
-    objects.push_back(text(QStringLiteral("Record date:"), {40, orders + 13, 60, 5}, true));
+    objects.push_back(reportText(QStringLiteral("Client Work Orders"), {0, orders + 4, width, 6}, true, 12));
+    objects.push_back(reportText(QStringLiteral("Work Order No:"), {0, orders + 13, 35, 5}, true));
+    objects.push_back(reportText(QStringLiteral("Record date:"), {40, orders + 13, 60, 5}, true));
     return Band{QStringLiteral("ppDetailBand1"), 140, objects};
 }
 
@@ -83,11 +60,11 @@ ReportDefinition ppR_Clientes()
     def.preview.findEnabled = true;
 
     std::vector<ReportObject> title = companyHeading(width);
-    title.push_back(rule(30, width));
-    ReportObject caption = text(QStringLiteral("Client Report"), {0, 36, width, 9}, true, 16);
+    title.push_back(reportRule(0, 30, width));
+    ReportObject caption = reportText(QStringLiteral("Client Report"), {0, 36, width, 9}, true, 16);
     caption.align = Qt::AlignHCenter | Qt::AlignTop;
     title.push_back(caption);
-    ReportObject underline = rule(47, width, RuleStyle::Double);
+    ReportObject underline = reportRule(0, 47, width, RuleStyle::Double);
     underline.lineWidth = 0.3;
     title.push_back(underline);
     def.reportTitle = Band{QStringLiteral("ppTitleBand1"), 60, title};
@@ -95,9 +72,10 @@ ReportDefinition ppR_Clientes()
 
     DataBand orders;
     orders.dataSet = QStringLiteral("qry_Order_by_client");
-    ReportObject date = text(QStringLiteral("[c_Datareg]"), {40, 0, 60, 5});
+    ReportObject date = reportText(QStringLiteral("[c_Datareg]"), {40, 0, 60, 5});
     date.format = QStringLiteral("M/d/yy h:mm:ss AP");
-    orders.row = Band{QStringLiteral("ppDetailBand2"), 5, {text(QStringLiteral("[C_codwork]"), {0, 0, 35, 5}), date}};
+    orders.row =
+        Band{QStringLiteral("ppDetailBand2"), 5, {reportText(QStringLiteral("[C_codwork]"), {0, 0, 35, 5}), date}};
     orders.summary = Band{QStringLiteral("ppSummaryBand1"), 0, {}};
 
     DataBand clients;
@@ -106,11 +84,10 @@ ReportDefinition ppR_Clientes()
     clients.details = {orders};
     def.data = {clients};
 
-    ReportObject pages = text(QStringLiteral("Page [Page] of [TotalPages]"), {width - 60, 4, 60, 5});
-    pages.align = Qt::AlignRight | Qt::AlignTop;
-    def.pageFooter = Band{QStringLiteral("ppFooterBand1"),
-                          13,
-                          {rule(1, width), text(QStringLiteral("Taskarion"), {0, 4, 60, 5}, true), pages}};
+    def.pageFooter = Band{
+        QStringLiteral("ppFooterBand1"),
+        13,
+        {reportRule(0, 1, width), reportText(QStringLiteral("Taskarion"), {0, 4, 60, 5}, true), pageOfPages(width)}};
     return def;
 }
 

@@ -1,6 +1,7 @@
 #include "client/reports/ppr_r_histpart.h"
 
 #include "client/reports/companyheading.h"
+#include "client/reports/reportobjects.h"
 
 namespace tk::client {
 
@@ -10,12 +11,8 @@ using namespace tk::report;
 
 ReportObject text(const QString& t, QRectF rect, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
-    ReportObject o;
-    o.text = t;
-    o.rect = rect;
+    ReportObject o = reportText(t, rect, bold);
     o.align = align;
-    o.hasFont = true;
-    o.font.bold = bold;
     return o;
 }
 
@@ -34,14 +31,10 @@ ReportDefinition ppR_r_histpart()
     def.preview.findEnabled = false;
 
     std::vector<ReportObject> title = companyHeading(width);
-    ReportObject rule;
-    rule.kind = ObjectKind::Rule;
-    rule.rect = QRectF(0, 30, width, 0);
+    ReportObject rule = reportRule(0, 30, width);
     rule.lineWidth = 0.75 * 25.4 / 72; // 0.75 point
     title.push_back(rule);
-    ReportObject caption = text(QStringLiteral("Supply Management"), {0, 33, width, 9}, true);
-    caption.font.pointSize = 14;
-    title.push_back(caption);
+    title.push_back(reportText(QStringLiteral("Supply Management"), {0, 33, width, 9}, true, 14));
     def.reportTitle = Band{QStringLiteral("ppTitleBand1"), 47, title};
     def.pageHeader = Band{QStringLiteral("ppHeaderBand1"), 1.6, {}};
 
@@ -69,8 +62,7 @@ ReportDefinition ppR_r_histpart()
               text(QStringLiteral("[c_tipomov]"), {width - 15, 0, 15, 4}, false, right)}};
     def.data = {movements};
 
-    ReportObject pages = text(QStringLiteral("Page [Page] of [TotalPages]"), {width - 60, 4, 60, 5}, false, right);
-    def.pageFooter = Band{QStringLiteral("ppFooterBand1"), 13, {pages}};
+    def.pageFooter = Band{QStringLiteral("ppFooterBand1"), 13, {pageOfPages(width)}};
     return def;
 }
 

@@ -37,7 +37,6 @@ SupplyGridForm::SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskari
     : QDialog(&window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_window(window)
     , m_taskarions(taskarions)
-    , m_place(layout.objectName)
 {
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
@@ -65,7 +64,8 @@ SupplyGridForm::SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskari
     QAction* print = menu->addAction(QStringLiteral("Print Grid"));
     print->setObjectName(QStringLiteral("CustomItem1"));
     connect(print, &QAction::triggered, this,
-            tk::ui::guardedAt([this] { m_window.ExportGrid(*m_grid); }, m_place + QStringLiteral(".CustomItem1Click")));
+            tk::ui::guardedAt([this] { m_window.ExportGrid(*m_grid); },
+                              objectName() + QStringLiteral(".CustomItem1Click")));
     m_grid->setPopupMenu(menu);
 
     m_header = new QGroupBox(layout.headerCaption, this);
@@ -104,7 +104,7 @@ void SupplyGridForm::showEvent(QShowEvent* event)
             if (!m_taskarions.cds_users().isActive())
                 m_taskarions.cds_users().open();
         },
-        m_place + QStringLiteral(".FormShow"));
+        objectName() + QStringLiteral(".FormShow"));
     m_grid->setFocus();
 }
 

@@ -48,7 +48,6 @@ protected:
 private:
     TForm_Principal& m_window;
     TDtm_Taskarions& m_taskarions;
-    QString m_place;
     tk::ui::DataGrid* m_grid;
     QGroupBox* m_header;
 };

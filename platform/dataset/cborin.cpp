@@ -34,6 +34,9 @@ void CborIn::enter(bool map)
 {
     if (map ? !m_reader.isMap() : !m_reader.isArray())
         malformed(map ? QStringLiteral("a map was expected") : QStringLiteral("a list was expected"));
+    // Nested fields and rows are read by recursion: a crafted file must not run the stack out.
+    if (++m_depth > kMaxDepth)
+        malformed(QStringLiteral("lists and maps nested more than %1 deep").arg(kMaxDepth));
     m_length = m_reader.isLengthKnown() ? qsizetype(m_reader.length()) : -1;
     if (!m_reader.enterContainer())
         malformed();
@@ -51,6 +54,7 @@ void CborIn::leave()
 {
     if (!m_reader.leaveContainer())
         malformed();
+    --m_depth;
 }
 
 QString CborIn::readText()

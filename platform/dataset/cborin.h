@@ -42,7 +42,6 @@ public:
     QString readText(); // a text item
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
-    bool isNullOrUndefined() { return m_reader.isNull() || m_reader.isUndefined(); }
     void skip();
     // The stream must end here, with nothing after the top-level item.
     void finish();
@@ -51,10 +50,14 @@ private:
     void check();
     void enter(bool map);
 
+    // Far beyond any packet the system writes (each nested dataset adds two levels).
+    static constexpr int kMaxDepth = 100;
+
     QCborStreamReader m_reader;
     QString m_what;
     qsizetype m_size;
     qsizetype m_length = -1;
+    int m_depth = 0;
 };
 
 QString describe(const CborScalar& value);

@@ -2,6 +2,8 @@
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 
+#include <algorithm>
+
 namespace tk::dataset {
 
 namespace {
@@ -145,6 +147,22 @@ RowValues readRow(detail::CborIn& in, const Fields& fields)
     }
     in.leave();
     return values;
+}
+
+void readRows(detail::CborIn& in, const Fields& fields, std::vector<RowValues>& rows,
+              const std::function<QString(qsizetype)>& where)
+{
+    in.enterArray();
+    if (in.containerLength() > 0) // a claim only: never more room than the bytes could fill
+        rows.reserve(rows.size() + size_t(std::min<qsizetype>(in.containerLength(), 100000)));
+    while (in.hasNext()) {
+        try {
+            rows.push_back(readRow(in, fields));
+        } catch (const DataSetError& e) {
+            throw DataSetError(QStringLiteral("%1: %2").arg(where(qsizetype(rows.size()) + 1), e.message()));
+        }
+    }
+    in.leave();
 }
 
 } // namespace tk::dataset

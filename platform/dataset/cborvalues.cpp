@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <cmath>
-#include <limits>
 
 namespace tk::dataset {
 
@@ -63,18 +62,8 @@ QVariant nestedRows(detail::CborIn& in, const FieldDef& f)
         return QVariant::fromValue(NestedRows(std::make_shared<const std::vector<RowValues>>()));
     }
     auto rows = std::make_shared<std::vector<RowValues>>();
-    in.enterArray();
-    if (in.containerLength() > 0)
-        rows->reserve(size_t(std::min<qsizetype>(in.containerLength(), 100000)));
-    while (in.hasNext()) {
-        try {
-            rows->push_back(readRow(in, *f.nested));
-        } catch (const DataSetError& e) {
-            throw DataSetError(
-                QStringLiteral("nested row %1 of field '%2': %3").arg(rows->size() + 1).arg(f.name, e.message()));
-        }
-    }
-    in.leave();
+    readRows(in, *f.nested, *rows,
+             [&](qsizetype n) { return QStringLiteral("nested row %1 of field '%2'").arg(n).arg(f.name); });
     return QVariant::fromValue(NestedRows(std::move(rows)));
 }
 
@@ -85,11 +74,8 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
     const bool plain = !v.tagged;
     switch (f.kind) {
     case FieldKind::Integer:
-        if (plain && v.type == CborScalar::Type::Integer) {
-            if (v.integer >= std::numeric_limits<int>::min() && v.integer <= std::numeric_limits<int>::max())
-                return int(v.integer);
-            return qlonglong(v.integer);
-        }
+        if (plain && v.type == CborScalar::Type::Integer)
+            return detail::variantOf(v); // int, or qlonglong beyond 32 bits
         badValue(f, describe(v));
     case FieldKind::Float:
         if (plain && v.type == CborScalar::Type::Double) {

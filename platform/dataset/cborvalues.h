@@ -6,6 +6,7 @@
 #include <QCborStreamWriter>
 #include <QCborValue>
 #include <QVariant>
+#include <functional>
 
 namespace tk::dataset {
 
@@ -34,6 +35,10 @@ Fields readFields(detail::CborIn& in); // DataSetError on a malformed list
 // back as NULL). DataSetError without naming the row when it does not fit.
 void writeRow(QCborStreamWriter& out, const Fields& fields, const RowValues& row);
 RowValues readRow(detail::CborIn& in, const Fields& fields);
+// A list of rows appended to `rows`; a row that does not fit is refused with `where(n)` naming it
+// (n counts from 1).
+void readRows(detail::CborIn& in, const Fields& fields, std::vector<RowValues>& rows,
+              const std::function<QString(qsizetype)>& where);
 
 // The same for one value held in memory.
 QCborValue encodeValue(FieldKind kind, const QVariant& value);

@@ -66,7 +66,7 @@ public:
     // Reads the current row again from the provider by its key fields.
     void refreshRecord();
     bool fetchMore(); // one more packet; false when everything is here
-    void fetchAll();
+    void fetchAll(); // the rest at once
     bool allFetched() const { return m_allFetched; }
 
     // --- fields and values
@@ -166,6 +166,7 @@ private:
     void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);
     void replaceRows(std::vector<RowValues> rows);
     std::unique_ptr<DataSetRow> makeRow(RowValues values);
+    bool fetchPacket(int rows); // -1: every row left
     void appendFetched(std::vector<RowValues> rows);
     void rebuildView(DataSetRow* keepCurrent);
     void reloadFromMaster();

@@ -155,18 +155,27 @@ void ClientDataSet::refresh()
     }
     const qint64 hadFetched = m_fetchedCount;
     openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true), &m_fields), true);
-    // As many rows as were here, so that a current row beyond the first packet stays current.
-    while (m_fetchedCount < hadFetched && fetchMore()) { }
     if (!keyNames.isEmpty()) {
-        for (int r = 0; r < recordCount(); ++r) {
-            bool same = true;
-            for (int k = 0; k < keyNames.size() && same; ++k)
-                same = sameValue(m_view[size_t(r)]->values[size_t(m_fields.indexOf(keyNames[k]))], keys[k]);
-            if (same) {
-                setCurrent(r, false);
+        std::vector<int> keyFields;
+        for (const QString& name : keyNames)
+            keyFields.push_back(m_fields.indexOf(name));
+        const auto isCurrent = [&](int r) {
+            for (size_t k = 0; k < keyFields.size(); ++k)
+                if (!sameValue(m_view[size_t(r)]->values[size_t(keyFields[k])], keys[int(k)]))
+                    return false;
+            return true;
+        };
+        // On to the packet that holds the current row, when it lay beyond the first; no further than
+        // the rows that were here, as the row may be gone.
+        int r = 0;
+        for (;;) {
+            while (r < recordCount() && !isCurrent(r))
+                ++r;
+            if (r < recordCount() || m_fetchedCount >= hadFetched || !fetchMore())
                 break;
-            }
         }
+        if (r < recordCount())
+            setCurrent(r, false);
     }
     fireAfterScroll();
 }
@@ -226,11 +235,11 @@ void ClientDataSet::appendFetched(std::vector<RowValues> rows)
         setCurrent(0, false);
 }
 
-bool ClientDataSet::fetchMore()
+bool ClientDataSet::fetchPacket(int rows)
 {
     if (!isActive() || m_allFetched)
         return false;
-    DataPacket packet = readPacket(access().getRecords(m_providerName, m_packetRecords, false), &m_fields);
+    DataPacket packet = readPacket(access().getRecords(m_providerName, rows, false), &m_fields);
     m_fetchedCount += qint64(packet.rows.size());
     // A packet without rows that claims more would have every loop over the packets ask forever.
     m_allFetched = packet.eof || packet.rows.empty();
@@ -238,9 +247,12 @@ bool ClientDataSet::fetchMore()
     return true;
 }
 
+bool ClientDataSet::fetchMore() { return fetchPacket(m_packetRecords); }
+
 void ClientDataSet::fetchAll()
 {
-    while (fetchMore()) { }
+    // The rest in one packet: a long list in packets of a screenful would take a round trip each.
+    while (fetchPacket(-1)) { }
 }
 
 void ClientDataSet::rebuildView(DataSetRow* keepCurrent)

@@ -13,20 +13,7 @@ using detail::CborScalar;
 
 namespace {
 
-void readRows(CborIn& in, const Fields& fields, std::vector<RowValues>& rows)
-{
-    in.enterArray();
-    if (in.containerLength() > 0) // a claim only: never more room than the bytes could fill
-        rows.reserve(size_t(std::min<qsizetype>(in.containerLength(), 100000)));
-    while (in.hasNext()) {
-        try {
-            rows.push_back(readRow(in, fields));
-        } catch (const DataSetError& e) {
-            throw DataSetError(QStringLiteral("Row %1 of the data packet: %2").arg(rows.size() + 1).arg(e.message()));
-        }
-    }
-    in.leave();
-}
+QString packetRow(qsizetype n) { return QStringLiteral("Row %1 of the data packet").arg(n); }
 
 FieldValues readChangeValues(CborIn& in, const Fields& fields, int change)
 {
@@ -105,7 +92,7 @@ DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* 
                 throw DataSetError(QStringLiteral("The rows of the data packet are malformed"));
             const Fields* fields = got.withFields ? &out.fields : known;
             if (fields) {
-                readRows(in, *fields, out.rows);
+                readRows(in, *fields, out.rows, packetRow);
             } else {
                 rowsAt = in.reader().currentOffset();
                 in.skip();
@@ -133,7 +120,7 @@ DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* 
     if (rowsAt >= 0) {
         CborIn rest(QByteArray::fromRawData(bytes.constData() + rowsAt, bytes.size() - rowsAt),
                     QStringLiteral("data packet"));
-        readRows(rest, out.fields, out.rows);
+        readRows(rest, out.fields, out.rows, packetRow);
     }
     out.eof = got.eof;
     out.selectionCount = got.selectionCount;

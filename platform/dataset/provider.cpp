@@ -85,11 +85,7 @@ Fields Provider::fields()
 
 Fields Provider::describe(std::vector<detail::ColumnOrigin>* origins, std::vector<int>* columns)
 {
-    std::vector<int> picked;
-    Fields fields = detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, &picked);
-    if (columns)
-        *columns = std::move(picked);
-    return fields;
+    return detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, columns);
 }
 
 db::Query& Provider::openCursor(bool paged)
@@ -171,7 +167,8 @@ QByteArray Provider::getRecords(int count, bool fresh)
             qint64 total = qint64(rows.size());
             if (!info.eof) { // counted in the same read snapshot as the open selection
                 db::Query counter(cursor.session());
-                counter.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(innerSql(cursor)));
+                counter.setSql(
+                    QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(cursor))));
                 copyParams(cursor, counter);
                 counter.open();
                 total = counter.value(0).toLongLong();

@@ -65,9 +65,10 @@ void skipSpaces(const QString& s, qsizetype& i)
         ++i;
 }
 
-} // namespace
-
-QString firstFromTable(const QString& sql)
+// Calls visit(start, end) for each word outside literals, quoted names, comments and parentheses,
+// in order, until it returns true.
+template<typename Visit>
+void visitTopLevelWords(const QString& sql, Visit visit)
 {
     int depth = 0;
     qsizetype i = 0;
@@ -78,13 +79,8 @@ QString firstFromTable(const QString& sql)
             continue;
         }
         const QChar c = sql[i];
-        if (c == u'(') {
-            ++depth;
-            ++i;
-            continue;
-        }
-        if (c == u')') {
-            --depth;
+        if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
             ++i;
             continue;
         }
@@ -95,19 +91,51 @@ QString firstFromTable(const QString& sql)
         const qsizetype start = i;
         while (i < sql.size() && isWordChar(sql[i]))
             ++i;
-        if (depth != 0 || QStringView(sql).mid(start, i - start).compare(u"from", Qt::CaseInsensitive) != 0)
-            continue;
+        if (depth == 0 && visit(start, i))
+            return;
+    }
+}
+
+bool isWord(const QString& sql, qsizetype start, qsizetype end, QStringView word)
+{
+    return QStringView(sql).mid(start, end - start).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString firstFromTable(const QString& sql)
+{
+    QString name;
+    visitTopLevelWords(sql, [&](qsizetype start, qsizetype end) {
+        if (!isWord(sql, start, end, u"from"))
+            return false;
+        qsizetype i = end;
         skipSpaces(sql, i);
-        QString name = readName(sql, i);
+        name = readName(sql, i);
         skipSpaces(sql, i);
         if (i < sql.size() && sql[i] == u'.') { // schema.table
             ++i;
             skipSpaces(sql, i);
             name = readName(sql, i);
         }
-        return name;
-    }
-    return {};
+        return true;
+    });
+    return name;
+}
+
+QString withoutFinalOrderBy(const QString& sql)
+{
+    qsizetype order = -1; // the start of the previous word when that word was ORDER
+    qsizetype clause = -1;
+    visitTopLevelWords(sql, [&](qsizetype start, qsizetype end) {
+        if (order >= 0 && isWord(sql, start, end, u"by"))
+            clause = order;
+        else if (isWord(sql, start, end, u"limit"))
+            clause = -1; // the order picks the rows the limit keeps
+        order = isWord(sql, start, end, u"order") ? start : -1;
+        return false;
+    });
+    return clause < 0 ? sql : sql.left(clause).trimmed();
 }
 
 QString quoteName(const QString& name)

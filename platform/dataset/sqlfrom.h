@@ -9,6 +9,10 @@ namespace tk::dataset {
 // String literals, quoted names, comments and parenthesised parts are skipped.
 QString firstFromTable(const QString& sql);
 
+// The statement without the ORDER BY clause it ends with, for counting its rows, which a sort only
+// slows; unchanged when it has none, or when a LIMIT follows. Parts skipped as for firstFromTable.
+QString withoutFinalOrderBy(const QString& sql);
+
 // The name quoted for SQL ("C_Nome" -> "\"C_Nome\"").
 QString quoteName(const QString& name);
 

@@ -21,6 +21,8 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QList<GridColumn> columns, QO
     connect(dataSet, &ClientDataSet::resetDone, this, [this] {
         if (m_autoColumns)
             rebuildColumns();
+        else
+            mapFields();
         m_fetchFailed = false;
         endResetModel();
     });
@@ -63,13 +65,22 @@ void DataSetModel::rebuildColumns()
         });
         m_lookups.push_back(std::move(cache));
     }
+    mapFields();
+}
+
+void DataSetModel::mapFields()
+{
+    m_fieldOf.assign(size_t(m_columns.size()), -1);
+    if (m_dataSet)
+        for (int c = 0; c < m_columns.size(); ++c)
+            m_fieldOf[size_t(c)] = m_dataSet->fieldIndex(m_columns[c].field);
 }
 
 int DataSetModel::fieldOf(int column) const
 {
-    if (!m_dataSet || column < 0 || column >= m_columns.size())
+    if (!m_dataSet || column < 0 || column >= int(m_fieldOf.size()))
         return -1;
-    return m_dataSet->fieldIndex(m_columns[column].field);
+    return m_fieldOf[size_t(column)];
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -193,10 +204,23 @@ bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent))
-        return;
+    if (canFetchMore(parent))
+        fetch(false);
+}
+
+void DataSetModel::fetchAll()
+{
+    if (canFetchMore({}))
+        fetch(true);
+}
+
+void DataSetModel::fetch(bool all)
+{
     try {
-        m_dataSet->fetchMore();
+        if (all)
+            m_dataSet->fetchAll();
+        else
+            m_dataSet->fetchMore();
     } catch (const std::exception& e) {
         // A view asks for rows from its own painting: report, never throw through it.
         m_fetchFailed = true;

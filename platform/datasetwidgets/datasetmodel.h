@@ -37,6 +37,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    void fetchAll(); // every row left, reported as fetchMore reports
 
 signals:
     void editRefused(const QString& message);
@@ -45,8 +46,10 @@ signals:
 
 private:
     void rebuildColumns();
+    void mapFields(); // after the dataset's fields may have changed
     QVariant pictureData(const GridColumn& column, const QVariant& value, int role, int field) const;
     const PictureItem* pictureItem(const GridColumn& column, const QVariant& value) const;
+    void fetch(bool all);
 
     QPointer<ClientDataSet> m_dataSet;
     QList<GridColumn> m_columns;
@@ -54,6 +57,7 @@ private:
     bool m_editable = false;
     bool m_fetchFailed = false;
     std::vector<std::unique_ptr<LookupCache>> m_lookups; // one per column, null unless a look-up
+    std::vector<int> m_fieldOf; // per column: a view asks for every cell, the name look-up folds case
 };
 
 } // namespace tk::dataset

@@ -1,6 +1,7 @@
 #include "platform/db/maintenance.h"
 
 #include "platform/db/query.h"
+#include "platform/db/repairsupport.h"
 #include "platform/db/session.h"
 #include "platform/db/tablerebuild.h"
 
@@ -62,13 +63,6 @@ void requireTable(Session& session, const QString& table)
         throw DbError(QStringLiteral("Table '%1' does not exist").arg(table));
 }
 
-QString quotedIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
-
 void runBackup(sqlite3* target, sqlite3* source)
 {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
@@ -102,8 +96,6 @@ QStringList verifyTable(Session& session, const QString& table, const ProgressCa
 
 namespace {
 
-bool isDamage(const DbError& e) { return (e.code() & 0xff) == SQLITE_CORRUPT || (e.code() & 0xff) == SQLITE_NOTADB; }
-
 // Damage that an index rebuild cannot mend lies in the table's own pages.
 bool reindexMends(Session& session, const QString& table)
 {
@@ -111,7 +103,7 @@ bool reindexMends(Session& session, const QString& table)
         session.execute(QStringLiteral("REINDEX %1").arg(quotedIdentifier(table)));
         return verifyTable(session, table).isEmpty();
     } catch (const DbError& e) {
-        if (!isDamage(e))
+        if (!isDamageCode(e.code()))
             throw;
         return false;
     }

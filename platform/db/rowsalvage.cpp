@@ -1,5 +1,6 @@
 #include "platform/db/rowsalvage.h"
 
+#include "platform/db/repairsupport.h"
 #include "platform/db/session.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@ namespace {
 
 constexpr qint64 lowestRowId = std::numeric_limits<qint64>::min();
 constexpr qint64 highestRowId = std::numeric_limits<qint64>::max();
-
-bool isDamage(int rc)
-{
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 class Statement
 {
@@ -44,7 +39,7 @@ public:
     int step()
     {
         const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE && !isDamage(rc))
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && !isDamageCode(rc))
             m_session.check(rc);
         return rc;
     }
@@ -106,7 +101,7 @@ private:
     bool seekable(qint64 from)
     {
         restart(from);
-        return !isDamage(m_scan.step());
+        return !isDamageCode(m_scan.step());
     }
 
     // The lowest row id from which a scan gets past its first step: the damaged page ends before it.
@@ -168,9 +163,7 @@ qint64 salvageRows(Session& session, const QString& table, const SalvagedRow& on
             }
         }
     } checks(session);
-    QString quoted = table;
-    quoted.replace(u'"', QLatin1String("\"\""));
-    return Salvager(session, u'"' + quoted + u'"', onRow).run();
+    return Salvager(session, quotedIdentifier(table), onRow).run();
 }
 
 } // namespace tk::db

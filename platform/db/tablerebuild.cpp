@@ -1,6 +1,7 @@
 #include "platform/db/tablerebuild.h"
 
 #include "platform/db/query.h"
+#include "platform/db/repairsupport.h"
 #include "platform/db/rowsalvage.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -10,13 +11,6 @@
 namespace tk::db {
 
 namespace {
-
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
 
 struct SchemaEntry
 {
@@ -45,10 +39,11 @@ QList<SchemaEntry> definitionsOf(Session& session, const QString& table)
 // read; an index holds a row of every row too. -1 when neither answers.
 qint64 countRows(Session& session, const QString& table, const QList<SchemaEntry>& entries)
 {
-    QStringList ways{QStringLiteral("select count(*) from main.%1").arg(quoted(table))};
+    QStringList ways{QStringLiteral("select count(*) from main.%1").arg(quotedIdentifier(table))};
     for (const SchemaEntry& e : entries)
         if (e.type == u"index" && !e.sql.contains(QLatin1String(" where "), Qt::CaseInsensitive))
-            ways << QStringLiteral("select count(*) from main.%1 indexed by %2").arg(quoted(table), quoted(e.name));
+            ways << QStringLiteral("select count(*) from main.%1 indexed by %2")
+                        .arg(quotedIdentifier(table), quotedIdentifier(e.name));
     for (const QString& sql : ways) {
         try {
             Query q(session);
@@ -106,11 +101,11 @@ public:
         QStringList targets{QStringLiteral("rowid")};
         QStringList sources{QStringLiteral("r")};
         for (int i = 0; i < columns.size(); ++i) {
-            targets << quoted(columns[i].name);
+            targets << quotedIdentifier(columns[i].name);
             sources << QStringLiteral("c%1").arg(i);
         }
         m_session.execute(QStringLiteral("insert into main.%1 (%2) select %3 from temp.tk_rebuild order by r")
-                              .arg(quoted(table), targets.join(u','), sources.join(u',')));
+                              .arg(quotedIdentifier(table), targets.join(u','), sources.join(u',')));
     }
 
 private:
@@ -134,7 +129,7 @@ RebuildOutcome rebuildTable(Session& session, const QString& table)
     outcome.rowsKept = salvageRows(session, name, [&](sqlite3_stmt* row) { held.add(row); });
 
     Transaction tx(session);
-    session.execute(QStringLiteral("drop table main.%1").arg(quoted(name)));
+    session.execute(QStringLiteral("drop table main.%1").arg(quotedIdentifier(name)));
     session.execute(entries.front().sql);
     held.moveInto(name, columns);
     // Indexes and triggers last: the indexes are built from the kept rows, and no trigger fires on them.

@@ -1,5 +1,6 @@
 #include "platform/remoting/acceptor.h"
 
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/connectionthread.h"
 #include "platform/remoting/handoverreceiver.h"
 #include "platform/remoting/hresult.h"
@@ -12,7 +13,6 @@
 #include <QLocalSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -63,7 +63,6 @@ bool someoneListens(const QString& name)
 
 QString socketPath(const QString& name) { return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name; }
 
-constexpr int kResumeAcceptingMs = 200;
 // Refusals being written at once; beyond it a connection is closed without an answer.
 constexpr int kMaxRefusals = 32;
 
@@ -80,9 +79,7 @@ bool Acceptor::listenTcp(const QHostAddress& address, quint16 port, QString* err
 {
     if (!m_tcp) {
         m_tcp = new TcpListener(this, [this](qintptr d) { startConnection(true, d); });
-        // Out of descriptors, Qt stops accepting for good; try again once some have been freed.
-        connect(m_tcp, &QTcpServer::acceptError, this,
-                [this] { QTimer::singleShot(kResumeAcceptingMs, m_tcp, [this] { m_tcp->resumeAccepting(); }); });
+        keepAcceptingAfterErrors(m_tcp);
     }
     if (m_tcp->listen(address, port))
         return true;

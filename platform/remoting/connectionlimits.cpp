@@ -1,5 +1,8 @@
 #include "platform/remoting/connectionlimits.h"
 
+#include <QTcpServer>
+#include <QTimer>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@ namespace {
 constexpr rlim_t kReserve = 64;
 constexpr int kServerDescriptorsEach = 6;
 constexpr int kServerCeiling = 512;
+constexpr int kResumeAcceptingMs = 200;
 } // namespace
 
 int connectionsWithinDescriptorLimit(int descriptorsEach, int ceiling)
@@ -29,6 +33,13 @@ ConnectionLimits serverConnectionLimits()
     ConnectionLimits limits;
     limits.maxConnections = connectionsWithinDescriptorLimit(kServerDescriptorsEach, kServerCeiling);
     return limits;
+}
+
+void keepAcceptingAfterErrors(QTcpServer* server)
+{
+    QObject::connect(server, &QTcpServer::acceptError, server, [server] {
+        QTimer::singleShot(kResumeAcceptingMs, server, [server] { server->resumeAccepting(); });
+    });
 }
 
 } // namespace tk::remoting

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class QTcpServer;
+
 namespace tk::remoting {
 
 // What an object server grants a peer. A peer that has not signed in (see ServerObject::awaitsSignIn)
@@ -27,5 +29,9 @@ int connectionsWithinDescriptorLimit(int descriptorsEach, int ceiling);
 // The limits of a server program: ConnectionLimits' own, with a connection cap that the descriptor
 // limit allows (a socket, the thread's event descriptor and the database session's files each).
 ConnectionLimits serverConnectionLimits();
+
+// Out of descriptors, Qt stops accepting for good: the server tries again shortly after each failure,
+// once some may have been freed.
+void keepAcceptingAfterErrors(QTcpServer* server);
 
 } // namespace tk::remoting

@@ -5,14 +5,12 @@
 #include "platform/remoting/refusal.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace tk::tksocket {
 
 namespace {
 constexpr int kDescriptorsEach = 3;
 constexpr int kCeiling = 1024;
-constexpr int kResumeAcceptingMs = 200;
 } // namespace
 
 SocketServer::SocketServer(QObject* parent)
@@ -21,9 +19,7 @@ SocketServer::SocketServer(QObject* parent)
 {
     m_settings.starter = detachedProgramStarter();
     connect(&m_server, &QTcpServer::newConnection, this, &SocketServer::acceptAll);
-    // Out of descriptors, Qt stops accepting for good; try again once some have been freed.
-    connect(&m_server, &QTcpServer::acceptError, this,
-            [this] { QTimer::singleShot(kResumeAcceptingMs, this, [this] { m_server.resumeAccepting(); }); });
+    tk::remoting::keepAcceptingAfterErrors(&m_server);
 }
 
 bool SocketServer::listen(const QHostAddress& address, quint16 port) { return m_server.listen(address, port); }

@@ -6,16 +6,15 @@
 
 namespace tk::server {
 
-namespace {
-
-// A field of a change's values, found without regard to case; invalid when absent.
-QVariant field(const QVariantMap& values, const QString& name)
+QVariant fieldOf(const QVariantMap& values, const QString& name)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value().isValid() ? it.value() : QVariant(QMetaType::fromType<std::nullptr_t>());
     return {};
 }
+
+namespace {
 
 bool isCode(const QVariant& v, int code) { return v.isValid() && !v.isNull() && v.toLongLong() == code; }
 
@@ -27,7 +26,7 @@ tk::iface::ProviderAction actionOf(const RowChange& change)
     case ChangeKind::Delete: return ProviderAction::Delete;
     case ChangeKind::Modify: break;
     }
-    const QVariant excluido = field(change.newValues, QStringLiteral("c_excluido"));
+    const QVariant excluido = fieldOf(change.newValues, QStringLiteral("c_excluido"));
     return !excluido.isNull() && excluido.toBool() ? ProviderAction::Delete : ProviderAction::Edit;
 }
 
@@ -35,8 +34,8 @@ tk::iface::ProviderAction actionOf(const RowChange& change)
 bool touchesAdministratorUser(const RowChange& change)
 {
     const QString type = QStringLiteral("c_tipousu");
-    return isCode(field(change.oldValues, type), 0)
-        || (change.kind != ChangeKind::Delete && isCode(field(change.newValues, type), 0));
+    return isCode(fieldOf(change.oldValues, type), 0)
+        || (change.kind != ChangeKind::Delete && isCode(fieldOf(change.newValues, type), 0));
 }
 
 bool touchesAdministratorType(const RowChange& change)
@@ -44,7 +43,7 @@ bool touchesAdministratorType(const RowChange& change)
     if (change.kind == ChangeKind::Insert)
         return false;
     const QString key = QStringLiteral("c_codtipusu");
-    return isCode(field(change.oldValues, key), 0) || isCode(field(change.newValues, key), 0);
+    return isCode(fieldOf(change.oldValues, key), 0) || isCode(fieldOf(change.newValues, key), 0);
 }
 
 } // namespace

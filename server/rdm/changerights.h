@@ -20,6 +20,10 @@ struct RowChange
     QVariantMap newValues; // what it becomes; for a modify, at least the changed fields
 };
 
+// A field of a change's values, found without regard to case: invalid when absent, null when given
+// as null (an invalid value included).
+QVariant fieldOf(const QVariantMap& values, const QString& name);
+
 // What one change needs of the signed-in user.
 struct ChangeRule
 {

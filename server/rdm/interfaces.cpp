@@ -6,6 +6,12 @@ namespace {
 
 QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
+const tk::iface::MethodInfo* methodNamed(const tk::iface::ServerClass& serverClass, const QString& method)
+{
+    const QByteArray name = method.toLatin1();
+    return tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+}
+
 } // namespace
 
 std::optional<tk::remoting::VariantKind> variantKind(tk::iface::ValueKind kind)
@@ -42,17 +48,13 @@ tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClas
 
 tk::db::Transaction::Mode transactionMode(const tk::iface::ServerClass& serverClass, const QString& method)
 {
-    const QByteArray name = method.toLatin1();
-    const tk::iface::MethodInfo* m =
-        tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    const tk::iface::MethodInfo* m = methodNamed(serverClass, method);
     return m && m->writes() ? tk::db::Transaction::Mode::Immediate : tk::db::Transaction::Mode::ReadOnly;
 }
 
 QString requiredRight(const tk::iface::ServerClass& serverClass, const QString& method)
 {
-    const QByteArray name = method.toLatin1();
-    const tk::iface::MethodInfo* m =
-        tk::iface::findMethod(serverClass, std::string_view(name.constData(), name.size()));
+    const tk::iface::MethodInfo* m = methodNamed(serverClass, method);
     return m ? text(m->right) : QString();
 }
 

@@ -5,22 +5,6 @@
 
 namespace tk::server {
 
-namespace {
-
-QVariant valueOf(const QVariantMap& values, const QString& name, bool* found)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
-            *found = true;
-            return it.value();
-        }
-    }
-    *found = false;
-    return {};
-}
-
-} // namespace
-
 bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo) { return hasRight(TipoUsu, Campo); }
 
 QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
@@ -34,9 +18,8 @@ QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
     QStringList conditions;
     QVariantList keys;
     for (const QString& key : provider->keyFields()) {
-        bool found = false;
-        const QVariant value = valueOf(change.oldValues, key, &found);
-        if (!found)
+        const QVariant value = fieldOf(change.oldValues, key);
+        if (!value.isValid())
             return row;
         conditions << QStringLiteral("%1=:k%2").arg(key).arg(keys.size());
         keys << value;

@@ -10,20 +10,14 @@ namespace tk::server {
 namespace {
 
 // A field of the row as the change leaves it: the new value when the change sets one, else the
-// stored one. Found without regard to case; invalid when neither has it.
+// stored one; invalid when neither has it.
 QVariant resulting(const RowChange& change, const QString& name)
 {
-    for (const QVariantMap* values : {&change.newValues, &change.oldValues})
-        for (auto it = values->cbegin(); it != values->cend(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                return it.value().isValid() ? it.value() : QVariant(QMetaType::fromType<std::nullptr_t>());
-    return {};
+    const QVariant set = fieldOf(change.newValues, name);
+    return set.isValid() ? set : fieldOf(change.oldValues, name);
 }
 
-QVariant stored(const RowChange& change, const QString& name)
-{
-    return resulting(RowChange{change.provider, change.kind, change.oldValues, {}}, name);
-}
+QVariant stored(const RowChange& change, const QString& name) { return fieldOf(change.oldValues, name); }
 
 bool isAdministrator(const QVariant& type) { return type.isValid() && !type.isNull() && type.toLongLong() == 0; }
 

@@ -97,17 +97,7 @@ inline RowIdRange leaf(const QString& file, const QString& table, int leaf)
 // and no index rebuild brings them back.
 inline void rows(const QString& file, const QString& table)
 {
-    int page = 0;
-    {
-        tk::db::SessionSettings s;
-        s.databaseFile = file;
-        tk::db::Session db(s);
-        tk::db::Query q(db);
-        q.setSql(QStringLiteral("select rootpage from sqlite_schema where name=:t collate nocase"));
-        q.setParam(QStringLiteral("t"), table);
-        q.open();
-        page = q.value(0).toInt();
-    }
+    const int page = detail::rootPage(file, table);
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite) || page < 2)
         throw std::runtime_error("cannot damage the table");

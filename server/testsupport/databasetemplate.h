@@ -29,9 +29,13 @@ inline QString databaseTemplate(DatabaseState state)
         }
         return file;
     };
-    static const QString delivered = make(QStringLiteral("delivered.db"), false);
+    // Each made on first use only: most test processes need one of the two.
+    if (state == DatabaseState::Delivered) {
+        static const QString delivered = make(QStringLiteral("delivered.db"), false);
+        return delivered;
+    }
     static const QString upgraded = make(QStringLiteral("upgraded.db"), true);
-    return state == DatabaseState::Delivered ? delivered : upgraded;
+    return upgraded;
 }
 
 // Puts a copy of the database in the state given into the data folder, as the server would find it.

@@ -51,15 +51,6 @@ protected:
     // A dialog the form itself opens (a nested form, a file dialog); closed unless a test answers it.
     std::function<void(QDialog&)> nestedDialog = [](QDialog& dialog) { dialog.close(); };
 
-    static QString stored(const QString& sql)
-    {
-        const auto session = tk::server::ConnectDatabase();
-        tk::db::Query q(*session);
-        q.setSql(sql);
-        q.open();
-        return q.eof() ? QStringLiteral("<none>") : q.value(0).toString();
-    }
-
     // Opens a dataset, or fetches it again, as its list form does when shown.
     static void showList(tk::dataset::ClientDataSet& ds)
     {

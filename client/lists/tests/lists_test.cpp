@@ -287,6 +287,34 @@ TEST_F(ListsFixture, TheClientListShowsCountryAndContractNamesAndNoPasswordIsLis
     showList(EntityKind::User, 2, [](ListForm& list) { EXPECT_EQ(list.grid()->columnOf("C_password"), -1); });
 }
 
+// A long client list comes a packet at a time; a search reaches the clients not fetched yet, and a
+// client another user adds shows when the list is shown again.
+TEST_F(ListsFixture, ALongClientListShowsItsFirstPacketAndASearchFindsClientsBeyondIt)
+{
+    exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
+         "insert into clientes (c_codcli, c_nome, c_excluido) select i, 'Client ' || i, false from n");
+    int shownFirst = -1;
+    const auto pickByName = [&](const char* typed) {
+        return showList(EntityKind::Client, 1, [&](ListForm& list) {
+            if (shownFirst < 0)
+                shownFirst = list.grid()->model()->rowCount();
+            list.grid()->setSearchColumn(list.grid()->columnOf("C_Nome"));
+            QTest::keyClicks(list.grid(), typed);
+            clickButton(list, "&Select Contact");
+        });
+    };
+    EXPECT_EQ(pickByName("client 24").code, 24);
+    EXPECT_GT(shownFirst, 0);
+    EXPECT_LT(shownFirst, 250) << "the first rows show before the rest are here";
+    EXPECT_EQ(pickByName("client 240").code, 240);
+
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (251, 'Zed', false)");
+    const tk::ui::Pick added = pickByName("ze");
+    EXPECT_TRUE(added.picked);
+    EXPECT_EQ(added.code, 251);
+    EXPECT_EQ(added.name, "Zed");
+}
+
 // A window without its report module cannot print a contact: the button is there, disabled.
 TEST_F(ListsFixture, PrintContactNeedsTheClientReport)
 {

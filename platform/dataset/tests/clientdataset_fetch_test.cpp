@@ -161,6 +161,43 @@ TEST_F(ClientFetchTest, RefreshOfAListFetchedInPacketsKeepsACurrentRowBeyondTheF
     EXPECT_EQ(list.selectionCount(), 25);
 }
 
+// A refresh of a list read to its end brings back the packets up to the current row, not the whole
+// selection again.
+struct RefreshCase
+{
+    const char* name;
+    int current; // code of the current row, all 25 rows fetched
+    bool deletedMeanwhile;
+    int rows; // fetched by the refresh
+    int currentAfter;
+};
+
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+
+class RefreshOfAListReadToItsEnd : public ClientFetchTest, public ::testing::WithParamInterface<RefreshCase>
+{
+};
+
+TEST_P(RefreshOfAListReadToItsEnd, FetchesThePacketsUpToTheCurrentRow)
+{
+    addWorkOrders(25);
+    list.open();
+    ASSERT_TRUE(list.locate("c_codwork", GetParam().current));
+    ASSERT_EQ(list.recordCount(), 25);
+    if (GetParam().deletedMeanwhile)
+        exec(QStringLiteral("update taskarions set c_excluido=true where c_codwork=%1").arg(GetParam().current));
+    list.refresh();
+    EXPECT_EQ(list.recordCount(), GetParam().rows);
+    EXPECT_EQ(list.value("C_CodWork").toInt(), GetParam().currentAfter);
+    EXPECT_EQ(list.selectionCount(), GetParam().deletedMeanwhile ? 24 : 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refresh, RefreshOfAListReadToItsEnd,
+                         ::testing::Values(RefreshCase{"CurrentRowInTheFirstPacket", 3, false, 10, 3},
+                                           RefreshCase{"CurrentRowInTheThirdPacket", 23, false, 25, 23},
+                                           RefreshCase{"CurrentRowGoneStopsAtTheRowsThereWere", 12, true, 24, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ClientFetchTest, RefreshRecordReadsTheCurrentRowAgain)
 {
     addWorkOrders(3);

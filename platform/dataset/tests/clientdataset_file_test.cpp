@@ -153,3 +153,36 @@ TEST_F(DataSetFileTest, NestedDatasetsFollowTheirMasterRow)
 }
 
 } // namespace
+
+// A crafted file of nested fields half a million deep is refused, not read until the stack runs out.
+TEST_F(DataSetFileTest, AFileNestedBeyondAnyPacketIsRefused)
+{
+    QByteArray b = QByteArray::fromHex("a5");
+    auto text = [&](const char* s) { b += QCborValue(QString::fromLatin1(s)).toCbor(); };
+    text("format");
+    text("taskarion.dataset");
+    text("version");
+    b += QCborValue(1).toCbor();
+    text("fields");
+    for (int i = 0; i < 500000; ++i) {
+        b += QByteArray::fromHex("81a3");
+        text("name");
+        text("n");
+        text("kind");
+        text("dataset");
+        text("fields");
+    }
+    b += QByteArray::fromHex("80");
+    text("rows");
+    b += QByteArray::fromHex("80");
+    text("eof");
+    b += QByteArray::fromHex("f5");
+    const QString file = dir.filePath("deep");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    ClientDataSet ds;
+    EXPECT_NE(errorOf([&] { ds.loadFromFile(file); }).find("nested more than 100 deep"), std::string::npos);
+    EXPECT_FALSE(ds.isActive());
+}

@@ -253,3 +253,47 @@ INSTANTIATE_TEST_SUITE_P(
                       FromCase{"select * from (select * from pcs)", ""}, FromCase{"select 1", ""}));
 
 } // namespace
+
+namespace {
+
+struct OrderByCase
+{
+    const char* name;
+    const char* sql;
+    const char* counted; // what the rows are counted over
+};
+
+void PrintTo(const OrderByCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutFinalOrderByTest : public ::testing::TestWithParam<OrderByCase>
+{
+};
+
+TEST_P(WithoutFinalOrderByTest, DropsOnlyTheSortOfTheWholeStatement)
+{
+    EXPECT_EQ(withoutFinalOrderBy(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().counted));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, WithoutFinalOrderByTest,
+    ::testing::Values(
+        OrderByCase{"PlainList", "select * from clientes order by c_codcli", "select * from clientes"},
+        OrderByCase{"SortOfAJoinInCapitals",
+                    "Select wk.C_CodWork\nfrom taskarions wk\nleft join clientes c\nORDER  BY wk.C_CodWork DESC",
+                    "Select wk.C_CodWork\nfrom taskarions wk\nleft join clientes c"},
+        OrderByCase{"AfterAGroup", "select x, count(*) from t group by x order by 2",
+                    "select x, count(*) from t group by x"},
+        OrderByCase{"OuterSortOfASortedSubquery", "select * from (select * from t order by a) order by b",
+                    "select * from (select * from t order by a)"},
+        OrderByCase{"LimitKeepsItsSort", "select * from t order by a limit 5", "select * from t order by a limit 5"},
+        OrderByCase{"SortInsideAWindow", "select a, row_number() over (order by b) from t",
+                    "select a, row_number() over (order by b) from t"},
+        OrderByCase{"SortInALiteral", "select * from t where c = 'x order by y'",
+                    "select * from t where c = 'x order by y'"},
+        OrderByCase{"SortInAComment", "select * from t -- order by a\nwhere b = 1",
+                    "select * from t -- order by a\nwhere b = 1"},
+        OrderByCase{"TableCalledOrder", "select * from \"order\" order by 1", "select * from \"order\""},
+        OrderByCase{"NoSort", "select * from pcs", "select * from pcs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -73,22 +73,25 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     resize(m_description.size.expandedTo(sizeHint()));
 }
 
-QWidget* EditForm::editorOf(const QString& field) const
+const Editor* EditForm::find(const QString& field) const
 {
     for (const Editor& e : m_editors) {
         if (e.binding->fieldName().compare(field, Qt::CaseInsensitive) == 0)
-            return e.widget;
+            return &e;
     }
     return nullptr;
 }
 
+QWidget* EditForm::editorOf(const QString& field) const
+{
+    const Editor* e = find(field);
+    return e ? e->widget : nullptr;
+}
+
 tk::dataset::FieldBinding* EditForm::bindingOf(const QString& field) const
 {
-    for (const Editor& e : m_editors) {
-        if (e.binding->fieldName().compare(field, Qt::CaseInsensitive) == 0)
-            return e.binding;
-    }
-    return nullptr;
+    const Editor* e = find(field);
+    return e ? e->binding : nullptr;
 }
 
 void EditForm::showEvent(QShowEvent* event)

@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const Editor* find(const QString& field) const;
+
     tk::dataset::ClientDataSet& m_dataSet;
     EditFormDescription m_description;
     QWidget* m_page;

@@ -36,16 +36,19 @@ struct LookUpSource
     QString displayField;
 };
 
-// What a code box asks of its form: the picker behind its search button (it returns whether a row
-// was picked, with its code and name) and the name of a typed code (empty when none).
+// What a list returns to its opener: whether a row was picked, with its code and name.
+struct Pick
+{
+    bool picked = false;
+    int code = 0;
+    QString name;
+};
+
+// What a code box asks of its form: the picker behind its search button (a list, or whatever stands
+// in for one) and the name of a typed code (empty when none).
 struct CodeBoxSource
 {
-    struct Pick
-    {
-        bool picked = false;
-        int code = 0;
-        QString name;
-    };
+    using Pick = tk::ui::Pick;
     std::function<Pick()> search;
     std::function<QString(int code)> nameOf;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/forms/entity.h"
+#include "platform/ui/forms/fielddescription.h"
 
 namespace tk::ui {
 
@@ -24,14 +25,6 @@ void editRow(const Entity& entity, const RightDemand& demand, QWidget* window);
 // one removes it, and either is sent at once allowing no error. A refusal is shown, the row comes
 // back as it was and the command ends silently.
 void deleteRow(const Entity& entity, const RightDemand& demand, const DeletionStamp& stamp);
-
-// What a list returns to its opener.
-struct Pick
-{
-    bool picked = false;
-    int code = 0;
-    QString name;
-};
 
 // The list command: the entity's list in the mode (1 pick, 2 browse), shown modally and freed; the
 // values are read whether or not a row was picked.

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/ui/grid/gridsortmodel.h"
+#include "platform/ui/grid/searchtexts.h"
 #include "platform/ui/guard.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ void DataGrid::releaseDataSet()
     QItemSelectionModel* selection = selectionModel();
     setModel(nullptr);
     delete selection;
+    m_searchTexts.reset();
     delete m_sortModel;
     delete m_model;
     m_sortModel = nullptr;
@@ -80,6 +82,7 @@ void DataGrid::setDataSet(ClientDataSet* dataSet, const QList<DataGridColumn>& c
     m_model = new DataSetModel(dataSet, described);
     m_sortModel = new GridSortModel(m_model, columns);
     setModel(m_sortModel);
+    m_searchTexts = std::make_unique<SearchTexts>(*m_sortModel);
 
     const auto end = [this] {
         m_datasetChanging = std::max(0, m_datasetChanging - 1);

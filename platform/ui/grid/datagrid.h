@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
+#include <memory>
 
 class QMenu;
 
@@ -18,6 +19,7 @@ class DataSetModel;
 namespace tk::ui {
 
 class GridSortModel;
+class SearchTexts;
 
 // The read-only grid of every list: a table view over a client dataset whose selected row is the
 // dataset's current row, both ways. Rows come packet by packet as the user scrolls or searches.
@@ -79,7 +81,8 @@ private:
     void followDataSet();
     void moveDataSet(const QModelIndex& current);
     // incremental search (datagrid_search.cpp)
-    bool findAndSelect(const QString& text);
+    // extendsLast: the text is the last one found with more typed after it
+    bool findAndSelect(const QString& text, bool extendsLast);
     void shortenSearch();
     void clearSearch();
 
@@ -92,6 +95,8 @@ private:
 
     bool m_incrementalSearch = false;
     QString m_searchText;
+    int m_searchRow = -1; // where m_searchText matched
+    std::unique_ptr<SearchTexts> m_searchTexts;
     QTimer m_searchTimer;
     QSet<int> m_passThrough;
     QPointer<QMenu> m_popupMenu;

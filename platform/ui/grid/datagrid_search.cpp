@@ -1,5 +1,6 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridsortmodel.h"
+#include "platform/ui/grid/searchtexts.h"
 
 namespace tk::ui {
 
@@ -41,28 +42,32 @@ void DataGrid::keyboardSearch(const QString& search)
     m_searchTimer.start();
     const QString wanted = m_searchText + search;
     // A key that matches no row is dropped and the search goes on with what matched so far.
-    if (findAndSelect(wanted))
+    if (findAndSelect(wanted, !m_searchText.isEmpty()))
         m_searchText = wanted;
 }
 
-bool DataGrid::findAndSelect(const QString& text)
+bool DataGrid::findAndSelect(const QString& text, bool extendsLast)
 {
     const int column = searchColumn();
     if (column < 0)
         return false;
-    int row = 0;
+    m_searchTexts->setColumn(column);
+    const QString folded = text.toCaseFolded();
+    // No row above the one the shorter text matched can match a longer one, as long as those rows
+    // have not changed since.
+    int row = extendsLast && m_searchTexts->keeps(m_searchRow) ? m_searchRow : 0;
     for (;;) {
-        for (; row < m_sortModel->rowCount(); ++row) {
-            const QModelIndex cell = m_sortModel->index(row, column);
-            if (cell.data().toString().startsWith(text, Qt::CaseInsensitive)) {
-                selectionModel()->setCurrentIndex(cell,
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                scrollTo(cell);
-                return true;
-            }
+        const int found = m_searchTexts->find(folded, row);
+        if (found >= 0) {
+            const QModelIndex cell = m_sortModel->index(found, column);
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(cell);
+            m_searchRow = cell.row();
+            return true;
         }
         if (!m_sortModel->canFetchMore({}))
             return false;
+        row = m_sortModel->rowCount();
         m_sortModel->fetchMore({});
         if (m_sortModel->sortColumn() >= 0) // new rows may sit anywhere in a sorted view
             row = 0;
@@ -74,13 +79,14 @@ void DataGrid::shortenSearch()
     m_searchTimer.start();
     m_searchText.chop(1);
     if (!m_searchText.isEmpty())
-        findAndSelect(m_searchText);
+        findAndSelect(m_searchText, false);
 }
 
 void DataGrid::clearSearch()
 {
     m_searchTimer.stop();
     m_searchText.clear();
+    m_searchRow = -1;
 }
 
 } // namespace tk::ui

@@ -26,9 +26,7 @@ GridSortModel::GridSortModel(DataSetModel* source, QList<DataGridColumn> columns
 
 void GridSortModel::fetchAll()
 {
-    // The model stops offering rows after a failed fetch and reports it itself.
-    while (m_source->canFetchMore({}))
-        m_source->fetchMore({});
+    m_source->fetchAll(); // a failed fetch is reported by the model
 }
 
 bool GridSortModel::needsAllRows(int column, Qt::SortOrder order) const

@@ -1,7 +1,5 @@
 #include "platform/ui/grid/grouptreemodel.h"
 
-#include <algorithm>
-
 namespace tk::ui {
 
 GroupTreeModel::GroupTreeModel(QAbstractItemModel* source, QObject* parent)
@@ -41,7 +39,8 @@ void GroupTreeModel::rebuild()
     m_nodes.clear();
     m_top.clear();
     m_leafOfRow.clear();
-    if (m_source) {
+    // Ungrouped, the grid shows the rows itself and the tree is hidden: nothing to build.
+    if (m_source && !m_groupColumns.isEmpty()) {
         const int rows = m_source->rowCount();
         m_leafOfRow.assign(size_t(rows), -1);
         std::vector<int> open; // the group open at each level
@@ -56,21 +55,25 @@ void GroupTreeModel::rebuild()
                     continue;
                 }
                 open.resize(size_t(level));
-                m_nodes.push_back({parent, -1, column, value, 0, {}});
-                const int node = int(m_nodes.size()) - 1;
-                (parent < 0 ? m_top : m_nodes[size_t(parent)].children).push_back(node);
-                open.push_back(node);
-                parent = node;
+                parent = addNode(parent, -1, column, value);
+                open.push_back(parent);
             }
-            m_nodes.push_back({parent, r, -1, {}, 0, {}});
-            const int leaf = int(m_nodes.size()) - 1;
-            (parent < 0 ? m_top : m_nodes[size_t(parent)].children).push_back(leaf);
-            m_leafOfRow[size_t(r)] = leaf;
+            m_leafOfRow[size_t(r)] = addNode(parent, r, -1, {});
             for (int up = parent; up >= 0; up = m_nodes[size_t(up)].parent)
                 ++m_nodes[size_t(up)].rows;
         }
     }
     endResetModel();
+}
+
+int GroupTreeModel::addNode(int parent, int sourceRow, int column, const QString& value)
+{
+    const int node = int(m_nodes.size());
+    // Looked up again after the push: a growing m_nodes moves every parent's children.
+    const auto siblings = [&]() -> std::vector<int>& { return parent < 0 ? m_top : m_nodes[size_t(parent)].children; };
+    m_nodes.push_back({parent, int(siblings().size()), sourceRow, column, value, 0, {}});
+    siblings().push_back(node);
+    return node;
 }
 
 const std::vector<int>& GroupTreeModel::childrenOf(const QModelIndex& parent) const
@@ -87,11 +90,12 @@ QModelIndex GroupTreeModel::indexOfSourceRow(int row) const
 {
     if (row < 0 || size_t(row) >= m_leafOfRow.size())
         return {};
-    const int node = m_leafOfRow[size_t(row)];
-    const int parent = m_nodes[size_t(node)].parent;
-    const std::vector<int>& siblings = parent < 0 ? m_top : m_nodes[size_t(parent)].children;
-    const auto at = std::find(siblings.begin(), siblings.end(), node);
-    return createIndex(int(at - siblings.begin()), 0, quintptr(node));
+    return indexOfNode(m_leafOfRow[size_t(row)]);
+}
+
+QModelIndex GroupTreeModel::indexOfNode(int node) const
+{
+    return createIndex(m_nodes[size_t(node)].row, 0, quintptr(node));
 }
 
 QStringList GroupTreeModel::groupPath(const QModelIndex& index) const
@@ -116,12 +120,7 @@ QModelIndex GroupTreeModel::parent(const QModelIndex& child) const
     if (!child.isValid())
         return {};
     const int parent = m_nodes[size_t(nodeOf(child))].parent;
-    if (parent < 0)
-        return {};
-    const int grand = m_nodes[size_t(parent)].parent;
-    const std::vector<int>& siblings = grand < 0 ? m_top : m_nodes[size_t(grand)].children;
-    const auto at = std::find(siblings.begin(), siblings.end(), parent);
-    return createIndex(int(at - siblings.begin()), 0, quintptr(parent));
+    return parent < 0 ? QModelIndex() : indexOfNode(parent);
 }
 
 int GroupTreeModel::rowCount(const QModelIndex& parent) const

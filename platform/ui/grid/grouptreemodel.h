@@ -36,6 +36,7 @@ private:
     struct Node
     {
         int parent = -1; // -1: below the root
+        int row = 0; // among its parent's children
         int sourceRow = -1; // -1: a group
         int column = -1; // a group's column
         QString value; // a group's value as the grid shows it
@@ -44,8 +45,11 @@ private:
     };
 
     void rebuild();
+    // A new last child of parent (-1: the root); returns its node.
+    int addNode(int parent, int sourceRow, int column, const QString& value);
     static QString groupText(const QModelIndex& cell);
     const std::vector<int>& childrenOf(const QModelIndex& parent) const;
+    QModelIndex indexOfNode(int node) const;
     int nodeOf(const QModelIndex& index) const { return int(index.internalId()); }
 
     QPointer<QAbstractItemModel> m_source;

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace tk::dataset;
 using tk::ui::DataGrid;
@@ -226,6 +227,58 @@ TEST_F(DataGridTest, APauseStartsANewSearchAndBackspaceShortensIt)
     type("Order 1");
     EXPECT_EQ(currentCode(), 1) << "after a pause typing starts from scratch";
 }
+
+// A row above the one the search stands on changes between two keys so that it now matches the
+// longer text: the next key finds it rather than going on from where the search stood.
+struct SearchChangeCase
+{
+    const char* name;
+    std::function<void(ClientDataSet&)> change;
+    int code; // of the row found by the next key
+};
+
+void PrintTo(const SearchChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchAfterAChange : public DataGridTest, public ::testing::WithParamInterface<SearchChangeCase>
+{
+};
+
+TEST_P(SearchAfterAChange, FindsTheChangedRowAboveWhereTheSearchStood)
+{
+    show(40);
+    grid->setIncrementalSearch(true);
+    grid->setSearchColumn(Description);
+    grid->setSearchResetInterval(60'000);
+    type("Order 3");
+    ASSERT_EQ(currentCode(), 3);
+    GetParam().change(list);
+    type("9");
+    EXPECT_EQ(grid->searchText(), "Order 39");
+    EXPECT_EQ(currentCode(), GetParam().code);
+    EXPECT_EQ(gridCode(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataGrid, SearchAfterAChange,
+                         ::testing::Values(SearchChangeCase{"NoChangeGoesOnDownTheList", [](ClientDataSet&) {}, 39},
+                                           SearchChangeCase{"RowAboveEdited",
+                                                            [](ClientDataSet& ds) {
+                                                                ds.first();
+                                                                ds.edit();
+                                                                ds.setValue("C_ShortDescription", "Order 39, moved up");
+                                                                ds.post();
+                                                            },
+                                                            1},
+                                           SearchChangeCase{"RowInsertedAbove",
+                                                            [](ClientDataSet& ds) {
+                                                                ds.first();
+                                                                ds.insert();
+                                                                ds.setValue("C_CodWork", 100);
+                                                                ds.setValue("C_ShortDescription", "Order 39, new");
+                                                                ds.setValue("c_excluido", false);
+                                                                ds.post();
+                                                            },
+                                                            100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SortCase
 {

@@ -1,0 +1,56 @@
+#include "platform/ui/grid/searchtexts.h"
+
+#include <QAbstractItemModel>
+#include <algorithm>
+
+namespace tk::ui {
+
+SearchTexts::SearchTexts(QAbstractItemModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    const auto dropAll = [this] { m_texts.clear(); };
+    const auto dropFromFirst = [this](const QModelIndex&, int first) { dropFrom(first); };
+    connect(&model, &QAbstractItemModel::modelReset, this, dropAll);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, dropAll);
+    connect(&model, &QAbstractItemModel::columnsInserted, this, dropAll);
+    connect(&model, &QAbstractItemModel::columnsRemoved, this, dropAll);
+    connect(&model, &QAbstractItemModel::columnsMoved, this, dropAll);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, dropFromFirst);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, dropFromFirst);
+    connect(&model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int first, int, const QModelIndex&, int to) { dropFrom(std::min(first, to)); });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft) { dropFrom(topLeft.row()); });
+}
+
+void SearchTexts::setColumn(int column)
+{
+    if (column != m_column)
+        m_texts.clear();
+    m_column = column;
+}
+
+void SearchTexts::dropFrom(int row)
+{
+    if (row >= 0 && row < int(m_texts.size()))
+        m_texts.resize(size_t(row));
+}
+
+const QString& SearchTexts::text(int row)
+{
+    while (int(m_texts.size()) <= row)
+        m_texts.push_back(m_model.index(int(m_texts.size()), m_column).data().toString().toCaseFolded());
+    return m_texts[size_t(row)];
+}
+
+int SearchTexts::find(const QString& folded, int from)
+{
+    const int rows = m_model.rowCount();
+    for (int row = std::max(0, from); row < rows; ++row)
+        if (text(row).startsWith(folded))
+            return row;
+    return -1;
+}
+
+} // namespace tk::ui

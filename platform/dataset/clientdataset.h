@@ -160,9 +160,9 @@ private:
     const RowValues* currentValues() const;
 
     // fetching (clientdataset_fetch.cpp)
-    void openFromPacket(const DataPacket& packet, bool fromProvider);
+    void openFromPacket(DataPacket packet, bool fromProvider);
     void installFields(const Fields& dataFields);
-    std::vector<std::unique_ptr<DataSetRow>> makeRows(const std::vector<RowValues>& values);
+    std::vector<std::unique_ptr<DataSetRow>> makeRows(std::vector<RowValues> values);
     void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);
     void replaceRows(std::vector<RowValues> rows);
     std::unique_ptr<DataSetRow> makeRow(RowValues values);

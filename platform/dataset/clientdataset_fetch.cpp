@@ -43,23 +43,23 @@ std::unique_ptr<DataSetRow> ClientDataSet::makeRow(RowValues values)
     return row;
 }
 
-std::vector<std::unique_ptr<DataSetRow>> ClientDataSet::makeRows(const std::vector<RowValues>& values)
+std::vector<std::unique_ptr<DataSetRow>> ClientDataSet::makeRows(std::vector<RowValues> values)
 {
     std::vector<std::unique_ptr<DataSetRow>> rows;
     rows.reserve(values.size());
-    for (const RowValues& r : values)
-        rows.push_back(makeRow(r));
+    for (RowValues& r : values)
+        rows.push_back(makeRow(std::move(r)));
     return rows;
 }
 
-void ClientDataSet::openFromPacket(const DataPacket& packet, bool fromProvider)
+void ClientDataSet::openFromPacket(DataPacket packet, bool fromProvider)
 {
     Fields previous = m_fields;
     installFields(packet.fields);
     m_fieldsFrom.reset();
     std::vector<std::unique_ptr<DataSetRow>> rows;
     try {
-        rows = makeRows(packet.rows);
+        rows = makeRows(std::move(packet.rows));
     } catch (...) {
         m_fields = std::move(previous);
         throw;

@@ -62,7 +62,7 @@ void ClientDataSet::loadFromFile(const QString& path)
     if (!failure.isNull())
         throw DataSetError(QStringLiteral("File '%1': %2").arg(path, failure));
     packet.eof = true;
-    openFromPacket(packet, false);
+    openFromPacket(std::move(packet), false);
     fireAfterScroll();
 }
 

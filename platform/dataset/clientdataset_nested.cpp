@@ -56,7 +56,7 @@ void ClientDataSet::loadFromMasterRow()
         packet.fields = *def.nested;
         if (rows)
             packet.rows = *rows;
-        openFromPacket(packet, false);
+        openFromPacket(std::move(packet), false);
         m_fieldsFrom = def.nested;
     }
     fireAfterScroll();

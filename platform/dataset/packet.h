@@ -39,6 +39,14 @@ struct PacketInfo
 // built on either side. Reading checks every row against the fields (one value per field, of the
 // field's kind) and throws DataSetError naming the row and field, keeping nothing of the packet.
 QByteArray writePacket(const Fields& fields, std::span<const RowValues> rows, const PacketInfo& info);
+// Rows already encoded one after another, each as writeRow puts it: the packet joins their bytes.
+struct EncodedRows
+{
+    QByteArray bytes;
+    qint64 count = 0;
+};
+QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const PacketInfo& info);
+EncodedRows encodeRows(const Fields& fields, std::span<const RowValues> rows);
 // The fields come from the packet when it has them, else from `known` (a continuation packet); a
 // packet whose fields differ from `known` is refused. `info` receives the packet's other keys as
 // they are read, even when a later part of the packet is refused.

@@ -1,3 +1,4 @@
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
 
@@ -19,10 +20,24 @@ void writeNamedValues(QCborStreamWriter& out, const Fields& fields, const FieldV
 
 QByteArray writePacket(const Fields& fields, std::span<const RowValues> rows, const PacketInfo& info)
 {
-    QByteArray bytes;
-    QCborStreamWriter out(&bytes);
+    return writePacket(fields, encodeRows(fields, rows), info);
+}
+
+EncodedRows encodeRows(const Fields& fields, std::span<const RowValues> rows)
+{
+    detail::CborOut encoded;
+    for (const RowValues& r : rows)
+        writeRow(encoded.writer(), fields, r);
+    return EncodedRows{encoded.take(), qint64(rows.size())};
+}
+
+QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const PacketInfo& info)
+{
+    detail::CborOut packet;
+    packet.reserve(rows.bytes.size() + 4096); // the rows' bytes with room for the fields
+    QCborStreamWriter& out = packet.writer();
     const bool marked = !info.format.isEmpty();
-    out.startMap(2 + (info.withFields ? 1 : 0) + (info.selectionCount >= 0 ? 1 : 0) + (marked ? 2 : 0));
+    packet.startMap(2 + (info.withFields ? 1 : 0) + (info.selectionCount >= 0 ? 1 : 0) + (marked ? 2 : 0));
     if (marked) {
         out.append(QLatin1String("format"));
         out.append(info.format);
@@ -38,14 +53,11 @@ QByteArray writePacket(const Fields& fields, std::span<const RowValues> rows, co
         out.append(info.selectionCount);
     }
     out.append(QLatin1String("rows"));
-    out.startArray(quint64(rows.size()));
-    for (const RowValues& r : rows)
-        writeRow(out, fields, r);
-    out.endArray();
+    packet.startArray(quint64(rows.count));
+    packet.appendEncoded(rows.bytes);
     out.append(QLatin1String("eof"));
     out.append(info.eof);
-    out.endMap();
-    return bytes;
+    return packet.take();
 }
 
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)

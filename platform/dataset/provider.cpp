@@ -138,6 +138,19 @@ std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& field
     return rows;
 }
 
+EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
+                                 qint64 count)
+{
+    if (m_outgoingRow)
+        return tk::dataset::encodeRows(fields, readRows(cursor, fields, columns, count));
+    detail::CborOut out;
+    detail::RowReader reader(fields, m_details, columns);
+    qint64 sent = 0;
+    for (; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next())
+        reader.write(cursor, out);
+    return EncodedRows{out.take(), sent};
+}
+
 QByteArray Provider::getRecords(int count, bool fresh)
 {
     if (fresh) {
@@ -161,10 +174,10 @@ QByteArray Provider::getRecords(int count, bool fresh)
         packet = writePacket(m_source->fields, std::span(m_buffered).subspan(from, end - from), info);
     } else {
         db::Query& cursor = *m_cursor;
-        const std::vector<RowValues> rows = readRows(cursor, m_source->fields, m_source->columns, count);
+        const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
         info.eof = cursor.eof();
         if (fresh) {
-            qint64 total = qint64(rows.size());
+            qint64 total = rows.count;
             if (!info.eof) { // counted in the same read snapshot as the open selection
                 db::Query counter(cursor.session());
                 counter.setSql(
@@ -234,7 +247,7 @@ QByteArray Provider::rowRequest(const QByteArray& values)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 
     q.open();
-    return writePacket(fields, readRows(q, fields, columns, -1), PacketInfo{});
+    return writePacket(fields, encodeRows(q, fields, columns, -1), PacketInfo{});
 }
 
 } // namespace tk::dataset

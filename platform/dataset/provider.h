@@ -105,6 +105,9 @@ private:
     // count < 0: every row left; columns as describe() gave them
     std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
                                     qint64 count);
+    // The same rows as a packet carries them; without an outgoing-row hook they go from the cursor
+    // into the packet without being kept.
+    EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
 
     QString m_name;

@@ -1,5 +1,6 @@
 #include "platform/dataset/providerrows.h"
 
+#include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/db/query.h"
 
@@ -81,6 +82,7 @@ struct RowReader::Nested
     db::Query* query;
     std::vector<std::pair<int, int>> params; // statement position, master field
     std::unique_ptr<RowReader> rows;
+    std::unique_ptr<CborOut> encoded; // its rows for the master row being written
 };
 
 // A detail parameter takes the value of the master field of its name, unless that is a nested
@@ -94,7 +96,7 @@ RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<Det
     m_nested.reserve(details.size());
     for (size_t d = 0; d < details.size(); ++d) {
         const DetailLink& link = *details[d];
-        Nested n{&link.query(), {}, nullptr};
+        Nested n{&link.query(), {}, nullptr, std::make_unique<CborOut>()};
         const QStringList names = link.query().paramNames();
         for (int p = 0; p < names.size(); ++p) {
             const int i = fields.indexOf(names[p]);
@@ -108,28 +110,59 @@ RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<Det
 
 RowReader::~RowReader() = default;
 
+void RowReader::openNested(const Nested& nested, const RowValues& master)
+{
+    for (const auto& [position, field] : nested.params)
+        nested.query->setParamAt(position, master[size_t(field)]);
+    nested.query->open();
+}
+
 NestedRows RowReader::readNested(const Nested& nested, const RowValues& master) const
 {
     db::Query& q = *nested.query;
-    for (const auto& [position, field] : nested.params)
-        q.setParamAt(position, master[size_t(field)]);
     auto rows = std::make_shared<std::vector<RowValues>>();
-    for (q.open(); !q.eof(); q.next())
+    for (openNested(nested, master); !q.eof(); q.next())
         rows->push_back(nested.rows->read(q));
     q.close();
     return rows;
+}
+
+int RowReader::columnCount(const db::Query& query) const
+{
+    return m_columns.empty() ? query.fieldCount() : int(m_columns.size());
 }
 
 RowValues RowReader::read(db::Query& query) const
 {
     RowValues row;
     row.reserve(size_t(m_fields.count()));
-    const int count = m_columns.empty() ? query.fieldCount() : int(m_columns.size());
+    const int count = columnCount(query);
     for (int i = 0; i < count; ++i)
         row.push_back(cleaned(query.value(m_columns.empty() ? i : m_columns[size_t(i)])));
     for (const Nested& nested : m_nested)
         row.push_back(QVariant::fromValue(readNested(nested, row)));
     return row;
+}
+
+void RowReader::write(db::Query& query, CborOut& out)
+{
+    const int count = columnCount(query);
+    m_current.resize(size_t(count));
+    out.startArray(quint64(m_fields.count()));
+    for (int i = 0; i < count; ++i) {
+        m_current[size_t(i)] = cleaned(query.value(m_columns.empty() ? i : m_columns[size_t(i)]));
+        writeValue(out.writer(), m_fields.at(i), m_current[size_t(i)]);
+    }
+    for (const Nested& nested : m_nested) {
+        db::Query& q = *nested.query;
+        nested.encoded->clear();
+        quint64 rows = 0;
+        for (openNested(nested, m_current); !q.eof(); q.next(), ++rows)
+            nested.rows->write(q, *nested.encoded);
+        q.close();
+        out.startArray(rows);
+        out.appendEncoded(nested.encoded->bytes());
+    }
 }
 
 } // namespace tk::dataset::detail

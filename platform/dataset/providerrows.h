@@ -2,6 +2,7 @@
 
 // Reading a query's rows, with their nested detail rows, for a provider.
 
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/packet.h"
 #include "platform/dataset/provider.h"
 
@@ -34,14 +35,19 @@ public:
     RowReader& operator=(const RowReader&) = delete;
 
     RowValues read(db::Query& query) const;
+    // The same row written as a packet carries it, without keeping its values.
+    void write(db::Query& query, CborOut& out);
 
 private:
     struct Nested;
     NestedRows readNested(const Nested& nested, const RowValues& master) const;
+    static void openNested(const Nested& nested, const RowValues& master);
+    int columnCount(const db::Query& query) const;
 
     const Fields& m_fields;
     std::vector<int> m_columns;
     std::vector<Nested> m_nested;
+    RowValues m_current; // the row being written: its details take their parameters from it
 };
 
 } // namespace tk::dataset::detail

@@ -45,6 +45,15 @@ protected:
         report.addDetail("qry_r_items", items).addDetail("qry_r_suplies", suplies);
     }
 
+    QByteArrayList fetchedPackets()
+    {
+        QByteArrayList packets{report.getRecords(GetParam().packetRows, true)};
+        const Fields fields = readPacket(packets.first()).fields;
+        while (!readPacket(packets.last(), &fields).eof)
+            packets << report.getRecords(GetParam().packetRows, false);
+        return packets;
+    }
+
     // "order: item[part,part] item[] | order: ..." in the order the packets bring them.
     QString fetchedTree()
     {
@@ -75,6 +84,17 @@ TEST_P(ProviderNestedTest, EachMasterRowGetsExactlyItsOwnDetailRowsInTheirOrder)
 {
     EXPECT_EQ(fetchedTree(), "4: o4 i1[o4 i1 p1] | 3: o3 i1[] o3 i2[o3 i2 p1] | 2:  | "
                              "1: o1 i1[o1 i1 p1] o1 i2[o1 i2 p1,o1 i2 p2,o1 i2 p3]");
+}
+
+// Without an outgoing-row hook rows go from the cursor into the packet without being kept; the bytes
+// must be those of a packet written from kept rows.
+TEST_P(ProviderNestedTest, PacketsWrittenStraightFromTheCursorEqualThoseOfKeptRows)
+{
+    const QByteArrayList straight = fetchedPackets();
+    int seen = 0;
+    report.setOutgoingRow([&](OutgoingRow&) { ++seen; });
+    EXPECT_EQ(fetchedPackets(), straight);
+    EXPECT_EQ(seen, 4);
 }
 
 TEST_P(ProviderNestedTest, ADetailStatementChangedBetweenFetchesIsFollowed)

@@ -1,0 +1,55 @@
+#pragma once
+
+// CBOR appended to a byte array: scalars through a stream writer, the heads of arrays and maps
+// written here, so that rows encoded apart (before their number is known) can be joined into a
+// list by copying their bytes.
+
+#include <QByteArray>
+#include <QCborStreamWriter>
+#include <QIODevice>
+
+namespace tk::dataset::detail {
+
+class CborOut
+{
+public:
+    CborOut();
+    CborOut(const CborOut&) = delete;
+    CborOut& operator=(const CborOut&) = delete;
+
+    // For scalars and self-contained containers only: a container left open here would not count
+    // what appendHead and appendEncoded add.
+    QCborStreamWriter& writer() { return m_writer; }
+    void startArray(quint64 count) { appendHead(4, count); }
+    void startMap(quint64 pairs) { appendHead(5, pairs); }
+    void appendEncoded(const QByteArray& encoded) { m_bytes.append(encoded); }
+    void reserve(qsizetype size) { m_bytes.reserve(size); }
+
+    const QByteArray& bytes() const { return m_bytes; }
+    QByteArray take();
+    void clear() { m_bytes.resize(0); } // keeps the room for the next use
+
+private:
+    // Appends every write at the end, whatever the position: no seek, no buffer of its own.
+    class AppendDevice : public QIODevice
+    {
+    public:
+        explicit AppendDevice(QByteArray& bytes) : m_bytes(bytes) {}
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 size) override;
+
+    private:
+        QByteArray& m_bytes;
+    };
+
+    void appendHead(quint8 major, quint64 count);
+
+    QByteArray m_bytes;
+    AppendDevice m_device;
+    QCborStreamWriter m_writer;
+};
+
+} // namespace tk::dataset::detail

@@ -57,20 +57,30 @@ void CborIn::leave()
     --m_depth;
 }
 
-QString CborIn::readText()
+QByteArrayView CborIn::readUtf8()
 {
     if (!m_reader.isString())
         malformed(QStringLiteral("a text was expected"));
-    QString s;
-    auto r = m_reader.readString();
-    while (r.status == QCborStreamReader::Ok) {
-        s += r.data;
-        r = m_reader.readString();
-    }
+    // The bytes of each chunk are copied as they are, then checked once: the reader's own text chunks
+    // would each be converted into a string of their own.
+    m_text.resize(0);
+    QCborStreamReader::StringResult<qsizetype> r;
+    do {
+        const qsizetype chunk = m_reader.currentStringChunkSize();
+        if (chunk < 0 || chunk > m_size - m_reader.currentOffset())
+            malformed();
+        const qsizetype at = m_text.size();
+        m_text.resize(at + chunk);
+        r = m_reader.readStringChunk(m_text.data() + at, chunk);
+    } while (r.status == QCborStreamReader::Ok);
     if (r.status == QCborStreamReader::Error)
         malformed();
-    return s;
+    if (!QByteArrayView(m_text).isValidUtf8())
+        malformed(QStringLiteral("a text that is not valid UTF-8"));
+    return m_text;
 }
+
+QString CborIn::readText() { return QString::fromUtf8(readUtf8()); }
 
 QString CborIn::readKey() { return readText(); }
 

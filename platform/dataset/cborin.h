@@ -40,6 +40,8 @@ public:
     void leave();
     QString readKey(); // a text key of the map entered
     QString readText(); // a text item
+    // A text item's UTF-8 bytes, checked; valid until the next read.
+    QByteArrayView readUtf8();
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
     void skip();
@@ -58,6 +60,7 @@ private:
     qsizetype m_size;
     qsizetype m_length = -1;
     int m_depth = 0;
+    QByteArray m_text; // the last text read, its room kept for the next
 };
 
 QString describe(const CborScalar& value);

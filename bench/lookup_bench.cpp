@@ -1,6 +1,6 @@
-// What a look-up field costs: the client report's country name looked up, by a linear search of the
-// 188-country list, for every client row as the rows arrive. Measured per row at the size of a
-// large client list, and one look-up at the worst key (the last country).
+// What a look-up field costs: the client report's country name looked up in the 188-country list for
+// every client row as the rows arrive, against the same list without it; and one look-up of the last
+// country.
 #include "platform/dataset/clientdataset.h"
 
 #include <benchmark/benchmark.h>

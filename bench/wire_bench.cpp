@@ -2,7 +2,7 @@
 // filter, then the list's first packet of 10 rows with the count of the whole selection, for a day, a
 // month and a year of orders, for a selection that is empty and for selections of exactly 5,000 and
 // 5,001 orders; and a later packet of a selection of every order. The floor of a first packet is the
-// SQLite C API running the statement the server's filter makes, with the same pragmas: the first 10
+// SQLite C API running the statements the server's filter makes, with the same pragmas: the first 10
 // rows read and the selection counted.
 #include "baresqlite.h"
 #include "benchserver.h"
@@ -92,7 +92,7 @@ void firstPacket(benchmark::State& state, const ListFilter& filter)
 // the bench's own on the same database.
 struct FilterStatement
 {
-    QString sql;
+    QString sql, countSql;
     QVariantMap params;
 };
 
@@ -107,7 +107,7 @@ public:
     FilterStatement operator()(const ListFilter& filter, const QList<Variant>& arguments)
     {
         m_rdm->invoke(filter.method, arguments);
-        FilterStatement s{m_rdm->qry_askarions.sql(), {}};
+        FilterStatement s{m_rdm->qry_askarions.sql(), m_rdm->providers().find("dsp_Taskarions")->countSql(), {}};
         for (const QString& p : m_rdm->qry_askarions.paramNames())
             s.params.insert(p, m_rdm->qry_askarions.param(p));
         return s;
@@ -121,6 +121,8 @@ void bindAll(BareStatement& st, const QVariantMap& params)
 {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const int index = st.parameter(it.key());
+        if (index == 0) // a parameter the other statement of the pair names
+            continue;
         if (it.value().typeId() == QMetaType::QDateTime) {
             const QByteArray text = tk::db::formatDateTime(it.value().toDateTime()).toUtf8();
             st.bind(index, std::string_view(text.constData(), size_t(text.size())));
@@ -136,17 +138,15 @@ void bareFirstPacket(benchmark::State& state, const ListFilter& filter)
     StatementMaker statementOf;
     int n = 0;
     const FilterStatement first = statementOf(filter, filter.arguments(0));
-    // The same selection counted: the statement without its ordering.
-    const QString selection = first.sql.left(first.sql.lastIndexOf("order by", -1, Qt::CaseInsensitive));
     BareStatement rows(db, first.sql);
-    BareStatement count(db, "select count(*) from (" + selection + ")");
+    BareStatement count(db, first.countSql);
     qint64 total = 0;
     int read = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const FilterStatement s = statementOf(filter, filter.arguments(n++));
-        if (s.sql != first.sql)
-            state.SkipWithError("the filter's statement changed between repetitions");
+        if (s.sql != first.sql || s.countSql != first.countSql)
+            state.SkipWithError("the filter's statements changed between repetitions");
         state.ResumeTiming();
         db.execute("BEGIN");
         bindAll(rows, s.params);

@@ -8,6 +8,8 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
+#include <iterator>
+
 namespace tk::dataset {
 
 struct Provider::Source
@@ -59,7 +61,13 @@ Provider::~Provider() = default;
 
 QString Provider::updateTable() const
 {
-    return m_updateTable.isEmpty() ? firstFromTable(m_query.sql()) : m_updateTable;
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    if (m_query.sql() != m_fromSql) {
+        m_fromSql = m_query.sql();
+        m_fromTable = firstFromTable(m_fromSql);
+    }
+    return m_fromTable;
 }
 
 DetailLink& Provider::addDetail(const QString& fieldName, db::Query& query)
@@ -119,9 +127,17 @@ db::Query& Provider::openCursor(bool paged)
 }
 
 namespace {
-// Lists up to this many rows are read whole at their first packet.
+// Lists up to this many rows are read whole and held in the buffer.
 constexpr qint64 kBufferedSelection = 5000;
+// Rows read into the buffer at a time; a rest no longer than this is read with the first packet.
+constexpr qint64 kSliceRows = 64;
 } // namespace
+
+void Provider::setCountSql(const QString& sql, const QString& countSql)
+{
+    m_countFor = sql;
+    m_countSql = countSql;
+}
 
 std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
                                           qint64 count)
@@ -163,6 +179,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         throw DataSetError(
             QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
+    finishHolding();
     PacketInfo info;
     info.withFields = fresh;
     QByteArray packet;
@@ -177,20 +194,20 @@ QByteArray Provider::getRecords(int count, bool fresh)
         const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
         info.eof = cursor.eof();
         if (fresh) {
-            qint64 total = rows.count;
-            if (!info.eof) { // counted in the same read snapshot as the open selection
-                db::Query counter(cursor.session());
-                counter.setSql(
-                    QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(cursor))));
-                copyParams(cursor, counter);
-                counter.open();
-                total = counter.value(0).toLongLong();
-            }
+            const qint64 total = info.eof ? rows.count : countSelection(cursor);
             info.selectionCount = total;
             if (!info.eof && total <= kBufferedSelection) {
-                m_buffered = readRows(cursor, m_source->fields, m_source->columns, -1);
                 m_bufferedNext = 0;
-                cursor.close();
+                // On the module's own connection the cursor lives in its caller's transaction.
+                if (total - rows.count <= kSliceRows || m_cursor == &m_query) {
+                    holdRest();
+                } else {
+                    if (!m_slices) {
+                        m_slices = std::make_unique<QTimer>();
+                        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { readSlice(); });
+                    }
+                    m_slices->start(0);
+                }
             }
         }
         packet = writePacket(m_source->fields, rows, info);
@@ -200,8 +217,52 @@ QByteArray Provider::getRecords(int count, bool fresh)
     return packet;
 }
 
+QString Provider::countSql() const
+{
+    if (!m_countSql.isEmpty() && m_countFor == m_query.sql())
+        return m_countSql;
+    return QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(m_query)));
+}
+
+// Counted in the same read snapshot as the open selection, whose SQL is the one in force.
+qint64 Provider::countSelection(db::Query& cursor)
+{
+    db::Query counter(cursor.session());
+    counter.setSql(countSql());
+    copyParams(cursor, counter);
+    counter.open();
+    return counter.value(0).toLongLong();
+}
+
+void Provider::holdRest()
+{
+    std::vector<RowValues> rest = readRows(*m_cursor, m_source->fields, m_source->columns, -1);
+    std::move(rest.begin(), rest.end(), std::back_inserter(m_buffered));
+    m_cursor->close();
+    if (m_slices)
+        m_slices->stop();
+}
+
+void Provider::readSlice()
+{
+    std::vector<RowValues> slice = readRows(*m_cursor, m_source->fields, m_source->columns, kSliceRows);
+    std::move(slice.begin(), slice.end(), std::back_inserter(m_buffered));
+    if (m_cursor->eof()) {
+        m_cursor->close();
+        m_slices->stop();
+    }
+}
+
+void Provider::finishHolding()
+{
+    if (m_slices && m_slices->isActive())
+        holdRest();
+}
+
 void Provider::closeSelection()
 {
+    if (m_slices)
+        m_slices->stop();
     if (m_selectionOpen && m_cursor)
         m_cursor->close();
     m_cursor = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,9 @@ private:
 // fetch uses whatever is in force then, a continuing fetch steps on through the selection it opened.
 // A selection fetched a packet at a time is read on a read-only connection of the provider's own, as
 // of the moment it was opened; while it stays open the database's write-ahead log cannot be emptied.
+// So a selection small enough is read whole and held here: its first packet goes out first, and the
+// rest is read just after, a slice at a time on the provider's thread, unless the next call needs it
+// sooner.
 class Provider
 {
 public:
@@ -75,6 +79,13 @@ public:
 
     DetailLink& addDetail(const QString& fieldName, db::Query& query);
 
+    // A statement that counts the selection of `sql` with the same parameters, for a selection whose
+    // own statement is slow to count (one that joins tables adding no rows, say). It serves while the
+    // query's SQL is `sql`; otherwise the statement in force is counted as a subquery.
+    void setCountSql(const QString& sql, const QString& countSql);
+    // The statement counting the selection of the SQL in force.
+    QString countSql() const;
+
     void setBeforeChange(BeforeChangeHook hook) { m_beforeChange = std::move(hook); }
     void setOutgoingRow(OutgoingRowHook hook) { m_outgoingRow = std::move(hook); }
 
@@ -96,6 +107,8 @@ public:
     QByteArray rowRequest(const QByteArray& values);
     // Ends a selection left open by packet-wise fetching.
     void closeSelection();
+    // Reads what is left of a selection being held into the buffer now.
+    void finishHolding();
 
 private:
     friend class Resolver;
@@ -109,6 +122,9 @@ private:
     // into the packet without being kept.
     EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
+    qint64 countSelection(db::Query& cursor);
+    void holdRest(); // from the open cursor into the buffer, the rest of the selection
+    void readSlice();
 
     QString m_name;
     db::Query& m_query;
@@ -117,6 +133,8 @@ private:
     UpdateMode m_updateMode = UpdateMode::WhereKeyOnly;
     bool m_readOnly = false;
     QString m_updateTable;
+    // The first table of the FROM clause of the SQL last asked about, worked out once per statement.
+    mutable QString m_fromSql, m_fromTable;
     std::vector<std::unique_ptr<DetailLink>> m_details;
     BeforeChangeHook m_beforeChange;
     OutgoingRowHook m_outgoingRow;
@@ -125,10 +143,12 @@ private:
     std::unique_ptr<db::Query> m_readerQuery;
     db::Query* m_cursor = nullptr; // the query the open selection steps through
     bool m_selectionOpen = false;
-    // A selection small enough is read whole at its first packet and served from here, so that no
-    // read snapshot stays open between calls (an open one keeps SQLite from emptying its log).
+    // A selection small enough is read whole and served from here, so that no read snapshot stays open
+    // for longer than reading it takes (an open one keeps SQLite from emptying its log).
     std::vector<RowValues> m_buffered;
     std::optional<size_t> m_bufferedNext; // empty: the selection is not buffered
+    std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the buffer
+    QString m_countFor, m_countSql;
 };
 
 } // namespace tk::dataset

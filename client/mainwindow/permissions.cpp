@@ -75,13 +75,30 @@ void TForm_Principal::ApplyMenuPermissions()
         auto* button = findChild<QAbstractButton*>(name);
         if (!action && !button)
             throw std::logic_error(("the main window has no entry " + name).toStdString());
-        if (HasAccess(m_geral.CurrentUserType(), text(right.flag)))
-            continue;
+        // Shown again too: a user who signs in again may hold a right the one before lacked.
+        const bool granted = HasAccess(m_geral.CurrentUserType(), text(right.flag));
         if (action)
-            action->setVisible(false);
+            action->setVisible(granted);
         if (button)
-            button->setVisible(false);
+            button->setVisible(granted);
     }
+}
+
+bool TForm_Principal::ApplyListRight()
+{
+    if (HasAccess(m_geral.CurrentUserType(), text(tk::iface::rightsGroup("Taskarion").view)))
+        return true;
+    m_taskarions.Cds_Taskarions().close();
+    return false;
+}
+
+void TForm_Principal::ApplyUserRights()
+{
+    // The list opens with today's orders, as at start, for a user who may view it.
+    if (ApplyListRight())
+        m_taskarions.OpenDataSets();
+    ShowOrderCount();
+    ApplyMenuPermissions();
 }
 
 bool TForm_Principal::CreateFirstAdministrator()

@@ -99,6 +99,27 @@ protected:
         ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     }
 
+    void TearDown() override
+    {
+        if (m_restarted)
+            m_restarted->stop();
+        WireServerFixture::TearDown();
+    }
+
+    // The server ends and a new one starts on the same port: the objects the client held are gone, and
+    // a connection that reaches the new one finds nobody signed in. The client has not noticed yet.
+    void restartServer()
+    {
+        const quint16 port = m_restarted ? m_restarted->tcpPort() : server.tcpPort();
+        server.stop();
+        if (m_restarted)
+            m_restarted->stop();
+        m_restarted = std::make_unique<tk::remoting::ObjectServer>();
+        for (auto& c : servedClasses())
+            m_restarted->registerClass(c);
+        ASSERT_TRUE(m_restarted->listenTcp(QHostAddress::LocalHost, port)) << m_restarted->errorString().toStdString();
+    }
+
     static void setSetting(const QString& name, const QString& value)
     {
         tk::registry::Registry reg;
@@ -124,4 +145,7 @@ protected:
     static void exec(const QString& sql) { tk::server::ConnectDatabase()->execute(sql); }
 
     QString installPath(const QString& relative) const { return QDir(install.path()).filePath(relative); }
+
+private:
+    std::unique_ptr<tk::remoting::ObjectServer> m_restarted;
 };

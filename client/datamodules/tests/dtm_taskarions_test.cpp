@@ -3,6 +3,7 @@
 
 #include "client/connection/dtm_geral.h"
 #include "client/testsupport/clientfixture.h"
+#include "client/testsupport/storedusers.h"
 
 #include "server/database/passwords.h"
 
@@ -137,15 +138,8 @@ class WithoutTheListRight : public DataModules, public ::testing::WithParamInter
 // The server refuses the work-order list to such a user; the look-ups of every form must open all the same.
 TEST_P(WithoutTheListRight, TheListStaysClosedWithoutAWordAndTheDataSetsAtHandOpenFilled)
 {
-    exec("insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (5, 'Clerk', false)");
-    const auto held = [](int n) { return GetParam().refused.contains(QStringLiteral("c_%1").arg(n)) ? 0 : 1; };
-    QStringList rights;
-    for (int n = 1; n <= 60; ++n)
-        rights << QStringLiteral("c_%1=%2").arg(n).arg(held(n));
-    exec("update tipusu set " + rights.join(", ") + " where c_codtipusu=5");
-    exec(QStringLiteral("insert into users (c_codusu, c_nome, c_username, c_password, c_tipousu, c_excluido) "
-                        "values (4, 'Clerk', 'clerk', '%1', 5, false)")
-             .arg(tk::server::hashPassword("pw")));
+    storedusers::addUserType(5, GetParam().refused);
+    storedusers::addUser(4, "Clerk", "clerk", "pw", 5);
     insertOrder(2, "2024-03-05 10:00:00.000");
     const QList<std::pair<const char*, const char*>> lookUps{
         {"status", "c_codstatus"},        {"categoria", "c_codcatego"},      {"techs", "c_codtech"},
@@ -171,13 +165,7 @@ TEST_P(WithoutTheListRight, TheListStaysClosedWithoutAWordAndTheDataSetsAtHandOp
 
 INSTANTIATE_TEST_SUITE_P(, WithoutTheListRight,
                          ::testing::Values(ListRightCase{"LacksOnlyTheListRight", {"c_1"}},
-                                           ListRightCase{"HoldsNoRightAtAll",
-                                                         [] {
-                                                             QStringList all;
-                                                             for (int n = 1; n <= 60; ++n)
-                                                                 all << QStringLiteral("c_%1").arg(n);
-                                                             return all;
-                                                         }()}),
+                                           ListRightCase{"HoldsNoRightAtAll", storedusers::everyRight()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataModules, ANewOrderAsksKeyAndServerTimeItsOpenEventComesWithItAnEditedOneAsksNothing)

@@ -49,7 +49,13 @@ TEST_F(SignIn, UserNameAndPasswordInAnotherLetterCaseSignIn)
     EXPECT_EQ(geral->CurrentUserType(), 3);
     EXPECT_EQ(principal->fcStatusBar1().text(1), "User: Maria Silva");
     EXPECT_TRUE(messages.boxes().isEmpty());
-    EXPECT_THROW(geral->setCurrentUser(1, 0), std::logic_error) << "the current user is set once per run";
+
+    // Signed in again, as after a lost connection, by another user: that user is the current one.
+    addUser(5, "Paulo Costa", "paulo", "Other", 0);
+    EXPECT_TRUE(signIn("paulo", "other"));
+    EXPECT_EQ(geral->CurrentUserCode(), 5);
+    EXPECT_EQ(geral->CurrentUserType(), 0);
+    EXPECT_EQ(principal->fcStatusBar1().text(1), "User: Paulo Costa");
 }
 
 TEST_F(SignIn, AWrongPasswordAsksAgainWithBothBoxesCleared)

@@ -57,8 +57,8 @@ public:
     // or opened with it as at start, and the menu entries and buttons follow the current user type.
     void ApplyUserRights();
 
-    // The first-administrator run of a database without one: the dialog, then this computer on the
-    // registered list; false when cancelled.
+    // The first-administrator run of a database without one: this computer on the registered list,
+    // then the administrator; false when cancelled.
     bool CreateFirstAdministrator();
 
     // --- operations the other forms call
@@ -159,8 +159,6 @@ private:
     bool ApplyListRight();
     // A toolbar button by its name; null for one whose command this program does not have.
     QAbstractButton* toolButton(const char* name) const;
-
-    void RegisterThisComputer();
 
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;

@@ -7,7 +7,6 @@
 
 #include "shared/interface/rightsgroups.h"
 
-#include "platform/shell/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/silentabort.h"
 
@@ -103,28 +102,9 @@ void TForm_Principal::ApplyUserRights()
 
 bool TForm_Principal::CreateFirstAdministrator()
 {
-    TForm_NewAdministrator dialog(m_geral, this);
+    TForm_NewAdministrator dialog(m_geral, m_taskarions.cds_pcs(), this);
     tk::ui::runModal(dialog);
-    if (!dialog.AdministratorCreated())
-        return false;
-    RegisterThisComputer();
-    return true;
-}
-
-void TForm_Principal::RegisterThisComputer()
-{
-    // Without its computer on the list, the administrator just created could not sign in here again.
-    const QString computer = tk::shell::shell().computerName();
-    if (m_geral.Computador_existe_na_lista_computadores(computer))
-        return;
-    tk::dataset::ClientDataSet& pcs = m_taskarions.cds_pcs();
-    if (!pcs.isActive())
-        pcs.open();
-    pcs.append();
-    pcs.setValue(QStringLiteral("C_NomePc"), computer);
-    pcs.post();
-    if (pcs.applyUpdates(0) > 0)
-        throw std::runtime_error(pcs.firstRefusal().toStdString());
+    return dialog.AdministratorCreated();
 }
 
 } // namespace tk::client

@@ -2,6 +2,7 @@
 
 #include "server/testsupport/wireserver.h"
 
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/shell/recordingshell.h"
 #include "platform/ui/crashreport.h"
@@ -143,6 +144,16 @@ protected:
     }
 
     static void exec(const QString& sql) { tk::server::ConnectDatabase()->execute(sql); }
+
+    // The first value of the first row the statement selects.
+    static QVariant scalar(const QString& sql)
+    {
+        auto db = tk::server::ConnectDatabase();
+        tk::db::Query q(*db);
+        q.setSql(sql);
+        q.open();
+        return q.value(0);
+    }
 
     QString installPath(const QString& relative) const { return QDir(install.path()).filePath(relative); }
 

@@ -25,15 +25,6 @@ protected:
     {
         return "Error on conect to server: " + host + QChar(13) + "Check the server name and restart the application!";
     }
-
-    QVariant scalar(const QString& sql)
-    {
-        auto db = tk::server::ConnectDatabase();
-        tk::db::Query q(*db);
-        q.setSql(sql);
-        q.open();
-        return q.value(0);
-    }
 };
 
 struct LocalHostCase

@@ -49,15 +49,6 @@ protected:
                  .arg(registered));
     }
 
-    static QVariant scalar(const QString& sql)
-    {
-        auto db = tk::server::ConnectDatabase();
-        tk::db::Query q(*db);
-        q.setSql(sql);
-        q.open();
-        return q.value(0);
-    }
-
     // A dataset of the work-order module or, for the clients', of the clients module; open.
     static ClientDataSet& openDataSet(TDtm_Taskarions& dtm, tk::client::Tdtm_Clientes& clientes, const QString& name)
     {

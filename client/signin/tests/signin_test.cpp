@@ -2,6 +2,7 @@
 #include "client/signin/form_newadministrator.h"
 
 #include "client/mainwindow/statuspanels.h"
+#include "client/testsupport/modalscript.h"
 #include "signinfixture.h"
 
 #include <QApplication>
@@ -235,6 +236,97 @@ INSTANTIATE_TEST_SUITE_P(Texts, FirstAdministratorTexts,
                                            MissingTextCase{"UserNameOnlyBlanks", "   ", "pw"},
                                            MissingTextCase{"PasswordEmpty", "root", ""}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct RefusalFocusCase
+{
+    const char* name;
+    QList<QString> keys; // texts typed, "\t" for Tab, in the dialog's order from the name box on
+    const char* refusal;
+    const char* focused; // the box the cursor is in once the refusal is answered
+    friend void PrintTo(const RefusalFocusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstAdministratorRefusal : public FirstAdministrator, public ::testing::WithParamInterface<RefusalFocusCase>
+{
+};
+
+// The real dialog and box, answered by keys: a user who types on after a refusal types into the box
+// that still needs a text, and the first of them in the dialog's order.
+TEST_P(FirstAdministratorRefusal, TheCursorGoesToTheFirstBoxThatStillNeedsItsText)
+{
+    addUser(7, "Bob", "bob", "pw", 3);
+    const tk::ui::ScopedMessageAnswerer realBoxes({});
+    ModalScript script;
+    QString focused;
+    script.expect("Form_NewAdministrator", [] {
+        for (const QString& keys : GetParam().keys) {
+            if (keys == "\t")
+                ModalScript::press(Qt::Key_Tab);
+            else
+                ModalScript::type(keys);
+        }
+        ModalScript::press(Qt::Key_Return);
+    });
+    script.expect(GetParam().refusal, ModalScript::enter());
+    script.expect("Form_NewAdministrator", [&] {
+        focused = QApplication::focusWidget()->objectName();
+        ModalScript::press(Qt::Key_C, Qt::AltModifier);
+    });
+    EXPECT_FALSE(principal->CreateFirstAdministrator());
+    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_EQ(focused, GetParam().focused);
+    EXPECT_FALSE(geral->Existe_Admin());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstAdministratorRefusal,
+                         ::testing::Values(RefusalFocusCase{"OnlyAPasswordGoesBackToTheName",
+                                                            {"\t", "\t", "pw"},
+                                                            "Fill in the user name and password!",
+                                                            "cxTextEdit1"},
+                                           RefusalFocusCase{"ANameAndAPasswordGoOnToTheUserName",
+                                                            {"Ann", "\t", "\t", "pw"},
+                                                            "Fill in the user name and password!",
+                                                            "cxTextEdit2"},
+                                           RefusalFocusCase{"NoPasswordGoesOnToIt",
+                                                            {"Ann", "\t", "root"},
+                                                            "Fill in the user name and password!",
+                                                            "cxMaskEdit2"},
+                                           RefusalFocusCase{"ATakenUserNameWithoutANameGoesBackToTheName",
+                                                            {"\t", "bob", "\t", "pw"},
+                                                            "The username already exists. Choose another!",
+                                                            "cxTextEdit1"},
+                                           RefusalFocusCase{"ATakenUserNameGoesBackToIt",
+                                                            {"Ann", "\t", "bob", "\t", "pw"},
+                                                            "The username already exists. Choose another!",
+                                                            "cxTextEdit2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As the user who typed only a password and typed on where the cursor went.
+TEST_F(FirstAdministrator, TypingOnAfterARefusalFillsTheNameTheUserMeant)
+{
+    const tk::ui::ScopedMessageAnswerer realBoxes({});
+    ModalScript script;
+    script.expect("Form_NewAdministrator", [] {
+        ModalScript::press(Qt::Key_Tab);
+        ModalScript::press(Qt::Key_Tab);
+        ModalScript::type("pw");
+        ModalScript::press(Qt::Key_Return);
+    });
+    script.expect("Fill in the user name and password!", ModalScript::enter());
+    script.expect("Form_NewAdministrator", [] {
+        ModalScript::type("Root Admin");
+        ModalScript::press(Qt::Key_Return);
+    });
+    script.expect("Fill in the user name and password!", ModalScript::enter());
+    script.expect("Form_NewAdministrator", [] {
+        ModalScript::type("root");
+        ModalScript::press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(principal->CreateFirstAdministrator());
+    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select c_nome from users where c_tipousu=0").toString(), "Root Admin");
+    EXPECT_EQ(scalar("select c_username from users where c_tipousu=0").toString(), "root");
+}
 
 TEST_F(FirstAdministrator, TheRunRegistersItsComputerSoTheNextRunSignsInFromIt)
 {

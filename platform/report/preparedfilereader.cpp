@@ -136,8 +136,8 @@ PreparedReport PreparedFileReader::read()
     key(QLatin1String("pages"));
     const qint64 pageCount = enterArray();
     // The page count is known before any page is read: a file larger than a report of that many
-    // pages can be is refused here.
-    require(m_file.size() <= preparedReportSizeLimit(pageCount));
+    // pages can be is refused here. A report has a page at least, its title if nothing else.
+    require(pageCount >= 1 && m_file.size() <= preparedReportSizeLimit(pageCount));
     for (qint64 p = 0; p < pageCount; ++p)
         report.pages.push_back(readPage());
     leave();

@@ -133,6 +133,13 @@ inline std::vector<GarbageCase> headerValidGarbage()
          [](const QByteArray& valid) {
              return changed(valid, [](QCborMap& root) { root[QLatin1String("pages")] = QCborArray{1, 2, 3}; });
          }},
+        {"NoPageAtAll",
+         [](const QByteArray& valid) {
+             return changed(valid, [](QCborMap& root) {
+                 root[QLatin1String("pages")] = QCborArray();
+                 root[QLatin1String("outline")] = QCborArray();
+             });
+         }},
         {"AnItemOfAnUnknownKind", withItem("k", 99)},
         {"ATextWhereAPlaceBelongs", withItem("r", QStringLiteral("here"))},
         {"APictureThatIsNoPicture", withItem("p", QByteArray("not a picture"))},

@@ -50,6 +50,16 @@ protected:
     {
         tk::ui::testing::typeText(*dialog.findChild<QLineEdit*>(box), text);
     }
+
+    // The sign-in dialog answered with these texts and "&Ok".
+    static std::function<void(QDialog&)> signIn(const QString& user, const QString& password)
+    {
+        return [=](QDialog& dialog) {
+            type(dialog, "cxTextEdit1", user);
+            type(dialog, "cxMaskEdit1", password);
+            tk::ui::testing::clickButton(dialog, "&Ok");
+        };
+    }
 };
 
 TEST_F(ProgramBody, WithoutAnAdministratorTheFirstOneIsMadeAndTheRunWorksAsUserZero)
@@ -98,11 +108,7 @@ TEST_F(ProgramBody, WithAnAdministratorTheUserSignsIn)
                         "values (1, 'Ann Admin', 'ann', '%1', 0, false)")
              .arg(tk::server::hashPassword("pw")));
     exec("insert into pcs (c_codpc, c_nomepc) values (1, 'TESTPC')");
-    auto program = start([](QDialog& dialog) {
-        type(dialog, "cxTextEdit1", "ann");
-        type(dialog, "cxMaskEdit1", "pw");
-        tk::ui::testing::clickButton(dialog, "&Ok");
-    });
+    auto program = start(signIn("ann", "pw"));
     ASSERT_TRUE(program);
     EXPECT_EQ(dialogs, QStringList{"Form_login"});
     EXPECT_EQ(program->Dtm_geral().CurrentUserCode(), 1);
@@ -118,11 +124,7 @@ TEST_F(ProgramBody, AUserWhoMayNotViewTheListStartsWithoutAReportAndWithTheLookU
     storedusers::registerComputer("TESTPC");
     exec("insert into status (c_codstatus, c_nome, c_excluido) values (1, 'Open', false)");
     exec("insert into techs (c_codtech, c_nome, c_excluido) values (1, 'Tom', false)");
-    auto program = start([](QDialog& dialog) {
-        type(dialog, "cxTextEdit1", "clerk");
-        type(dialog, "cxMaskEdit1", "pw");
-        tk::ui::testing::clickButton(dialog, "&Ok");
-    });
+    auto program = start(signIn("clerk", "pw"));
     ASSERT_TRUE(program);
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(shown("Form_Principal"));

@@ -73,7 +73,8 @@ QStringList linesOf(const PageItem& item, int room)
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         const QString trimmed = paragraph.trimmed();
-        const bool oneLine = !item.wordWrap || layoutText(trimmed, item.font, item.rect.width(), true)->lineCount() <= 1;
+        const bool oneLine =
+            !item.wordWrap || layoutText(trimmed, item.font, item.rect.width(), true)->lineCount() <= 1;
         lines << (oneLine ? QStringList{trimmed} : wrapped(trimmed, room));
     }
     while (lines.size() > 1 && lines.back().isEmpty())
@@ -138,7 +139,8 @@ QStringList characterLines(const Page& page)
 
     QStringList lines;
     for (auto& [line, onLine] : pieces) {
-        std::stable_sort(onLine.begin(), onLine.end(), [](const Piece& a, const Piece& b) { return a.start < b.start; });
+        std::stable_sort(onLine.begin(), onLine.end(),
+                         [](const Piece& a, const Piece& b) { return a.start < b.start; });
         QString text;
         for (const Piece& p : onLine) {
             // A text that ran long moves the next one right, a blank apart.

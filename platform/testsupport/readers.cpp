@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -48,8 +49,8 @@ QString officeConvert(const QString& file, const QString& format, const QString&
 
 QString pdfText(const QString& pdf)
 {
-    return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")},
-                                 kToolTimeoutMs));
+    return QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, kToolTimeoutMs));
 }
 
 QMap<QString, QString> pdfInfo(const QString& pdf)
@@ -62,6 +63,20 @@ QMap<QString, QString> pdfInfo(const QString& pdf)
             fields.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
     }
     return fields;
+}
+
+QSizeF pdfPageSize(const QString& pdf)
+{
+    static const QRegularExpression size(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"));
+    const QMap<QString, QString> info = pdfInfo(pdf);
+    const auto match = size.match(info.value(QStringLiteral("Page size")));
+    if (!match.hasMatch())
+        return {};
+    QSizeF points(match.captured(1).toDouble(), match.captured(2).toDouble());
+    // A page turned by its rotation shows its other side as its width.
+    if (info.value(QStringLiteral("Page rot")).toInt() % 180 != 0)
+        points.transpose();
+    return points;
 }
 
 } // namespace tk::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 
 // Programs nobody here wrote that open what the exports and printers write: a headless office suite
@@ -19,6 +20,9 @@ QString pdfText(const QString& pdf);
 
 // The fields pdfinfo reports of a PDF ("Pages", "Page size", ...), by name.
 QMap<QString, QString> pdfInfo(const QString& pdf);
+
+// The size of a PDF's first page in points, as wide and high as it shows; empty when unreadable.
+QSizeF pdfPageSize(const QString& pdf);
 
 } // namespace tk::testing
 

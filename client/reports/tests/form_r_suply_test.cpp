@@ -131,4 +131,20 @@ TEST_F(MovementReport, AGroupThatFitsOnAPageIsNotSplitAcrossTwo)
     EXPECT_TRUE(texts(report).contains("Page 2 of 2"));
 }
 
+TEST_F(MovementReport, ThePreviewOpensMaximisedAtPageWidthWithItsPagesAndGroupsOutlined)
+{
+    addPart(3, "Nut");
+    addPart(5, "Washer");
+    int code = 0;
+    for (int i = 0; i < 25; ++i)
+        addMovement(++code, 3, 1, 1, i, i + 1, QStringLiteral("2024-03-05 09:%1:00.000").arg(i, 2, 10, QChar('0')));
+    addMovement(++code, 5, 1, 1, 0, 1, "2024-03-05 11:00:00.000");
+    PreviewLook look;
+    onPreview = [&](tk::report::PreviewDialog& preview) { look = lookOf(preview); };
+    printToday();
+    EXPECT_TRUE(look.maximized);
+    EXPECT_NEAR(look.widthLeft, 8, 2) << "the page fills the width of the view";
+    EXPECT_EQ(look.outline, (QStringList{"Page 1", "  Nut", "Page 2", "  Washer"}));
+}
+
 } // namespace

@@ -46,20 +46,17 @@ TEST_P(RtfPages, AWordProcessorShowsEveryPageOnItsOwnPage)
 
     const auto info = tk::testing::pdfInfo(pdf);
     EXPECT_EQ(info.value("Pages"), QString::number(kPages));
-    const QRegularExpression size("([\\d.]+) x ([\\d.]+) pts");
-    const auto match = size.match(info.value("Page size"));
-    ASSERT_TRUE(match.hasMatch()) << info.value("Page size").toStdString();
-    EXPECT_EQ(match.captured(1).toDouble() > match.captured(2).toDouble(), GetParam().landscape)
-        << info.value("Page size").toStdString();
+    const QSizeF size = tk::testing::pdfPageSize(pdf);
+    EXPECT_EQ(size.width() > size.height(), GetParam().landscape) << info.value("Page size").toStdString();
 
     const QStringList pages = tk::testing::pdfText(pdf).split('\f');
     ASSERT_GE(pages.size(), kPages);
     for (int n = 1; n <= kPages; ++n) {
         const QString& page = pages[n - 1];
-        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\bOrder %1\\b").arg(n))))
-            << "page " << n << ":\n" << page.toStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(n).arg(kPages)))
-            << "page " << n << ":\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\bOrder %1\\b").arg(n)))) << "page " << n << ":\n"
+                                                                                                << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(n).arg(kPages))) << "page " << n << ":\n"
+                                                                                       << page.toStdString();
         EXPECT_EQ(page.count(QRegularExpression("\\bOrder \\d+")), 1) << "page " << n << ":\n" << page.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "client/reports/tests/orderreportfixture.h"
 
 #include "platform/report/exports/exporter.h"
+#include "platform/testsupport/readers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,17 +18,6 @@ namespace {
 
 enum class Report { Orders, Clients, Movements };
 
-struct TextFileCase
-{
-    const char* name;
-    Report report;
-    ExportFormat format;
-    // Lines the file must hold: a caption and its value, or a row's values, as one reads them.
-    std::vector<const char*> lines;
-};
-
-void PrintTo(const TextFileCase& c, std::ostream* os) { *os << c.name; }
-
 // A note long enough to fill several lines of any page, of words found nowhere else and none the
 // beginning of another, so that a word cut short is a word the file does not hold.
 QString longNote(const QString& first)
@@ -39,8 +29,8 @@ QString longNote(const QString& first)
 }
 
 // A work order with an item, a service line and a part line; a client with long notes; a removal
-// from stock: each printed by its report into a text file.
-class ReportTextFiles : public OrderReportFixture, public ::testing::WithParamInterface<TextFileCase>
+// from stock: each printed by its report.
+class ReportFiles : public OrderReportFixture
 {
 protected:
     std::unique_ptr<tk::client::Tdtm_reports> reports;
@@ -63,10 +53,10 @@ protected:
                  .arg(longNote("Observation")));
         addPart(1, 1, 1, 3, 2.5);
 
-        exec(QStringLiteral("update clientes set c_country = 2, c_email = 'service.desk@acme-industrial-supplies.example', "
-                            "c_technotes = '%1', c_generalnotes = '%2' where c_codcli = 9")
+        exec(QStringLiteral(
+                 "update clientes set c_country = 2, c_email = 'service.desk@acme-industrial-supplies.example', "
+                 "c_technotes = '%1', c_generalnotes = '%2' where c_codcli = 9")
                  .arg(longNote("Technical"), longNote("General")));
-        addClientOrder();
 
         exec("insert into parts (c_codpart, c_description, c_excluido) values (7, 'Hex bolt M8 x 40', false)");
         exec("insert into histpart (c_codhist, c_codpart, c_quantidade, c_tipomov, c_saldoantes, c_saldoapos, "
@@ -79,11 +69,6 @@ protected:
         OrderReportFixture::TearDown();
     }
 
-    static void addClientOrder()
-    {
-        exec("update taskarions set c_codcli = 9, c_excluido = false where c_codwork = 1");
-    }
-
     PreparedReport prepare(Report report)
     {
         switch (report) {
@@ -94,9 +79,8 @@ protected:
             Tdtm_relats::Reselect(reports->cds_clientes(), [&] { reports->Selecionar_Todos_Clientes(); });
             return reports->PrepareClientReport();
         case Report::Movements:
-            Tdtm_relats::Reselect(relats->cds_r_histpart(), [&] {
-                relats->Impimir_mov_entre_Datas(kNow.addDays(-1), kNow.addDays(1));
-            });
+            Tdtm_relats::Reselect(relats->cds_r_histpart(),
+                                  [&] { relats->Impimir_mov_entre_Datas(kNow.addDays(-1), kNow.addDays(1)); });
             return relats->PrepareMovementReport();
         }
         return {};
@@ -112,6 +96,28 @@ protected:
         // The matrix printer's file is one byte a character.
         return format == ExportFormat::MatrixText ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
     }
+};
+
+// Whether the text holds each line (a caption and its value, or a row's values, as one reads them).
+void expectLines(const QString& text, const std::vector<const char*>& lines)
+{
+    for (const char* line : lines)
+        EXPECT_TRUE(text.contains(QRegularExpression(line, QRegularExpression::MultilineOption))) << line << "\n"
+                                                                                                  << text.toStdString();
+}
+
+struct TextFileCase
+{
+    const char* name;
+    Report report;
+    ExportFormat format;
+    std::vector<const char*> lines;
+};
+
+void PrintTo(const TextFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportTextFiles : public ReportFiles, public ::testing::WithParamInterface<TextFileCase>
+{
 };
 
 // The texts of the report that the file does not hold whole: a word of any text that no word of
@@ -145,9 +151,7 @@ TEST_P(ReportTextFiles, HoldEveryValueWholeBesideItsCaption)
     ASSERT_GT(report.pageCount(), 0);
     const QString file = write(report, GetParam().format);
     EXPECT_EQ(cutTexts(report, file), QStringList()) << file.toStdString();
-    for (const char* line : GetParam().lines)
-        EXPECT_TRUE(file.contains(QRegularExpression(line, QRegularExpression::MultilineOption)))
-            << line << "\n" << file.toStdString();
+    expectLines(file, GetParam().lines);
 }
 
 const std::vector<const char*> kOrderLines{
@@ -164,11 +168,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextFileCase{"OrdersAsText", Report::Orders, ExportFormat::Text, kOrderLines},
                       TextFileCase{"OrdersForAMatrixPrinter", Report::Orders, ExportFormat::MatrixText, kOrderLines},
                       TextFileCase{"ClientsAsText", Report::Clients, ExportFormat::Text, kClientLines},
-                      TextFileCase{"ClientsForAMatrixPrinter", Report::Clients, ExportFormat::MatrixText,
-                                   kClientLines},
+                      TextFileCase{"ClientsForAMatrixPrinter", Report::Clients, ExportFormat::MatrixText, kClientLines},
                       TextFileCase{"MovementsAsText", Report::Movements, ExportFormat::Text, kMovementLines},
                       TextFileCase{"MovementsForAMatrixPrinter", Report::Movements, ExportFormat::MatrixText,
                                    kMovementLines}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PrintCase
+{
+    const char* name;
+    Report report;
+    bool landscape;
+    std::vector<const char*> lines;
+};
+
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintedReports : public ReportFiles, public ::testing::WithParamInterface<PrintCase>
+{
+};
+
+// Printed from its preview, a report goes to paper of its own size and orientation and the paper
+// holds what the preview shows, its right-hand columns and page count included.
+TEST_P(PrintedReports, GoOnA4InTheirOwnOrientationWithEveryColumn)
+{
+    TK_NEED_PROGRAM("pdfinfo");
+    const PreparedReport report = prepare(GetParam().report);
+    tk::report::PreviewDialog preview(report);
+    preview.show();
+    const QString pdf = out.filePath("printed.pdf");
+    printToPdf(preview, pdf);
+
+    const QSizeF a4 = GetParam().landscape ? QSizeF(841.89, 595.28) : QSizeF(595.28, 841.89);
+    const QSizeF size = tk::testing::pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), a4.width(), 1);
+    EXPECT_NEAR(size.height(), a4.height(), 1);
+    EXPECT_EQ(tk::testing::pdfInfo(pdf).value("Pages"), QString::number(report.pageCount()));
+    expectLines(tk::testing::pdfText(pdf), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PrintedReports,
+    ::testing::Values(PrintCase{"Orders", Report::Orders, false, {"Entry Date:\\s+12/14/2026 9:15:00 AM"}},
+                      PrintCase{"Clients", Report::Clients, false, {"Page 3 of 3\\s*$"}},
+                      PrintCase{"Movements", Report::Movements, true, kMovementLines}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

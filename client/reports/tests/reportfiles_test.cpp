@@ -193,6 +193,7 @@ class PrintedReports : public ReportFiles, public ::testing::WithParamInterface<
 TEST_P(PrintedReports, GoOnA4InTheirOwnOrientationWithEveryColumn)
 {
     TK_NEED_PROGRAM("pdfinfo");
+    TK_NEED_PROGRAM("pdftotext");
     const PreparedReport report = prepare(GetParam().report);
     tk::report::PreviewDialog preview(report);
     preview.show();

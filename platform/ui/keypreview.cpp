@@ -26,14 +26,27 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // while ignored, up through its parents; the form looks at it once, on its way to the first.
     auto* widget = static_cast<QWidget*>(watched);
     const bool passedOn = event == m_lastEvent && m_lastWidget && widget == m_lastWidget->parentWidget();
-    m_lastEvent = event;
-    m_lastWidget = widget;
+    remember(event, widget);
     if (passedOn || widget->window() != m_form)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A key held down runs its command once; the repeats the keyboard sends go to the control alone.
+    if (key.isAutoRepeat())
+        return false;
+    const QPointer<KeyPreview> alive(this);
     bool taken = false;
     runGuarded([&] { taken = m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
+    // The handler may have shown a form or a question, whose keys came through here meanwhile; this
+    // key still goes on to the parents of its widget and must be known there as the one looked at.
+    if (alive)
+        remember(event, widget);
     return taken;
+}
+
+void KeyPreview::remember(const QEvent* event, QWidget* widget)
+{
+    m_lastEvent = event;
+    m_lastWidget = widget;
 }
 
 } // namespace tk::ui

@@ -23,11 +23,14 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_form)
         return false;
     // A key goes to its widget first (the focused control, or the one a test sends it to) and then,
-    // while ignored, up through its parents; the form looks at it once, on its way to the first.
+    // while ignored, up through its parents; the form looks at it once, on its way to the first. The
+    // application shows a key to its filters once more at the same widget when a filter was installed
+    // meanwhile (by a form the key opened).
     auto* widget = static_cast<QWidget*>(watched);
-    const bool passedOn = event == m_lastEvent && m_lastWidget && widget == m_lastWidget->parentWidget();
+    const bool seen = event == m_lastEvent && m_lastWidget
+                      && (widget == m_lastWidget || widget == m_lastWidget->parentWidget());
     remember(event, widget);
-    if (passedOn || widget->window() != m_form)
+    if (seen || widget->window() != m_form)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     // A key held down runs its command once; the repeats the keyboard sends go to the control alone.

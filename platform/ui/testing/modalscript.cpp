@@ -1,10 +1,12 @@
 #include "platform/ui/testing/modalscript.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tk::ui::testing {
@@ -26,6 +28,19 @@ void closeThroughFrame(QWidget& window)
         dialog->reject();
     else
         window.close();
+}
+
+// A button pressed by its Alt key shows itself down and clicks a moment later, as a user sees it.
+void waitForPressedButtons(const QPointer<QWidget>& alive)
+{
+    QTest::qWaitFor(
+        [&] {
+            if (!alive || !alive->isVisible())
+                return true;
+            const QList<QAbstractButton*> buttons = alive->findChildren<QAbstractButton*>();
+            return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+        },
+        5000);
 }
 
 QWindow& handleOf(QWidget& window)
@@ -72,6 +87,8 @@ void ModalScript::handle(QWidget& window)
         const Step step = std::move(m_steps.front());
         m_steps.pop_front();
         step(window);
+        if (alive && alive->isVisible())
+            m_leftUp << nameOf(*alive);
     }
     if (alive && alive->isVisible())
         closeThroughFrame(*alive);
@@ -79,7 +96,9 @@ void ModalScript::handle(QWidget& window)
 
 void pressKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(&handleOf(window), Qt::Key(key), modifiers);
+    const QPointer<QWidget> shown(window.window());
+    QTest::keyClick(&handleOf(*shown), Qt::Key(key), modifiers);
+    waitForPressedButtons(shown);
 }
 
 void holdKey(QWidget& window, int key, int repeats)

@@ -13,9 +13,9 @@ namespace tk::ui::testing {
 
 // Plays the user in the modal windows that come up while it lives, each one real and running its own
 // event loop: once a new modal window is the active window, the next step acts on it, as a user at
-// the keyboard would. A window its step leaves up is closed through its frame afterwards; one that
-// comes up when no step is left is counted as unexpected and closed the same way (a question then
-// answers No), so that a test sees a form or question that should not have come.
+// the keyboard would. A window its step leaves up is closed through its frame afterwards, and so is
+// one that comes up when no step is left (a question then answers No); both are counted, so that a
+// test sees a key that did not do its work and a form or question that should not have come.
 class ModalScript : public QObject
 {
 public:
@@ -29,6 +29,7 @@ public:
     // Each modal window that came up, in order: its object name, or its class name when it has none.
     const QStringList& shown() const { return m_shown; }
     const QStringList& unexpected() const { return m_unexpected; }
+    const QStringList& leftUp() const { return m_leftUp; }
 
 private:
     void poll();
@@ -38,6 +39,7 @@ private:
     QList<QPointer<QWidget>> m_handled; // up and already played
     QStringList m_shown;
     QStringList m_unexpected;
+    QStringList m_leftUp;
     int m_waited = 0;
 };
 

@@ -26,6 +26,7 @@ protected:
     QLineEdit* focused = nullptr;
     int commands = 0;
     QStringList typedInForms;
+    bool formLooksAtKeys = false;
 
     void SetUp() override
     {
@@ -57,6 +58,8 @@ protected:
         layout->addWidget(box);
         layout->addWidget(ok);
         QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+        if (formLooksAtKeys)
+            new KeyPreview(form, [](const QKeyEvent&) { return false; });
         form.exec();
         typedInForms << box->text();
     }
@@ -83,6 +86,7 @@ TEST_P(KeysInsideTheForm, DoNotRunTheKeyThatOpenedItAgain)
     EXPECT_EQ(commands, 1);
     EXPECT_TRUE(user.done());
     EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{});
     EXPECT_EQ(typedInForms, QStringList{GetParam().typed});
 }
 
@@ -102,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      "x"},
                       KeysInsideCase{"Escape", [](QWidget& form) { pressKey(form, Qt::Key_Escape); }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyPreviewTest, AFormThatLooksAtKeysItselfDoesNotRunTheKeyThatOpenedItAgain)
+{
+    formLooksAtKeys = true;
+    ModalScript user;
+    user.then([](QWidget& form) { static_cast<QDialog&>(form).accept(); });
+    pressKey(window, Qt::Key_F6);
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(user.unexpected(), QStringList{});
+}
 
 TEST_F(KeyPreviewTest, AKeyHeldDownRunsItsCommandOnce)
 {

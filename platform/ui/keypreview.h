@@ -33,6 +33,9 @@ private:
     // The key last looked at and the widget it was at, to tell a key passed on to a parent.
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastWidget;
+    // The key the handler has just run for and where, until the filter sees anything else.
+    const QEvent* m_handledEvent = nullptr;
+    const QObject* m_handledAt = nullptr;
 };
 
 } // namespace tk::ui

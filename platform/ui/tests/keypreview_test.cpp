@@ -134,8 +134,11 @@ TEST_F(KeyPreviewTest, EachPressAfterTheFormClosedRunsItsCommand)
             typeKeys(form, text);
             pressKey(form, Qt::Key_Return);
         });
-    pressKey(window, Qt::Key_F6);
-    pressKey(window, Qt::Key_F6);
+    // A key the control takes comes first each time, as the cursor keys of a user moving about.
+    for (int i = 0; i < 2; ++i) {
+        pressKey(window, Qt::Key_Left);
+        pressKey(window, Qt::Key_F6);
+    }
     EXPECT_EQ(commands, 2);
     EXPECT_EQ(typedInForms, (QStringList{"one", "two"}));
     EXPECT_EQ(user.unexpected(), QStringList{});

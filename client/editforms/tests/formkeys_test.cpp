@@ -1,5 +1,5 @@
-// Enter in the edit forms of the master data, users and user types, pressed as a user presses it in
-// the real form: it takes what was typed and saves nothing; only "&Ok" saves.
+// Keys in the edit forms of the master data, users and user types, pressed as a user presses them in
+// the real form: Enter takes what was typed and saves nothing, only "&Ok" saves, and saves it as typed.
 #include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/ui/guard.h"
@@ -114,6 +114,19 @@ TEST_F(FormKeys, EnterInTheRateTakesItAndTheCostTypedAfterIsSavedWithIt)
              pressKey(form, Qt::Key_O, Qt::AltModifier);
          });
     EXPECT_EQ(stored("select c_descricao || '|' || c_valorcobrado || '|' || c_custo from serviceslist"), "Visit|12.5|3.0");
+}
+
+TEST_F(FormKeys, AnEmailOfTwoAddressesIsStoredAsTyped)
+{
+    add(EntityKind::Client, [](QWidget& form) {
+        typeKeys(form, "Acme");
+        QWidget* email = form.findChild<QWidget*>("cxDBHyperLinkEdit1");
+        ASSERT_TRUE(email);
+        email->setFocus(); // as a click into the box
+        typeKeys(form, "a@b.com; c@d.com");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    });
+    EXPECT_EQ(stored("select c_email from clientes where c_nome='Acme'"), "a@b.com; c@d.com");
 }
 
 } // namespace

@@ -8,23 +8,16 @@
 
 using tk::client::EntityKind;
 using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressing;
 using tk::ui::testing::pressKey;
+using tk::ui::testing::pressKeys;
 using tk::ui::testing::typeKeys;
 
 namespace {
 
-using Keys = std::vector<std::pair<int, Qt::KeyboardModifiers>>;
+using Keys = tk::ui::testing::KeyPresses;
 
-ModalScript::Step keys(Keys pressed, const QString& typed = {})
-{
-    return [pressed, typed](QWidget& w) {
-        for (const auto& [key, modifiers] : pressed)
-            pressKey(w, key, modifiers);
-        typeKeys(w, typed);
-    };
-}
-
-const ModalScript::Step kOk = keys({{Qt::Key_O, Qt::AltModifier}});
+const ModalScript::Step kOk = pressing({{Qt::Key_O, Qt::AltModifier}});
 
 struct ListCase
 {
@@ -83,7 +76,7 @@ protected:
     void inTheList(const Keys& inList, const std::vector<ModalScript::Step>& then)
     {
         ModalScript user;
-        user.then(keys(inList));
+        user.then(pressing(inList));
         for (const ModalScript::Step& step : then)
             user.then(step);
         tk::ui::runGuarded(
@@ -125,13 +118,13 @@ Keys then(Keys first, const Keys& more)
 
 TEST_P(ListKeys, DeleteThenEnterDeletesOneRowAndAsksOnce)
 {
-    inTheList(then(kLastRow, {{Qt::Key_Delete, {}}}), {keys({{Qt::Key_Return, {}}})});
+    inTheList(then(kLastRow, {{Qt::Key_Delete, {}}}), {pressing({{Qt::Key_Return, {}}})});
     EXPECT_EQ(mine(), "2");
 }
 
 TEST_P(ListKeys, DeleteThenAltNDeletesNothingAndDoesNotAskAgain)
 {
-    inTheList(then(kLastRow, {{Qt::Key_Delete, {}}}), {keys({{Qt::Key_N, Qt::AltModifier}})});
+    inTheList(then(kLastRow, {{Qt::Key_Delete, {}}}), {pressing({{Qt::Key_N, Qt::AltModifier}})});
     EXPECT_EQ(mine(), "3");
 }
 
@@ -140,7 +133,7 @@ TEST_P(ListKeys, F6TypedAndOkOpensOneFormAndStoresOneRow)
     inTheList({{Qt::Key_F6, {}}},
               {[](QWidget& form) {
                   typeKeys(form, "Zz new");
-                  keys(GetParam().moreKeys)(form);
+                  pressKeys(form, GetParam().moreKeys);
                   kOk(form);
               }});
     EXPECT_EQ(named("Zz new"), "1");
@@ -150,7 +143,8 @@ TEST_P(ListKeys, F6TypedAndOkOpensOneFormAndStoresOneRow)
 TEST_P(ListKeys, EnterTypedAndOkOpensOneFormAndChangesTheRow)
 {
     inTheList(then(kLastRow, {{Qt::Key_Return, {}}}), {[](QWidget& form) {
-                  keys({{Qt::Key_End, {}}}, "x")(form);
+                  pressKey(form, Qt::Key_End);
+                  typeKeys(form, "x");
                   kOk(form);
               }});
     EXPECT_EQ(named("Zz 3x"), "1");

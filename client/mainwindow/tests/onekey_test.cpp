@@ -11,6 +11,7 @@
 
 using tk::ui::testing::holdKey;
 using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressing;
 using tk::ui::testing::pressKey;
 using tk::ui::testing::typeKeys;
 
@@ -31,16 +32,8 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 Play press(int key) { return [key](QWidget& w) { pressKey(w, key); }; }
 
-ModalScript::Step keys(std::vector<std::pair<int, Qt::KeyboardModifiers>> pressed)
-{
-    return [pressed](QWidget& w) {
-        for (const auto& [key, modifiers] : pressed)
-            pressKey(w, key, modifiers);
-    };
-}
-
-const ModalScript::Step kYes = keys({{Qt::Key_Return, Qt::NoModifier}});
-const ModalScript::Step kNo = keys({{Qt::Key_N, Qt::AltModifier}});
+const ModalScript::Step kYes = pressing({{Qt::Key_Return, Qt::NoModifier}});
+const ModalScript::Step kNo = pressing({{Qt::Key_N, Qt::AltModifier}});
 // A client code typed over the one shown, then "&Ok".
 const ModalScript::Step kClientFourThenOk = [](QWidget& form) {
     pressKey(form, Qt::Key_A, Qt::ControlModifier);
@@ -93,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DeleteThenAltNDeletesNone", press(Qt::Key_Delete), {kNo}, kLiveOrders, "3"},
         KeyCase{"DeleteTypedAgainIntoTheQuestionThenEnter",
                 press(Qt::Key_Delete),
-                {keys({{Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}})},
+                {pressing({{Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}})},
                 kLiveOrders,
                 "2"},
         KeyCase{"DeleteHeldDownAsksOnce", [](QWidget& w) { holdKey(w, Qt::Key_Delete, 5); }, {kYes}, kLiveOrders,
@@ -101,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F2TypedAndOkStoresOneOrder", press(Qt::Key_F2), {kClientFourThenOk},
                 "select count(*) from taskarions where c_codcli=4", "1"},
         KeyCase{"F3TypedAndOkOpensOneForm", press(Qt::Key_F3), {kClientFourThenOk}, kFirstOrdersClient, "4"},
-        KeyCase{"F9ThenCancelOpensOneSearch", press(Qt::Key_F9), {keys({{Qt::Key_C, Qt::AltModifier}})},
+        KeyCase{"F9ThenCancelOpensOneSearch", press(Qt::Key_F9), {pressing({{Qt::Key_C, Qt::AltModifier}})},
                 kLiveOrders, "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -33,7 +33,7 @@ void closeThroughFrame(QWidget& window)
 // A button pressed by its Alt key shows itself down and clicks a moment later, as a user sees it.
 void waitForPressedButtons(const QPointer<QWidget>& alive)
 {
-    QTest::qWaitFor(
+    const bool released = QTest::qWaitFor(
         [&] {
             if (!alive || !alive->isVisible())
                 return true;
@@ -41,6 +41,8 @@ void waitForPressedButtons(const QPointer<QWidget>& alive)
             return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
         },
         5000);
+    if (!released)
+        throw std::runtime_error("a button pressed by its key stayed down");
 }
 
 QWindow& handleOf(QWidget& window)
@@ -113,6 +115,17 @@ void holdKey(QWidget& window, int key, int repeats)
         QCoreApplication::processEvents();
     }
     qt_handleKeyEvent(&handle, QEvent::KeyRelease, key, Qt::NoModifier, text, false);
+}
+
+void pressKeys(QWidget& window, const KeyPresses& keys)
+{
+    for (const KeyPress& k : keys)
+        pressKey(window, k.key, k.modifiers);
+}
+
+ModalScript::Step pressing(KeyPresses keys)
+{
+    return [keys = std::move(keys)](QWidget& window) { pressKeys(window, keys); };
 }
 
 void typeKeys(QWidget& window, const QString& text)

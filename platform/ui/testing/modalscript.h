@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -50,5 +51,16 @@ void pressKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::No
 void holdKey(QWidget& window, int key, int repeats);
 // Text typed there, one key per character (printable ASCII).
 void typeKeys(QWidget& window, const QString& text);
+
+struct KeyPress
+{
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+using KeyPresses = std::vector<KeyPress>;
+
+// Keys pressed there one after another, and the step that presses them.
+void pressKeys(QWidget& window, const KeyPresses& keys);
+ModalScript::Step pressing(KeyPresses keys);
 
 } // namespace tk::ui::testing

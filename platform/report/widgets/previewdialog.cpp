@@ -290,18 +290,23 @@ bool PreviewDialog::exportTo(ExportFormat format)
         chooseFile(tr("Export to %1").arg(info->name), QStringLiteral("%1 (*.%2)").arg(info->name, info->suffix), true);
     if (path.isEmpty())
         return false;
-    QProgressDialog progress(tr("Exporting..."), tr("Cancel"), 0, m_report.pageCount(), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    try {
-        return exportReport(m_report, format, path, [&](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
-    } catch (const ReportError& e) {
-        reportError(QString::fromStdString(e.what()));
-        return false;
+    QString failure;
+    {
+        QProgressDialog progress(tr("Exporting..."), tr("Cancel"), 0, m_report.pageCount(), this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        try {
+            return exportReport(m_report, format, path, [&](int done, int) {
+                progress.setValue(done);
+                return !progress.wasCanceled();
+            });
+        } catch (const ReportError& e) {
+            failure = QString::fromStdString(e.what());
+        }
     }
+    // Told once the progress window is gone, so that nothing stands over the message.
+    reportError(failure);
+    return false;
 }
 
 } // namespace tk::report

@@ -2,7 +2,7 @@
 #include "client/signin/form_newadministrator.h"
 
 #include "client/mainwindow/statuspanels.h"
-#include "client/testsupport/modalscript.h"
+#include "client/testsupport/signinkeys.h"
 #include "signinfixture.h"
 
 #include <QApplication>
@@ -15,6 +15,9 @@ using tk::ui::MessageStyle;
 using tk::ui::MessageType;
 using tk::ui::ScopedModalHandler;
 using tk::ui::testing::clickButton;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+using tk::ui::testing::typeKeys;
 
 namespace {
 
@@ -256,24 +259,26 @@ TEST_P(FirstAdministratorRefusal, TheCursorGoesToTheFirstBoxThatStillNeedsItsTex
 {
     addUser(7, "Bob", "bob", "pw", 3);
     const tk::ui::ScopedMessageAnswerer realBoxes({});
-    ModalScript script;
+    ModalScript user;
+    QStringList told;
     QString focused;
-    script.expect("Form_NewAdministrator", [] {
+    user.then([&](QWidget& dialog) {
         for (const QString& keys : GetParam().keys) {
             if (keys == "\t")
-                ModalScript::press(Qt::Key_Tab);
+                pressKey(dialog, Qt::Key_Tab);
             else
-                ModalScript::type(keys);
+                typeKeys(dialog, keys);
         }
-        ModalScript::press(Qt::Key_Return);
+        pressKey(dialog, Qt::Key_Return);
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        signinkeys::uncovered(dialog);
+        pressKey(dialog, Qt::Key_C, Qt::AltModifier);
     });
-    script.expect(GetParam().refusal, ModalScript::enter());
-    script.expect("Form_NewAdministrator", [&] {
-        focused = QApplication::focusWidget()->objectName();
-        ModalScript::press(Qt::Key_C, Qt::AltModifier);
-    });
+    user.then(signinkeys::readAndEnter(told));
     EXPECT_FALSE(principal->CreateFirstAdministrator());
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_EQ(user.shown(), (QStringList{"Form_NewAdministrator", "QMessageBox"}));
+    EXPECT_EQ(user.leftUp(), QStringList{});
+    EXPECT_EQ(told, QStringList{GetParam().refusal});
     EXPECT_EQ(focused, GetParam().focused);
     EXPECT_FALSE(geral->Existe_Admin());
 }
@@ -305,25 +310,23 @@ INSTANTIATE_TEST_SUITE_P(, FirstAdministratorRefusal,
 TEST_F(FirstAdministrator, TypingOnAfterARefusalFillsTheNameTheUserMeant)
 {
     const tk::ui::ScopedMessageAnswerer realBoxes({});
-    ModalScript script;
-    script.expect("Form_NewAdministrator", [] {
-        ModalScript::press(Qt::Key_Tab);
-        ModalScript::press(Qt::Key_Tab);
-        ModalScript::type("pw");
-        ModalScript::press(Qt::Key_Return);
+    ModalScript user;
+    QStringList told;
+    user.then([](QWidget& dialog) {
+        pressKey(dialog, Qt::Key_Tab);
+        pressKey(dialog, Qt::Key_Tab);
+        typeKeys(dialog, "pw");
+        pressKey(dialog, Qt::Key_Return);
+        typeKeys(dialog, "Root Admin");
+        pressKey(dialog, Qt::Key_Return);
+        typeKeys(dialog, "root");
+        pressKey(dialog, Qt::Key_Return);
     });
-    script.expect("Fill in the user name and password!", ModalScript::enter());
-    script.expect("Form_NewAdministrator", [] {
-        ModalScript::type("Root Admin");
-        ModalScript::press(Qt::Key_Return);
-    });
-    script.expect("Fill in the user name and password!", ModalScript::enter());
-    script.expect("Form_NewAdministrator", [] {
-        ModalScript::type("root");
-        ModalScript::press(Qt::Key_Return);
-    });
+    user.then(signinkeys::readAndEnter(told));
+    user.then(signinkeys::readAndEnter(told));
     EXPECT_TRUE(principal->CreateFirstAdministrator());
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_EQ(told, (QStringList{"Fill in the user name and password!", "Fill in the user name and password!"}));
+    EXPECT_EQ(user.leftUp(), QStringList{});
     EXPECT_EQ(scalar("select c_nome from users where c_tipousu=0").toString(), "Root Admin");
     EXPECT_EQ(scalar("select c_username from users where c_tipousu=0").toString(), "root");
 }

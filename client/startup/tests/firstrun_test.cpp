@@ -2,7 +2,10 @@
 
 #include "client/connection/dtm_geral.h"
 #include "client/testsupport/clientfixture.h"
-#include "client/testsupport/modalscript.h"
+#include "client/testsupport/signinkeys.h"
+
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
 
 namespace {
 
@@ -12,24 +15,12 @@ class FirstRun : public ClientFixture
 {
 protected:
     tk::ui::ScopedMessageAnswerer realBoxes{{}};
-    ModalScript script;
+    ModalScript user;
+    QStringList told;
 
     std::unique_ptr<tk::client::ClientProgram> start()
     {
         return tk::client::startClient([](int) {});
-    }
-
-    // The first-administrator dialog filled in box by box, then Enter.
-    static ModalScript::Answer administrator(const QString& name, const QString& user, const QString& password)
-    {
-        return [=] {
-            ModalScript::type(name);
-            ModalScript::press(Qt::Key_Tab);
-            ModalScript::type(user);
-            ModalScript::press(Qt::Key_Tab);
-            ModalScript::type(password);
-            ModalScript::press(Qt::Key_Return);
-        };
     }
 
     static int count(const QString& table) { return scalar("select count(*) from " + table).toInt(); }
@@ -40,29 +31,37 @@ protected:
 TEST_F(FirstRun, ARefusedRegistrationLeavesTheComputerAbleToTryAgain)
 {
     exec("create trigger full_disk before insert on pcs begin select raise(abort, 'database or disk is full'); end");
-    script.expect("Form_NewAdministrator", administrator("Root Admin", "root", "pw"));
-    script.expect("This computer, TESTPC, could not be added to the registered computers:\ndatabase or disk is full",
-                  ModalScript::enter());
-    script.expect("Form_NewAdministrator", [] { ModalScript::press(Qt::Key_C, Qt::AltModifier); });
+    user.then([](QWidget& dialog) {
+        signinkeys::newAdministrator(dialog, "Root Admin", "root", "pw");
+        signinkeys::uncovered(dialog);
+        pressKey(dialog, Qt::Key_C, Qt::AltModifier); // "&Cancel"
+    });
+    user.then(signinkeys::readAndEnter(told));
     EXPECT_FALSE(start()) << "cancelled";
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_EQ(told,
+              QStringList{"This computer, TESTPC, could not be added to the registered computers:\n"
+                          "database or disk is full"});
     EXPECT_EQ(count("users"), 0);
     EXPECT_EQ(count("pcs"), 0);
 
     exec("drop trigger full_disk");
-    script.expect("Form_NewAdministrator", administrator("Root Admin", "root", "pw"));
+    user.then([](QWidget& dialog) { signinkeys::newAdministrator(dialog, "Root Admin", "root", "pw"); });
     auto second = start();
     ASSERT_TRUE(second);
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
     EXPECT_EQ(scalar("select c_nomepc from pcs").toString(), "TESTPC");
     second.reset();
 
     // The administrator signs in from this computer.
-    script.expect("Form_login", ModalScript::signIn("root", "pw"));
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "root", "pw"); });
     auto third = start();
     ASSERT_TRUE(third);
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
     EXPECT_EQ(third->Dtm_geral().CurrentUserType(), 0);
+
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.shown(),
+              (QStringList{"Form_NewAdministrator", "QMessageBox", "Form_NewAdministrator", "Form_login"}));
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{});
 }
 
 } // namespace

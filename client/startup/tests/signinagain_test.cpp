@@ -5,12 +5,16 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/testsupport/clientfixture.h"
-#include "client/testsupport/modalscript.h"
+#include "client/testsupport/signinkeys.h"
 #include "client/testsupport/storedusers.h"
 
 #include "platform/remoting/socketconnection.h"
 
 #include <QAction>
+#include <QTest>
+
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
 
 namespace {
 
@@ -38,16 +42,11 @@ protected:
         ASSERT_FALSE(program->Dtm_geral().sck_taskarion().isConnected());
     }
 
-    // A key to the main window, as the user presses it there.
+    // A key pressed on the main window; then what the window does once the key's command is over.
     void pressOnMainWindow(Qt::Key key)
     {
-        QWidget& window = program->Form_Principal();
-        window.activateWindow(); // as the window manager does once the dialog over it has gone
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused && focused->window() == &window) << "the main window has the focus";
-        QTest::keyClick(focused, key);
-        QCoreApplication::processEvents(); // what the window does once the key's command is over
+        pressKey(program->Form_Principal(), key);
+        QCoreApplication::processEvents();
     }
 
     bool entryShown(const char* name)
@@ -72,24 +71,27 @@ TEST_F(SignInAgain, AfterEachRestartAnyUserSignsInAgainAndTheWindowFollowsTheirR
     storedusers::addUser(9, "Root", "root", "pw", 0);
     storedusers::registerComputer("TESTPC");
 
-    ModalScript script;
-    script.expect("Form_login", ModalScript::signIn("ann", "pw1"));
+    ModalScript user;
+    QStringList told;
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw1"); });
     program = tk::client::startClient([](int) {});
     ASSERT_TRUE(program);
     tk::client::TDtm_geral& geral = program->Dtm_geral();
     tk::client::TForm_Principal& principal = program->Form_Principal();
-    QTest::qWait(0);
     EXPECT_EQ(geral.CurrentUserCode(), 1);
     EXPECT_FALSE(entryShown("mnuParts"));
     EXPECT_TRUE(entryShown("mnuUsers"));
 
-    // The first restart: a wrong password, then Bob.
+    // The first restart: a wrong password, the box that says so, then Bob.
     restartServerUnderTheClient();
-    script.expect("Form_login", ModalScript::signIn("bob", "wrong"));
-    script.expect("Incorrect information. Try again!", ModalScript::enter());
-    script.expect("Form_login", ModalScript::signIn("bob", "pw2"));
+    user.then([](QWidget& dialog) {
+        signinkeys::signIn(dialog, "bob", "wrong");
+        signinkeys::signIn(dialog, "bob", "pw2");
+    });
+    user.then(signinkeys::readAndEnter(told));
     pressOnMainWindow(Qt::Key_F5);
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(told, QStringList{"Incorrect information. Try again!"});
     EXPECT_EQ(geral.CurrentUserCode(), 2);
     EXPECT_EQ(geral.CurrentUserType(), 6);
     EXPECT_EQ(principal.fcStatusBar1().text(1), "User: Bob");
@@ -100,18 +102,18 @@ TEST_F(SignInAgain, AfterEachRestartAnyUserSignsInAgainAndTheWindowFollowsTheirR
 
     // The second: Carl, who holds no right, not even the list's.
     restartServerUnderTheClient();
-    script.expect("Form_login", ModalScript::signIn("carl", "pw3"));
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "carl", "pw3"); });
     pressOnMainWindow(Qt::Key_F5);
-    EXPECT_TRUE(script.done()) << script.seen().join(" | ").toStdString();
+    EXPECT_TRUE(user.done());
     EXPECT_EQ(geral.CurrentUserCode(), 3);
     EXPECT_EQ(principal.fcStatusBar1().text(1), "User: Carl");
     EXPECT_FALSE(entryShown("mnuParts"));
     EXPECT_FALSE(entryShown("mnuUsers"));
     EXPECT_FALSE(program->Dtm_Taskarions().Cds_Taskarions().isActive()) << "the list closes without a word";
 
-    EXPECT_EQ(
-        script.seen(),
-        (QStringList{"Form_login", "Form_login", "Incorrect information. Try again!", "Form_login", "Form_login"}));
+    EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_login", "QMessageBox", "Form_login"}));
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{});
     EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
 }
 

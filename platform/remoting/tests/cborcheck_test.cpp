@@ -64,3 +64,53 @@ TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
 }
 
 } // namespace
+
+namespace {
+
+struct NestingCase
+{
+    const char* label;
+    const char* levelHex; // one level: an array, a map or a tag around what follows
+    int levels;
+    bool accepted;
+};
+
+void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.label; }
+
+class FrameNesting : public ::testing::TestWithParam<NestingCase>
+{
+};
+
+// Refused as the bytes are read: a million levels cost no more than their bytes, and no stack.
+TEST_P(FrameNesting, BeyondAHundredLevelsIsRefused)
+{
+    // {"v": levels around 0}
+    const QByteArray payload = QByteArray::fromHex("a16176")
+        + QByteArray::fromHex(GetParam().levelHex).repeated(GetParam().levels - 1) + QByteArray::fromHex("00");
+    if (GetParam().accepted) {
+        EXPECT_FALSE(decodeFrame(payload).value(QStringLiteral("v")).isUndefined());
+        return;
+    }
+    try {
+        decodeFrame(payload);
+        FAIL() << "accepted";
+    } catch (const RemoteError& e) {
+        EXPECT_EQ(e.code(), hresult::InvalidData);
+        EXPECT_EQ(e.message(), "Malformed value: lists, maps and tags nested more than 100 deep");
+    }
+}
+
+// The frame's own map is the first level.
+INSTANTIATE_TEST_SUITE_P(Table, FrameNesting,
+                         ::testing::Values(NestingCase{"HundredArrays", "81", 100, true},
+                                           NestingCase{"HundredAndOneArrays", "81", 101, false},
+                                           NestingCase{"HundredMaps", "a1616b", 100, true},
+                                           NestingCase{"HundredAndOneMaps", "a1616b", 101, false},
+                                           NestingCase{"HundredAndOneTags", "c6", 101, false},
+                                           NestingCase{"ThousandAndTwentyFiveArrays", "81", 1025, false},
+                                           NestingCase{"MillionArrays", "81", 1000000, false},
+                                           NestingCase{"MillionIndefiniteMaps", "bf616b", 1000000, false},
+                                           NestingCase{"MillionTags", "d9940b", 1000000, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace

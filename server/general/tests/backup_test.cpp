@@ -3,6 +3,7 @@
 
 #include "server/database/databasefile.h"
 #include "server/general/maintenanceerror.h"
+#include "server/testsupport/otherprogram.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -138,6 +139,25 @@ TEST_F(Backup, TakenWhileAnotherConnectionWritesItRestoresEveryRowCommittedBefor
     EXPECT_EQ(restored % 10, 0) << "never half a transaction";
     EXPECT_EQ(scalar(db(), "select count(*) from histpart where c_codpart=-1").toInt(), 0)
         << "a row written after the backup is gone again";
+}
+
+TEST_F(Backup, LeavesTheServersHoldOnTheLiveDatabaseToAnotherProgram)
+{
+    addComputer("RECEPTION");
+    dtm->Backup_Database();
+    const QString database = data.filePath("taskarion.db");
+    ASSERT_EQ(openAndCloseElsewhere(database), 0);
+    EXPECT_TRUE(QFile::exists(database + "-wal")) << "the other program knew the database in use";
+
+    auto client = ConnectDatabase(); // a client connects meanwhile
+    addComputer("WORKSHOP");
+    dtm.reset(); // the server ends
+    client.reset();
+
+    tk::db::SessionSettings s;
+    s.databaseFile = database;
+    tk::db::Session after(s);
+    EXPECT_EQ(rows(after, "select C_NomePc from pcs order by C_CodPc"), (QStringList{"RECEPTION", "WORKSHOP"}));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "windowfixture.h"
 
 #include "server/testsupport/damage.h"
+#include "server/testsupport/otherprogram.h"
 
+#include "server/database/databasefile.h"
 #include "server/settings/unt_lib.h"
 #include "server/window/form_backupset.h"
 #include "server/window/form_chekdb.h"
@@ -11,9 +13,11 @@
 #include "platform/ui/silentabort.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace tk::server;
 using tk::ui::MessageResult;
@@ -292,5 +296,62 @@ TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
     EXPECT_EQ(boxes.boxes()[1].style, MessageStyle::Themed);
     EXPECT_TRUE(boxes.boxes()[1].text.contains("not-a-backup.zip")) << boxes.boxes()[1].text.toStdString();
 }
+
+// The file dialogs of the server window, which the operator may point at the data folder.
+enum class FolderDialog { Restore, BackupFolder };
+
+class BrowsingTheDataFolder : public Maintenance, public ::testing::WithParamInterface<FolderDialog>
+{
+};
+
+// Listing the live database in a file dialog must not open it outside SQLite: closing such a handle
+// drops the locks that tell other programs the database is in use.
+TEST_P(BrowsingTheDataFolder, LeavesTheServersHoldOnTheDatabase)
+{
+    insertComputers({"RECEPTION"});
+    const QString dataFolder = QDir(data.path()).absolutePath();
+    bool listed = false;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        if (auto* form = qobject_cast<TForm_backupset*>(&dialog)) {
+            clickButton(*form, "...");
+            form->reject();
+            return;
+        }
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        auto* model = files.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        files.setDirectory(dataFolder);
+        while (!listed && (!loaded.isEmpty() || loaded.wait(60000)))
+            listed = loaded.takeFirst().value(0).toString() == dataFolder;
+        files.reject();
+    });
+    if (GetParam() == FolderDialog::Restore)
+        window->Choose_And_Restore();
+    else
+        window->ShowBackupSettings();
+    ASSERT_TRUE(listed) << "the dialog listed the data folder";
+
+    const QString database = dtm->dtb_geral().settings().databaseFile;
+    ASSERT_EQ(openAndCloseElsewhere(database), 0);
+    EXPECT_TRUE(QFile::exists(database + "-wal")) << "the other program knew the database in use";
+
+    auto client = ConnectDatabase(); // a client connects meanwhile
+    insertComputers({"WORKSHOP"});
+    window.reset();
+    dtm.reset(); // the server ends
+    client.reset();
+
+    tk::db::SessionSettings s;
+    s.databaseFile = database;
+    tk::db::Session after(s);
+    EXPECT_EQ(rows(after, "select C_NomePc from pcs order by C_CodPc"), (QStringList{"RECEPTION", "WORKSHOP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, BrowsingTheDataFolder,
+                         ::testing::Values(FolderDialog::Restore, FolderDialog::BackupFolder),
+                         [](const auto& info) {
+                             return std::string(info.param == FolderDialog::Restore ? "Restore" : "BackupFolder");
+                         });
 
 } // namespace

@@ -18,6 +18,17 @@ struct IntegerCase
 
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.label; }
 
+// The error decoding a payload raises; code 0 when it is accepted.
+RemoteError refusalOf(const QByteArray& payload)
+{
+    try {
+        decodeFrame(payload);
+    } catch (const RemoteError& e) {
+        return e;
+    }
+    return RemoteError(QString(), 0);
+}
+
 class FrameIntegers : public ::testing::TestWithParam<IntegerCase>
 {
 };
@@ -32,14 +43,10 @@ TEST_P(FrameIntegers, BeyondSixtyFourBitsAreRefused)
                     || map.value(QStringLiteral("v")).isTag());
         return;
     }
-    try {
-        decodeFrame(payload);
-        FAIL() << "accepted";
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.code(), hresult::InvalidData);
-        EXPECT_TRUE(e.message().startsWith("Malformed value: ")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("outside 64 bits")) << e.message().toStdString();
-    }
+    const RemoteError e = refusalOf(payload);
+    EXPECT_EQ(e.code(), hresult::InvalidData);
+    EXPECT_TRUE(e.message().startsWith("Malformed value: ")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("outside 64 bits")) << e.message().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameIntegers,
@@ -63,10 +70,6 @@ TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
     EXPECT_THROW(decodeFrame(payload, 6), RemoteError);
 }
 
-} // namespace
-
-namespace {
-
 struct NestingCase
 {
     const char* label;
@@ -87,17 +90,13 @@ TEST_P(FrameNesting, BeyondAHundredLevelsIsRefused)
     // {"v": levels around 0}
     const QByteArray payload = QByteArray::fromHex("a16176")
         + QByteArray::fromHex(GetParam().levelHex).repeated(GetParam().levels - 1) + QByteArray::fromHex("00");
+    const RemoteError e = refusalOf(payload);
     if (GetParam().accepted) {
-        EXPECT_FALSE(decodeFrame(payload).value(QStringLiteral("v")).isUndefined());
+        EXPECT_EQ(e.code(), 0) << e.message().toStdString();
         return;
     }
-    try {
-        decodeFrame(payload);
-        FAIL() << "accepted";
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.code(), hresult::InvalidData);
-        EXPECT_EQ(e.message(), "Malformed value: lists, maps and tags nested more than 100 deep");
-    }
+    EXPECT_EQ(e.code(), hresult::InvalidData);
+    EXPECT_EQ(e.message(), "Malformed value: lists, maps and tags nested more than 100 deep");
 }
 
 // The frame's own map is the first level.

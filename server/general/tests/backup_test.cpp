@@ -145,19 +145,9 @@ TEST_F(Backup, LeavesTheServersHoldOnTheLiveDatabaseToAnotherProgram)
 {
     addComputer("RECEPTION");
     dtm->Backup_Database();
-    const QString database = data.filePath("taskarion.db");
-    ASSERT_EQ(openAndCloseElsewhere(database), 0);
-    EXPECT_TRUE(QFile::exists(database + "-wal")) << "the other program knew the database in use";
-
-    auto client = ConnectDatabase(); // a client connects meanwhile
-    addComputer("WORKSHOP");
-    dtm.reset(); // the server ends
-    client.reset();
-
-    tk::db::SessionSettings s;
-    s.databaseFile = database;
-    tk::db::Session after(s);
-    EXPECT_EQ(rows(after, "select C_NomePc from pcs order by C_CodPc"), (QStringList{"RECEPTION", "WORKSHOP"}));
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  data.filePath("taskarion.db"), [&] { addComputer("WORKSHOP"); }, [&] { dtm.reset(); }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
 }
 
 } // namespace

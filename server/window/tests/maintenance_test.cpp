@@ -4,7 +4,6 @@
 #include "server/testsupport/damage.h"
 #include "server/testsupport/otherprogram.h"
 
-#include "server/database/databasefile.h"
 #include "server/settings/unt_lib.h"
 #include "server/window/form_backupset.h"
 #include "server/window/form_chekdb.h"
@@ -332,20 +331,13 @@ TEST_P(BrowsingTheDataFolder, LeavesTheServersHoldOnTheDatabase)
         window->ShowBackupSettings();
     ASSERT_TRUE(listed) << "the dialog listed the data folder";
 
-    const QString database = dtm->dtb_geral().settings().databaseFile;
-    ASSERT_EQ(openAndCloseElsewhere(database), 0);
-    EXPECT_TRUE(QFile::exists(database + "-wal")) << "the other program knew the database in use";
-
-    auto client = ConnectDatabase(); // a client connects meanwhile
-    insertComputers({"WORKSHOP"});
-    window.reset();
-    dtm.reset(); // the server ends
-    client.reset();
-
-    tk::db::SessionSettings s;
-    s.databaseFile = database;
-    tk::db::Session after(s);
-    EXPECT_EQ(rows(after, "select C_NomePc from pcs order by C_CodPc"), (QStringList{"RECEPTION", "WORKSHOP"}));
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  dtm->dtb_geral().settings().databaseFile, [&] { insertComputers({"WORKSHOP"}); },
+                  [&] {
+                      window.reset();
+                      dtm.reset();
+                  }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BrowsingTheDataFolder,

@@ -34,6 +34,7 @@ struct NestingCase
     const char* label;
     const char* levelHex; // one level around what follows
     int levels;
+    const char* refusal = "lists, maps and tags nested more than 100 deep"; // what the message holds
 };
 
 void PrintTo(const NestingCase& c, std::ostream* os) { *os << name(c.reader) << c.label << c.levels; }
@@ -97,11 +98,12 @@ TEST_P(DeepNesting, IsRefusedAsTheBytesAreRead)
         read(GetParam().reader, value);
         FAIL() << "accepted";
     } catch (const DataSetError& e) {
-        EXPECT_TRUE(e.message().contains("lists, maps and tags nested more than 100 deep")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(GetParam().refusal)) << e.message().toStdString();
     }
 }
 
-// The packet's own map and the batch's lists count as levels too: 100 levels in a value are too many.
+// The packet's own map and the batch's lists count as levels too: 100 levels in a value are too many,
+// while 99 in a record request's map are read (and the field refuses the list it finds).
 INSTANTIATE_TEST_SUITE_P(Table, DeepNesting,
                          ::testing::Values(NestingCase{Reader::Packet, "Arrays", "81", 100},
                                            NestingCase{Reader::Packet, "Maps", "a1616b", 100000},
@@ -111,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DeepNesting,
                                            NestingCase{Reader::ChangeBatch, "Maps", "a1616b", 100},
                                            NestingCase{Reader::ChangeBatch, "Arrays", "81", 1000000},
                                            NestingCase{Reader::ChangeBatch, "IndefiniteArrays", "9f", 100000},
+                                           NestingCase{Reader::RecordRequest, "Arrays", "81", 99,
+                                                       "Field 'C_CodPc' of kind integer cannot take an array"},
                                            NestingCase{Reader::RecordRequest, "Arrays", "81", 100},
                                            NestingCase{Reader::RecordRequest, "MapsOfTags", "a1616bc6", 100000},
                                            NestingCase{Reader::DatasetFile, "Arrays", "81", 100},
@@ -119,18 +123,5 @@ INSTANTIATE_TEST_SUITE_P(Table, DeepNesting,
                              return std::string(name(info.param.reader)) + info.param.label
                                  + std::to_string(info.param.levels);
                          });
-
-TEST(DeepNesting, AHundredLevelsInAllAreRead)
-{
-    // The record request's map and 99 arrays around the value: the field cannot take an array, but
-    // the reader goes that deep.
-    const QByteArray value = QByteArray::fromHex("81").repeated(99) + QByteArray(1, 0);
-    try {
-        read(Reader::RecordRequest, value);
-        FAIL() << "accepted";
-    } catch (const DataSetError& e) {
-        EXPECT_EQ(e.message(), "Field 'C_CodPc' of kind integer cannot take an array");
-    }
-}
 
 } // namespace

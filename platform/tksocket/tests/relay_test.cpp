@@ -196,20 +196,19 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
     EXPECT_TRUE(starts().isEmpty());
 }
 
-// TkSocket holds a client until its server program has it. At the cap a newcomer takes the place of the
-// oldest client still waiting for its opening, which is told TkSocket is busy; a client handed over no
-// longer counts.
+// At the cap a newcomer takes the place of the oldest client still waiting for its opening, which is
+// told TkSocket is busy; the newcomer, once handed over to its program, no longer counts.
 TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpened)
 {
     serverListens();
     relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
+    const auto held = [&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }); };
     tk::remoting::testing::RawPeer a;
     tk::remoting::testing::RawPeer b;
     ASSERT_TRUE(a.connectTo(port));
-    ASSERT_TRUE(waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return held() == 1; }));
     ASSERT_TRUE(b.connectTo(port));
-    ASSERT_TRUE(
-        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return held() == 2; }));
 
     auto c = client();
     c->open();
@@ -220,8 +219,7 @@ TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpened)
               "TkSocket is busy: it relays 2 connections already. Try again later.");
     EXPECT_TRUE(a.waitClosed());
     EXPECT_EQ(b.socket().state(), QAbstractSocket::ConnectedState) << "the younger one stays";
-    EXPECT_TRUE(
-        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return held() == 1; }));
 }
 
 // A program that takes no hand-over: TkSocket relays each client, answering every opening itself.
@@ -241,24 +239,34 @@ public:
     }
 };
 
-// TkSocket cannot tell whether a relayed client has signed in: it keeps every one, and a newcomer at the
-// cap is told TkSocket is busy.
-TEST_F(RelayLimits, WhenEveryHeldClientIsRelayedANewcomerIsToldTkSocketIsBusy)
+// TkSocket holds a client until its server program has it. At the cap a newcomer takes the place of the
+// oldest client still waiting for its opening, which is told TkSocket is busy. TkSocket cannot tell
+// whether a relayed client has signed in: once every held client is relayed, the newcomer is told.
+TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpenedButNotOfARelayedOne)
 {
     tk::testing::ObjectThread<RelayedProgram> programThread(
         [this] { return std::make_unique<RelayedProgram>(tk::remoting::localServerName(program)); });
     relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
+    const auto held = [&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }); };
+    tk::remoting::testing::RawPeer silent;
+    ASSERT_TRUE(silent.connectTo(port));
+    ASSERT_TRUE(waitUntil([&] { return held() == 1; }));
     tk::remoting::testing::RawPeer relayed[2];
     for (auto& peer : relayed) {
         ASSERT_TRUE(peer.connectTo(port));
         peer.sendOpen(QString::fromLatin1(tk::remoting::testing::kCounterClsid));
         ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
     }
+    const QCborMap busy = silent.readMap();
+    EXPECT_EQ(busy.value(QStringLiteral("code")).toInteger(), hresult::RetryLater);
+    EXPECT_EQ(busy.value(QStringLiteral("message")).toString(),
+              "TkSocket is busy: it relays 2 connections already. Try again later.");
+    EXPECT_TRUE(silent.waitClosed());
 
     auto c = client();
-    const RemoteError busy = remoteErrorOf([&] { c->open(); });
-    EXPECT_EQ(busy.code(), hresult::RetryLater);
-    EXPECT_EQ(busy.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
+    const RemoteError refused = remoteErrorOf([&] { c->open(); });
+    EXPECT_EQ(refused.code(), hresult::RetryLater);
+    EXPECT_EQ(refused.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
     for (auto& peer : relayed)
         EXPECT_EQ(peer.socket().state(), QAbstractSocket::ConnectedState);
 }

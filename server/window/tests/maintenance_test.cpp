@@ -299,6 +299,8 @@ TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
 // The file dialogs of the server window, which the operator may point at the data folder.
 enum class FolderDialog { Restore, BackupFolder };
 
+void PrintTo(FolderDialog d, std::ostream* os) { *os << (d == FolderDialog::Restore ? "Restore" : "BackupFolder"); }
+
 class BrowsingTheDataFolder : public Maintenance, public ::testing::WithParamInterface<FolderDialog>
 {
 };
@@ -342,8 +344,6 @@ TEST_P(BrowsingTheDataFolder, LeavesTheServersHoldOnTheDatabase)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BrowsingTheDataFolder,
                          ::testing::Values(FolderDialog::Restore, FolderDialog::BackupFolder),
-                         [](const auto& info) {
-                             return std::string(info.param == FolderDialog::Restore ? "Restore" : "BackupFolder");
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 } // namespace

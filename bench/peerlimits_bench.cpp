@@ -102,9 +102,7 @@ void BM_SignedInCallsWhileUnsignedPeersHoldTheLimit(benchmark::State& state)
     }();
     signedInCalls(state, *client);
 }
-BENCHMARK(BM_SignedInCallsWhileUnsignedPeersHoldTheLimit)
-    ->Name("pair/signed-in-calls-limit-held/ours")
-    ->UseRealTime();
+BENCHMARK(BM_SignedInCallsWhileUnsignedPeersHoldTheLimit)->Name("pair/signed-in-calls-limit-held/ours")->UseRealTime();
 
 void BM_SignedInCallsWithNobodyElse(benchmark::State& state)
 {

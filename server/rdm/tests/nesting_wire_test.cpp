@@ -54,8 +54,7 @@ QByteArray nested(Shape shape, int depth)
 // {"changes":[{"kind":"insert","new":{"C_NomePc": value}}]}
 QByteArray changeBatch(const QByteArray& value)
 {
-    return QByteArray::fromHex("a1676368616e67657381a2646b696e6466696e73657274636e6577a168435f4e6f6d655063")
-        + value;
+    return QByteArray::fromHex("a1676368616e67657381a2646b696e6466696e73657274636e6577a168435f4e6f6d655063") + value;
 }
 
 // {"C_CodPc": value}
@@ -64,9 +63,8 @@ QByteArray recordRequest(const QByteArray& value) { return QByteArray::fromHex("
 // A call frame whose arguments are the given CBOR items, written as they stand.
 QByteArray callFrame(qint64 id, const QString& method, const QList<QByteArray>& args)
 {
-    QCborMap head{{QStringLiteral("op"), QStringLiteral("call")},
-                  {QStringLiteral("id"), id},
-                  {QStringLiteral("method"), method}};
+    QCborMap head{
+        {QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), id}, {QStringLiteral("method"), method}};
     QByteArray payload = QCborValue(head).toCbor();
     payload[0] = char(0xa4); // the "args" pair follows
     payload += QCborValue(QStringLiteral("args")).toCbor();
@@ -148,27 +146,26 @@ TEST_P(NestingTest, IsRefusedAtOnceAndTheConnectionGoesOn)
 }
 
 // Before sign-in a frame holds at most 64 KiB: the deepest value that fits stands in for the deeper ones.
-INSTANTIATE_TEST_SUITE_P(
-    Wire, NestingTest,
-    ::testing::Values(NestingCase{Carrier::ChangeBatch, Shape::Arrays, 2000},
-                      NestingCase{Carrier::ChangeBatch, Shape::Arrays, 100000},
-                      NestingCase{Carrier::ChangeBatch, Shape::Maps, 2000},
-                      NestingCase{Carrier::ChangeBatch, Shape::Maps, 100000},
-                      NestingCase{Carrier::ChangeBatch, Shape::Tags, 2000},
-                      NestingCase{Carrier::ChangeBatch, Shape::Tags, 1000000},
-                      NestingCase{Carrier::RecordRequest, Shape::Arrays, 2000},
-                      NestingCase{Carrier::RecordRequest, Shape::Arrays, 100000},
-                      NestingCase{Carrier::RecordRequest, Shape::Maps, 100000},
-                      NestingCase{Carrier::RecordRequest, Shape::Tags, 100000},
-                      NestingCase{Carrier::ArgumentSignedIn, Shape::Arrays, 1000000},
-                      NestingCase{Carrier::ArgumentSignedIn, Shape::Maps, 2000},
-                      NestingCase{Carrier::ArgumentSignedIn, Shape::Tags, 100000},
-                      NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Arrays, 2000},
-                      NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Maps, 20000},
-                      NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Tags, 20000}),
-    [](const auto& info) {
-        return std::string(name(std::get<0>(info.param))) + name(std::get<1>(info.param))
-            + std::to_string(std::get<2>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Wire, NestingTest,
+                         ::testing::Values(NestingCase{Carrier::ChangeBatch, Shape::Arrays, 2000},
+                                           NestingCase{Carrier::ChangeBatch, Shape::Arrays, 100000},
+                                           NestingCase{Carrier::ChangeBatch, Shape::Maps, 2000},
+                                           NestingCase{Carrier::ChangeBatch, Shape::Maps, 100000},
+                                           NestingCase{Carrier::ChangeBatch, Shape::Tags, 2000},
+                                           NestingCase{Carrier::ChangeBatch, Shape::Tags, 1000000},
+                                           NestingCase{Carrier::RecordRequest, Shape::Arrays, 2000},
+                                           NestingCase{Carrier::RecordRequest, Shape::Arrays, 100000},
+                                           NestingCase{Carrier::RecordRequest, Shape::Maps, 100000},
+                                           NestingCase{Carrier::RecordRequest, Shape::Tags, 100000},
+                                           NestingCase{Carrier::ArgumentSignedIn, Shape::Arrays, 1000000},
+                                           NestingCase{Carrier::ArgumentSignedIn, Shape::Maps, 2000},
+                                           NestingCase{Carrier::ArgumentSignedIn, Shape::Tags, 100000},
+                                           NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Arrays, 2000},
+                                           NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Maps, 20000},
+                                           NestingCase{Carrier::ArgumentBeforeSignIn, Shape::Tags, 20000}),
+                         [](const auto& info) {
+                             return std::string(name(std::get<0>(info.param))) + name(std::get<1>(info.param))
+                                 + std::to_string(std::get<2>(info.param));
+                         });
 
 } // namespace

@@ -260,8 +260,7 @@ TEST_F(PeerLimitsTest, OnlyClientsThatSignedInKeepANewcomerOut)
         EXPECT_TRUE(giving->waitClosed());
     }
 
-    EXPECT_EQ(remoteError([&] { connect(); }),
-              "The server is busy: it serves 4 connections already. Try again later.");
+    EXPECT_EQ(remoteError([&] { connect(); }), "The server is busy: it serves 4 connections already. Try again later.");
     for (auto& c : clients)
         EXPECT_EQ(c->call("Existe_Admin"), Variant(true)) << "no signed-in client made room";
 }

@@ -30,37 +30,39 @@ for bin in "$bin_dir"/*_bench; do
   [ -x "$bin" ] || continue
   name="$(basename "$bin")"
   pairs="$("$bin" --benchmark_list_tests --benchmark_filter='^pair/' 2>/dev/null |
-           sed -n 's#^pair/\([^/]*\)/\(ours\|floor\)$#\1#p' | sort -u)"
+           sed -n 's#^pair/\([^/]*\)/\(ours\|floor\)\(/real_time\)\{0,1\}$#\1#p' | sort -u)"
   [ -n "$only" ] && pairs="$(grep -E -- "$only" <<<"$pairs" || true)"
   [ -n "$pairs" ] || continue
-  filter="^pair/($(paste -sd'|' <<<"$pairs"))/(ours|floor)\$"
+  filter="^pair/($(paste -sd'|' <<<"$pairs"))/(ours|floor)(/real_time)?\$"
   echo "running $name: $(wc -l <<<"$pairs") pair(s)" >&2
   if ! "$bin" --benchmark_filter="$filter" --benchmark_repetitions="$reps" \
        --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
-       --benchmark_out="$work/$name.csv" --benchmark_out_format=csv >"$work/$name.log" 2>&1; then
+       --benchmark_out="$work/$name.json" --benchmark_out_format=json >"$work/$name.log" 2>&1; then
     echo "$name failed; the end of its output:" >&2
     tail -n 20 "$work/$name.log" >&2
   fi
 done
 
 python3 - "$work" "$goals" "$only" <<'PY'
-import csv, glob, io, re, statistics, sys
+import glob, json, re, statistics, sys
 
 work, goals_file, only = sys.argv[1], sys.argv[2], sys.argv[3]
 unit_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 times, failed = {}, set()
-for path in sorted(glob.glob(work + "/*.csv")):
-    text = open(path).read()
-    # Context lines come before the header; one row per repetition, then the aggregates.
-    text = text[text.find("name,"):] if "name," in text else ""
-    for row in csv.DictReader(io.StringIO(text)):
-        m = re.fullmatch(r"pair/([^/]+)/(ours|floor)", row["name"])
-        if not m:
+for path in sorted(glob.glob(work + "/*.json")):
+    try:
+        runs = json.load(open(path)).get("benchmarks", [])
+    except ValueError:  # a binary that died while writing
+        continue
+    for run in runs:
+        # UseRealTime() adds its own "/real_time" to a name.
+        m = re.fullmatch(r"pair/([^/]+)/(ours|floor)(/real_time)?", run.get("name", ""))
+        if not m or run.get("run_type") != "iteration":
             continue  # aggregates: _mean, _median, _stddev, _cv
-        if row.get("error_occurred") == "true":
+        if run.get("error_occurred"):
             failed.add(m[1])
             continue
-        ms = float(row["real_time"]) * unit_ms[row["time_unit"]]
+        ms = float(run["real_time"]) * unit_ms[run["time_unit"]]
         times.setdefault(m[1], {}).setdefault(m[2], []).append(ms)
 
 goals = {}

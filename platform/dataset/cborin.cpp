@@ -11,7 +11,8 @@
 namespace tk::dataset::detail {
 
 CborIn::CborIn(const QByteArray& bytes, const QString& what)
-    : m_reader(bytes)
+    : m_bytes(bytes)
+    , m_reader(m_bytes)
     , m_what(what)
     , m_size(bytes.size())
 {
@@ -62,19 +63,8 @@ QByteArrayView CborIn::readUtf8()
 {
     if (!m_reader.isString())
         malformed(QStringLiteral("a text was expected"));
-    // The bytes of each chunk are copied as they are, then checked once: the reader's own text chunks
-    // would each be converted into a string of their own.
     m_text.resize(0);
-    QCborStreamReader::StringResult<qsizetype> r;
-    do {
-        const qsizetype chunk = m_reader.currentStringChunkSize();
-        if (chunk < 0 || chunk > m_size - m_reader.currentOffset())
-            malformed();
-        const qsizetype at = m_text.size();
-        m_text.resize(at + chunk);
-        r = m_reader.readStringChunk(m_text.data() + at, chunk);
-    } while (r.status == QCborStreamReader::Ok);
-    if (r.status == QCborStreamReader::Error)
+    if (!m_reader.readString(m_text))
         malformed();
     if (!QByteArrayView(m_text).isValidUtf8())
         malformed(QStringLiteral("a text that is not valid UTF-8"));
@@ -157,17 +147,11 @@ CborScalar CborIn::readScalar()
         v.type = CborScalar::Type::Text;
         v.text = readText();
         return v;
-    case QCborStreamReader::ByteArray: {
+    case QCborStreamReader::ByteArray:
         v.type = CborScalar::Type::Bytes;
-        auto r = m_reader.readByteArray();
-        while (r.status == QCborStreamReader::Ok) {
-            v.bytes += r.data;
-            r = m_reader.readByteArray();
-        }
-        if (r.status == QCborStreamReader::Error)
+        if (!m_reader.readString(v.bytes))
             malformed();
         return v;
-    }
     case QCborStreamReader::Array: v.type = CborScalar::Type::Array; break;
     case QCborStreamReader::Map: v.type = CborScalar::Type::Map; break;
     default: break;

@@ -1,5 +1,9 @@
 #include "platform/dataset/cborout.h"
 
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
 namespace tk::dataset::detail {
 
 CborOut::CborOut()
@@ -20,6 +24,45 @@ qint64 CborOut::AppendDevice::writeData(const char* data, qint64 size)
 {
     m_bytes.append(data, size);
     return size;
+}
+
+void CborOut::append(double value)
+{
+    char bytes[9];
+    bytes[0] = char(0xfb); // always the full double, as QCborStreamWriter writes it
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToBigEndian(bits, bytes + 1);
+    m_bytes.append(bytes, sizeof bytes);
+}
+
+void CborOut::append(QStringView text)
+{
+    // Plain ASCII, the common case, is its own UTF-8.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        appendTextString(utf8.constData(), utf8.size());
+        return;
+    }
+    appendHead(3, quint64(text.size()));
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + text.size());
+    char* out = m_bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+}
+
+void CborOut::append(const QByteArray& bytes)
+{
+    appendHead(2, quint64(bytes.size()));
+    m_bytes.append(bytes);
+}
+
+void CborOut::appendTextString(const char* utf8, qsizetype size)
+{
+    appendHead(3, quint64(size));
+    m_bytes.append(utf8, size);
 }
 
 // The shortest head, as every CBOR writer puts it.

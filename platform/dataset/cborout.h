@@ -1,12 +1,14 @@
 #pragma once
 
-// CBOR appended to a byte array: scalars through a stream writer, the heads of arrays and maps
-// written here, so that rows encoded apart (before their number is known) can be joined into a
-// list by copying their bytes.
+// CBOR appended to a byte array: the heads of arrays and maps and the scalars written here, byte for
+// byte as a QCborStreamWriter writes them, so that rows encoded apart (before their number is known)
+// can be joined into a list by copying their bytes. A stream writer on the same bytes serves the
+// rest.
 
 #include <QByteArray>
 #include <QCborStreamWriter>
 #include <QIODevice>
+#include <cstddef>
 
 namespace tk::dataset::detail {
 
@@ -22,6 +24,21 @@ public:
     QCborStreamWriter& writer() { return m_writer; }
     void startArray(quint64 count) { appendHead(4, count); }
     void startMap(quint64 pairs) { appendHead(5, pairs); }
+    void endArray() { } // the head gave the length
+    void endMap() { }
+
+    // The scalars the dataset's values take, as QCborStreamWriter::append writes them.
+    void append(qint64 value) { value >= 0 ? appendHead(0, quint64(value)) : appendHead(1, quint64(-1 - value)); }
+    void append(double value);
+    void append(bool value) { m_bytes.append(char(value ? 0xf5 : 0xf4)); }
+    void append(std::nullptr_t) { m_bytes.append(char(0xf6)); }
+    void append(QStringView text);
+    void append(const QByteArray& bytes);
+    void append(QCborTag tag) { appendHead(6, quint64(tag)); }
+    void appendTextString(const char* utf8, qsizetype size);
+    // A literal would be taken for a Boolean: name its text as a QStringView.
+    void append(const char*) = delete;
+    void append(const char16_t*) = delete;
     void appendEncoded(const QByteArray& encoded) { m_bytes.append(encoded); }
     void reserve(qsizetype size) { m_bytes.reserve(size); }
 

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    void write(QCborStreamWriter& out, const FieldValues& values)
+    void write(detail::CborOut& out, const FieldValues& values)
     {
         out.startMap(quint64(values.count()));
         for (int i = 0; i < values.count(); ++i) {
@@ -53,7 +53,7 @@ EncodedRows encodeRows(const Fields& fields, std::span<const RowValues> rows)
 {
     detail::CborOut encoded;
     for (const RowValues& r : rows)
-        writeRow(encoded.writer(), fields, r);
+        writeRow(encoded, fields, r);
     return EncodedRows{encoded.take(), qint64(rows.size())};
 }
 
@@ -89,22 +89,21 @@ QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const Pack
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
 {
     detail::CborOut delta;
-    QCborStreamWriter& out = delta.writer();
     FieldNames names(fields);
     delta.startMap(1);
-    out.append(QLatin1String("changes"));
+    delta.append(QStringView(u"changes"));
     delta.startArray(quint64(changes.size()));
     for (const Change& c : changes) {
         delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
-        out.append(QLatin1String("kind"));
-        out.append(changeKindName(c.kind));
+        delta.append(QStringView(u"kind"));
+        delta.append(changeKindName(c.kind));
         if (c.kind != ChangeKind::Insert) {
-            out.append(QLatin1String("old"));
-            names.write(out, c.oldValues);
+            delta.append(QStringView(u"old"));
+            names.write(delta, c.oldValues);
         }
         if (c.kind != ChangeKind::Delete) {
-            out.append(QLatin1String("new"));
-            names.write(out, c.newValues);
+            delta.append(QStringView(u"new"));
+            names.write(delta, c.newValues);
         }
     }
     return delta.take();
@@ -134,10 +133,9 @@ QByteArray writeApplyResult(const ApplyResult& result)
 
 QByteArray writeFieldValues(const Fields& fields, const FieldValues& values)
 {
-    QByteArray bytes;
-    QCborStreamWriter out(&bytes);
+    detail::CborOut out;
     FieldNames(fields).write(out, values);
-    return bytes;
+    return out.take();
 }
 
 } // namespace tk::dataset

@@ -151,7 +151,7 @@ void RowReader::write(db::Query& query, CborOut& out)
     out.startArray(quint64(m_fields.count()));
     for (int i = 0; i < count; ++i) {
         m_current[size_t(i)] = cleaned(query.value(m_columns.empty() ? i : m_columns[size_t(i)]));
-        writeValue(out.writer(), m_fields.at(i), m_current[size_t(i)]);
+        writeValue(out, m_fields.at(i), m_current[size_t(i)]);
     }
     for (const Nested& nested : m_nested) {
         db::Query& q = *nested.query;

@@ -2,6 +2,7 @@
 
 #include "platform/db/valuecodec.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace tk::db {
@@ -9,7 +10,11 @@ namespace tk::db {
 namespace {
 QString key(const QString& name)
 {
-    return name.startsWith(u':') ? name.mid(1).toLower() : name.toLower();
+    // Most names come in lower case already: those are kept as they are, without a copy.
+    const bool lower = std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isUpper(); });
+    if (name.startsWith(u':'))
+        return lower ? name.mid(1) : name.mid(1).toLower();
+    return lower ? name : name.toLower();
 }
 } // namespace
 

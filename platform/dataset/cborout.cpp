@@ -7,22 +7,36 @@
 namespace tk::dataset::detail {
 
 CborOut::CborOut()
-    : m_device(m_bytes)
+    : m_device(*this)
     , m_writer(&m_device)
 {
     m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
+void CborOut::reserve(qsizetype size)
+{
+    if (size > m_bytes.size())
+        m_bytes.resize(std::max(size, 2 * m_bytes.size() + 256));
+}
+
 QByteArray CborOut::take()
 {
+    m_bytes.resize(m_size);
     QByteArray out = std::move(m_bytes);
     m_bytes = QByteArray();
+    m_size = 0;
     return out;
+}
+
+void CborOut::appendRaw(const char* data, qsizetype size)
+{
+    if (size > 0)
+        std::memcpy(grow(size), data, size_t(size));
 }
 
 qint64 CborOut::AppendDevice::writeData(const char* data, qint64 size)
 {
-    m_bytes.append(data, size);
+    m_out.appendRaw(data, qsizetype(size));
     return size;
 }
 
@@ -33,7 +47,7 @@ void CborOut::append(double value)
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
     qToBigEndian(bits, bytes + 1);
-    m_bytes.append(bytes, sizeof bytes);
+    appendRaw(bytes, sizeof bytes);
 }
 
 void CborOut::append(QStringView text)
@@ -46,9 +60,7 @@ void CborOut::append(QStringView text)
         return;
     }
     appendHead(3, quint64(text.size()));
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + text.size());
-    char* out = m_bytes.data() + at;
+    char* out = grow(text.size());
     for (const QChar c : text)
         *out++ = char(c.unicode());
 }
@@ -56,13 +68,13 @@ void CborOut::append(QStringView text)
 void CborOut::append(const QByteArray& bytes)
 {
     appendHead(2, quint64(bytes.size()));
-    m_bytes.append(bytes);
+    appendRaw(bytes.constData(), bytes.size());
 }
 
 void CborOut::appendTextString(const char* utf8, qsizetype size)
 {
     appendHead(3, quint64(size));
-    m_bytes.append(utf8, size);
+    appendRaw(utf8, size);
 }
 
 // The shortest head, as every CBOR writer puts it.
@@ -78,7 +90,7 @@ void CborOut::appendHead(quint8 major, quint64 count)
     head[0] = char(char(major << 5) | extra);
     for (int i = 0; i < width; ++i)
         head[1 + i] = char((count >> (8 * (width - 1 - i))) & 0xff);
-    m_bytes.append(head, 1 + width);
+    appendRaw(head, 1 + width);
 }
 
 } // namespace tk::dataset::detail

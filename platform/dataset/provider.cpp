@@ -1,5 +1,6 @@
 #include "platform/dataset/provider.h"
 
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/providerrows.h"
@@ -8,7 +9,6 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
-#include <iterator>
 
 namespace tk::dataset {
 
@@ -139,31 +139,26 @@ void Provider::setCountSql(const QString& sql, const QString& countSql)
     m_countSql = countSql;
 }
 
-std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
-                                          qint64 count)
+void Provider::encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out)
 {
-    std::vector<RowValues> rows;
-    const detail::RowReader reader(fields, m_details, columns);
-    for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
-        rows.push_back(reader.read(cursor));
-        if (m_outgoingRow) {
-            OutgoingRow out(fields, rows.back());
-            m_outgoingRow(out);
-        }
+    if (!m_outgoingRow) {
+        reader.write(cursor, out);
+        return;
     }
-    return rows;
+    RowValues row = reader.read(cursor);
+    OutgoingRow outgoing(fields, row);
+    m_outgoingRow(outgoing);
+    writeRow(out, fields, row);
 }
 
 EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
                                  qint64 count)
 {
-    if (m_outgoingRow)
-        return tk::dataset::encodeRows(fields, readRows(cursor, fields, columns, count));
     detail::CborOut out;
     detail::RowReader reader(fields, m_details, columns);
     qint64 sent = 0;
     for (; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next())
-        reader.write(cursor, out);
+        encodeRow(reader, cursor, fields, out);
     return EncodedRows{out.take(), sent};
 }
 
@@ -175,7 +170,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         source();
         m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
-    } else if (!m_selectionOpen || (!m_bufferedNext && !m_cursor->isOpen())) {
+    } else if (!m_selectionOpen || (!m_heldNext && !m_cursor->isOpen())) {
         throw DataSetError(
             QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
@@ -183,12 +178,17 @@ QByteArray Provider::getRecords(int count, bool fresh)
     PacketInfo info;
     info.withFields = fresh;
     QByteArray packet;
-    if (m_bufferedNext) {
-        const size_t from = *m_bufferedNext;
-        const size_t end = count < 0 ? m_buffered.size() : std::min(m_buffered.size(), from + size_t(count));
-        m_bufferedNext = end;
-        info.eof = end >= m_buffered.size();
-        packet = writePacket(m_source->fields, std::span(m_buffered).subspan(from, end - from), info);
+    if (m_heldNext) {
+        const size_t held = m_heldStarts.size();
+        const size_t from = *m_heldNext;
+        const size_t end = count < 0 ? held : std::min(held, from + size_t(count));
+        m_heldNext = end;
+        info.eof = end >= held;
+        const qsizetype start = from < held ? m_heldStarts[from] : m_held->view().size();
+        const qsizetype stop = end < held ? m_heldStarts[end] : m_held->view().size();
+        packet = writePacket(m_source->fields,
+                             EncodedRows{m_held->view().sliced(start, stop - start).toByteArray(), qint64(end - from)},
+                             info);
     } else {
         db::Query& cursor = *m_cursor;
         const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
@@ -197,14 +197,16 @@ QByteArray Provider::getRecords(int count, bool fresh)
             const qint64 total = info.eof ? rows.count : countSelection(cursor);
             info.selectionCount = total;
             if (!info.eof && total <= kBufferedSelection) {
-                m_bufferedNext = 0;
+                m_heldNext = 0;
+                m_held = std::make_unique<detail::CborOut>();
+                m_holder = std::make_unique<detail::RowReader>(m_source->fields, m_details, m_source->columns);
                 // On the module's own connection the cursor lives in its caller's transaction.
                 if (total - rows.count <= kSliceRows || m_cursor == &m_query) {
-                    holdRest();
+                    hold(-1);
                 } else {
                     if (!m_slices) {
                         m_slices = std::make_unique<QTimer>();
-                        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { readSlice(); });
+                        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { hold(kSliceRows); });
                     }
                     m_slices->start(0);
                 }
@@ -227,36 +229,37 @@ QString Provider::countSql() const
 // Counted in the same read snapshot as the open selection, whose SQL is the one in force.
 qint64 Provider::countSelection(db::Query& cursor)
 {
-    db::Query counter(cursor.session());
-    counter.setSql(countSql());
+    if (!m_counter || &m_counter->session() != &cursor.session())
+        m_counter = std::make_unique<db::Query>(cursor.session());
+    db::Query& counter = *m_counter;
+    counter.setSql(countSql()); // prepared again only when the statement changes
+    counter.clearParams();
     copyParams(cursor, counter);
     counter.open();
-    return counter.value(0).toLongLong();
+    const qint64 total = counter.value(0).toLongLong();
+    counter.close();
+    return total;
 }
 
-void Provider::holdRest()
+void Provider::hold(qint64 rows)
 {
-    std::vector<RowValues> rest = readRows(*m_cursor, m_source->fields, m_source->columns, -1);
-    std::move(rest.begin(), rest.end(), std::back_inserter(m_buffered));
-    m_cursor->close();
+    db::Query& cursor = *m_cursor;
+    for (qint64 n = 0; !cursor.eof() && (rows < 0 || n < rows); ++n, cursor.next()) {
+        m_heldStarts.push_back(m_held->view().size());
+        encodeRow(*m_holder, cursor, m_source->fields, *m_held);
+    }
+    if (!cursor.eof())
+        return;
+    cursor.close();
+    m_holder.reset();
     if (m_slices)
         m_slices->stop();
-}
-
-void Provider::readSlice()
-{
-    std::vector<RowValues> slice = readRows(*m_cursor, m_source->fields, m_source->columns, kSliceRows);
-    std::move(slice.begin(), slice.end(), std::back_inserter(m_buffered));
-    if (m_cursor->eof()) {
-        m_cursor->close();
-        m_slices->stop();
-    }
 }
 
 void Provider::finishHolding()
 {
     if (m_slices && m_slices->isActive())
-        holdRest();
+        hold(-1);
 }
 
 void Provider::closeSelection()
@@ -267,8 +270,10 @@ void Provider::closeSelection()
         m_cursor->close();
     m_cursor = nullptr;
     m_selectionOpen = false;
-    m_buffered.clear();
-    m_bufferedNext.reset();
+    m_held.reset();
+    m_holder.reset();
+    m_heldStarts.clear();
+    m_heldNext.reset();
 }
 
 QByteArray Provider::getParams()

@@ -19,7 +19,9 @@ namespace tk::dataset {
 
 namespace detail {
 struct ColumnOrigin;
-}
+class CborOut;
+class RowReader;
+} // namespace detail
 
 enum class UpdateMode {
     WhereKeyOnly, // a changed or deleted row is found by its key columns
@@ -115,16 +117,15 @@ private:
     struct Source;
     const Source& source();
     db::Query& openCursor(bool paged);
-    // count < 0: every row left; columns as describe() gave them
-    std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
-                                    qint64 count);
-    // The same rows as a packet carries them; without an outgoing-row hook they go from the cursor
-    // into the packet without being kept.
+    // At most `count` rows (every row left when negative), as a packet carries them; columns as
+    // describe() gave them. Without an outgoing-row hook they go from the cursor into the packet
+    // without being kept.
     EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    // The cursor's current row, as a packet carries it, the outgoing-row hook having seen it.
+    void encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
     qint64 countSelection(db::Query& cursor);
-    void holdRest(); // from the open cursor into the buffer, the rest of the selection
-    void readSlice();
+    void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
 
     QString m_name;
     db::Query& m_query;
@@ -141,13 +142,17 @@ private:
     std::unique_ptr<Source> m_source; // fields of the selection being fetched
     std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
     std::unique_ptr<db::Query> m_readerQuery;
+    std::unique_ptr<db::Query> m_counter; // counts a selection on the session reading it
     db::Query* m_cursor = nullptr; // the query the open selection steps through
     bool m_selectionOpen = false;
     // A selection small enough is read whole and served from here, so that no read snapshot stays open
-    // for longer than reading it takes (an open one keeps SQLite from emptying its log).
-    std::vector<RowValues> m_buffered;
-    std::optional<size_t> m_bufferedNext; // empty: the selection is not buffered
-    std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the buffer
+    // for longer than reading it takes (an open one keeps SQLite from emptying its log). Its rows are
+    // held as their packets carry them, encoded once.
+    std::unique_ptr<detail::CborOut> m_held;
+    std::vector<qsizetype> m_heldStarts; // where each held row begins
+    std::optional<size_t> m_heldNext; // the next held row to send; empty: the selection is not held
+    std::unique_ptr<detail::RowReader> m_holder; // reads the rows being held
+    std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the held rows
     QString m_countFor, m_countSql;
 };
 

@@ -49,19 +49,22 @@ void TRdm_Taskarions::filterList(const QString& condition, const QString& counte
 
 namespace {
 
+constexpr int kFewOrders = 2000;
+
 // Whether more than a few orders were registered in the range, found on the date index without
 // counting them all.
-bool manyOrdersBetween(tk::db::Session& session, const QDateTime& from, const QDateTime& to)
+bool manyOrdersBetween(tk::db::StatementCache& statements, const QDateTime& from, const QDateTime& to)
 {
-    constexpr int kFew = 2000;
-    tk::db::Query q(session);
-    q.setSql(QStringLiteral("select count(*) from (select 1 from taskarions where C_DataReg between :datini and :datfim "
-                            "limit %1)")
-                 .arg(kFew + 1));
+    tk::db::Query& q = statements.statement(
+        QStringLiteral("select count(*) from (select 1 from taskarions where C_DataReg between :datini and :datfim "
+                       "limit %1)")
+            .arg(kFewOrders + 1));
     q.setParam("datini", from);
     q.setParam("datfim", to);
     q.open();
-    return q.value(0).toLongLong() > kFew;
+    const bool many = q.value(0).toLongLong() > kFewOrders;
+    q.close();
+    return many;
 }
 
 } // namespace
@@ -76,7 +79,7 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
     // the list is fetched (so that orders written meanwhile count). The unary plus keeps SQLite off the
     // date index for the walk.
     const QString dates = QStringLiteral("C_DataReg between :datini and :datfim ");
-    if (manyOrdersBetween(session(), DatIni, Datfim))
+    if (manyOrdersBetween(m_checks, DatIni, Datfim))
         filterList("where wk.C_CodWork >= (select min(C_CodWork) from taskarions where " + dates + ") and +" + dates,
                    "where " + dates, " order by c_codwork");
     else

@@ -172,7 +172,8 @@ private:
     // Rights read during the current call: an apply checks the same right for each of its changes.
     // Emptied at every call, so a right changed by another connection counts from the next call on.
     QHash<std::pair<int, QString>, bool> m_rightsThisCall; // user type and right as asked
-    // The statements the checks of every call and every change run, prepared once for the connection.
+    // Statements the connection runs again and again (the checks of every call and change, a filter's
+    // look at its range), prepared once.
     tk::db::StatementCache m_checks;
 
 public:

@@ -104,7 +104,7 @@ void BM_Page10ByKey_Layer(benchmark::State& state)
     q.setSql("select * from taskarions where C_CodWork >= :from order by C_CodWork limit 10");
     int from = 1;
     for (auto _ : state) {
-        q.setParam("from", from);
+        q.setParamAt(0, from); // by position, as the C API binds it
         int n = 0;
         for (q.open(); !q.eof(); q.next()) {
             benchmark::DoNotOptimize(q.value(0));

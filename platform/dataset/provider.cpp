@@ -9,7 +9,6 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
-
 namespace tk::dataset {
 
 struct Provider::Source
@@ -127,8 +126,8 @@ db::Query& Provider::openCursor(bool paged)
 }
 
 namespace {
-// Lists up to this many rows are read whole and held in the buffer.
-constexpr qint64 kBufferedSelection = 5000;
+// Lists up to this many rows are read whole and held.
+constexpr qint64 kHeldSelection = 5000;
 // Rows read into the buffer at a time; a rest no longer than this is read with the first packet.
 constexpr qint64 kSliceRows = 64;
 } // namespace
@@ -196,21 +195,8 @@ QByteArray Provider::getRecords(int count, bool fresh)
         if (fresh) {
             const qint64 total = info.eof ? rows.count : countSelection(cursor);
             info.selectionCount = total;
-            if (!info.eof && total <= kBufferedSelection) {
-                m_heldNext = 0;
-                m_held = std::make_unique<detail::CborOut>();
-                m_holder = std::make_unique<detail::RowReader>(m_source->fields, m_details, m_source->columns);
-                // On the module's own connection the cursor lives in its caller's transaction.
-                if (total - rows.count <= kSliceRows || m_cursor == &m_query) {
-                    hold(-1);
-                } else {
-                    if (!m_slices) {
-                        m_slices = std::make_unique<QTimer>();
-                        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { hold(kSliceRows); });
-                    }
-                    m_slices->start(0);
-                }
-            }
+            if (!info.eof && total <= kHeldSelection)
+                startHolding(total - rows.count);
         }
         packet = writePacket(m_source->fields, rows, info);
     }
@@ -239,6 +225,23 @@ qint64 Provider::countSelection(db::Query& cursor)
     const qint64 total = counter.value(0).toLongLong();
     counter.close();
     return total;
+}
+
+void Provider::startHolding(qint64 rest)
+{
+    m_heldNext = 0;
+    m_held = std::make_unique<detail::CborOut>();
+    m_holder = std::make_unique<detail::RowReader>(m_source->fields, m_details, m_source->columns);
+    // On the module's own connection the cursor lives in its caller's transaction: read it now.
+    if (rest <= kSliceRows || m_cursor == &m_query) {
+        hold(-1);
+        return;
+    }
+    if (!m_slices) {
+        m_slices = std::make_unique<QTimer>();
+        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { hold(kSliceRows); });
+    }
+    m_slices->start(0);
 }
 
 void Provider::hold(qint64 rows)

@@ -125,6 +125,7 @@ private:
     void encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
     qint64 countSelection(db::Query& cursor);
+    void startHolding(qint64 rest); // the rest of a selection too small to keep a snapshot open for
     void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
 
     QString m_name;

@@ -156,7 +156,10 @@ CborScalar CborIn::readScalar()
     case QCborStreamReader::Map: v.type = CborScalar::Type::Map; break;
     default: break;
     }
-    skip();
+    if (v.type == CborScalar::Type::Array || v.type == CborScalar::Type::Map)
+        skip(); // whole, within the limit of nesting
+    else if (!m_reader.next())
+        malformed();
     return v;
 }
 

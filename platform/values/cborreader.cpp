@@ -149,10 +149,16 @@ double Reader::toDouble() const
     return d;
 }
 
-bool Reader::skipString()
+// From the head of a text or byte string past its end, its bytes added to `into` when there is one.
+bool Reader::passString(QByteArray* into)
 {
-    if (!m_indefinite) {
+    const auto take = [&] {
+        if (into)
+            into->append(m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg)));
         m_pos += m_headSize + qint64(m_arg);
+    };
+    if (!m_indefinite) {
+        take();
         return true;
     }
     const quint8 major = m_major;
@@ -168,7 +174,7 @@ bool Reader::skipString()
             return false;
         if (m_major != major || m_indefinite) // chunks are strings of the same kind, each whole
             return fail(QCborError::IllegalType);
-        m_pos += m_headSize + qint64(m_arg);
+        take();
     }
 }
 
@@ -196,7 +202,7 @@ bool Reader::next()
     }
     case QCborStreamReader::String:
     case QCborStreamReader::ByteArray:
-        if (!skipString())
+        if (!passString(nullptr))
             return false;
         break;
     default: m_pos += m_headSize; break;
@@ -241,27 +247,8 @@ bool Reader::readString(QByteArray& into)
 {
     if (m_type != QCborStreamReader::String && m_type != QCborStreamReader::ByteArray)
         return false;
-    if (!m_indefinite) {
-        into.append(m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg)));
-        m_pos += m_headSize + qint64(m_arg);
-    } else {
-        const quint8 major = m_major;
-        for (m_pos += 1;;) {
-            if (m_pos >= m_bytes.size())
-                return fail(QCborError::EndOfFile);
-            if (byteAt(m_pos) == kBreak) {
-                m_pos += 1;
-                break;
-            }
-            preparse();
-            if (m_error != QCborError::NoError)
-                return false;
-            if (m_major != major || m_indefinite)
-                return fail(QCborError::IllegalType);
-            into.append(m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg)));
-            m_pos += m_headSize + qint64(m_arg);
-        }
-    }
+    if (!passString(&into))
+        return false;
     consumed();
     preparse();
     return m_error == QCborError::NoError;

@@ -60,7 +60,7 @@ private:
     bool fail(QCborError::Code code);
     void preparse();
     void consumed();
-    bool skipString();
+    bool passString(QByteArray* into);
 
     QByteArrayView m_bytes;
     qint64 m_pos = 0;

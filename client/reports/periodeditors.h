@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <functional>
 
-class QDateEdit;
 class QGridLayout;
-class QTimeEdit;
 class QWidget;
+
+namespace tk::dataset {
+class DateTimeBox;
+}
 
 namespace tk::client {
 
@@ -19,9 +21,10 @@ struct PeriodNames
     const char* endTime = "cxTimeEdit2";
 };
 
-// The start and end of a period: a date picker with its calendar and a time box each, under their
-// captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The time
-// boxes show hours and minutes, or whatever timeFormat says; they keep milliseconds either way.
+// The start and end of a period: a date box with its calendar and a time box each, under their
+// captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The date
+// boxes show the programs' one date form; the time boxes show hours and minutes, or whatever
+// timeFormat says, and keep milliseconds either way.
 class PeriodEditors
 {
 public:
@@ -40,10 +43,10 @@ public:
 private:
     QWidget* m_page;
     QString m_startCaption, m_endCaption;
-    QDateEdit* m_startDate;
-    QDateEdit* m_endDate;
-    QTimeEdit* m_startTime;
-    QTimeEdit* m_endTime;
+    tk::dataset::DateTimeBox* m_startDate;
+    tk::dataset::DateTimeBox* m_endDate;
+    tk::dataset::DateTimeBox* m_startTime;
+    tk::dataset::DateTimeBox* m_endTime;
 };
 
 } // namespace tk::client

@@ -4,6 +4,7 @@
 
 #include "platform/datasetwidgets/checkboxbinding.h"
 #include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/datasetwidgets/lineeditbinding.h"
 #include "platform/datasetwidgets/memobinding.h"
 #include "platform/datasetwidgets/picturebinding.h"
@@ -12,11 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
 #include <QToolButton>
 
 namespace tk::ui {
@@ -42,12 +41,10 @@ QLineEdit* lineEdit(const FieldDescription& d, QWidget* parent)
     return edit;
 }
 
-template<typename DateTimeEditor>
-Editor dateTimeEditor(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+Editor dateTimeEditor(DateTimeBox::Kind kind, const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
 {
-    auto* edit = named(new DateTimeEditor(parent), d.objectName);
-    edit->setCalendarPopup(d.kind != EditorKind::Time);
-    return {nullptr, edit, new DateTimeBinding(&ds, d.field, edit)};
+    auto* box = named(new DateTimeBox(kind, parent), d.objectName);
+    return {nullptr, box, new DateTimeBinding(&ds, d.field, box)};
 }
 
 Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
@@ -68,9 +65,9 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
         auto* box = named(new QCheckBox(d.caption, parent), d.objectName);
         return {nullptr, box, new CheckBoxBinding(&ds, d.field, box)};
     }
-    case EditorKind::Date: return dateTimeEditor<QDateEdit>(d, ds, parent);
-    case EditorKind::Time: return dateTimeEditor<QTimeEdit>(d, ds, parent);
-    case EditorKind::DateTime: return dateTimeEditor<QDateTimeEdit>(d, ds, parent);
+    case EditorKind::Date: return dateTimeEditor(DateTimeBox::Kind::Date, d, ds, parent);
+    case EditorKind::Time: return dateTimeEditor(DateTimeBox::Kind::Time, d, ds, parent);
+    case EditorKind::DateTime: return dateTimeEditor(DateTimeBox::Kind::DateTime, d, ds, parent);
     case EditorKind::FixedList: {
         auto* box = named(new QComboBox(parent), d.objectName);
         return {nullptr, box, new FixedListComboBinding(&ds, d.field, box, d.items)};

@@ -37,9 +37,11 @@ protected:
 
     OrderFormHost& host() const { return m_host; }
     // A code box whose search is the window's list in pick mode (none, the button disabled, while the
-    // window does not offer that list) and whose name box shows nameOf(code).
+    // window does not offer that list) and whose name box (nameBox) shows nameOf(code): beside the code,
+    // or in a row of its own under nameCaption.
     tk::ui::FieldDescription codeField(const char* field, const char* caption, const char* objectName, const char* list,
-                                       std::function<QString(int)> nameOf) const;
+                                       std::function<QString(int)> nameOf, const char* nameBox,
+                                       const char* nameCaption = "") const;
     // A described field's control on the row; the label is added to the layout by the caller.
     tk::ui::Editor bind(const tk::ui::FieldDescription& description, QWidget* parent);
     // Ok and Cancel at the bottom right, named as the form names them.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -57,28 +56,43 @@ inline QString focusName()
     return focus ? focus->objectName() : QStringLiteral("<nothing>");
 }
 
-// Plays act once the modal form of that name is up and has the focus. A form that does not come up
-// within five seconds fails the test and every modal window is closed, so the test ends.
-inline void whenUp(const QString& formName, std::function<void(QDialog&)> act)
+// Plays act once the modal form of that name is up and active, from inside its own loop. Keep it
+// while the command that opens the form runs; a form that has not come up when it goes, or within
+// five seconds, fails the test (every modal window is then closed, so that the test ends).
+class WhenUp
 {
-    auto* poll = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, formName, act] {
+public:
+    WhenUp(const QString& formName, std::function<void(QDialog&)> act)
+        : m_form(formName)
+        , m_act(std::move(act))
+    {
+        m_clock.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_poll.start(10);
+    }
+    ~WhenUp()
+    {
+        if (!m_played)
+            ADD_FAILURE() << m_form.toStdString() << " never came up";
+    }
+    WhenUp(const WhenUp&) = delete;
+    WhenUp& operator=(const WhenUp&) = delete;
+
+private:
+    void poll()
+    {
         auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         // The window manager's part: a window that comes up becomes the active one.
         if (form && form->isVisible() && QApplication::activeWindow() != form)
             QApplication::setActiveWindow(form);
-        if (form && form->objectName() == formName && QApplication::activeWindow() == form) {
-            poll->deleteLater();
-            poll->stop();
-            act(*form);
+        if (form && form->objectName() == m_form && QApplication::activeWindow() == form) {
+            m_poll.stop();
+            m_played = true;
+            m_act(*form);
             return;
         }
-        if (clock->elapsed() > 5000) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << formName.toStdString() << " never came up";
+        if (m_clock.elapsed() > 5000) {
+            m_poll.stop();
             for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                     dialog->reject();
@@ -86,8 +100,13 @@ inline void whenUp(const QString& formName, std::function<void(QDialog&)> act)
                     QApplication::activeModalWidget()->close();
             }
         }
-    });
-    poll->start(10);
-}
+    }
+
+    QString m_form;
+    std::function<void(QDialog&)> m_act;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_played = false;
+};
 
 } // namespace keyboarduser

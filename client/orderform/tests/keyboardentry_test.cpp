@@ -44,7 +44,7 @@ TEST_F(KeyboardEntry, AWorkOrderTypedByKeyboardAloneIsStoredAsTyped)
 {
     showWindow();
     QString leftStart, leftEnd;
-    whenUp("Form_taskarion", [&](QDialog&) {
+    WhenUp up("Form_taskarion", [&](QDialog&) {
         EXPECT_EQ(focusName(), "cxDBButtonEdit1") << "the form opens in the client's code";
         typeKeys("4");
         tabTo("cxDBLookupComboBox1");
@@ -91,7 +91,7 @@ protected:
     }
     void addServiceLine(std::function<void(QDialog&)> act)
     {
-        whenUp("form_CadWorkService", std::move(act));
+        WhenUp up("form_CadWorkService", std::move(act));
         run([&] { window->RunCommand("AddServiceLine"); });
     }
     QString storedLine(const char* column)
@@ -242,13 +242,13 @@ TEST_F(AmPmClock, EveryDateAndTimeBoxOfTheOrderAndItsServiceLineShowsItsWholeTex
 {
     QStringList cutInOrder, cutInLine;
     QString start;
-    whenUp("Form_taskarion", [&](QDialog& form) {
+    WhenUp orderForm("Form_taskarion", [&](QDialog& form) {
         start = textOf(form, "wwDBDateTimePicker1");
         cutInOrder = cut(form, {"wwDBDateTimePicker1", "wwDBDateTimePicker2"});
         form.reject();
     });
     run([&] { window->RunCommand("EditOrder"); });
-    whenUp("form_CadWorkService", [&](QDialog& form) {
+    WhenUp lineForm("form_CadWorkService", [&](QDialog& form) {
         cutInLine = cut(form, {"wwDBDateTimePicker1", "cxDBTimeEdit1", "wwDBDateTimePicker2", "cxDBTimeEdit2"});
         form.reject();
     });

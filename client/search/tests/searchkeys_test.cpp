@@ -38,7 +38,7 @@ TEST_F(SearchKeys, AFilledPeriodDateIsLeftWithOneTabAndTheTypedDayIsSearched)
     createWindow();
     showWindow();
     QStringList reached;
-    whenUp("Form_SearchWork", [&](QDialog&) {
+    WhenUp up("Form_SearchWork", [&](QDialog&) {
         tabTo("wwDBDateTimePicker1");
         typeKeys("04032024");
         press(Qt::Key_Tab);
@@ -61,7 +61,7 @@ TEST_F(SearchKeys, APeriodDateLeftHalfTypedIsRefusedAndKeepsItsDay)
     createWindow();
     showWindow();
     QString kept;
-    whenUp("Form_SearchWork", [&](QDialog& form) {
+    WhenUp up("Form_SearchWork", [&](QDialog& form) {
         tabTo("wwDBDateTimePicker1");
         typeKeys("0403");
         press(Qt::Key_Tab);
@@ -100,12 +100,12 @@ TEST_F(OneDateText, OneDateReadsAlikeInTheListTheOrderFormTheSearchAndTheStatusB
     tk::ui::DataGrid& grid = window->cxGrid1();
     const QString listed = grid.model()->index(0, grid.columnOf("C_DataReg")).data().toString();
     QString inForm, inSearch;
-    whenUp("Form_taskarion", [&](QDialog& form) {
+    WhenUp orderForm("Form_taskarion", [&](QDialog& form) {
         inForm = form.findChild<QWidget*>("wwDBDateTimePicker1")->property("text").toString();
         form.reject();
     });
     clickToolButton("TeButton2");
-    whenUp("Form_SearchWork", [&](QDialog& form) {
+    WhenUp search("Form_SearchWork", [&](QDialog& form) {
         inSearch = form.findChild<QWidget*>("wwDBDateTimePicker1")->property("text").toString();
         form.reject();
     });

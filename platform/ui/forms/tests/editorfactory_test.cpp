@@ -94,7 +94,7 @@ TEST_F(CodeBoxTest, APickedRowStoresItsCodeAndShowsItsNameACancelledPickChangesN
 {
     parts.append();
     tk::ui::CodeBox* box = makeBox();
-    EXPECT_EQ(box->nameLabel()->text(), "") << "no code, no name";
+    EXPECT_EQ(box->nameBox()->text(), "") << "no code, no name";
 
     nextPick = {false, 7, "ignored"};
     box->searchButton()->click();
@@ -104,7 +104,7 @@ TEST_F(CodeBoxTest, APickedRowStoresItsCodeAndShowsItsNameACancelledPickChangesN
     box->searchButton()->click();
     EXPECT_EQ(parts.value("c_thing").toInt(), 2);
     EXPECT_EQ(box->codeEdit()->text(), "2");
-    EXPECT_EQ(box->nameLabel()->text(), "name of 2");
+    EXPECT_EQ(box->nameBox()->text(), "name of 2");
     const int asked = namesAsked.size();
     parts.setValue("c_text", "moved on");
     EXPECT_EQ(namesAsked.size(), asked) << "the name is asked again only for another code";

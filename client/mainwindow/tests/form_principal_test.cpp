@@ -139,14 +139,14 @@ TEST_F(MainWindow, WithoutTheViewRightTheListStaysEmptyWithoutAWord)
     EXPECT_TRUE(messages.boxes().isEmpty());
 }
 
-TEST_F(MainWindow, TheShowHandlerRunsOnce)
+TEST_F(MainWindow, TheShowHandlerRunsEachTimeTheWindowIsShown)
 {
     createWindow();
     showWindow();
     window->hide();
     serverCalls.clear();
     showWindow();
-    EXPECT_FALSE(serverCalls.calls().contains("Acesso_Ok")) << serverCalls.calls().join(", ").toStdString();
+    EXPECT_TRUE(serverCalls.calls().contains("Acesso_Ok")) << serverCalls.calls().join(", ").toStdString();
 }
 
 TEST_F(MainWindow, TheListShowsNamesBehindCodesAndPriorityTexts)

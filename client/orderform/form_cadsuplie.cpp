@@ -51,7 +51,7 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     fields->addRow(price.label, price.widget);
     const tk::ui::Editor quantity =
         bind({kQuantity, QStringLiteral("Quantity:"), EditorKind::Line, 0, QStringLiteral("fcCalcEdit1")}, page);
-    qobject_cast<QLineEdit*>(quantity.widget)->setMaxLength(kCalculatorLength);
+    makeCalculator(quantity.widget);
     fields->addRow(quantity.label, quantity.widget);
     m_total = new QLineEdit(page);
     m_total->setObjectName(QStringLiteral("cxCurrencyEdit1"));

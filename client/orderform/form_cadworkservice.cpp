@@ -76,7 +76,7 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
             if (auto* box = qobject_cast<tk::ui::CodeBox*>(e.widget); box && !m_serviceCode)
                 m_serviceCode = box->codeEdit();
             if (place.calculator)
-                qobject_cast<QLineEdit*>(e.widget)->setMaxLength(kCalculatorLength);
+                makeCalculator(e.widget);
         }
         for (int c = 0; c < pairs.size(); ++c) {
             grid->addWidget(pairs[c].first, r, 2 * c);

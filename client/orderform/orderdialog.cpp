@@ -8,11 +8,19 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tk::client {
 
 using tk::dataset::ClientDataSet;
+
+void makeCalculator(QWidget* box)
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    edit->setMaxLength(20);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000000000")) + 16);
+}
 
 OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName, const QString& caption,
                          QWidget* parent)

@@ -11,8 +11,8 @@ namespace tk::client {
 
 class OrderFormHost;
 
-// The most characters a calculator box takes.
-inline constexpr int kCalculatorLength = 20;
+// A box that takes a number of hours or a quantity: at most 20 characters, as wide as twelve digits.
+void makeCalculator(QWidget* box);
 
 // What the forms of a work order, its items and their lines share: the row of a dataset they edit
 // in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with

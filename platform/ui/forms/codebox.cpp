@@ -21,6 +21,8 @@ CodeBox::CodeBox(ClientDataSet& dataSet, const QString& field, CodeBoxSource sou
     , m_search(new QToolButton(this))
     , m_name(new QLineEdit(nameBeside || !parent ? this : parent))
 {
+    // A code is a number: ten digits of room; the name box has the rest.
+    m_code->setMaximumWidth(m_code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     m_search->setText(QStringLiteral("..."));
     m_search->setEnabled(bool(m_source.search));
     m_name->setReadOnly(true);

@@ -54,16 +54,19 @@ PeriodEditors::PeriodEditors(QWidget* page, const QString& startDateCaption, con
     QWidget::setTabOrder(m_endDate, m_endTime);
 }
 
-void PeriodEditors::addTo(QGridLayout& grid, int row) const
+void PeriodEditors::addTo(QGridLayout& grid, int row, Arrangement arrangement) const
 {
     const QString captions[] = {m_startCaption, QStringLiteral("Start Time:"), m_endCaption,
                                 QStringLiteral("End Time:")};
     QWidget* const edits[] = {m_startDate, m_startTime, m_endDate, m_endTime};
+    const bool stacked = arrangement == Arrangement::StartAboveEnd;
     for (int i = 0; i < 4; ++i) {
         auto* caption = new QLabel(captions[i], m_page);
         caption->setBuddy(edits[i]);
-        grid.addWidget(caption, row, i);
-        grid.addWidget(edits[i], row + 1, i);
+        const int at = stacked ? row + 2 * (i / 2) : row;
+        const int column = stacked ? i % 2 : i;
+        grid.addWidget(caption, at, column);
+        grid.addWidget(edits[i], at + 1, column);
     }
 }
 

@@ -31,8 +31,11 @@ public:
     PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption,
                   const PeriodNames& names = {}, const QString& timeFormat = QStringLiteral("HH:mm"));
 
-    // The captions on `row`, the editors on the row below.
-    void addTo(QGridLayout& grid, int row) const;
+    enum class Arrangement {
+        SideBySide, // the four captions on `row`, the four editors on the row below
+        StartAboveEnd // the start's two captions and editors on `row` and the next, the end's on the two below
+    };
+    void addTo(QGridLayout& grid, int row, Arrangement arrangement = Arrangement::SideBySide) const;
     // Runs whenever any of the four values changes.
     void onChange(const std::function<void()>& changed);
     // Today from 00:00 to its last millisecond, so the whole last second belongs to the day.

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils zip unzip openssl fonts-dejavu-core fonts-liberation2 libgif-dev ccache
+  libreoffice-writer-nogui libreoffice-calc-nogui qpdf
 )
 
 missing=()

@@ -1,7 +1,5 @@
 #include "platform/report/valueformat.h"
 
-#include "platform/values/displayformat.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -46,10 +44,9 @@ QString byDefault(const QVariant& value)
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    // Dates as every screen of the programs shows them.
-    case QMetaType::QDateTime: return tk::db::dateTimeText(value.toDateTime());
-    case QMetaType::QDate: return tk::db::dateText(value.toDate());
-    case QMetaType::QTime: return tk::db::timeText(value.toTime());
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("M/d/yyyy"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("h:mm:ss AP"));
     default: return value.toString();
     }
 }

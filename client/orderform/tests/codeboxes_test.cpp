@@ -1,13 +1,23 @@
 // The codes of the work order, its lines and the client: each code under its caption, the name behind
 // it in a read-only box of its own, and a form that keeps its size whatever the name.
 #include "client/orderform/tests/orderformfixture.h"
-#include "client/testsupport/keyboarduser.h"
+
+#include "platform/ui/testing/modalscript.h"
 
 #include <QLabel>
 
-using namespace keyboarduser;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+using tk::ui::testing::tabTo;
+using tk::ui::testing::typeKeys;
 
 namespace {
+
+// A step played on a form.
+ModalScript::Step playing(std::function<void(QDialog&)> act)
+{
+    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
+}
 
 struct CodeCase
 {
@@ -57,7 +67,8 @@ TEST_P(CodeBoxes, ACodeStandsUnderItsCaptionAndItsNameInAReadOnlyBoxTabPassesBy)
 {
     QString codeCaption, nameCaption;
     bool readOnly = false, tabStops = true;
-    WhenUp up(GetParam().form, [&](QDialog& form) {
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
         auto* code = form.findChild<QLineEdit*>(GetParam().code);
         auto* name = form.findChild<QLineEdit*>(GetParam().nameBox);
         ASSERT_TRUE(code && name);
@@ -66,8 +77,9 @@ TEST_P(CodeBoxes, ACodeStandsUnderItsCaptionAndItsNameInAReadOnlyBoxTabPassesBy)
         readOnly = name->isReadOnly();
         tabStops = name->focusPolicy() & Qt::TabFocus;
         form.reject();
-    });
+    }));
     run([&] { window->RunCommand(GetParam().command); });
+    EXPECT_EQ(user.shown(), QStringList{GetParam().form});
     EXPECT_EQ(codeCaption, GetParam().codeCaption);
     EXPECT_EQ(nameCaption, *GetParam().nameCaption ? GetParam().nameCaption : "<none>");
     EXPECT_TRUE(readOnly);
@@ -95,16 +107,18 @@ TEST_F(OrderForms, TheOrderFormKeepsItsSizeWhenALongClientNameAppears)
              .arg(QString(120, u'W')));
     QSize before, after;
     QString shown;
-    WhenUp up("Form_taskarion", [&](QDialog& form) {
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
         before = form.size();
-        typeKeys("5");
-        press(Qt::Key_Tab);
+        typeKeys(form, "5");
+        pressKey(form, Qt::Key_Tab);
         QApplication::processEvents();
         after = form.size();
         shown = textOf(form, "cxTextEdit2");
         form.reject();
-    });
+    }));
     run([&] { window->RunCommand("NewOrder"); });
+    EXPECT_EQ(user.shown(), QStringList{"Form_taskarion"});
     EXPECT_EQ(shown, QString(120, u'W'));
     EXPECT_EQ(after, before);
 }

@@ -1,9 +1,9 @@
 // The work order and its service line typed as a user types them: keys to the focused control of the
 // real modal form, its own loop running, the database read afterwards.
 #include "client/orderform/tests/orderformfixture.h"
-#include "client/testsupport/keyboarduser.h"
 
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/testing/modalscript.h"
 
 #include <QCalendarWidget>
 #include <QRegularExpression>
@@ -11,9 +11,24 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 
-using namespace keyboarduser;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+using tk::ui::testing::tabTo;
+using tk::ui::testing::typeKeys;
 
 namespace {
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("<nothing>");
+}
+
+// A step played on a form.
+ModalScript::Step playing(std::function<void(QDialog&)> act)
+{
+    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
+}
 
 class KeyboardEntry : public OrderFormFixture
 {
@@ -44,30 +59,31 @@ TEST_F(KeyboardEntry, AWorkOrderTypedByKeyboardAloneIsStoredAsTyped)
 {
     showWindow();
     QString leftStart, leftEnd;
-    WhenUp up("Form_taskarion", [&](QDialog&) {
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
         EXPECT_EQ(focusName(), "cxDBButtonEdit1") << "the form opens in the client's code";
-        typeKeys("4");
-        tabTo("cxDBLookupComboBox1");
-        press(Qt::Key_Down);
-        tabTo("cxDBLookupComboBox2");
-        press(Qt::Key_Down);
-        tabTo("cxDBTextEdit1");
-        typeKeys("Printer jams");
-        tabTo("TeDBCheckBox1");
-        press(Qt::Key_Space);
-        tabTo("wwDBDateTimePicker1");
-        typeKeys("05032024093000");
-        press(Qt::Key_Tab);
+        typeKeys(form, "4");
+        tabTo(form, "cxDBLookupComboBox1");
+        pressKey(form, Qt::Key_Down);
+        tabTo(form, "cxDBLookupComboBox2");
+        pressKey(form, Qt::Key_Down);
+        tabTo(form, "cxDBTextEdit1");
+        typeKeys(form, "Printer jams");
+        tabTo(form, "TeDBCheckBox1");
+        pressKey(form, Qt::Key_Space);
+        tabTo(form, "wwDBDateTimePicker1");
+        typeKeys(form, "05032024093000");
+        pressKey(form, Qt::Key_Tab);
         leftStart = focusName();
-        typeKeys("05032024113015");
-        press(Qt::Key_Tab);
+        typeKeys(form, "05032024113015");
+        pressKey(form, Qt::Key_Tab);
         leftEnd = focusName();
-        tabTo("cxDBButtonEdit2");
-        typeKeys("6");
-        press(Qt::Key_O, Qt::AltModifier);
-    });
-    // Opened by a click: the keys inside it are the story here.
-    QTest::mouseClick(window->findChild<QAbstractButton*>("TeButton1"), Qt::LeftButton);
+        tabTo(form, "cxDBButtonEdit2");
+        typeKeys(form, "6");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    }));
+    pressKey(*window, Qt::Key_F2);
+    EXPECT_EQ(user.shown(), QStringList{"Form_taskarion"});
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(leftStart, "wwDBDateTimePicker2") << "one Tab leaves a filled date box";
     EXPECT_NE(leftEnd, "wwDBDateTimePicker2");
@@ -91,8 +107,10 @@ protected:
     }
     void addServiceLine(std::function<void(QDialog&)> act)
     {
-        WhenUp up("form_CadWorkService", std::move(act));
+        ModalScript user;
+        user.then(playing(std::move(act)));
         run([&] { window->RunCommand("AddServiceLine"); });
+        EXPECT_EQ(user.shown(), QStringList{"form_CadWorkService"});
     }
     QString storedLine(const char* column)
     {
@@ -104,19 +122,19 @@ protected:
 TEST_F(ServiceLineKeys, EmptyDateAndTimeBoxesTakeTypedDigitsAndOneTabLeavesEach)
 {
     QStringList reached;
-    addServiceLine([&](QDialog&) {
-        tabTo("wwDBDateTimePicker1");
-        typeKeys("05032024");
-        press(Qt::Key_Tab);
+    addServiceLine([&](QDialog& form) {
+        tabTo(form, "wwDBDateTimePicker1");
+        typeKeys(form, "05032024");
+        pressKey(form, Qt::Key_Tab);
         reached << focusName();
-        typeKeys("0830");
-        press(Qt::Key_Tab);
+        typeKeys(form, "0830");
+        pressKey(form, Qt::Key_Tab);
         reached << focusName();
-        typeKeys("06032024");
-        press(Qt::Key_Tab);
+        typeKeys(form, "06032024");
+        pressKey(form, Qt::Key_Tab);
         reached << focusName();
-        typeKeys("171545");
-        press(Qt::Key_O, Qt::AltModifier);
+        typeKeys(form, "171545");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
     });
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(reached, (QStringList{"cxDBTimeEdit1", "wwDBDateTimePicker2", "cxDBTimeEdit2"}));
@@ -144,11 +162,11 @@ TEST_P(TypedDates, StoreWhatWasTypedOrSaySoAndStoreNothing)
 {
     QString shownAfter;
     addServiceLine([&](QDialog& form) {
-        tabTo("wwDBDateTimePicker1");
-        typeKeys(GetParam().keys);
-        press(Qt::Key_Tab);
+        tabTo(form, "wwDBDateTimePicker1");
+        typeKeys(form, GetParam().keys);
+        pressKey(form, Qt::Key_Tab);
         shownAfter = textOf(form, "wwDBDateTimePicker1");
-        press(Qt::Key_O, Qt::AltModifier);
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
     });
     EXPECT_EQ(messages.texts(), *GetParam().refusal ? QStringList{GetParam().refusal} : QStringList{});
     EXPECT_EQ(storedLine("c_startdate"), GetParam().stored);
@@ -172,15 +190,15 @@ TEST_F(ServiceLineKeys, TheCalendarOfAnEmptyDateOpensAtTodayAndEnterPicksItsDay)
 {
     QDate page;
     QString shown;
-    addServiceLine([&](QDialog&) {
-        tabTo("wwDBDateTimePicker1");
-        press(Qt::Key_Down, Qt::AltModifier);
+    addServiceLine([&](QDialog& form) {
+        tabTo(form, "wwDBDateTimePicker1");
+        pressKey(form, Qt::Key_Down, Qt::AltModifier);
         QCalendarWidget* calendar = droppedCalendar();
         ASSERT_NE(calendar, nullptr) << "Alt+Down drops the calendar";
         page = QDate(calendar->yearShown(), calendar->monthShown(), 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        pressKey(form, Qt::Key_Return);
         shown = focusName();
-        press(Qt::Key_O, Qt::AltModifier);
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
     });
     const QDate today = QDate::currentDate();
     EXPECT_EQ(page, QDate(today.year(), today.month(), 1));
@@ -242,17 +260,19 @@ TEST_F(AmPmClock, EveryDateAndTimeBoxOfTheOrderAndItsServiceLineShowsItsWholeTex
 {
     QStringList cutInOrder, cutInLine;
     QString start;
-    WhenUp orderForm("Form_taskarion", [&](QDialog& form) {
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
         start = textOf(form, "wwDBDateTimePicker1");
         cutInOrder = cut(form, {"wwDBDateTimePicker1", "wwDBDateTimePicker2"});
         form.reject();
-    });
+    }));
     run([&] { window->RunCommand("EditOrder"); });
-    WhenUp lineForm("form_CadWorkService", [&](QDialog& form) {
+    user.then(playing([&](QDialog& form) {
         cutInLine = cut(form, {"wwDBDateTimePicker1", "cxDBTimeEdit1", "wwDBDateTimePicker2", "cxDBTimeEdit2"});
         form.reject();
-    });
+    }));
     run([&] { window->RunCommand("EditServiceLine"); });
+    EXPECT_EQ(user.shown(), (QStringList{"Form_taskarion", "form_CadWorkService"}));
     EXPECT_EQ(start, "12/28/2024 11:45 PM");
     EXPECT_EQ(cutInOrder, QStringList{});
     EXPECT_EQ(cutInLine, QStringList{});

@@ -1,16 +1,32 @@
 // Dates as the user meets them: a period typed into the real search dialog, and one date reading
 // alike in the list, the forms, the search and the status bar.
 #include "client/search/tests/searchfixture.h"
-#include "client/testsupport/keyboarduser.h"
 
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/testing/modalscript.h"
 
-#include <QAbstractButton>
+#include <QApplication>
 #include <QLocale>
+#include <QTest>
 
-using namespace keyboarduser;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+using tk::ui::testing::tabTo;
+using tk::ui::testing::typeKeys;
 
 namespace {
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("<nothing>");
+}
+
+// A step played on a form.
+ModalScript::Step playing(std::function<void(QDialog&)> act)
+{
+    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
+}
 
 class SearchKeys : public SearchFixture
 {
@@ -24,11 +40,6 @@ protected:
         window->cxGrid1().setFocus();
         QApplication::processEvents();
     }
-    // Opened by a click: the keys inside the dialog are the story here.
-    void clickToolButton(const char* name)
-    {
-        QTest::mouseClick(window->findChild<QAbstractButton*>(QLatin1String(name)), Qt::LeftButton);
-    }
 };
 
 TEST_F(SearchKeys, AFilledPeriodDateIsLeftWithOneTabAndTheTypedDayIsSearched)
@@ -38,18 +49,20 @@ TEST_F(SearchKeys, AFilledPeriodDateIsLeftWithOneTabAndTheTypedDayIsSearched)
     createWindow();
     showWindow();
     QStringList reached;
-    WhenUp up("Form_SearchWork", [&](QDialog&) {
-        tabTo("wwDBDateTimePicker1");
-        typeKeys("04032024");
-        press(Qt::Key_Tab);
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
+        tabTo(form, "wwDBDateTimePicker1");
+        typeKeys(form, "04032024");
+        pressKey(form, Qt::Key_Tab);
         reached << focusName();
-        tabTo("wwDBDateTimePicker2");
-        typeKeys("040324");
-        press(Qt::Key_Tab);
+        tabTo(form, "wwDBDateTimePicker2");
+        typeKeys(form, "040324");
+        pressKey(form, Qt::Key_Tab);
         reached << focusName();
-        press(Qt::Key_S, Qt::AltModifier);
-    });
-    clickToolButton("TeButton3");
+        pressKey(form, Qt::Key_S, Qt::AltModifier);
+    }));
+    pressKey(*window, Qt::Key_F9);
+    EXPECT_EQ(user.shown(), QStringList{"Form_SearchWork"});
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(reached, (QStringList{"cxTimeEdit1", "cxTimeEdit2"}));
     EXPECT_EQ(listed(), QList<int>{1});
@@ -61,14 +74,16 @@ TEST_F(SearchKeys, APeriodDateLeftHalfTypedIsRefusedAndKeepsItsDay)
     createWindow();
     showWindow();
     QString kept;
-    WhenUp up("Form_SearchWork", [&](QDialog& form) {
-        tabTo("wwDBDateTimePicker1");
-        typeKeys("0403");
-        press(Qt::Key_Tab);
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
+        tabTo(form, "wwDBDateTimePicker1");
+        typeKeys(form, "0403");
+        pressKey(form, Qt::Key_Tab);
         kept = form.findChild<QWidget*>("wwDBDateTimePicker1")->property("text").toString();
-        press(Qt::Key_S, Qt::AltModifier);
-    });
-    clickToolButton("TeButton3");
+        pressKey(form, Qt::Key_S, Qt::AltModifier);
+    }));
+    pressKey(*window, Qt::Key_F9);
+    EXPECT_EQ(user.shown(), QStringList{"Form_SearchWork"});
     EXPECT_EQ(messages.texts(), QStringList{"'04/03/' is not a valid date"});
     EXPECT_EQ(kept, "05/03/2024");
     EXPECT_EQ(listed(), QList<int>{2}) << "today is searched, as the box shows";
@@ -100,16 +115,18 @@ TEST_F(OneDateText, OneDateReadsAlikeInTheListTheOrderFormTheSearchAndTheStatusB
     tk::ui::DataGrid& grid = window->cxGrid1();
     const QString listed = grid.model()->index(0, grid.columnOf("C_DataReg")).data().toString();
     QString inForm, inSearch;
-    WhenUp orderForm("Form_taskarion", [&](QDialog& form) {
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
         inForm = form.findChild<QWidget*>("wwDBDateTimePicker1")->property("text").toString();
         form.reject();
-    });
-    clickToolButton("TeButton2");
-    WhenUp search("Form_SearchWork", [&](QDialog& form) {
+    }));
+    pressKey(*window, Qt::Key_F3);
+    user.then(playing([&](QDialog& form) {
         inSearch = form.findChild<QWidget*>("wwDBDateTimePicker1")->property("text").toString();
         form.reject();
-    });
-    clickToolButton("TeButton3");
+    }));
+    pressKey(*window, Qt::Key_F9);
+    EXPECT_EQ(user.shown(), (QStringList{"Form_taskarion", "Form_SearchWork"}));
     EXPECT_EQ(listed, "03/05/2024 08:00 AM");
     EXPECT_EQ(inForm, "03/05/2024 09:30 AM");
     EXPECT_EQ(inSearch, "03/05/2024");

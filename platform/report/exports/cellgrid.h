@@ -26,7 +26,4 @@ CellGrid cellGrid(const PreparedReport& report);
 // Whether a cell's text is a plain decimal number, written as a number by the spreadsheets.
 bool isPlainNumber(const QString& text, double* value);
 
-// The texts of a page on a character grid of 10 characters and 6 lines per inch.
-QStringList characterLines(const Page& page);
-
 } // namespace tk::report

@@ -23,14 +23,6 @@ namespace {
 class MainWindow : public MainWindowFixture
 {
 protected:
-    void showWindow()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->cxGrid1().setFocus();
-        QApplication::processEvents();
-    }
-
     static void insertOrders(int first, int count, const QString& columns = {}, const QString& values = {})
     {
         for (int code = first; code < first + count; ++code)

@@ -17,12 +17,10 @@ namespace {
 class MainWindowLook : public MainWindowFixture
 {
 protected:
-    void showWindow()
+    void SetUp() override
     {
+        MainWindowFixture::SetUp();
         createWindow();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
     }
 };
 

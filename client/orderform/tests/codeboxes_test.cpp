@@ -1,8 +1,7 @@
 // The codes of the work order, its lines and the client: each code under its caption, the name behind
 // it in a read-only box of its own, and a form that keeps its size whatever the name.
 #include "client/orderform/tests/orderformfixture.h"
-
-#include "platform/ui/testing/modalscript.h"
+#include "client/testsupport/formsteps.h"
 
 #include <QLabel>
 
@@ -12,12 +11,6 @@ using tk::ui::testing::tabTo;
 using tk::ui::testing::typeKeys;
 
 namespace {
-
-// A step played on a form.
-ModalScript::Step playing(std::function<void(QDialog&)> act)
-{
-    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
-}
 
 struct CodeCase
 {

@@ -1,9 +1,9 @@
 // The work order and its service line typed as a user types them: keys to the focused control of the
 // real modal form, its own loop running, the database read afterwards.
 #include "client/orderform/tests/orderformfixture.h"
+#include "client/testsupport/formsteps.h"
 
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/testing/modalscript.h"
 
 #include <QCalendarWidget>
 #include <QRegularExpression>
@@ -18,31 +18,11 @@ using tk::ui::testing::typeKeys;
 
 namespace {
 
-QString focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QStringLiteral("<nothing>");
-}
-
-// A step played on a form.
-ModalScript::Step playing(std::function<void(QDialog&)> act)
-{
-    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
-}
-
 class KeyboardEntry : public OrderFormFixture
 {
 protected:
     // The forms run their own modal loops here.
     tk::ui::ScopedModalHandler realLoops{{}};
-
-    void showWindow()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->cxGrid1().setFocus();
-        QApplication::processEvents();
-    }
 
     // The calendar dropped under a date box, if one is down.
     static QCalendarWidget* droppedCalendar()

@@ -1,9 +1,9 @@
 // Dates as the user meets them: a period typed into the real search dialog, and one date reading
 // alike in the list, the forms, the search and the status bar.
 #include "client/search/tests/searchfixture.h"
+#include "client/testsupport/formsteps.h"
 
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/testing/modalscript.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -16,30 +16,10 @@ using tk::ui::testing::typeKeys;
 
 namespace {
 
-QString focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QStringLiteral("<nothing>");
-}
-
-// A step played on a form.
-ModalScript::Step playing(std::function<void(QDialog&)> act)
-{
-    return [act = std::move(act)](QWidget& window) { act(static_cast<QDialog&>(window)); };
-}
-
 class SearchKeys : public SearchFixture
 {
 protected:
     tk::ui::ScopedModalHandler realLoops{{}};
-
-    void showWindow()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->cxGrid1().setFocus();
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(SearchKeys, AFilledPeriodDateIsLeftWithOneTabAndTheTypedDayIsSearched)

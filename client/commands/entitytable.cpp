@@ -1,0 +1,230 @@
+#include "client/commands/entitytable.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+#include "client/editforms/editforms.h"
+#include "client/editforms/form_cadtipusu.h"
+#include "client/editforms/form_cadusu.h"
+#include "client/editforms/masterforms.h"
+#include "client/lists/listdescriptions.h"
+#include "client/lists/listforms.h"
+#include "client/orderform/form_caditemorder.h"
+#include "client/orderform/form_cadsuplie.h"
+#include "client/orderform/form_cadworkservice.h"
+#include "client/orderform/form_taskarion.h"
+#include "client/orderform/orderforms.h"
+
+#include "platform/ui/silentabort.h"
+#include "shared/computeroperations.h"
+#include "shared/form_search_pcs.h"
+#include "shared/interface/rightsgroups.h"
+
+namespace tk::client {
+
+using tk::dataset::ClientDataSet;
+using tk::ui::DeleteKind;
+using tk::ui::EntityRights;
+using tk::ui::describedEdit;
+using tk::ui::describedList;
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Opening a work order checks nothing; saving it does.
+EntityRights orderRights()
+{
+    EntityRights r = rightsGroup("Taskarion");
+    r.edit.clear();
+    return r;
+}
+
+// Items and lines are added and opened freely and deleted under the work order's edit right.
+EntityRights lineRights() { return {{}, {}, {}, rightsGroup("Taskarion").edit}; }
+
+} // namespace
+
+EntityRights rightsGroup(const char* caption)
+{
+    const tk::iface::RightsGroup& g = tk::iface::rightsGroup(caption);
+    return {text(g.view), text(g.insert), text(g.edit), text(g.remove)};
+}
+
+QList<EntityRow> clientEntities(const EntityContext& c)
+{
+    const tk::ui::Entity computers = tk::shared::computerEntity({}, tk::shared::TForm_Search_Pcs::kClientNameWidth);
+    TDtm_geral& geral = c.geral;
+    return {
+        {.kind = EntityKind::Company,
+         .names = {"AddCompany", "EditCompany", "DeleteCompany", "ShowCompanyList"},
+         .dataSet = "cds_corporate",
+         .provider = "dsp_corporate",
+         .rights = rightsGroup("Company"),
+         .deleteKind = DeleteKind::Hard,
+         .deleteQuestion = "Are you sure about to delete selected Company?",
+         .listForm = companyListForm(c.lists),
+         .editForm = companyFormFactory(),
+         .menu = {MenuEntry::File, "Co&mpany", "mnuCompany"}},
+        {.kind = EntityKind::Contract,
+         .names = {"AddContract", "EditContract", "DeleteContract", "ShowContractList"},
+         .dataSet = "cds_contracts",
+         .provider = "dsp_contracts",
+         .rights = rightsGroup("Contracts"),
+         .deleteQuestion = "Are you sure about to delete selected Contract ?",
+         .listForm = describedList(lists::Form_Search_Contrato()),
+         .editForm = describedEdit(contractForm()),
+         .menu = {MenuEntry::File, "&Contracts", "mnuContracts"}},
+        {.kind = EntityKind::OrderCategory,
+         .names = {"AddOrderCategory", "EditOrderCategory", "DeleteOrderCategory", "ShowOrderCategoryList"},
+         .dataSet = "cds_categoria",
+         .provider = "dsp_categoria",
+         .rights = rightsGroup("Taskarion Categories"),
+         .deleteQuestion = "Are you sure about to delete selected Category ?",
+         .listForm = describedList(lists::Form_categoria()),
+         .editForm = describedEdit(orderCategoryForm()),
+         .menu = {MenuEntry::File, "&Taskarion Categories", "mnuTaskarionCategories"}},
+        {.kind = EntityKind::Status,
+         .names = {"AddStatus", "EditStatus", "DeleteStatus", "ShowStatusList"},
+         .dataSet = "cds_status",
+         .provider = "dsp_status",
+         .rights = rightsGroup("Status"),
+         .deleteQuestion = "Are you sure about to delete selected Status ?",
+         .listForm = describedList(lists::Form_status()),
+         .editForm = describedEdit(statusForm()),
+         .menu = {MenuEntry::File, "&Status", "mnuStatus"}},
+        {.kind = EntityKind::Part,
+         .names = {"AddPart", "EditPart", "DeletePart", "ShowPartList"},
+         .dataSet = "cds_parts",
+         .provider = "dsp_parts",
+         .rights = rightsGroup("Part"),
+         .deleteQuestion = "Are you sure about to delete selected Part ?",
+         .listForm = partListForm(c.lists),
+         .editForm = partFormFactory(c.editForms),
+         .menu = {MenuEntry::File, "&Parts", "mnuParts", 1}},
+        {.kind = EntityKind::PartCategory,
+         .names = {"AddPartCategory", "EditPartCategory", "DeletePartCategory", "ShowPartCategoryList"},
+         .dataSet = "cds_Categopart",
+         .provider = "dsp_categopart",
+         .rights = rightsGroup("Part Category"),
+         .deleteQuestion = "Are you sure about to delete selected Category ?",
+         .listForm = describedList(lists::Form_Search_categopart()),
+         .editForm = describedEdit(partCategoryForm()),
+         .menu = {MenuEntry::File, "&Category Parts", "mnuCategoryParts"}},
+        {.kind = EntityKind::User,
+         .names = {"AddUser", "EditUser", "DeleteUser", "ShowUserList"},
+         .dataSet = "cds_users",
+         .provider = "dsp_users",
+         .rights = rightsGroup("User"),
+         .deleteQuestion = "Are you sure about to delete selected User ?",
+         .listForm = describedList(lists::Form_Search_users()),
+         .editForm = userFormFactory(c.editForms),
+         .menu = {MenuEntry::File, "&Users", "mnuUsers", 2}},
+        {.kind = EntityKind::UserType,
+         .names = {"AddUserType", "EditUserType", "DeleteUserType", "ShowUserTypeList"},
+         .dataSet = "cds_tipusu",
+         .provider = "dsp_tipusu",
+         .rights = rightsGroup("User Type"),
+         .deleteQuestion = "Are you sure about to delete selected User Type?",
+         // The administrator type stays, whoever asks.
+         .beforeDelete =
+             [&geral](ClientDataSet& types) {
+                 if (types.value(QStringLiteral("c_CodTipUsu")).toInt() != 0)
+                     return;
+                 geral.TeMessage(QStringLiteral("The Administrator type cannot be deleted!"),
+                                 tk::ui::MessageType::Warning);
+                 tk::ui::abortSilently();
+             },
+         .listForm = describedList(lists::Form_Search_TipUsu()),
+         .editForm = userTypeFormFactory(),
+         .menu = {MenuEntry::File, "&Users Type", "mnuUsersType"}},
+        {.kind = EntityKind::Client,
+         .names = {"AddClient", "EditClient", "DeleteClient", "ShowClientList"},
+         .dataSet = "cds_clientes",
+         .provider = "dsp_clientes",
+         .rights = rightsGroup("Clients"),
+         .deleteQuestion = "Are you sure about to delete selected Client ?",
+         .listForm = contactListForm(c.lists),
+         .editForm = clientFormFactory(c.editForms),
+         .menu = {MenuEntry::File, "&Clients", "mnuClients", 1}},
+        {.kind = EntityKind::Vendor,
+         .names = {"AddVendor", "EditVendor", "DeleteVendor", "ShowVendorList"},
+         .dataSet = "cds_vendors",
+         .provider = "dsp_vendors",
+         .rights = rightsGroup("Vendors"),
+         .deleteQuestion = "Are you sure about to delete selected Vendor ?",
+         .listForm = describedList(lists::Form_Search_vendors()),
+         .editForm = describedEdit(vendorForm()),
+         .menu = {MenuEntry::File, "&Vendors", "mnuVendors"}},
+        {.kind = EntityKind::Technician,
+         .names = {"AddTechnician", "EditTechnician", "DeleteTechnician", "ShowTechnicianList"},
+         .dataSet = "cds_techs",
+         .provider = "dsp_techs",
+         .rights = rightsGroup("Techs"),
+         .deleteQuestion = "Are you sure about to delete selected Technician ?",
+         .listForm = describedList(lists::Form_Search_Tech()),
+         .editForm = describedEdit(technicianForm(c.editForms)),
+         .menu = {MenuEntry::File, "&Techs", "mnuTechs"}},
+        {.kind = EntityKind::TravelRate,
+         .names = {"AddTravelRate", "EditTravelRate", "DeleteTravelRate", "ShowTravelRateList"},
+         .dataSet = "cds_travelrate",
+         .provider = "dsp_travelrate",
+         .rights = rightsGroup("Travel Rates"),
+         .deleteQuestion = "Are you sure about to delete selected Travel Rate ?",
+         .listForm = describedList(lists::Form_Search_TravelRates(c.lists)),
+         .editForm = describedEdit(travelRateForm()),
+         .menu = {MenuEntry::File, "&Travel Rates", "mnuTravelRates"}},
+        {.kind = EntityKind::Service,
+         .names = {"AddService", "EditService", "DeleteService", "ShowServiceList"},
+         .dataSet = "cds_serviceslist",
+         .provider = "dsp_serviceslist",
+         .rights = rightsGroup("Services"),
+         .deleteQuestion = "Are you sure about to delete selected service ?",
+         .listForm = describedList(lists::Form_Search_Services(c.lists)),
+         .editForm = describedEdit(serviceForm()),
+         .menu = {MenuEntry::File, "&Services", "mnuServices"}},
+        {.kind = EntityKind::Computer,
+         .names = {"AddComputer", "EditComputer", "DeleteComputer", "ShowRegisteredComputers"},
+         .dataSet = "cds_pcs",
+         .provider = "dsp_pcs",
+         .rights = computers.rights,
+         .deleteKind = computers.deleteKind,
+         .deleteQuestion = computers.deleteQuestion,
+         .listForm = computers.listForm,
+         .editForm = computers.editForm,
+         .menu = {MenuEntry::Help, "Registered Computers", "mnuRegisteredComputers"}},
+        {.kind = EntityKind::Order,
+         .names = {"NewOrder", "EditOrder", "DeleteOrder"},
+         .dataSet = "Cds_Taskarions",
+         .provider = "dsp_Taskarions",
+         .rights = orderRights(),
+         .deleteQuestion = "Are you sure about to delete selected taskarion ?",
+         .editStopsWhenEmpty = true,
+         .editForm = orderFormFactory<TForm_taskarion>(c.orderForms, c.geral, c.taskarions)},
+        {.kind = EntityKind::Item,
+         .names = {"AddItem", "EditItem", "DeleteItem"},
+         .dataSet = "cds_items",
+         .provider = "dsp_items",
+         .rights = lineRights(),
+         .deleteQuestion = "Are you sure about to delete selected item ?",
+         .editStopsWhenEmpty = true,
+         .editForm = orderFormFactory<Tform_caditemorder>(c.orderForms, c.geral, c.taskarions)},
+        {.kind = EntityKind::PartLine,
+         .names = {"AddPartLine", "EditPartLine", "DeletePartLine"},
+         .dataSet = "cds_suplies",
+         .provider = "dsp_suplies",
+         .rights = lineRights(),
+         .deleteQuestion = "Are you sure about to delete selected item ?",
+         .editStopsWhenEmpty = true,
+         .editForm = orderFormFactory<TForm_cadsuplie>(c.orderForms, c.geral, c.taskarions)},
+        {.kind = EntityKind::ServiceLine,
+         .names = {"AddServiceLine", "EditServiceLine", "DeleteServiceLine"},
+         .dataSet = "cds_workservices",
+         .provider = "dsp_workservices",
+         .rights = lineRights(),
+         .deleteQuestion = "Are you sure about to delete selected service ?",
+         .editStopsWhenEmpty = true,
+         .editForm = orderFormFactory<Tform_CadWorkService>(c.orderForms, c.geral, c.taskarions)},
+    };
+}
+
+} // namespace tk::client

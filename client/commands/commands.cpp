@@ -49,19 +49,10 @@ Commands::Commands(CommandsHost& host, TDtm_geral& geral, TDtm_Taskarions& taska
     };
 
     m_rows = table({geral, taskarions, *this, *this, editForms});
-    for (const EntityRow& row : std::as_const(m_rows)) {
-        tk::ui::Entity e;
-        e.name = nameOfKind(row.kind);
+    for (EntityRow& row : m_rows) {
+        row.entity.name = nameOfKind(row.kind);
         ClientDataSet* ds = &dataSetOf(row);
-        e.dataSet = [ds]() -> ClientDataSet& { return *ds; };
-        e.rights = row.rights;
-        e.deleteKind = row.deleteKind;
-        e.deleteQuestion = row.deleteQuestion;
-        e.editStopsWhenEmpty = row.editStopsWhenEmpty;
-        e.beforeDelete = row.beforeDelete;
-        e.listForm = row.listForm;
-        e.editForm = row.editForm;
-        m_entities.append(std::move(e));
+        row.entity.dataSet = [ds]() -> ClientDataSet& { return *ds; };
     }
 }
 
@@ -89,7 +80,7 @@ qsizetype Commands::indexOf(EntityKind kind) const
     throw std::logic_error(("an entity without its row in the table: " + nameOfKind(kind)).toStdString());
 }
 
-const tk::ui::Entity& Commands::entity(EntityKind kind) const { return m_entities[indexOf(kind)]; }
+const tk::ui::Entity& Commands::entity(EntityKind kind) const { return m_rows[indexOf(kind)].entity; }
 
 QString Commands::nameOf(Command command) const
 {

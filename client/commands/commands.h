@@ -98,7 +98,6 @@ private:
     Tdtm_Clientes& m_clientes;
     ReportCommands m_reports;
     QList<EntityRow> m_rows;
-    QList<tk::ui::Entity> m_entities; // as the commands act on them, one for each row
 };
 
 } // namespace tk::client

@@ -37,22 +37,17 @@ struct MenuEntry
 };
 
 // One entity of the client: everything its commands, its list, its edit form, its menu entry and its
-// rights are made from. The dataset is the data modules' dataset of that name, on that provider.
+// rights are made from. Its rows are the data modules' dataset of that name, on that provider.
 struct EntityRow
 {
     EntityKind kind;
     CommandNames names;
     const char* dataSet = nullptr;
     const char* provider = nullptr;
-    tk::ui::EntityRights rights;
-    tk::ui::DeleteKind deleteKind = tk::ui::DeleteKind::Soft;
-    QString deleteQuestion{};
-    bool editStopsWhenEmpty = false;
-    // After Yes to the question, before anything changes; may refuse (a message, a silent abort).
-    std::function<void(tk::dataset::ClientDataSet&)> beforeDelete{};
-    tk::ui::ListFormFactory listForm{};
-    tk::ui::EditFormFactory editForm{};
     MenuEntry menu{};
+    // Its rights, how it is deleted and what is asked first, its list and its edit form. Its name and
+    // its dataset are the row's: the commands fill them in.
+    tk::ui::Entity entity{};
 };
 
 // What the rows' forms reach: the hosts the commands serve them and the data modules.

@@ -34,8 +34,8 @@ QList<ViewRight> viewRights(const QList<EntityRow>& rows)
 {
     QList<ViewRight> rights;
     for (const EntityRow& row : rows) {
-        if (row.menu.objectName && !row.rights.view.isEmpty())
-            rights.append({row.rights.view, QString::fromLatin1(row.menu.objectName)});
+        if (row.menu.objectName && !row.entity.rights.view.isEmpty())
+            rights.append({row.entity.rights.view, QString::fromLatin1(row.menu.objectName)});
     }
     const auto number = [](const ViewRight& r) { return r.flag.mid(2).toInt(); };
     std::stable_sort(rights.begin(), rights.end(),

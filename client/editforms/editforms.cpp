@@ -22,7 +22,7 @@ using tk::ui::EditFormFactory;
 
 namespace {
 
-// A popup item on a form's control that runs a command of the main window.
+// A popup item on a form's control that runs one of the program's commands.
 void addPopupItem(QWidget* control, const QString& objectName, const QString& caption, std::function<void()> command)
 {
     auto* item = new QAction(caption, control);

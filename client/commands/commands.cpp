@@ -11,7 +11,6 @@
 
 #include "platform/ui/forms/rowcommands.h"
 #include "platform/ui/silentabort.h"
-#include "shared/interface/rightsgroups.h"
 
 #include <stdexcept>
 
@@ -174,7 +173,7 @@ void Commands::DemandRight(const QString& right)
     tk::ui::abortSilently();
 }
 
-void Commands::RequireEditPermission() { DemandRight(QLatin1String(tk::iface::rightsGroup("Taskarion").edit)); }
+void Commands::RequireEditPermission() { DemandRight(groupRights("Taskarion").edit); }
 
 void Commands::ExportGrid(tk::ui::DataGrid& grid) { tk::client::ExportGrid(grid, m_host.formParent()); }
 

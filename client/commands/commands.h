@@ -22,7 +22,7 @@ class Tdtm_Clientes;
 class Commands : public ListsHost, public OrderFormHost, public SearchHost
 {
 public:
-    // table: the entities, one row each (a test adds an entity of its own this way).
+    // table: the entities the commands act on, one row each.
     Commands(CommandsHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
              const EntityTable& table = clientEntities);
     ~Commands();

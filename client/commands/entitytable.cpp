@@ -34,17 +34,17 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 // Opening a work order checks nothing; saving it does.
 EntityRights orderRights()
 {
-    EntityRights r = rightsGroup("Taskarion");
+    EntityRights r = groupRights("Taskarion");
     r.edit.clear();
     return r;
 }
 
 // Items and lines are added and opened freely and deleted under the work order's edit right.
-EntityRights lineRights() { return {{}, {}, {}, rightsGroup("Taskarion").edit}; }
+EntityRights lineRights() { return {{}, {}, {}, groupRights("Taskarion").edit}; }
 
 } // namespace
 
-EntityRights rightsGroup(const char* caption)
+EntityRights groupRights(const char* caption)
 {
     const tk::iface::RightsGroup& g = tk::iface::rightsGroup(caption);
     return {text(g.view), text(g.insert), text(g.edit), text(g.remove)};
@@ -60,7 +60,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_corporate",
          .provider = "dsp_corporate",
          .menu = {MenuEntry::File, "Co&mpany", "mnuCompany"},
-         .entity = {.rights = rightsGroup("Company"),
+         .entity = {.rights = groupRights("Company"),
                     .deleteKind = DeleteKind::Hard,
                     .deleteQuestion = "Are you sure about to delete selected Company?",
                     .listForm = companyListForm(c.lists),
@@ -70,7 +70,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_contracts",
          .provider = "dsp_contracts",
          .menu = {MenuEntry::File, "&Contracts", "mnuContracts"},
-         .entity = {.rights = rightsGroup("Contracts"),
+         .entity = {.rights = groupRights("Contracts"),
                     .deleteQuestion = "Are you sure about to delete selected Contract ?",
                     .listForm = describedList(lists::Form_Search_Contrato()),
                     .editForm = describedEdit(contractForm())}},
@@ -79,7 +79,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_categoria",
          .provider = "dsp_categoria",
          .menu = {MenuEntry::File, "&Taskarion Categories", "mnuTaskarionCategories"},
-         .entity = {.rights = rightsGroup("Taskarion Categories"),
+         .entity = {.rights = groupRights("Taskarion Categories"),
                     .deleteQuestion = "Are you sure about to delete selected Category ?",
                     .listForm = describedList(lists::Form_categoria()),
                     .editForm = describedEdit(orderCategoryForm())}},
@@ -88,7 +88,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_status",
          .provider = "dsp_status",
          .menu = {MenuEntry::File, "&Status", "mnuStatus"},
-         .entity = {.rights = rightsGroup("Status"),
+         .entity = {.rights = groupRights("Status"),
                     .deleteQuestion = "Are you sure about to delete selected Status ?",
                     .listForm = describedList(lists::Form_status()),
                     .editForm = describedEdit(statusForm())}},
@@ -97,7 +97,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_parts",
          .provider = "dsp_parts",
          .menu = {MenuEntry::File, "&Parts", "mnuParts", 1},
-         .entity = {.rights = rightsGroup("Part"),
+         .entity = {.rights = groupRights("Part"),
                     .deleteQuestion = "Are you sure about to delete selected Part ?",
                     .listForm = partListForm(c.lists),
                     .editForm = partFormFactory(c.editForms)}},
@@ -106,7 +106,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_Categopart",
          .provider = "dsp_categopart",
          .menu = {MenuEntry::File, "&Category Parts", "mnuCategoryParts"},
-         .entity = {.rights = rightsGroup("Part Category"),
+         .entity = {.rights = groupRights("Part Category"),
                     .deleteQuestion = "Are you sure about to delete selected Category ?",
                     .listForm = describedList(lists::Form_Search_categopart()),
                     .editForm = describedEdit(partCategoryForm())}},
@@ -115,7 +115,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_users",
          .provider = "dsp_users",
          .menu = {MenuEntry::File, "&Users", "mnuUsers", 2},
-         .entity = {.rights = rightsGroup("User"),
+         .entity = {.rights = groupRights("User"),
                     .deleteQuestion = "Are you sure about to delete selected User ?",
                     .listForm = describedList(lists::Form_Search_users()),
                     .editForm = userFormFactory(c.editForms)}},
@@ -124,7 +124,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_tipusu",
          .provider = "dsp_tipusu",
          .menu = {MenuEntry::File, "&Users Type", "mnuUsersType"},
-         .entity = {.rights = rightsGroup("User Type"),
+         .entity = {.rights = groupRights("User Type"),
                     .deleteQuestion = "Are you sure about to delete selected User Type?",
                     // The administrator type stays, whoever asks.
                     .beforeDelete =
@@ -142,7 +142,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_clientes",
          .provider = "dsp_clientes",
          .menu = {MenuEntry::File, "&Clients", "mnuClients", 1},
-         .entity = {.rights = rightsGroup("Clients"),
+         .entity = {.rights = groupRights("Clients"),
                     .deleteQuestion = "Are you sure about to delete selected Client ?",
                     .listForm = contactListForm(c.lists),
                     .editForm = clientFormFactory(c.editForms)}},
@@ -151,7 +151,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_vendors",
          .provider = "dsp_vendors",
          .menu = {MenuEntry::File, "&Vendors", "mnuVendors"},
-         .entity = {.rights = rightsGroup("Vendors"),
+         .entity = {.rights = groupRights("Vendors"),
                     .deleteQuestion = "Are you sure about to delete selected Vendor ?",
                     .listForm = describedList(lists::Form_Search_vendors()),
                     .editForm = describedEdit(vendorForm())}},
@@ -160,7 +160,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_techs",
          .provider = "dsp_techs",
          .menu = {MenuEntry::File, "&Techs", "mnuTechs"},
-         .entity = {.rights = rightsGroup("Techs"),
+         .entity = {.rights = groupRights("Techs"),
                     .deleteQuestion = "Are you sure about to delete selected Technician ?",
                     .listForm = describedList(lists::Form_Search_Tech()),
                     .editForm = describedEdit(technicianForm(c.editForms))}},
@@ -169,7 +169,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_travelrate",
          .provider = "dsp_travelrate",
          .menu = {MenuEntry::File, "&Travel Rates", "mnuTravelRates"},
-         .entity = {.rights = rightsGroup("Travel Rates"),
+         .entity = {.rights = groupRights("Travel Rates"),
                     .deleteQuestion = "Are you sure about to delete selected Travel Rate ?",
                     .listForm = describedList(lists::Form_Search_TravelRates(c.lists)),
                     .editForm = describedEdit(travelRateForm())}},
@@ -178,7 +178,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .dataSet = "cds_serviceslist",
          .provider = "dsp_serviceslist",
          .menu = {MenuEntry::File, "&Services", "mnuServices"},
-         .entity = {.rights = rightsGroup("Services"),
+         .entity = {.rights = groupRights("Services"),
                     .deleteQuestion = "Are you sure about to delete selected service ?",
                     .listForm = describedList(lists::Form_Search_Services(c.lists)),
                     .editForm = describedEdit(serviceForm())}},

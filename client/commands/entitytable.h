@@ -61,7 +61,7 @@ struct EntityContext
 };
 
 // The rights of a group of the user-type form ("Clients": C_29 to C_32).
-tk::ui::EntityRights rightsGroup(const char* caption);
+tk::ui::EntityRights groupRights(const char* caption);
 
 // Every entity of the client, one row each, in the order of the File menu.
 QList<EntityRow> clientEntities(const EntityContext& context);

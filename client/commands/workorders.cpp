@@ -9,7 +9,6 @@
 #include "client/search/supplyupdate.h"
 
 #include "platform/ui/modal.h"
-#include "shared/interface/rightsgroups.h"
 
 namespace tk::client {
 
@@ -53,7 +52,7 @@ void Commands::ShowOrderCount() { m_host.ShowOrderCount(); }
 
 void Commands::ShowOrderSearch()
 {
-    DemandRight(QLatin1String(tk::iface::rightsGroup("Taskarion").view));
+    DemandRight(entity(EntityKind::Order).rights.view);
     tk::ui::runModal(*new TForm_SearchWork(*this, m_geral, m_taskarions, *m_host.formParent()));
 }
 

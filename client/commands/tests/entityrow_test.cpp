@@ -37,7 +37,7 @@ EntityRow agreementRow(const char* provider = "dsp_contracts")
             .dataSet = "cds_contracts",
             .provider = provider,
             .menu = {MenuEntry::File, "&Agreements", "mnuAgreements", 1},
-            .entity = {.rights = tk::client::rightsGroup("Vendors"),
+            .entity = {.rights = tk::client::groupRights("Vendors"),
                        .deleteQuestion = "Are you sure about to delete selected Agreement ?",
                        .listForm = tk::ui::describedList({.objectName = "Form_Search_Agreements",
                                                           .caption = "Agreements",

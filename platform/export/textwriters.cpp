@@ -4,50 +4,88 @@
 #include "platform/export/exporttable.h"
 #include "platform/export/utf8text.h"
 
+#include <cstring>
+
 namespace tk::exporting {
 
 namespace {
 
+// A piece of markup of at most eight bytes, copied as eight bytes without a branch or a call.
+struct Piece
+{
+    template<size_t N>
+    constexpr Piece(const char (&text)[N])
+        : size(quint8(N - 1))
+    {
+        static_assert(N - 1 <= sizeof bytes);
+        for (size_t i = 0; i + 1 < N; ++i)
+            bytes[i] = text[i];
+    }
+    char bytes[8] = {};
+    quint8 size;
+};
+
+char* put(char* p, const Piece& piece)
+{
+    std::memcpy(p, piece.bytes, sizeof piece.bytes);
+    return p + piece.size;
+}
+
 // How one line of cells is marked up.
 struct LineLayout
 {
-    const char* rowOpen;
-    const char* rowClose;
-    const char* cellOpen;
-    const char* cellClose;
-    const char* separator; // between two cells
+    Piece rowOpen;
+    Piece rowClose;
+    Piece cellOpen;
+    Piece cellClose;
+    Piece separator; // between two cells
     const AsciiReplacements& replacements;
 };
 
+// A whole line at once: room for all of it is asked for first, then written through a pointer.
 template<typename TextOf>
-void writeLine(QByteArray& out, qsizetype cells, TextOf textOf, const LineLayout& layout)
+void writeLine(BufferedFile& file, qsizetype cells, TextOf textOf, const LineLayout& layout)
 {
-    out += layout.rowOpen;
+    constexpr qsizetype kPieces = 3 * 8;
+    qsizetype room = 2 * 8;
+    for (qsizetype c = 0; c < cells; ++c)
+        room += kPieces + utf8Room(textOf(c));
+    char* p = file.room(room);
+    p = put(p, layout.rowOpen);
     for (qsizetype c = 0; c < cells; ++c) {
         if (c > 0)
-            out += layout.separator;
-        out += layout.cellOpen;
-        appendUtf8(out, textOf(c), layout.replacements);
-        out += layout.cellClose;
+            p = put(p, layout.separator);
+        p = put(p, layout.cellOpen);
+        p = writeUtf8(p, textOf(c), layout.replacements);
+        p = put(p, layout.cellClose);
     }
-    out += layout.rowClose;
+    file.advance(put(p, layout.rowClose));
 }
 
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     writeLine(
-        file.buffer(), table.columns.size(), [&](qsizetype c) { return QStringView(table.columns[c].caption); },
-        layout);
+        file, table.columns.size(), [&](qsizetype c) { return QStringView(table.columns[c].caption); }, layout);
 }
 
 // A row shorter than the header has blanks at its end.
+// The rows, their cells and their texts lie apart in memory: what a few rows ahead need is asked for
+// before it is read, so the wait for memory overlaps the writing instead of adding to it.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
-    for (const QList<Cell>& row : table.rows) {
+    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
+    const qsizetype rows = table.rows.size();
+    for (qsizetype r = 0; r < rows; ++r) {
+        if (r + kCellsAhead < rows)
+            for (const Cell& cell : table.rows[r + kCellsAhead])
+                __builtin_prefetch(&cell);
+        if (r + kTextsAhead < rows)
+            for (const Cell& cell : table.rows[r + kTextsAhead])
+                __builtin_prefetch(cell.text.constData());
+        const QList<Cell>& row = table.rows[r];
         writeLine(
-            file.buffer(), table.columns.size(),
+            file, table.columns.size(),
             [&](qsizetype c) { return c < row.size() ? QStringView(row[c].text) : QStringView(); }, layout);
-        file.flushIfFull();
     }
 }
 
@@ -56,29 +94,28 @@ void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 void writeHtml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    file.buffer() += "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/></head>\n<body>\n"
-                     "<table border=\"1\">\n";
+    file.append("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/><title></title></head>\n<body>\n"
+                "<table border=\"1\">\n");
     writeCaptions(table, file, {"<tr>", "</tr>\n", "<th>", "</th>", "", markupReplacements()});
     writeRows(table, file, {"<tr>", "</tr>\n", "<td>", "</td>", "", markupReplacements()});
-    file.buffer() += "</table>\n</body>\n</html>\n";
+    file.append("</table>\n</body>\n</html>\n");
     file.finish();
 }
 
 void writeXml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    QByteArray& out = file.buffer();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<grid>\n<columns>";
+    file.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<grid>\n<columns>");
     for (const Column& column : table.columns) {
-        out += "<column field=\"";
-        appendMarkup(out, column.field);
-        out += "\">";
-        appendMarkup(out, column.caption);
-        out += "</column>";
+        file.append("<column field=\"");
+        appendMarkup(file, column.field);
+        file.append("\">");
+        appendMarkup(file, column.caption);
+        file.append("</column>");
     }
-    out += "</columns>\n";
+    file.append("</columns>\n");
     writeRows(table, file, {"<row>", "</row>\n", "<cell>", "</cell>", "", markupReplacements()});
-    out += "</grid>\n";
+    file.append("</grid>\n");
     file.finish();
 }
 

@@ -1,41 +1,59 @@
 #include "platform/export/utf8text.h"
 
+#include "platform/export/bufferedfile.h"
+
 #include <cstring>
 
 namespace tk::exporting {
 
 namespace {
 
-constexpr qsizetype kLongestReplacement = 6; // "&quot;"
+AsciiReplacements identity()
+{
+    AsciiReplacements r{};
+    for (size_t c = 0; c < r.table.size(); ++c)
+        r.table[c] = {{char(c)}, 1};
+    return r;
+}
+
+void replace(AsciiReplacements& replacements, char c, const char* text)
+{
+    AsciiReplacement& r = replacements.table[size_t(c)];
+    r.size = quint8(std::strlen(text));
+    std::memcpy(r.bytes, text, r.size);
+    replacements.replaced[c >> 6] |= quint64(1) << (c & 63);
+}
 
 AsciiReplacements makeXmlCharacterReplacements()
 {
-    AsciiReplacements r{};
+    AsciiReplacements r = identity();
     for (char c = 0; c < 0x20; ++c)
-        r[size_t(c)] = "";
-    r['\t'] = r['\n'] = r['\r'] = nullptr;
+        if (c != '\t' && c != '\n' && c != '\r')
+            replace(r, c, "");
     return r;
 }
 
 AsciiReplacements makeMarkupReplacements()
 {
     AsciiReplacements r = makeXmlCharacterReplacements();
-    r['&'] = "&amp;";
-    r['<'] = "&lt;";
-    r['>'] = "&gt;";
-    r['"'] = "&quot;";
-    r['\''] = "&#39;";
+    replace(r, '&', "&amp;");
+    replace(r, '<', "&lt;");
+    replace(r, '>', "&gt;");
+    replace(r, '"', "&quot;");
+    replace(r, '\'', "&#39;");
     // As references, so that an attribute keeps them: a reader turns a plain one into a blank there.
-    r['\t'] = "&#9;";
-    r['\n'] = "&#10;";
-    r['\r'] = "&#13;";
+    replace(r, '\t', "&#9;");
+    replace(r, '\n', "&#10;");
+    replace(r, '\r', "&#13;");
     return r;
 }
 
 AsciiReplacements makeLineReplacements()
 {
-    AsciiReplacements r{};
-    r['\t'] = r['\n'] = r['\r'] = " ";
+    AsciiReplacements r = identity();
+    replace(r, '\t', " ");
+    replace(r, '\n', " ");
+    replace(r, '\r', " ");
     return r;
 }
 
@@ -59,24 +77,32 @@ const AsciiReplacements& lineReplacements()
     return table;
 }
 
-void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& replacements)
+char* writeUtf8(char* p, QStringView text, const AsciiReplacements& replacements)
 {
-    // Room for the worst case first, so the loop writes through a plain pointer; trimmed after.
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * kLongestReplacement);
-    char* p = out.data() + start;
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
     while (s < end) {
+        // Most text is ASCII written as itself: four characters at a time, without a table copy each.
+        if (end - s >= 4) {
+            quint64 four;
+            std::memcpy(&four, s, sizeof four);
+            const unsigned c0 = four & 0xFFFF, c1 = (four >> 16) & 0xFFFF, c2 = (four >> 32) & 0xFFFF, c3 = four >> 48;
+            if (!(four & 0xFF80FF80FF80FF80ull)
+                && !(replacements.isReplaced(c0) | replacements.isReplaced(c1) | replacements.isReplaced(c2)
+                     | replacements.isReplaced(c3))) {
+                const quint32 bytes = c0 | (c1 << 8) | (c2 << 16) | (c3 << 24);
+                std::memcpy(p, &bytes, sizeof bytes);
+                p += 4;
+                s += 4;
+                continue;
+            }
+        }
         const char16_t c = *s++;
         if (c < 0x80) {
-            if (const char* r = replacements[c]) {
-                const size_t n = std::strlen(r);
-                std::memcpy(p, r, n);
-                p += n;
-            } else {
-                *p++ = char(c);
-            }
+            // Eight bytes copied whatever the size, without a branch: utf8Room leaves the slack.
+            const AsciiReplacement& r = replacements[c];
+            std::memcpy(p, &r, sizeof r);
+            p += r.size;
         } else if (c < 0x800) {
             *p++ = char(0xC0 | (c >> 6));
             *p++ = char(0x80 | (c & 0x3F));
@@ -96,7 +122,26 @@ void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& repl
             *p++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(p - out.data());
+    return p;
+}
+
+void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& replacements)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8Room(text));
+    out.resize(writeUtf8(out.data() + start, text, replacements) - out.constData());
+}
+
+void appendUtf8(BufferedFile& out, QStringView text, const AsciiReplacements& replacements)
+{
+    out.advance(writeUtf8(out.room(utf8Room(text)), text, replacements));
+}
+
+QString markupEscaped(QStringView text)
+{
+    QByteArray utf8;
+    appendMarkup(utf8, text);
+    return QString::fromUtf8(utf8);
 }
 
 } // namespace tk::exporting

@@ -6,12 +6,34 @@
 
 namespace tk::exporting {
 
-// What an ASCII character is written as: null for itself, "" to drop it, else the text given.
-using AsciiReplacements = std::array<const char*, 128>;
+class BufferedFile;
 
-// Appends text as UTF-8, replacing ASCII characters by the table. Characters no file format can
-// hold (unpaired surrogates, U+FFFE and U+FFFF) are dropped.
+// What an ASCII character is written as: up to seven bytes (none drops it).
+struct AsciiReplacement
+{
+    char bytes[7];
+    quint8 size;
+};
+struct AsciiReplacements
+{
+    std::array<AsciiReplacement, 128> table;
+    quint64 replaced[2]; // bit c set: c is not written as itself
+
+    const AsciiReplacement& operator[](size_t c) const { return table[c]; }
+    bool isReplaced(unsigned c) const { return (replaced[c >> 6] >> (c & 63)) & 1; }
+};
+
+// The room writeUtf8 may use for text: six bytes a UTF-16 unit ("&quot;"), and slack for the
+// eight-byte copy of a replacement.
+constexpr qsizetype utf8Room(QStringView text) { return text.size() * 6 + 8; }
+
+// Writes text as UTF-8 at out, which has utf8Room(text) bytes of room, replacing ASCII characters
+// by the table; returns the end. Characters no file format can hold (unpaired
+// surrogates, U+FFFE and U+FFFF) are dropped.
+char* writeUtf8(char* out, QStringView text, const AsciiReplacements& replacements);
+
 void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& replacements);
+void appendUtf8(BufferedFile& out, QStringView text, const AsciiReplacements& replacements);
 
 // HTML and XML content and attribute values: &, <, >, " and ', tab and line breaks as references,
 // and the control characters XML cannot hold (all but tab, line feed and carriage return) dropped.
@@ -24,5 +46,9 @@ const AsciiReplacements& xmlCharacterReplacements();
 const AsciiReplacements& lineReplacements();
 
 inline void appendMarkup(QByteArray& out, QStringView text) { appendUtf8(out, text, markupReplacements()); }
+inline void appendMarkup(BufferedFile& out, QStringView text) { appendUtf8(out, text, markupReplacements()); }
+
+// The text escaped for HTML or XML, for writers that build their markup as text.
+QString markupEscaped(QStringView text);
 
 } // namespace tk::exporting

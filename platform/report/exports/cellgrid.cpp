@@ -1,7 +1,6 @@
 #include "platform/report/exports/cellgrid.h"
 #include "platform/report/textlayout.h"
 
-#include <QRegularExpression>
 #include <QTextLine>
 #include <algorithm>
 #include <map>
@@ -41,16 +40,6 @@ CellGrid cellGrid(const PreparedReport& report)
         }
     }
     return grid;
-}
-
-bool isPlainNumber(const QString& text, double* value)
-{
-    static const QRegularExpression number(QStringLiteral("^-?\\d{1,15}(\\.\\d+)?$"));
-    if (!number.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok;
 }
 
 QStringList characterLines(const Page& page)

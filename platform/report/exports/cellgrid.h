@@ -23,9 +23,6 @@ struct CellGrid
 
 CellGrid cellGrid(const PreparedReport& report);
 
-// Whether a cell's text is a plain decimal number, written as a number by the spreadsheets.
-bool isPlainNumber(const QString& text, double* value);
-
 // The texts of a page on a character grid of 10 characters and 6 lines per inch.
 QStringList characterLines(const Page& page);
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"Html", ExportFormat::Html, "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;", "<b>"},
         EscapeCase{"HtmlPages", ExportFormat::HtmlPages, "&lt;b&gt;", "<b>\"Tom"},
         EscapeCase{"XhtmlPages", ExportFormat::XhtmlPages, "&lt;b&gt;", "<b>\"Tom"},
-        EscapeCase{"SpreadsheetXml", ExportFormat::SpreadsheetXml, "&lt;b&gt;&quot;Tom&quot; &amp; 'Jerry'", "<b>"},
+        EscapeCase{"SpreadsheetXml", ExportFormat::SpreadsheetXml, "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;", "<b>"},
         EscapeCase{"Rtf", ExportFormat::Rtf, "\\{\\\\par\\}", "{\\par}"},
         EscapeCase{"Csv", ExportFormat::Csv, "\"<b>\"\"Tom\"\" & 'Jerry'</b> {\\par} =SUM(A1); 5\"", "\n="},
         EscapeCase{"Lotus", ExportFormat::Lotus, "'<b>\"Tom\"", "'="}),

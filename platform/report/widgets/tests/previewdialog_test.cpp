@@ -70,7 +70,7 @@ TEST_F(PreviewDialogTest, SavesOpensAndExportsThroughTheChosenFiles)
     dialog.setSeams(seams(dir.filePath("no-folder/r.pdf")));
     EXPECT_FALSE(dialog.exportTo(ExportFormat::Pdf));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Cannot write file"));
+    EXPECT_TRUE(errors[0].contains(dir.filePath("no-folder"))) << errors[0].toStdString();
 }
 
 TEST_F(PreviewDialogTest, PageWidthZoomFillsTheViewWhenTheReportAsksForIt)

@@ -5,9 +5,7 @@
 #include "platform/export/sheetwriter.h"
 #include "platform/export/textwriters.h"
 
-#include <QLocale>
 #include <cmath>
-#include <optional>
 
 namespace tk::exporting {
 
@@ -26,19 +24,51 @@ bool isNumberType(const QVariant& value)
     }
 }
 
-// A number only where the grid shows the stored number: a look-up shows a name for its code and
-// stays text.
+// Whether text is written as a number in the C locale ("-12.5", "3e+07"): a scan, as it runs for
+// every cell of every export.
+bool isDecimal(QStringView text)
+{
+    qsizetype i = 0;
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+            ++i;
+    };
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - start;
+    };
+    sign();
+    qsizetype mantissa = digits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        sign();
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 std::optional<double> numberOf(const Cell& cell)
 {
-    if (!isNumberType(cell.value))
+    if (!isNumberType(cell.value) || !isDecimal(cell.text))
         return std::nullopt;
-    bool shown = false;
-    QLocale::c().toDouble(cell.text, &shown);
     const double value = cell.value.toDouble();
-    if (!shown || !std::isfinite(value))
+    if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }
+
+namespace {
 
 // The captions in the first row, then one row per table row.
 void writeSheet(const Table& table, SheetFormat format, const ExportTarget& target)

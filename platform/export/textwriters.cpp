@@ -10,7 +10,7 @@ namespace tk::exporting {
 
 namespace {
 
-// A piece of markup of at most eight bytes, copied as eight bytes without a branch or a call.
+// A piece of markup of at most 32 bytes, copied whole without a branch or a call.
 struct Piece
 {
     template<size_t N>
@@ -21,7 +21,7 @@ struct Piece
         for (size_t i = 0; i + 1 < N; ++i)
             bytes[i] = text[i];
     }
-    char bytes[8] = {};
+    char bytes[32] = {};
     quint8 size;
 };
 
@@ -36,27 +36,37 @@ struct LineLayout
 {
     Piece rowOpen;
     Piece rowClose;
-    Piece cellOpen;
+    Piece textOpen; // a cell holding a text
+    Piece numberOpen; // a cell holding a number
     Piece cellClose;
     Piece separator; // between two cells
     const AsciiReplacements& replacements;
+
+    bool marksNumbers() const { return std::memcmp(&textOpen, &numberOpen, sizeof textOpen) != 0; }
+};
+
+struct LineCell
+{
+    QStringView text;
+    bool number = false;
 };
 
 // A whole line at once: room for all of it is asked for first, then written through a pointer.
-template<typename TextOf>
-void writeLine(BufferedFile& file, qsizetype cells, TextOf textOf, const LineLayout& layout)
+template<typename CellOf>
+void writeLine(BufferedFile& file, qsizetype cells, CellOf cellOf, const LineLayout& layout)
 {
-    constexpr qsizetype kPieces = 3 * 8;
-    qsizetype room = 2 * 8;
+    constexpr qsizetype kPieces = 3 * sizeof(Piece::bytes);
+    qsizetype room = kPieces;
     for (qsizetype c = 0; c < cells; ++c)
-        room += kPieces + utf8Room(textOf(c));
+        room += kPieces + utf8Room(cellOf(c).text);
     char* p = file.room(room);
     p = put(p, layout.rowOpen);
     for (qsizetype c = 0; c < cells; ++c) {
+        const LineCell cell = cellOf(c);
         if (c > 0)
             p = put(p, layout.separator);
-        p = put(p, layout.cellOpen);
-        p = writeUtf8(p, textOf(c), layout.replacements);
+        p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
+        p = writeUtf8(p, cell.text, layout.replacements);
         p = put(p, layout.cellClose);
     }
     file.advance(put(p, layout.rowClose));
@@ -65,7 +75,7 @@ void writeLine(BufferedFile& file, qsizetype cells, TextOf textOf, const LineLay
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     writeLine(
-        file, table.columns.size(), [&](qsizetype c) { return QStringView(table.columns[c].caption); }, layout);
+        file, table.columns.size(), [&](qsizetype c) { return LineCell{table.columns[c].caption}; }, layout);
 }
 
 // A row shorter than the header has blanks at its end.
@@ -74,6 +84,7 @@ void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& lay
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
+    const bool marksNumbers = layout.marksNumbers();
     const qsizetype rows = table.rows.size();
     for (qsizetype r = 0; r < rows; ++r) {
         if (r + kCellsAhead < rows)
@@ -85,19 +96,31 @@ void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
         const QList<Cell>& row = table.rows[r];
         writeLine(
             file, table.columns.size(),
-            [&](qsizetype c) { return c < row.size() ? QStringView(row[c].text) : QStringView(); }, layout);
+            [&](qsizetype c) {
+                if (c >= row.size())
+                    return LineCell{};
+                return LineCell{row[c].text, marksNumbers && numberOf(row[c]).has_value()};
+            },
+            layout);
     }
 }
+
+constexpr char kHtmlTextHeader[] = "<th class=\"t\" sdnum=\"1033;0;@\">";
+constexpr char kHtmlTextCell[] = "<td class=\"t\" sdnum=\"1033;0;@\">";
 
 } // namespace
 
 void writeHtml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    file.append("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/><title></title></head>\n<body>\n"
-                "<table border=\"1\">\n");
-    writeCaptions(table, file, {"<tr>", "</tr>\n", "<th>", "</th>", "", markupReplacements()});
-    writeRows(table, file, {"<tr>", "</tr>\n", "<td>", "</td>", "", markupReplacements()});
+    file.append("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/><title></title>\n"
+                "<style>.t{mso-number-format:\"\\@\"}</style></head>\n<body>\n<table border=\"1\">\n");
+    // A spreadsheet that opens the page reads a cell as a formula or a number by what it holds: a
+    // text is marked as text for Excel (the class) and LibreOffice (sdnum), so "=1+1" or "00123"
+    // stays as written.
+    writeCaptions(table, file,
+                  {"<tr>", "</tr>\n", kHtmlTextHeader, kHtmlTextHeader, "</th>", "", htmlReplacements()});
+    writeRows(table, file, {"<tr>", "</tr>\n", kHtmlTextCell, "<td>", "</td>", "", htmlReplacements()});
     file.append("</table>\n</body>\n</html>\n");
     file.finish();
 }
@@ -114,7 +137,7 @@ void writeXml(const Table& table, const ExportTarget& target)
         file.append("</column>");
     }
     file.append("</columns>\n");
-    writeRows(table, file, {"<row>", "</row>\n", "<cell>", "</cell>", "", markupReplacements()});
+    writeRows(table, file, {"<row>", "</row>\n", "<cell>", "<cell>", "</cell>", "", markupReplacements()});
     file.append("</grid>\n");
     file.finish();
 }
@@ -122,7 +145,7 @@ void writeXml(const Table& table, const ExportTarget& target)
 void writeText(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    const LineLayout line{"", "\n", "", "", "\t", lineReplacements()};
+    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements()};
     writeCaptions(table, file, line);
     writeRows(table, file, line);
     file.finish();

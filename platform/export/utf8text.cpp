@@ -48,6 +48,14 @@ AsciiReplacements makeMarkupReplacements()
     return r;
 }
 
+AsciiReplacements makeHtmlReplacements()
+{
+    AsciiReplacements r = makeMarkupReplacements();
+    replace(r, '\n', "<br/>");
+    replace(r, '\r', "");
+    return r;
+}
+
 AsciiReplacements makeLineReplacements()
 {
     AsciiReplacements r = identity();
@@ -62,6 +70,12 @@ AsciiReplacements makeLineReplacements()
 const AsciiReplacements& markupReplacements()
 {
     static const AsciiReplacements table = makeMarkupReplacements();
+    return table;
+}
+
+const AsciiReplacements& htmlReplacements()
+{
+    static const AsciiReplacements table = makeHtmlReplacements();
     return table;
 }
 

@@ -39,6 +39,10 @@ void appendUtf8(BufferedFile& out, QStringView text, const AsciiReplacements& re
 // and the control characters XML cannot hold (all but tab, line feed and carriage return) dropped.
 const AsciiReplacements& markupReplacements();
 
+// HTML content as a page shows it: markup escaped, line breaks as <br/> (a carriage return before
+// a line feed dropped); a tab stays a reference, which readers show as a blank.
+const AsciiReplacements& htmlReplacements();
+
 // Text for a writer that escapes markup itself: the control characters XML cannot hold dropped.
 const AsciiReplacements& xmlCharacterReplacements();
 

@@ -118,6 +118,11 @@ QString officeText(const QString& file, const QString& inFilter)
     return readUtf8(officeConvert(file, kTextOut, inFilter, QStringLiteral("txt")));
 }
 
+QString officePageText(const QString& file, const QString& inFilter)
+{
+    return pdfText(officeConvert(file, QStringLiteral("pdf"), inFilter, QStringLiteral("pdf")));
+}
+
 QString pdfText(const QString& pdf)
 {
     const Run done = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -35,8 +35,12 @@ using Sheet = QList<QList<SheetCell>>;
 // the suite needs them ("CSV:59,34,76"). Fails the current test when the suite cannot open it.
 Sheet officeSheet(const QString& file, const QString& inFilter = {});
 
-// The text of a document (RTF, HTML) as the office suite's word processor reads it, as UTF-8.
+// The text of a document as the office suite's word processor reads it, as UTF-8.
 QString officeText(const QString& file, const QString& inFilter = {});
+
+// The text of a document (RTF, HTML) as the office suite lays it out on pages: its PDF's text.
+// Unlike officeText, this holds the text of positioned frames.
+QString officePageText(const QString& file, const QString& inFilter = {});
 
 // The text of a PDF as laid out on its pages, each page ended by a form feed.
 QString pdfText(const QString& pdf);

@@ -10,7 +10,7 @@ namespace tk::exporting {
 
 namespace {
 
-// A piece of markup of at most 32 bytes, copied whole without a branch or a call.
+// A piece of markup of at most 24 bytes, copied whole without a branch or a call.
 struct Piece
 {
     template<size_t N>
@@ -21,7 +21,7 @@ struct Piece
         for (size_t i = 0; i + 1 < N; ++i)
             bytes[i] = text[i];
     }
-    char bytes[32] = {};
+    char bytes[24] = {};
     quint8 size;
 };
 
@@ -51,25 +51,23 @@ struct LineCell
     bool number = false;
 };
 
-// A whole line at once: room for all of it is asked for first, then written through a pointer.
+// A line cell by cell: room for a cell and its markup is asked for once, then written through a
+// pointer.
 template<typename CellOf>
 void writeLine(BufferedFile& file, qsizetype cells, CellOf cellOf, const LineLayout& layout)
 {
     constexpr qsizetype kPieces = 3 * sizeof(Piece::bytes);
-    qsizetype room = kPieces;
-    for (qsizetype c = 0; c < cells; ++c)
-        room += kPieces + utf8Room(cellOf(c).text);
-    char* p = file.room(room);
-    p = put(p, layout.rowOpen);
+    file.advance(put(file.room(kPieces), layout.rowOpen));
     for (qsizetype c = 0; c < cells; ++c) {
         const LineCell cell = cellOf(c);
+        char* p = file.room(kPieces + utf8Room(cell.text));
         if (c > 0)
             p = put(p, layout.separator);
         p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
         p = writeUtf8(p, cell.text, layout.replacements);
-        p = put(p, layout.cellClose);
+        file.advance(put(p, layout.cellClose));
     }
-    file.advance(put(p, layout.rowClose));
+    file.advance(put(file.room(kPieces), layout.rowClose));
 }
 
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
@@ -105,8 +103,9 @@ void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
     }
 }
 
-constexpr char kHtmlTextHeader[] = "<th class=\"t\" sdnum=\"1033;0;@\">";
-constexpr char kHtmlTextCell[] = "<td class=\"t\" sdnum=\"1033;0;@\">";
+constexpr char kHtmlTextHeader[] = "<th sdnum=\"0;0;@\">";
+constexpr char kHtmlTextCell[] = "<td sdnum=\"0;0;@\">";
+constexpr char kHtmlNumberCell[] = "<td class=\"n\">";
 
 } // namespace
 
@@ -114,13 +113,14 @@ void writeHtml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
     file.append("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/><title></title>\n"
-                "<style>.t{mso-number-format:\"\\@\"}</style></head>\n<body>\n<table border=\"1\">\n");
+                "<style>td,th{mso-number-format:\"\\@\"} .n{mso-number-format:General}</style></head>\n<body>\n"
+                "<table border=\"1\">\n");
     // A spreadsheet that opens the page reads a cell as a formula or a number by what it holds: a
-    // text is marked as text for Excel (the class) and LibreOffice (sdnum), so "=1+1" or "00123"
-    // stays as written.
+    // text is marked as text for Excel (the style) and LibreOffice (sdnum), so "=1+1" or "00123"
+    // stays as written; a number is marked as a number for Excel.
     writeCaptions(table, file,
                   {"<tr>", "</tr>\n", kHtmlTextHeader, kHtmlTextHeader, "</th>", "", htmlReplacements()});
-    writeRows(table, file, {"<tr>", "</tr>\n", kHtmlTextCell, "<td>", "</td>", "", htmlReplacements()});
+    writeRows(table, file, {"<tr>", "</tr>\n", kHtmlTextCell, kHtmlNumberCell, "</td>", "", htmlReplacements()});
     file.append("</table>\n</body>\n</html>\n");
     file.finish();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/export/bufferedfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tk::exporting {
@@ -22,6 +23,10 @@ void replace(AsciiReplacements& replacements, char c, const char* text)
     r.size = quint8(std::strlen(text));
     std::memcpy(r.bytes, text, r.size);
     replacements.replaced[c >> 6] |= quint64(1) << (c & 63);
+    if (c >= 0x20) {
+        auto& printable = replacements.replacedPrintable;
+        *std::find(printable.begin(), printable.end(), char16_t(0)) = char16_t(c);
+    }
 }
 
 AsciiReplacements makeXmlCharacterReplacements()
@@ -89,54 +94,6 @@ const AsciiReplacements& lineReplacements()
 {
     static const AsciiReplacements table = makeLineReplacements();
     return table;
-}
-
-char* writeUtf8(char* p, QStringView text, const AsciiReplacements& replacements)
-{
-    const char16_t* s = text.utf16();
-    const char16_t* const end = s + text.size();
-    while (s < end) {
-        // Most text is ASCII written as itself: four characters at a time, without a table copy each.
-        if (end - s >= 4) {
-            quint64 four;
-            std::memcpy(&four, s, sizeof four);
-            const unsigned c0 = four & 0xFFFF, c1 = (four >> 16) & 0xFFFF, c2 = (four >> 32) & 0xFFFF, c3 = four >> 48;
-            if (!(four & 0xFF80FF80FF80FF80ull)
-                && !(replacements.isReplaced(c0) | replacements.isReplaced(c1) | replacements.isReplaced(c2)
-                     | replacements.isReplaced(c3))) {
-                const quint32 bytes = c0 | (c1 << 8) | (c2 << 16) | (c3 << 24);
-                std::memcpy(p, &bytes, sizeof bytes);
-                p += 4;
-                s += 4;
-                continue;
-            }
-        }
-        const char16_t c = *s++;
-        if (c < 0x80) {
-            // Eight bytes copied whatever the size, without a branch: utf8Room leaves the slack.
-            const AsciiReplacement& r = replacements[c];
-            std::memcpy(p, &r, sizeof r);
-            p += r.size;
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c)) {
-            if (s == end || !QChar::isLowSurrogate(*s))
-                continue;
-            const char32_t u = QChar::surrogateToUcs4(c, *s++);
-            *p++ = char(0xF0 | (u >> 18));
-            *p++ = char(0x80 | ((u >> 12) & 0x3F));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            continue;
-        } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    return p;
 }
 
 void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& replacements)

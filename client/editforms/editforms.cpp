@@ -11,7 +11,6 @@
 #include "platform/ui/forms/editform.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/silentabort.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -21,7 +20,6 @@ namespace tk::client {
 
 using tk::dataset::ClientDataSet;
 using tk::ui::EditForm;
-using tk::ui::EditFormDescription;
 using tk::ui::EditFormFactory;
 
 namespace {
@@ -51,20 +49,12 @@ EditFormFactory partFactory(const EditFormsHost& host)
 
 const QString kEmail = QStringLiteral("c_email");
 
-// The e-mail box opens a message to its one address; Ok refuses anything else, since the link would
-// carry it.
+// The e-mail is saved as typed; its link opens a message only to one plain address, since the link
+// would carry anything else into the message.
 EditFormFactory clientFactory(const EditFormsHost& host)
 {
     return [host](ClientDataSet& clients, QWidget* parent) {
-        EditFormDescription d = clientForm(host);
-        d.validate = [&clients] {
-            const QString address = clients.value(kEmail).toString();
-            if (address.isEmpty() || mailtoUrl(address))
-                return;
-            tk::ui::showMessage(badAddressMessage(address), tk::ui::MessageType::Information);
-            tk::ui::abortSilently();
-        };
-        auto* form = new EditForm(clients, std::move(d), parent);
+        auto* form = new EditForm(clients, clientForm(host), parent);
         auto* email = static_cast<QLineEdit*>(form->editorOf(kEmail));
         QAction* write = email->addAction(form->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                           QLineEdit::TrailingPosition);

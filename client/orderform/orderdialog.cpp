@@ -3,6 +3,7 @@
 #include "client/orderform/orderformhost.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dialogkeys.h"
 #include "platform/ui/forms/applyupdates.h"
 #include "platform/ui/guard.h"
 
@@ -25,6 +26,8 @@ OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QStr
     setAttribute(Qt::WA_DeleteOnClose);
     // After a successful Ok nothing is pending any more, so this cancels only what was left.
     connect(this, &QDialog::finished, this, tk::ui::guardedAt([this] { CancelEdit(); }, objectName + ".FormClose"));
+    // The forms have no keys of their own: neither Escape nor Enter drops or saves what was typed.
+    tk::ui::ignoreDialogKeys(*this, tk::ui::DialogKey::Escape | tk::ui::DialogKey::Enter);
 }
 
 void OrderDialog::Save()

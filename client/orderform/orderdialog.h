@@ -16,8 +16,8 @@ inline constexpr int kCalculatorLength = 20;
 
 // What the forms of a work order, its items and their lines share: the row of a dataset they edit
 // in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with
-// its row) and every other way out (Cancel, Escape, the window's frame) cancelling the row and the
-// changes not yet sent. Each form frees itself when it closes.
+// its row) and every other way out (Cancel, the window's frame) cancelling the row and the changes
+// not yet sent; Escape and Enter do neither. Each form frees itself when it closes.
 class OrderDialog : public QDialog
 {
     Q_OBJECT

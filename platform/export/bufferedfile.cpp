@@ -16,7 +16,7 @@ BufferedFile::BufferedFile(const ExportTarget& target)
     , m_end(m_block.get() + kBlock)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw ExportError(m_target.failure(m_file.errorString()));
+        throw m_target.failure(m_file.errorString());
 }
 
 void BufferedFile::makeRoom(qsizetype size)
@@ -34,7 +34,7 @@ void BufferedFile::flush()
 {
     const qsizetype used = m_next - m_block.get();
     if (used > 0 && m_file.write(m_block.get(), used) != used)
-        throw ExportError(m_target.failure(m_file.errorString()));
+        throw m_target.failure(m_file.errorString());
     m_next = m_block.get();
 }
 
@@ -42,10 +42,10 @@ void BufferedFile::finish()
 {
     flush();
     if (!m_file.flush())
-        throw ExportError(m_target.failure(m_file.errorString()));
+        throw m_target.failure(m_file.errorString());
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
-        throw ExportError(m_target.failure(m_file.errorString()));
+        throw m_target.failure(m_file.errorString());
 }
 
 } // namespace tk::exporting

@@ -25,8 +25,8 @@ public:
         , m_quattro(quattro)
     {
         if (shape.rows > kMaxRows || shape.columns > kMaxColumns)
-            throw ExportError(target.failure(QStringLiteral("there are more rows or columns than a %1 worksheet holds")
-                                                 .arg(quattro ? QStringLiteral("Quattro") : QStringLiteral("Lotus"))));
+            throw target.failure(QStringLiteral("there are more rows or columns than a %1 worksheet holds")
+                                     .arg(quattro ? QStringLiteral("Quattro") : QStringLiteral("Lotus")));
         record(kBeginning, 2);
         put16(quattro ? 0x5120 : 0x0406);
         record(kRange, 8);

@@ -41,14 +41,14 @@ public:
         : m_target(target)
     {
         if (shape.rows > LXW_ROW_MAX || shape.columns > LXW_COL_MAX)
-            throw ExportError(target.failure(QStringLiteral("there are more rows or columns than a worksheet holds")));
+            throw target.failure(QStringLiteral("there are more rows or columns than a worksheet holds"));
         const QByteArray path = QFile::encodeName(target.temporaryPath());
         m_workbook.reset(workbook_new(path.constData()));
         if (!m_workbook)
-            throw ExportError(target.failure(QStringLiteral("the workbook could not be created")));
+            throw target.failure(QStringLiteral("the workbook could not be created"));
         m_sheet = workbook_add_worksheet(m_workbook.get(), nullptr);
         if (!m_sheet)
-            throw ExportError(target.failure(QStringLiteral("the worksheet could not be created")));
+            throw target.failure(QStringLiteral("the worksheet could not be created"));
     }
 
     void text(int row, int column, QStringView text) override
@@ -85,7 +85,7 @@ private:
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            throw ExportError(m_target.failure(QString::fromUtf8(lxw_strerror(error))));
+            throw m_target.failure(QString::fromUtf8(lxw_strerror(error)));
     }
 
     const ExportTarget& m_target;

@@ -74,6 +74,15 @@ QSize pagePixels(const Page& page, double dpi)
     return QSize(qRound(page.size.width() * dpi / kMmPerInch), qRound(page.size.height() * dpi / kMmPerInch));
 }
 
+QPageLayout pageLayout(const Page& page)
+{
+    // Printers know their papers upright; a wide page is an upright paper turned.
+    const QSizeF upright(std::min(page.size.width(), page.size.height()),
+                         std::max(page.size.width(), page.size.height()));
+    const auto orientation = page.size.width() > page.size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter), orientation, QMarginsF());
+}
+
 QImage pageImage(const Page& page, double dpi)
 {
     QImage image(pagePixels(page, dpi), QImage::Format_RGB32);

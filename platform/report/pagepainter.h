@@ -2,6 +2,8 @@
 
 #include "platform/report/pagemodel.h"
 
+#include <QPageLayout>
+
 class QPainter;
 
 namespace tk::report {
@@ -15,6 +17,9 @@ void scaleToMm(QPainter& painter, double dpi);
 
 // The pixel size of a page drawn at `dpi` (794 x 1123 for A4 at 96 dpi).
 QSize pagePixels(const Page& page, double dpi);
+
+// The paper a page goes to: its size and orientation, without margins (the page holds its own).
+QPageLayout pageLayout(const Page& page);
 
 // A picture of a page on white.
 QImage pageImage(const Page& page, double dpi);

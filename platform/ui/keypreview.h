@@ -12,6 +12,8 @@ namespace tk::ui {
 // A form's look at every key pressed while it is active, before the focused control sees it. The
 // handler returns whether it took the key; a key it leaves reaches the control afterwards as usual.
 // A handler that throws ends that key's handling and is reported as any escaped exception is.
+// One press runs the handler once, whatever keys the form or question it opens sees meanwhile; the
+// repeats of a key held down do not run it.
 class KeyPreview : public QObject
 {
 public:
@@ -24,11 +26,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void remember(const QEvent* event, QWidget* widget);
+
     QPointer<QWidget> m_form;
     Handler m_handler;
     // The key last looked at and the widget it was at, to tell a key passed on to a parent.
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastWidget;
+    // The key the handler has just run for and where, until the filter sees anything else.
+    const QEvent* m_handledEvent = nullptr;
+    const QObject* m_handledAt = nullptr;
 };
 
 } // namespace tk::ui

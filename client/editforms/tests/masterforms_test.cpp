@@ -262,7 +262,7 @@ struct AddressCase
 {
     const char* name;
     const char* address;
-    bool accepted;
+    bool linked;
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
@@ -271,7 +271,7 @@ class ClientAddress : public ClientForm, public ::testing::WithParamInterface<Ad
 {
 };
 
-TEST_P(ClientAddress, OnlyOneAddressIsLinkedAndStored)
+TEST_P(ClientAddress, IsStoredAsTypedAndOnlyOnePlainAddressIsLinked)
 {
     const QString address = QString::fromLatin1(GetParam().address);
     const bool stayedOpen = withForm([&] { openClientForm(); },
@@ -280,17 +280,15 @@ TEST_P(ClientAddress, OnlyOneAddressIsLinkedAndStored)
                                          form.findChild<QAction*>("actMailTo")->trigger();
                                          clickButton(form, "&Ok");
                                      });
-    if (GetParam().accepted) {
-        EXPECT_FALSE(stayedOpen);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(stored("select c_email from clientes where c_codcli=7"), address);
+    if (GetParam().linked) {
         EXPECT_EQ(recording.openedUrls(), QList<QUrl>{QUrl("mailto:" + address)});
         EXPECT_TRUE(messages.boxes().isEmpty());
-        EXPECT_EQ(stored("select c_email from clientes where c_codcli=7"), address);
         return;
     }
-    EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(recording.openedUrls().isEmpty());
-    EXPECT_EQ(messages.texts(), QStringList(2, tk::client::badAddressMessage(address))) << "on the link and on Ok";
-    EXPECT_EQ(stored("select c_email from clientes where c_codcli=7"), "old@acme.test");
+    EXPECT_EQ(messages.texts(), QStringList{tk::client::badAddressMessage(address)}) << "on the link alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClientAddress,
@@ -299,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(, ClientAddress,
                                            AddressCase{"Ampersand", "ann@example.com&cc=bob@example.com", false},
                                            AddressCase{"Blank", "ann lee@example.com", false},
                                            AddressCase{"SecondAddress", "ann@example.com,bob@example.com", false},
+                                           AddressCase{"TwoAddressesBySemicolon", "a@b.com; c@d.com", false},
                                            AddressCase{"Percent", "ann%0Abcc@example.com", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -169,6 +169,19 @@ TEST_F(ClientReport, EveryPageCountsThePagesAndTheTitleShowsTheActiveCompany)
     EXPECT_TRUE(report.preview.outlineVisible);
 }
 
+TEST_F(ClientReport, ThePreviewOpensMaximisedAtPageWidthWithItsPagesOutlined)
+{
+    PreviewLook look;
+    onPreview = [&](tk::report::PreviewDialog& preview) { look = lookOf(preview); };
+    printAllClients();
+    EXPECT_TRUE(look.maximized);
+    EXPECT_NEAR(look.widthLeft, 8, 2) << "the page fills the width of the view";
+    QStringList pages;
+    for (int n = 1; n <= previews[0].pageCount(); ++n)
+        pages << QStringLiteral("Page %1").arg(n);
+    EXPECT_EQ(look.outline, pages);
+}
+
 TEST_F(ClientReport, ThePreviewPrintsToFilesOnePagePerLinkedFile)
 {
     QTemporaryDir out;

@@ -11,7 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/export/testing/exportreader.h"
 #include "platform/report/exports/exporter.h"
-#include "platform/testsupport/readback.h"
+#include "platform/testsupport/readers.h"
 #include "platform/ui/forms/listform.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/testing/formdriver.h"
@@ -26,7 +26,7 @@
 
 using tk::report::ExportFormat;
 using tk::report::PreparedReport;
-using namespace tk::testing::readback;
+using namespace tk::testing;
 
 namespace {
 

@@ -33,6 +33,17 @@ protected:
                  .arg(after)
                  .arg(when));
     }
+    // 25 movements of part 3 "Nut", which fill the first page, and 5 of part 5 "Washer" for the second.
+    static void addTwoPagesOfMovements()
+    {
+        addPart(3, "Nut");
+        addPart(5, "Washer");
+        int code = 0;
+        for (int i = 0; i < 25; ++i)
+            addMovement(++code, 3, 1, 1, i, i + 1, QStringLiteral("2024-03-05 09:%1:00.000").arg(i, 2, 10, QChar('0')));
+        for (int i = 0; i < 5; ++i)
+            addMovement(++code, 5, 1, 1, i, i + 1, QStringLiteral("2024-03-05 11:%1:00.000").arg(i, 2, 10, QChar('0')));
+    }
     // Prints from the form as the user does when it opens: today, "&Print".
     void printToday()
     {
@@ -106,13 +117,7 @@ TEST_F(MovementReport, APartPerGroupLowerCodeFirstAndARemovalAsPrinted)
 
 TEST_F(MovementReport, AGroupThatFitsOnAPageIsNotSplitAcrossTwo)
 {
-    addPart(3, "Nut");
-    addPart(5, "Washer");
-    int code = 0;
-    for (int i = 0; i < 25; ++i)
-        addMovement(++code, 3, 1, 1, i, i + 1, QStringLiteral("2024-03-05 09:%1:00.000").arg(i, 2, 10, QChar('0')));
-    for (int i = 0; i < 5; ++i)
-        addMovement(++code, 5, 1, 1, i, i + 1, QStringLiteral("2024-03-05 11:%1:00.000").arg(i, 2, 10, QChar('0')));
+    addTwoPagesOfMovements();
     printToday();
     const PreparedReport& report = previews[0];
     ASSERT_EQ(report.pageCount(), 2);
@@ -129,6 +134,17 @@ TEST_F(MovementReport, AGroupThatFitsOnAPageIsNotSplitAcrossTwo)
     ASSERT_EQ(report.outline.size(), 2u);
     EXPECT_EQ(report.outline[1].page, 1);
     EXPECT_TRUE(texts(report).contains("Page 2 of 2"));
+}
+
+TEST_F(MovementReport, ThePreviewOpensMaximisedAtPageWidthWithItsPagesAndGroupsOutlined)
+{
+    addTwoPagesOfMovements();
+    PreviewLook look;
+    onPreview = [&](tk::report::PreviewDialog& preview) { look = lookOf(preview); };
+    printToday();
+    EXPECT_TRUE(look.maximized);
+    EXPECT_NEAR(look.widthLeft, 8, 2) << "the page fills the width of the view";
+    EXPECT_EQ(look.outline, (QStringList{"Page 1", "  Nut", "Page 2", "  Washer"}));
 }
 
 } // namespace

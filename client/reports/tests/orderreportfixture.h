@@ -7,6 +7,14 @@
 #include "platform/report/widgets/previewdialog.h"
 #include "platform/ui/modal.h"
 
+#include "platform/report/widgets/pageview.h"
+
+#include <QPrinter>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
 // The main window and the report module on a real server, with helpers that write work orders,
 // items and lines into the server's database and keep every report preview the client shows.
 class OrderReportFixture : public MainWindowFixture
@@ -136,4 +144,55 @@ protected:
         return out;
     }
     static QString money(const QString& amount) { return tk::report::systemCurrencySymbol() + amount; }
+
+    // How a preview shows itself once it is up: whether maximised, how many pixels of the view's
+    // width the page leaves free, and its outline as shown (pages, the groups indented under them).
+    struct PreviewLook
+    {
+        bool maximized = false;
+        int widthLeft = 0;
+        QStringList outline;
+    };
+    static PreviewLook lookOf(tk::report::PreviewDialog& preview)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        QCoreApplication::processEvents();
+        PreviewLook look;
+        look.maximized = preview.isMaximized();
+        const auto* view = preview.findChild<QScrollArea*>();
+        const auto* page = preview.findChild<tk::report::PageView*>();
+        if (view && page)
+            look.widthLeft = view->viewport()->width() - page->width();
+        const auto* tree = preview.findChild<QTreeWidget*>();
+        if (!tree || !tree->isVisible())
+            return look;
+        const std::function<void(const QTreeWidgetItem*, const QString&)> add = [&](const QTreeWidgetItem* item,
+                                                                                    const QString& indent) {
+            look.outline << indent + item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                add(item->child(i), indent + QStringLiteral("  "));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            add(tree->topLevelItem(i), QString());
+        return look;
+    }
+
+    // Prints from the preview as its user does, with the Print button of its tool bar, choosing a
+    // printer that writes the pages into `pdf`.
+    static void printToPdf(tk::report::PreviewDialog& preview, const QString& pdf)
+    {
+        preview.setSeams({{},
+                          [pdf](QPrinter& printer) {
+                              printer.setOutputFormat(QPrinter::PdfFormat);
+                              printer.setOutputFileName(pdf);
+                              return true;
+                          },
+                          {},
+                          {}});
+        auto* bar = preview.findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* action : bar->actions())
+            if (action->text() == QLatin1String("Print"))
+                QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+    }
 };

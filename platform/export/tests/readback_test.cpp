@@ -7,7 +7,7 @@
 #include "platform/export/exportwriter.h"
 #include "platform/export/sheetwriter.h"
 #include "platform/export/testing/exportreader.h"
-#include "platform/testsupport/readback.h"
+#include "platform/testsupport/readers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace tk::exporting;
-using namespace tk::testing::readback;
+using namespace tk::testing;
 
 namespace {
 

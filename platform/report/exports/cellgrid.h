@@ -23,7 +23,4 @@ struct CellGrid
 
 CellGrid cellGrid(const PreparedReport& report);
 
-// The texts of a page on a character grid of 10 characters and 6 lines per inch.
-QStringList characterLines(const Page& page);
-
 } // namespace tk::report

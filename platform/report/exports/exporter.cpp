@@ -86,7 +86,7 @@ bool exportReport(const PreparedReport& report, ExportFormat format, const QStri
     try {
         return writeFiles(report, format, path, progress);
     } catch (const exporting::ExportError& e) {
-        throw ReportError(e.message());
+        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(path, e.reason()));
     }
 }
 

@@ -42,12 +42,15 @@ bool writeRtf(const ExportJob& job)
     out += QStringLiteral("}\n");
     for (int i = 0; i < job.report.pageCount(); ++i) {
         const Page& page = job.report.pages[size_t(i)];
+        // Word processors place page-anchored frames on the page of their section; a bare page
+        // break would leave every later frame on the second page.
         if (i == 0)
-            out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
+            out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0%3\n")
                        .arg(twips(page.size.width()))
-                       .arg(twips(page.size.height()));
+                       .arg(twips(page.size.height()))
+                       .arg(page.size.width() > page.size.height() ? QStringLiteral("\\landscape") : QString());
         else
-            out += QStringLiteral("\\page\n");
+            out += QStringLiteral("\\sect\\sectd\\sbkpage\n");
         for (const PageItem& item : page.items) {
             if (item.kind != PageItem::Kind::Text || item.text.isEmpty())
                 continue;

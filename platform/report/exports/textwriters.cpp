@@ -1,4 +1,4 @@
-#include "platform/report/exports/cellgrid.h"
+#include "platform/report/exports/characterlines.h"
 #include "platform/report/exports/writers.h"
 
 namespace tk::report {

@@ -4,6 +4,7 @@
 #include "platform/report/reporterror.h"
 #include "platform/report/widgets/pageview.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,9 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     m_scroll = new QScrollArea(splitter);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    // Always there, so that fitting the page to the width never shows or hides it and fits again.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
     m_view = new PageView;
     m_scroll->setWidget(m_view);
     splitter->setStretchFactor(1, 1);
@@ -47,6 +51,8 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
             [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toInt()); });
     resize(900, 700);
     loadReport(std::move(report));
+    if (m_report.preview.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 PreviewDialog::~PreviewDialog() = default;
@@ -109,9 +115,11 @@ void PreviewDialog::loadReport(PreparedReport report)
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setDocName(m_report.title);
     m_printer->setFullPage(true); // the pages carry their own margins
+    if (!m_report.pages.empty())
+        m_printer->setPageLayout(pageLayout(m_report.pages.front()));
     m_find->setEnabled(m_report.preview.findEnabled);
     fillOutline();
-    m_outline->setVisible(m_report.preview.outlineVisible && !m_report.outline.empty());
+    m_outline->setVisible(m_report.preview.outlineVisible && !m_report.pages.empty());
     m_findPage = -1;
     showPage(0);
     if (m_report.preview.pageWidthZoom)
@@ -122,16 +130,27 @@ void PreviewDialog::loadReport(PreparedReport report)
 
 void PreviewDialog::fillOutline()
 {
+    // A node per page, holding the groups that start on it.
     m_outline->clear();
+    std::vector<QTreeWidgetItem*> pages;
+    for (int p = 0; p < m_report.pageCount(); ++p) {
+        pages.push_back(new QTreeWidgetItem(m_outline, {tr("Page %1").arg(p + 1)}));
+        pages.back()->setData(0, Qt::UserRole, p);
+    }
     std::vector<QTreeWidgetItem*> parents;
+    int parentsPage = -1;
     for (const OutlineEntry& e : m_report.outline) {
-        const size_t level = size_t(std::max(0, e.level));
-        parents.resize(std::min(parents.size(), level));
-        auto* item = parents.empty() ? new QTreeWidgetItem(m_outline) : new QTreeWidgetItem(parents.back());
-        item->setText(0, e.text);
+        if (e.page < 0 || e.page >= m_report.pageCount())
+            continue;
+        if (e.page != parentsPage)
+            parents = {pages[size_t(e.page)]};
+        parentsPage = e.page;
+        parents.resize(std::clamp(size_t(std::max(0, e.level)) + 1, size_t(1), parents.size()));
+        auto* item = new QTreeWidgetItem(parents.back(), {e.text});
         item->setData(0, Qt::UserRole, e.page);
         parents.push_back(item);
     }
+    m_outline->expandAll();
 }
 
 double PreviewDialog::zoom() const { return m_view->zoom(); }
@@ -145,18 +164,38 @@ void PreviewDialog::showPage(int page)
     }
     m_page = std::clamp(page, 0, m_report.pageCount() - 1);
     m_view->setPage(&m_report.pages[size_t(m_page)]);
+    if (m_fitWidth)
+        fitPageWidth();
     m_pageLabel->setText(tr(" Page %1 of %2 ").arg(m_page + 1).arg(m_report.pageCount()));
 }
 
-void PreviewDialog::zoomTo(double zoom) { m_view->setZoom(zoom); }
+void PreviewDialog::zoomTo(double zoom)
+{
+    m_fitWidth = false;
+    m_view->setZoom(zoom);
+}
 
 void PreviewDialog::zoomToPageWidth()
+{
+    m_fitWidth = true;
+    fitPageWidth();
+}
+
+void PreviewDialog::fitPageWidth()
 {
     if (m_report.pages.empty())
         return;
     const double pageWidthAt100 = pagePixels(m_report.pages[size_t(m_page)], 96).width();
     const int room = m_scroll->viewport()->width() - 8;
-    zoomTo(room > 0 ? room / pageWidthAt100 : 1.0);
+    m_view->setZoom(room > 0 ? room / pageWidthAt100 : 1.0);
+}
+
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page keeps to the width of the view whenever the window is sized, shown or maximised.
+    if (m_fitWidth && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitPageWidth();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool PreviewDialog::findText(const QString& text)
@@ -183,12 +222,18 @@ void PreviewDialog::print()
                                               : QPrintDialog(m_printer.get(), this).exec() == QDialog::Accepted;
     if (!chosen || m_report.pages.empty())
         return;
+    // Every page goes to paper of its own size and orientation, whatever the printer offered.
+    m_printer->setPageLayout(pageLayout(m_report.pages.front()));
     QPainter painter;
     if (!painter.begin(m_printer.get()))
         return reportError(tr("The printer cannot be opened"));
     for (int i = 0; i < m_report.pageCount(); ++i) {
-        if (i > 0)
+        if (i > 0) {
+            const QPageLayout layout = pageLayout(m_report.pages[size_t(i)]);
+            if (!layout.isEquivalentTo(m_printer->pageLayout()))
+                m_printer->setPageLayout(layout);
             m_printer->newPage();
+        }
         painter.save();
         scaleToMm(painter, m_printer->resolution());
         paintPage(painter, m_report.pages[size_t(i)]);
@@ -245,25 +290,23 @@ bool PreviewDialog::exportTo(ExportFormat format)
         chooseFile(tr("Export to %1").arg(info->name), QStringLiteral("%1 (*.%2)").arg(info->name, info->suffix), true);
     if (path.isEmpty())
         return false;
-    QProgressDialog progress(tr("Exporting..."), tr("Cancel"), 0, m_report.pageCount(), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    try {
-        return exportReport(m_report, format, path, [&](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
-    } catch (const ReportError& e) {
-        reportError(QString::fromStdString(e.what()));
-        return false;
+    QString failure;
+    {
+        QProgressDialog progress(tr("Exporting..."), tr("Cancel"), 0, m_report.pageCount(), this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        try {
+            return exportReport(m_report, format, path, [&](int done, int) {
+                progress.setValue(done);
+                return !progress.wasCanceled();
+            });
+        } catch (const ReportError& e) {
+            failure = QString::fromStdString(e.what());
+        }
     }
-}
-
-int PreviewDialog::exec()
-{
-    if (m_report.preview.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    return QDialog::exec();
+    // Told once the progress window is gone, so that nothing stands over the message.
+    reportError(failure);
+    return false;
 }
 
 } // namespace tk::report

@@ -26,8 +26,9 @@ struct PreviewSeams
     std::function<void(const QString& message)> showError;
 };
 
-// The preview of a prepared report: page navigation, zoom (100 % or page width), find, outline,
-// page set-up, printing, opening and saving prepared reports, and every export with a progress window.
+// The preview of a prepared report: page navigation, zoom (100 % or page width), find, outline of
+// pages and groups, page set-up, printing, opening and saving prepared reports, and every export with
+// a progress window. Opens maximised when the report asks for it.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
@@ -52,13 +53,14 @@ public:
     void savePrepared();
     bool exportTo(ExportFormat format);
 
-    // Shows modally, maximised when the report asks for it.
-    int exec() override;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar();
     void loadReport(PreparedReport report);
     void fillOutline();
+    void fitPageWidth();
     void reportError(const QString& message);
     QString chooseFile(const QString& caption, const QString& filter, bool save);
 
@@ -66,6 +68,7 @@ private:
     PreviewSeams m_seams;
     int m_page = 0;
     int m_findPage = -1;
+    bool m_fitWidth = false; // the zoom follows the width of the view
     PageView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
     QTreeWidget* m_outline = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasetwidgets/fieldbinding.h"
+#include "platform/ui/dialogkeys.h"
 #include "platform/ui/guard.h"
 
 #include <QFormLayout>
@@ -48,7 +49,6 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     const QString place = m_description.objectName;
@@ -71,6 +71,8 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     layout->addWidget(tabs ? static_cast<QWidget*>(tabs) : m_page);
     layout->addLayout(buttons);
     resize(m_description.size.expandedTo(sizeHint()));
+    // Enter in a box takes what was typed there and saves nothing: only Ok saves.
+    ignoreDialogKeys(*this, DialogKey::Enter);
 }
 
 const Editor* EditForm::find(const QString& field) const

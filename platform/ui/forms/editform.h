@@ -38,7 +38,8 @@ struct EditFormDescription
 // An edit form on the current row of a dataset (appended or existing) built from a description.
 // Ok: validate, beforeSave, the master's row saved and sent when it is being edited, then the row
 // posted and sent allowing no error; a refusal is shown and the form stays open. Every other way
-// out (Cancel, Escape, the window's frame) cancels the row and the changes not sent.
+// out (Cancel, Escape, the window's frame) cancels the row and the changes not sent. Enter in a box
+// saves nothing.
 class EditForm : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "platform/ui/forms/listform.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dialogkeys.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/groupbybox.h"
 #include "platform/ui/guard.h"
@@ -127,6 +128,8 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
 
     if (!plain)
         new KeyPreview(*this, [this](const QKeyEvent& key) { return FormKeyDown(key); });
+    // Escape does not close a list; only Close, Select and the window's frame do.
+    ignoreDialogKeys(*this, DialogKey::Escape);
 }
 
 void ListForm::addPanel(QWidget* panel) { m_bottom->insertWidget(m_bottom->indexOf(m_maintenance) + 1, panel); }
@@ -147,16 +150,6 @@ void ListForm::Load()
         m_dataSet.open();
     else if (m_description.load == ListFormDescription::Load::RefreshOrOpen)
         m_dataSet.refresh();
-}
-
-void ListForm::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close a list; only Close, Select and the window's frame do.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool ListForm::FormKeyDown(const QKeyEvent& key)

@@ -1,7 +1,13 @@
 #include "platform/ui/testing/formdriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QTest>
 #include <stdexcept>
@@ -24,6 +30,24 @@ QAbstractButton& findButton(QWidget& root, const QString& text)
 }
 
 void clickButton(QWidget& root, const QString& text) { QTest::mouseClick(&findButton(root, text), Qt::LeftButton); }
+
+QList<QWidget*> boxesOf(QWidget& form)
+{
+    const auto isBox = [&form](QWidget* w) {
+        const bool kind = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QAbstractItemView*>(w);
+        // The line edit inside a date or list box is part of that box.
+        const QWidget* parent = w->parentWidget();
+        const bool inner = qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);
+        return kind && !inner && w->isVisibleTo(&form) && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus);
+    };
+    QList<QWidget*> boxes;
+    for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {
+        if (isBox(w))
+            boxes << w;
+    }
+    return boxes;
+}
 
 void typeText(QWidget& widget, const QString& text)
 {

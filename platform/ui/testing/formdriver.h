@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QAbstractButton;
@@ -13,6 +14,10 @@ QAbstractButton& findButton(QWidget& root, const QString& text);
 
 // Clicks that button with the mouse, as a user would.
 void clickButton(QWidget& root, const QString& text);
+
+// The boxes of a form a user types into or chooses in (text, number, date and list boxes, memos,
+// check boxes, grids) that are shown and enabled, in the order Tab visits them.
+QList<QWidget*> boxesOf(QWidget& form);
 
 // Types text into the widget one key event per character (any characters, not only ASCII).
 void typeText(QWidget& widget, const QString& text);

@@ -5,6 +5,7 @@
 #include "shared/form_search_pcs.h"
 
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/testing/modalscript.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@ using tk::shared::TForm_CadPc;
 using tk::shared::TForm_Search_Pcs;
 using tk::ui::MessageResult;
 using tk::ui::testing::clickButton;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
 using tk::ui::testing::typeText;
 
 namespace {
@@ -148,5 +151,61 @@ TEST_F(ComputersList, AComputerAddedFromTheListAppearsInItAtOnce)
     EXPECT_EQ(after, (QStringList{"RECEPTION", "LAPTOP-7"}));
     EXPECT_EQ(computers(), (QStringList{"1|RECEPTION", "2|LAPTOP-7"}));
 }
+
+// --- one press, one command: the real list, question and form, played by keys
+
+struct OneKeyCase
+{
+    const char* name;
+    int key;
+    ModalScript::Step inWhatItOpens;
+    const char* stored; // the table afterwards
+};
+
+void PrintTo(const OneKeyCase& c, std::ostream* os) { *os << c.name; }
+
+ModalScript::Step typedThenOk(const char* text)
+{
+    return [text](QWidget& form) {
+        pressKey(form, Qt::Key_End);
+        tk::ui::testing::typeKeys(form, text);
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    };
+}
+
+class OneKeyOneCommand : public ComputersList, public ::testing::WithParamInterface<OneKeyCase>
+{
+protected:
+    // Real boxes, answered by the keys of the script.
+    tk::ui::ScopedMessageAnswerer realBoxes{{}};
+};
+
+TEST_P(OneKeyOneCommand, WhateverIsTypedInTheFormOrQuestionItOpens)
+{
+    insertComputers({"RECEPTION", "WORKSHOP"});
+    ModalScript user;
+    user.then([](QWidget& list) {
+        pressKey(list, Qt::Key_End, Qt::ControlModifier);
+        pressKey(list, GetParam().key);
+    });
+    user.then(GetParam().inWhatItOpens);
+    window->ShowRegisteredComputers();
+    EXPECT_TRUE(user.done()) << "a window that should have come did not";
+    EXPECT_EQ(user.unexpected(), QStringList{}) << "shown: " << user.shown().join(", ").toStdString();
+    EXPECT_EQ(user.leftUp(), QStringList{user.shown().value(0)}) << "every window but the list closed by its keys";
+    EXPECT_EQ(computers().join(','), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneKeyOneCommand,
+    ::testing::Values(OneKeyCase{"F6", Qt::Key_F6, typedThenOk("LAPTOP"), "1|RECEPTION,2|WORKSHOP,3|LAPTOP"},
+                      OneKeyCase{"Insert", Qt::Key_Insert, typedThenOk("LAPTOP"), "1|RECEPTION,2|WORKSHOP,3|LAPTOP"},
+                      OneKeyCase{"Enter", Qt::Key_Return, typedThenOk("-2"), "1|RECEPTION,2|WORKSHOP-2"},
+                      OneKeyCase{"DeleteThenEnter", Qt::Key_Delete, [](QWidget& box) { pressKey(box, Qt::Key_Return); },
+                                 "1|RECEPTION"},
+                      OneKeyCase{"DeleteThenAltN", Qt::Key_Delete,
+                                 [](QWidget& box) { pressKey(box, Qt::Key_N, Qt::AltModifier); },
+                                 "1|RECEPTION,2|WORKSHOP"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

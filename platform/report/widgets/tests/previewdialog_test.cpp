@@ -1,11 +1,18 @@
 #include "platform/report/tests/reportfixture.h"
 #include "platform/report/widgets/previewdialog.h"
+#include "platform/ui/testing/formdriver.h"
+#include "platform/ui/testing/modalscript.h"
 
 #include <QFile>
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QProgressDialog>
 
 using namespace tk::report;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
 
 namespace {
 
@@ -70,7 +77,7 @@ TEST_F(PreviewDialogTest, SavesOpensAndExportsThroughTheChosenFiles)
     dialog.setSeams(seams(dir.filePath("no-folder/r.pdf")));
     EXPECT_FALSE(dialog.exportTo(ExportFormat::Pdf));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(dir.filePath("no-folder"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Cannot write file"));
 }
 
 TEST_F(PreviewDialogTest, PageWidthZoomFillsTheViewWhenTheReportAsksForIt)
@@ -83,6 +90,56 @@ TEST_F(PreviewDialogTest, PageWidthZoomFillsTheViewWhenTheReportAsksForIt)
     dialog.zoomToPageWidth();
     EXPECT_GT(dialog.zoom(), 1.2);
 }
+
+struct FailedExportCase
+{
+    const char* name;
+    ExportFormat format;
+    std::function<void(QMessageBox& box)> close;
+};
+
+void PrintTo(const FailedExportCase& c, std::ostream* os) { *os << c.name; }
+
+class AFailedExport : public PreviewDialogTest, public ::testing::WithParamInterface<FailedExportCase>
+{
+};
+
+TEST_P(AFailedExport, IsToldInABoxWithNothingOverItThatItsKeysClose)
+{
+    PreviewDialog dialog(threePages());
+    dialog.setSeams({[&](const QString&, const QString&, bool) { return dir.filePath("no-folder/r"); }, {}, {}, {}});
+    dialog.show();
+    QString told;
+    QStringList over;
+    ModalScript user;
+    user.then([&](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        ASSERT_TRUE(box) << "the window that came up is " << window.metaObject()->className();
+        told = box->text();
+        // A progress window still there shows itself over the box a moment later.
+        for (QProgressDialog* progress : dialog.findChildren<QProgressDialog*>())
+            over << progress->labelText();
+        GetParam().close(*box);
+    });
+    EXPECT_FALSE(dialog.exportTo(GetParam().format));
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{}) << "the box closed by its key";
+    EXPECT_TRUE(told.startsWith("Cannot write file")) << told.toStdString();
+    EXPECT_EQ(over, QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AFailedExport,
+    ::testing::Values(
+        FailedExportCase{"PdfEnter", ExportFormat::Pdf, [](QMessageBox& box) { pressKey(box, Qt::Key_Return); }},
+        FailedExportCase{"PdfEscape", ExportFormat::Pdf, [](QMessageBox& box) { pressKey(box, Qt::Key_Escape); }},
+        FailedExportCase{"ImageOk", ExportFormat::Bmp,
+                         [](QMessageBox& box) {
+                             tk::ui::testing::clickButton(box, box.button(QMessageBox::Ok)->text());
+                         }},
+        FailedExportCase{"ImageEscape", ExportFormat::Jpeg, [](QMessageBox& box) { pressKey(box, Qt::Key_Escape); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -11,8 +11,6 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/guard.h"
 
-#include <stdexcept>
-
 namespace tk::client {
 
 namespace {
@@ -52,8 +50,16 @@ tk::dataset::ProviderAccess& TDtm_geral::reportsProviders() { return *m_reportsP
 
 void TDtm_geral::setSignInAgain(std::function<void()> step)
 {
-    m_taskarionProviders->setSignInAgain(step);
-    m_reportsProviders->setSignInAgain(std::move(step));
+    m_signInAgain = std::move(step);
+    const auto signIn = m_signInAgain ? std::function<void()>([this] { SignInAgain(); }) : std::function<void()>();
+    m_taskarionProviders->setSignInAgain(signIn);
+    m_reportsProviders->setSignInAgain(signIn);
+}
+
+void TDtm_geral::SignInAgain()
+{
+    m_sck_taskarion->open(); // nothing when it is open
+    m_signInAgain();
 }
 
 TDtm_geral::~TDtm_geral() = default;
@@ -112,9 +118,6 @@ tk::ui::MessageResult TDtm_geral::TeMessage(const QString& text, tk::ui::Message
 
 void TDtm_geral::setCurrentUser(int userCode, int userType)
 {
-    if (m_currentUserSet)
-        throw std::logic_error("the current user is set once per run");
-    m_currentUserSet = true;
     m_currentUserCode = userCode;
     m_currentUserType = userType;
 }

@@ -42,7 +42,8 @@ public:
     tk::dataset::ProviderAccess& taskarionProviders();
     tk::dataset::ProviderAccess& reportsProviders();
     // What a connection lost and opened again by a dataset does before its first fetch: the server
-    // object it reaches has nobody signed in.
+    // object it reaches has nobody signed in. The step signs in on sck_taskarion, and sck_Reports with
+    // it, so sck_taskarion is opened again first when the connection that asked was sck_Reports.
     void setSignInAgain(std::function<void()> step);
 
     // Countries (Nome, Code): the install folder's data/country, else the built-in list.
@@ -55,7 +56,8 @@ public:
     // Starts TkConnection from the install folder; a missing tool gives no message.
     void RunConnectionTool();
 
-    // The signed-in user; 0 and 0 until a sign-in sets them, which happens once per run.
+    // The signed-in user; 0 and 0 until a sign-in sets them. A connection lost and opened again is
+    // signed in again, by the same user or another one.
     int CurrentUserCode() const { return m_currentUserCode; }
     int CurrentUserType() const { return m_currentUserType; }
     void setCurrentUser(int userCode, int userType);
@@ -111,6 +113,7 @@ private:
     void LoadCountryList();
     void openConnection(tk::remoting::SocketConnection& connection);
     void SignInReports(const QString& User, const QString& password);
+    void SignInAgain();
 
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_taskarion;
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_Reports;
@@ -119,7 +122,7 @@ private:
     std::unique_ptr<tk::dataset::ClientDataSet> m_cds_paises;
     int m_currentUserCode = 0;
     int m_currentUserType = 0;
-    bool m_currentUserSet = false;
+    std::function<void()> m_signInAgain;
 };
 
 } // namespace tk::client

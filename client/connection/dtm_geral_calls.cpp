@@ -4,6 +4,8 @@
 
 #include "client/connection/servercall.h"
 
+#include "platform/remoting/remoteerror.h"
+
 namespace tk::client {
 
 namespace {
@@ -97,11 +99,18 @@ int TDtm_geral::Administrador_cadastrado_ok(const QString& Nome, const QString& 
 }
 
 // The reports connection hands out clients only to a user signed in on it, as the one signed in on the
-// main connection. A reports connection that is not open signs in when a dataset opens it again.
+// main connection. A reports connection that is not open, or turns out lost, signs in when a dataset
+// opens it again.
 void TDtm_geral::SignInReports(const QString& User, const QString& password)
 {
-    if (m_sck_Reports->isConnected())
+    if (!m_sck_Reports->isConnected())
+        return;
+    try {
         callMethod<tk::iface::kRdm_Reports, "usuario_valido", bool>(*m_sck_Reports, User, password);
+    } catch (const tk::remoting::RemoteError&) {
+        if (m_sck_Reports->isConnected())
+            throw;
+    }
 }
 void TDtm_geral::Aumentar_estoque(double Quantidade, int CodPart)
 {

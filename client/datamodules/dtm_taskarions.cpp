@@ -2,6 +2,8 @@
 
 #include "client/connection/dtm_geral.h"
 
+#include "shared/interface/rightsgroups.h"
+
 #include "platform/ui/guard.h"
 #include "platform/values/valuetext.h"
 
@@ -36,7 +38,10 @@ TDtm_Taskarions::~TDtm_Taskarions() = default;
 
 void TDtm_Taskarions::DataModuleCreate()
 {
-    if (!Cds_Taskarions().isActive()) {
+    // The server hands the work-order list only to a user whose type may view it: without that right
+    // the list stays closed, without a word, and every other dataset opens all the same.
+    const QLatin1String listRight(tk::iface::rightsGroup("Taskarion").view);
+    if (!Cds_Taskarions().isActive() && m_geral.Acesso_Ok(m_geral.CurrentUserType(), listRight)) {
         // Today's orders: the whole last second of the day belongs to it.
         const QDate today = m_clock().date();
         m_geral.Filtrar_Ordens_entre_Datas(tk::db::wallClock(today, QTime(0, 0)),

@@ -14,8 +14,9 @@ class TDtm_geral;
 // The client datasets of work orders, their items and lines, the master data, users and rights,
 // computers, companies, supply-update history and mailboxes, each on its provider of sck_taskarion.
 // The server hands out no rows before sign-in: once the user has signed in, OpenDataSets selects
-// today's work orders and opens the work-order list and the datasets the forms need at hand; an error
-// there is reported and the program goes on.
+// today's work orders and opens the work-order list, when the user's type may view it, and the
+// datasets the forms need at hand, each only when it is not open yet; an error there is reported and
+// the program goes on.
 class TDtm_Taskarions : public QObject
 {
     Q_OBJECT

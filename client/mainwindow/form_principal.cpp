@@ -11,6 +11,8 @@
 #include "client/update/atualizar.h"
 #include "platform/ui/keypreview.h"
 
+#include "platform/remoting/remoteerror.h"
+#include "platform/remoting/socketconnection.h"
 #include "platform/shell/programversion.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/grid/datagrid.h"
@@ -18,7 +20,6 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
 #include "shared/form_sobre.h"
-#include "shared/interface/rightsgroups.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -300,9 +301,7 @@ void TForm_Principal::showEvent(QShowEvent* event)
 
 void TForm_Principal::PrepareMainWindow()
 {
-    // Without the view right the list stays empty, without a word.
-    if (!m_geral.Acesso_Ok(m_geral.CurrentUserType(), QLatin1String(tk::iface::rightsGroup("Taskarion").view)))
-        m_taskarions.Cds_Taskarions().close();
+    ApplyListRight();
     ShowOrderCount();
     ShowComputerName();
     ApplyMenuPermissions();
@@ -365,8 +364,16 @@ void TForm_Principal::StartUpdateCheck()
 void TForm_Principal::RefreshOrders()
 {
     auto& orders = m_taskarions.Cds_Taskarions();
-    if (orders.isActive())
+    if (!orders.isActive())
+        return;
+    try {
         orders.refresh();
+    } catch (const tk::remoting::RemoteError&) {
+        // The refresh found the server restarted, and whoever signed in again may not view the list:
+        // it closes without a word, as it does at start.
+        if (!m_geral.sck_taskarion().isConnected() || ApplyListRight())
+            throw;
+    }
 }
 
 } // namespace tk::client

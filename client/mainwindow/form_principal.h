@@ -49,12 +49,16 @@ public:
     void ShowAccessDenied();
     // "C_3" or "Access denied! Contact administrator" and a silent abort; every save below a work order.
     void RequireEditPermission() override;
-    // Hides the menu entries and buttons whose view right the current user type lacks. A name it looks
-    // for that the window lacks is a fault of the program: it throws std::logic_error.
+    // Hides the menu entries and buttons whose view right the current user type lacks, and shows those
+    // whose right it holds. A name it looks for that the window lacks is a fault of the program: it
+    // throws std::logic_error.
     void ApplyMenuPermissions();
+    // After a sign-in again, by the same user or another one: the list, closed without its view right
+    // or opened with it as at start, and the menu entries and buttons follow the current user type.
+    void ApplyUserRights();
 
-    // The first-administrator run of a database without one: the dialog, then this computer on the
-    // registered list; false when cancelled.
+    // The first-administrator run of a database without one: this computer on the registered list,
+    // then the administrator; false when cancelled.
     bool CreateFirstAdministrator();
 
     // --- operations the other forms call
@@ -151,10 +155,10 @@ private:
     void FormKeyDown(const class QKeyEvent& key);
     // Once, when the window is first shown: the list's view right, the count and the computer name.
     void PrepareMainWindow();
+    // Without the list's view right the list is closed, without a word; true when the right is held.
+    bool ApplyListRight();
     // A toolbar button by its name; null for one whose command this program does not have.
     QAbstractButton* toolButton(const char* name) const;
-
-    void RegisterThisComputer();
 
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;

@@ -7,7 +7,6 @@
 
 #include "shared/interface/rightsgroups.h"
 
-#include "platform/shell/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/silentabort.h"
 
@@ -75,39 +74,37 @@ void TForm_Principal::ApplyMenuPermissions()
         auto* button = findChild<QAbstractButton*>(name);
         if (!action && !button)
             throw std::logic_error(("the main window has no entry " + name).toStdString());
-        if (HasAccess(m_geral.CurrentUserType(), text(right.flag)))
-            continue;
+        // Shown again too: a user who signs in again may hold a right the one before lacked.
+        const bool granted = HasAccess(m_geral.CurrentUserType(), text(right.flag));
         if (action)
-            action->setVisible(false);
+            action->setVisible(granted);
         if (button)
-            button->setVisible(false);
+            button->setVisible(granted);
     }
+}
+
+bool TForm_Principal::ApplyListRight()
+{
+    if (HasAccess(m_geral.CurrentUserType(), text(tk::iface::rightsGroup("Taskarion").view)))
+        return true;
+    m_taskarions.Cds_Taskarions().close();
+    return false;
+}
+
+void TForm_Principal::ApplyUserRights()
+{
+    // The list opens with today's orders, as at start, for a user who may view it.
+    if (ApplyListRight())
+        m_taskarions.OpenDataSets();
+    ShowOrderCount();
+    ApplyMenuPermissions();
 }
 
 bool TForm_Principal::CreateFirstAdministrator()
 {
-    TForm_NewAdministrator dialog(m_geral, this);
+    TForm_NewAdministrator dialog(m_geral, m_taskarions.cds_pcs(), this);
     tk::ui::runModal(dialog);
-    if (!dialog.AdministratorCreated())
-        return false;
-    RegisterThisComputer();
-    return true;
-}
-
-void TForm_Principal::RegisterThisComputer()
-{
-    // Without its computer on the list, the administrator just created could not sign in here again.
-    const QString computer = tk::shell::shell().computerName();
-    if (m_geral.Computador_existe_na_lista_computadores(computer))
-        return;
-    tk::dataset::ClientDataSet& pcs = m_taskarions.cds_pcs();
-    if (!pcs.isActive())
-        pcs.open();
-    pcs.append();
-    pcs.setValue(QStringLiteral("C_NomePc"), computer);
-    pcs.post();
-    if (pcs.applyUpdates(0) > 0)
-        throw std::runtime_error(pcs.firstRefusal().toStdString());
+    return dialog.AdministratorCreated();
 }
 
 } // namespace tk::client

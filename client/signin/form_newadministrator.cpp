@@ -2,6 +2,7 @@
 
 #include "client/connection/dtm_geral.h"
 #include "client/signin/dialogframe.h"
+#include "client/signin/thiscomputer.h"
 
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
@@ -30,9 +31,10 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
 
 } // namespace
 
-TForm_NewAdministrator::TForm_NewAdministrator(TDtm_geral& geral, QWidget* parent)
+TForm_NewAdministrator::TForm_NewAdministrator(TDtm_geral& geral, tk::dataset::ClientDataSet& cds_pcs, QWidget* parent)
     : QDialog(parent)
     , m_geral(geral)
+    , m_pcs(cds_pcs)
 {
     setObjectName(QStringLiteral("Form_NewAdministrator"));
     setWindowTitle(QStringLiteral("New Administrator"));
@@ -87,6 +89,18 @@ void TForm_NewAdministrator::showEvent(QShowEvent* event)
 
 void TForm_NewAdministrator::FocusAdministratorName() { m_name->setFocus(); }
 
+// A user name of blanks is no user name; the name may stay empty, yet comes first when it is.
+void TForm_NewAdministrator::FocusFirstEmptyBox()
+{
+    for (QLineEdit* box : {m_name, m_user, m_password}) {
+        const bool empty = box == m_user ? box->text().trimmed().isEmpty() : box->text().isEmpty();
+        if (empty) {
+            box->setFocus();
+            return;
+        }
+    }
+}
+
 void TForm_NewAdministrator::SaveAdministrator()
 {
     // As typed. The name may stay empty; a user name and a password are needed to sign in again.
@@ -95,7 +109,7 @@ void TForm_NewAdministrator::SaveAdministrator()
     const QString password = m_password->text();
     if (user.trimmed().isEmpty() || password.isEmpty()) {
         m_geral.TeMessage(QStringLiteral("Fill in the user name and password!"), tk::ui::MessageType::Information);
-        (user.trimmed().isEmpty() ? m_user : m_password)->setFocus();
+        FocusFirstEmptyBox();
         tk::ui::abortSilently();
     }
     if (m_geral.Existe_Usuario(user)) {
@@ -103,9 +117,12 @@ void TForm_NewAdministrator::SaveAdministrator()
                           tk::ui::MessageType::Information);
         m_user->clear();
         m_password->clear();
-        m_user->setFocus();
+        FocusFirstEmptyBox();
         tk::ui::abortSilently();
     }
+    // The computer first: an administrator stored on a computer that failed to join the list could sign
+    // in from nowhere, and no second first-administrator run could mend it.
+    RegisterThisComputer(m_geral, m_pcs);
     m_geral.Administrador_cadastrado_ok(name, user, password);
     m_created = true;
 }

@@ -11,10 +11,12 @@
 
 #include "platform/remoting/socketconnection.h"
 #include "platform/ui/applicationtitle.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/silentabort.h"
 #include "platform/ui/style.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace tk::client {
 
@@ -48,17 +50,21 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
     }
     TForm_Principal& principal = *program->m_principal;
     TDtm_geral& geral = *program->m_geral;
-    // A server that restarted knows nobody: the user signs in again, or the program ends.
+    const bool admitted = geral.Existe_Admin() ? ShowLogin(geral, principal) : principal.CreateFirstAdministrator();
+    if (!admitted)
+        return nullptr;
+    // A server that restarted knows nobody: the user signs in again, or the program ends. Whoever signs
+    // in may hold other rights than the user before; the window follows them once the fetch that
+    // asked for the sign-in is over.
     geral.setSignInAgain([&geral, &principal] {
         if (!ShowLogin(geral, principal)) {
             QCoreApplication::exit(0);
             tk::ui::abortSilently();
         }
+        QTimer::singleShot(0, &principal,
+                           tk::ui::guardedAt([&principal] { principal.ApplyUserRights(); },
+                                             QStringLiteral("TForm_Principal.ApplyUserRights")));
     });
-    const bool admitted = program->m_geral->Existe_Admin() ? ShowLogin(*program->m_geral, principal)
-                                                           : principal.CreateFirstAdministrator();
-    if (!admitted)
-        return nullptr;
     program->m_taskarions->OpenDataSets();
     principal.show();
     return program;

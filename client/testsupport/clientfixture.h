@@ -2,6 +2,7 @@
 
 #include "server/testsupport/wireserver.h"
 
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/shell/recordingshell.h"
 #include "platform/ui/crashreport.h"
@@ -99,6 +100,27 @@ protected:
         ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     }
 
+    void TearDown() override
+    {
+        if (m_restarted)
+            m_restarted->stop();
+        WireServerFixture::TearDown();
+    }
+
+    // The server ends and a new one starts on the same port: the objects the client held are gone, and
+    // a connection that reaches the new one finds nobody signed in. The client has not noticed yet.
+    void restartServer()
+    {
+        const quint16 port = m_restarted ? m_restarted->tcpPort() : server.tcpPort();
+        server.stop();
+        if (m_restarted)
+            m_restarted->stop();
+        m_restarted = std::make_unique<tk::remoting::ObjectServer>();
+        for (auto& c : servedClasses())
+            m_restarted->registerClass(c);
+        ASSERT_TRUE(m_restarted->listenTcp(QHostAddress::LocalHost, port)) << m_restarted->errorString().toStdString();
+    }
+
     static void setSetting(const QString& name, const QString& value)
     {
         tk::registry::Registry reg;
@@ -123,5 +145,18 @@ protected:
 
     static void exec(const QString& sql) { tk::server::ConnectDatabase()->execute(sql); }
 
+    // The first value of the first row the statement selects.
+    static QVariant scalar(const QString& sql)
+    {
+        auto db = tk::server::ConnectDatabase();
+        tk::db::Query q(*db);
+        q.setSql(sql);
+        q.open();
+        return q.value(0);
+    }
+
     QString installPath(const QString& relative) const { return QDir(install.path()).filePath(relative); }
+
+private:
+    std::unique_ptr<tk::remoting::ObjectServer> m_restarted;
 };

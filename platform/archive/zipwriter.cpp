@@ -42,7 +42,9 @@ Members collectMembers(const QString& sourceFolder, const ZipFolderOptions& opti
     Members members;
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString name = file.fileName();
-        if (name.startsWith(u'.') || options.skipNames.contains(name))
+        // A substituted file is never opened: closing any handle on a live database drops the locks
+        // its own program holds on it.
+        if (name.startsWith(u'.') || options.skipNames.contains(name) || options.substitutes.contains(name))
             continue;
         // Storing such a name would make an archive that no restore accepts.
         if (const QString problem = entryNameProblem(name); !problem.isEmpty()) {

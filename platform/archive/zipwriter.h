@@ -12,6 +12,7 @@ struct ZipFolderOptions
     QString comment;
     // Entry name -> file whose content is stored under that name, whether or not the folder holds a
     // file of that name: a consistent snapshot stands in for a file that is being written meanwhile.
+    // The folder's own file of that name is not opened.
     QMap<QString, QString> substitutes;
     // Names of the folder's files to leave out (compared exactly).
     QStringList skipNames;

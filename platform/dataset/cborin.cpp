@@ -3,6 +3,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/values.h"
 #include "platform/values/automationdate.h"
+#include "platform/values/cborwalk.h"
 
 #include <cmath>
 #include <limits>
@@ -35,8 +36,8 @@ void CborIn::enter(bool map)
     if (map ? !m_reader.isMap() : !m_reader.isArray())
         malformed(map ? QStringLiteral("a map was expected") : QStringLiteral("a list was expected"));
     // Nested fields and rows are read by recursion: a crafted file must not run the stack out.
-    if (++m_depth > kMaxDepth)
-        malformed(QStringLiteral("lists and maps nested more than %1 deep").arg(kMaxDepth));
+    if (++m_depth > cbor::kMaxNesting)
+        tooDeep();
     m_length = m_reader.isLengthKnown() ? qsizetype(m_reader.length()) : -1;
     if (!m_reader.enterContainer())
         malformed();
@@ -74,10 +75,18 @@ QString CborIn::readText()
 
 QString CborIn::readKey() { return readText(); }
 
+void CborIn::tooDeep()
+{
+    malformed(QStringLiteral("lists, maps and tags nested more than %1 deep").arg(cbor::kMaxNesting));
+}
+
 void CborIn::skip()
 {
-    if (!m_reader.next())
-        malformed();
+    switch (cbor::passItem(m_reader, cbor::kMaxNesting - m_depth)) {
+    case cbor::Passed::Whole: return;
+    case cbor::Passed::TooDeep: tooDeep();
+    case cbor::Passed::Malformed: malformed();
+    }
 }
 
 void CborIn::finish()
@@ -93,7 +102,8 @@ CborScalar CborIn::readScalar()
     if (m_reader.isTag()) {
         v.tagged = true;
         v.tag = quint64(m_reader.toTag());
-        skip();
+        if (!m_reader.next()) // onto the tagged item
+            malformed();
         if (m_reader.isTag()) // a tag on a tag fits no value
             malformed(QStringLiteral("a value under two tags"));
     }

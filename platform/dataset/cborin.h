@@ -42,6 +42,7 @@ public:
     QString readText(); // a text item
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
+    // Passes the current item whole, however it is nested (within the limit of nesting).
     void skip();
     // The stream must end here, with nothing after the top-level item.
     void finish();
@@ -49,9 +50,7 @@ public:
 private:
     void check();
     void enter(bool map);
-
-    // Far beyond any packet the system writes (each nested dataset adds two levels).
-    static constexpr int kMaxDepth = 100;
+    [[noreturn]] void tooDeep();
 
     QCborStreamReader m_reader;
     QString m_what;

@@ -63,8 +63,14 @@ bool someoneListens(const QString& name)
 
 QString socketPath(const QString& name) { return QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name; }
 
-// Refusals being written at once; beyond it a connection is closed without an answer.
+// Refusals being written at once, and connections closing to make room; beyond it a connection is
+// closed without an answer.
 constexpr int kMaxRefusals = 32;
+
+QString busyMessage(int maxConnections)
+{
+    return QStringLiteral("The server is busy: it serves %1 connections already. Try again later.").arg(maxConnections);
+}
 
 } // namespace
 
@@ -144,7 +150,7 @@ void Acceptor::startConnection(bool tcp, qintptr descriptor, const QByteArray& f
         return;
     }
     const int maxConnections = m_state->limits().maxConnections;
-    if (int(m_threads.size()) >= maxConnections) {
+    if (int(m_threads.size() - m_makingRoom.size()) >= maxConnections && !makeRoom(maxConnections)) {
         refuse(tcp, descriptor, maxConnections, std::move(answer));
         return;
     }
@@ -177,9 +183,23 @@ void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections, handover
     }
     ++m_refusals;
     connect(socket, &QObject::destroyed, this, [this] { --m_refusals; });
-    refuseConnection(
-        socket, hresult::RetryLater,
-        QStringLiteral("The server is busy: it serves %1 connections already. Try again later.").arg(maxConnections));
+    refuseConnection(socket, hresult::RetryLater, busyMessage(maxConnections));
+}
+
+// A connection that signs in just before its thread gets the request stays: the server then serves one
+// connection more than its limit until one ends.
+bool Acceptor::makeRoom(int maxConnections)
+{
+    if (int(m_makingRoom.size()) >= kMaxRefusals)
+        return false;
+    for (const auto& [id, thread] : m_threads) {
+        if (thread->signedIn() || m_makingRoom.contains(id))
+            continue;
+        thread->closeUnlessSignedIn(hresult::RetryLater, busyMessage(maxConnections));
+        m_makingRoom.insert(id);
+        return true;
+    }
+    return false;
 }
 
 void Acceptor::reap(quint64 id)
@@ -189,6 +209,7 @@ void Acceptor::reap(quint64 id)
         return;
     it->second->wait();
     m_threads.erase(it);
+    m_makingRoom.erase(id);
 }
 
 void Acceptor::shutdown()
@@ -205,6 +226,7 @@ void Acceptor::shutdown()
     for (auto& [id, thread] : m_threads)
         thread->wait();
     m_threads.clear();
+    m_makingRoom.clear();
 }
 
 } // namespace tk::remoting

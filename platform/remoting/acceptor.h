@@ -6,6 +6,7 @@
 #include <QObject>
 #include <map>
 #include <memory>
+#include <set>
 
 class QLocalServer;
 class QTcpServer;
@@ -17,7 +18,8 @@ class ObjectServerState;
 
 // The listening side of an object server, on a thread of its own so that a busy main thread never
 // holds back new connections. Starts one ConnectionThread per accepted connection, up to the limit
-// of connections, and reaps it when the connection ends; beyond the limit it answers with an error.
+// of connections, and reaps it when the connection ends. At the limit a newcomer takes the place of
+// the oldest connection that has not signed in; only when all have signed in is it refused.
 class Acceptor : public QObject
 {
     Q_OBJECT
@@ -37,13 +39,16 @@ private:
     bool listenOn(QLocalServer* server, const QString& name, QString* error);
     void startConnection(bool tcp, qintptr descriptor, const QByteArray& firstBytes = {}, handover::Answer answer = {});
     void refuse(bool tcp, qintptr descriptor, int maxConnections, handover::Answer answer);
+    // Closes the oldest connection that has not signed in; false when there is none to close.
+    bool makeRoom(int maxConnections);
     void reap(quint64 id);
 
     std::shared_ptr<ObjectServerState> m_state;
     QTcpServer* m_tcp = nullptr;
     QLocalServer* m_local = nullptr;
     QLocalServer* m_handovers = nullptr;
-    std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads;
+    std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads; // by age
+    std::set<quint64> m_makingRoom; // told to close for a newcomer; no longer counted
     quint64 m_nextId = 0;
     int m_refusals = 0;
     bool m_shutDown = false;

@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace tk::remoting {
 
@@ -16,6 +18,16 @@ constexpr int kServerDescriptorsEach = 6;
 constexpr int kServerCeiling = 512;
 constexpr int kResumeAcceptingMs = 200;
 } // namespace
+
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qWarning("The descriptor limit stays at its soft value: %s", std::strerror(errno));
+}
 
 int connectionsWithinDescriptorLimit(int descriptorsEach, int ceiling)
 {

@@ -22,6 +22,10 @@ struct ConnectionLimits
     qint64 maxItemsBeforeSignIn = 16 * 1024;
 };
 
+// Raises the process's soft descriptor limit (RLIMIT_NOFILE) to its hard one, so that the limit of
+// connections, not the descriptors, decides who is served. Call at start, before the limits are read.
+void raiseDescriptorLimit();
+
 // The connections the process's descriptor limit (RLIMIT_NOFILE) leaves room for, each taking
 // descriptorsEach, after a reserve for the rest of the program; never more than ceiling nor less than 1.
 int connectionsWithinDescriptorLimit(int descriptorsEach, int ceiling);

@@ -48,7 +48,35 @@ void ConnectionThread::run()
     }
     ServerConnection connection(socket.get(), m_state, std::exchange(m_firstBytes, {}), std::move(m_answer));
     QObject::connect(&connection, &ServerConnection::finished, &connection, [this] { quit(); });
+    QObject::connect(&connection, &ServerConnection::signedInChanged, &connection,
+                     [this](bool signedIn) { m_signedIn = signedIn; });
+    {
+        QMutexLocker lock(&m_mutex);
+        m_connection = &connection;
+        postCloseRequest(); // one that came before the connection stood
+    }
     exec();
+    QMutexLocker lock(&m_mutex);
+    m_connection = nullptr;
+}
+
+void ConnectionThread::closeUnlessSignedIn(qint32 code, const QString& message)
+{
+    QMutexLocker lock(&m_mutex);
+    m_closeRequest = CloseRequest{code, message};
+    postCloseRequest();
+}
+
+void ConnectionThread::postCloseRequest()
+{
+    if (!m_connection || !m_closeRequest)
+        return;
+    QMetaObject::invokeMethod(
+        m_connection,
+        [connection = m_connection, request = *m_closeRequest] {
+            connection->closeUnlessSignedIn(request.code, request.message);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tk::remoting

@@ -156,7 +156,11 @@ void ServerConnection::applyLimits()
 {
     if (m_closing || !m_object || m_heldCall)
         return;
-    if (signedIn()) {
+    if (signedIn() != m_signedIn) {
+        m_signedIn = signedIn();
+        emit signedInChanged(m_signedIn);
+    }
+    if (m_signedIn) {
         m_reader.setMaxFrameSize(kMaxFrameSize);
         m_deadline.stop();
     } else {
@@ -173,6 +177,12 @@ void ServerConnection::onDeadline()
                                      : QStringLiteral("No open within %1 seconds: the connection is closed");
     const int ms = m_object ? m_limits.idleBeforeSignInMs : m_limits.openTimeoutMs;
     sendErrorAndClose(hresult::Timeout, message.arg(ms / 1000.0));
+}
+
+void ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message)
+{
+    if (!m_closing && !signedIn())
+        sendErrorAndClose(code, message);
 }
 
 void ServerConnection::send(const QByteArray& frame)

@@ -29,9 +29,15 @@ public:
                      handover::Answer answer = {});
     ~ServerConnection() override;
 
+    // Makes room for a newcomer: a connection that has not signed in gets the error and is closed.
+    // One that has signed in meanwhile stays.
+    void closeUnlessSignedIn(qint32 code, const QString& message);
+
 signals:
     // The peer closed, or the connection was closed after an error.
     void finished();
+    // The object signed in, or no longer counts as signed in.
+    void signedInChanged(bool signedIn);
 
 private:
     void readFrames();
@@ -58,6 +64,7 @@ private:
     std::optional<QCborMap> m_heldCall;
     bool m_closing = false;
     bool m_finished = false;
+    bool m_signedIn = false;
 };
 
 } // namespace tk::remoting

@@ -1,4 +1,5 @@
 // TkSocket: relays client connections to the server objects of registered classes.
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/heaptuning.h"
 #include "platform/remoting/socketport.h"
 #include "platform/tksocket/socketserver.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     tk::remoting::keepLargeBuffersInHeap();
+    tk::remoting::raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     try {

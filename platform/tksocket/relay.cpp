@@ -58,6 +58,8 @@ Relay::~Relay()
         ::close(m_handedOver);
 }
 
+bool Relay::awaitsServer() const { return !m_finished && (m_openTimer->isActive() || m_link); }
+
 void Relay::readOpening()
 {
     QByteArray payload;
@@ -204,6 +206,7 @@ void Relay::onServerAnswered()
 
 void Relay::refuse(qint32 code, const QString& message)
 {
+    m_openTimer->stop();
     if (m_link) {
         m_link->deleteLater();
         m_link = nullptr;

@@ -45,6 +45,12 @@ public:
     Relay(QTcpSocket* client, LaunchGate& gate, const RelaySettings& settings, QObject* parent);
     ~Relay() override;
 
+    // The client has yet to send its opening, or waits for its server program: it has reached no
+    // server object, let alone signed in.
+    bool awaitsServer() const;
+    // Gives the client the error and closes it.
+    void refuse(qint32 code, const QString& message);
+
 signals:
     void finished();
 
@@ -58,7 +64,6 @@ private:
     bool adoptClient();
     void failHandedOver(const QString& why);
     void onServerAnswered();
-    void refuse(qint32 code, const QString& message);
     void onClientClosed();
     void onServerClosed();
     void finishWhenBothClosed();

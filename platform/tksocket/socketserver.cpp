@@ -27,21 +27,37 @@ bool SocketServer::listen(const QHostAddress& address, quint16 port) { return m_
 void SocketServer::acceptAll()
 {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
-        if (m_active >= m_maxRelays) {
+        if (int(m_relays.size()) >= m_maxRelays && !makeRoom()) {
             client->setParent(nullptr);
-            tk::remoting::refuseConnection(
-                client, tk::remoting::hresult::RetryLater,
-                QStringLiteral("TkSocket is busy: it relays %1 connections already. Try again later.")
-                    .arg(m_maxRelays));
+            tk::remoting::refuseConnection(client, tk::remoting::hresult::RetryLater, busyMessage());
             continue;
         }
         auto* relay = new Relay(client, m_gate, m_settings, this);
-        ++m_active;
-        connect(relay, &Relay::finished, this, [this, relay] {
-            --m_active;
+        const quint64 id = ++m_nextId;
+        m_relays.emplace(id, relay);
+        connect(relay, &Relay::finished, this, [this, relay, id] {
+            m_relays.erase(id);
             relay->deleteLater();
         });
     }
+}
+
+bool SocketServer::makeRoom()
+{
+    for (auto it = m_relays.begin(); it != m_relays.end(); ++it) {
+        if (!it->second->awaitsServer())
+            continue;
+        Relay* oldest = it->second;
+        m_relays.erase(it);
+        oldest->refuse(tk::remoting::hresult::RetryLater, busyMessage());
+        return true;
+    }
+    return false;
+}
+
+QString SocketServer::busyMessage() const
+{
+    return QStringLiteral("TkSocket is busy: it relays %1 connections already. Try again later.").arg(m_maxRelays);
 }
 
 } // namespace tk::tksocket

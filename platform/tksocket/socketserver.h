@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <map>
 
 namespace tk::tksocket {
 
@@ -24,22 +25,28 @@ public:
     void setStartTimeout(int ms) { m_settings.startTimeoutMs = ms; }
     // How long a client may take to send its opening.
     void setOpenTimeout(int ms) { m_settings.openTimeoutMs = ms; }
-    // Clients relayed at once; a further one gets an error frame and is closed. By default what the
-    // descriptor limit leaves room for (a client, its link and a link being tried each).
+    // Clients held at once. At the limit a newcomer takes the place of the oldest client still waiting
+    // for its opening or its server program, which gets an error frame and is closed; when every held
+    // client is relayed, the newcomer gets it. By default what the descriptor limit leaves room for (a
+    // client, its link and a link being tried each).
     void setMaxRelays(int count) { m_maxRelays = count; }
 
     bool listen(const QHostAddress& address, quint16 port);
     quint16 serverPort() const { return m_server.serverPort(); }
     QString errorString() const { return m_server.errorString(); }
-    int activeRelays() const { return m_active; }
+    int activeRelays() const { return int(m_relays.size()); }
 
 private:
     void acceptAll();
+    // Closes the oldest client still waiting for its server; false when there is none.
+    bool makeRoom();
+    QString busyMessage() const;
 
     QTcpServer m_server;
     LaunchGate m_gate;
     RelaySettings m_settings;
-    int m_active = 0;
+    std::map<quint64, Relay*> m_relays; // held, by age; one closed to make room no longer counts
+    quint64 m_nextId = 0;
     int m_maxRelays;
 };
 

@@ -1,4 +1,5 @@
-// Whether a computer may connect: its name, compared upper-cased (a-z only) on both sides.
+// Whether a computer may connect: its name, compared upper-cased (a-z only) on both sides. And the
+// registration of the first computer, before anyone has signed in.
 #include "server/database/textcase.h"
 #include "server/rdm/rdm_taskarions.h"
 #include "server/rdm/workquery.h"
@@ -9,6 +10,19 @@ bool TRdm_Taskarions::Computador_existe_na_lista_computadores(const QString& Com
 {
     return hasRows(qry_geral, {"Select Upper(C_NomePc) from pcs where upper(c_nomepc)=:nomepc "},
                    {{"Nomepc", upperAscii(Computador)}});
+}
+
+bool TRdm_Taskarions::registersComputerBeforeAnyAdministrator(const QString& method,
+                                                              const QList<tk::remoting::Variant>& args)
+{
+    if (m_user.signedIn || args.isEmpty() || args.first().kind() != tk::remoting::VariantKind::String)
+        return false;
+    const QString first = args.first().toString();
+    const bool computers = (method.compare(u"AS_GetRecords", Qt::CaseInsensitive) == 0
+                            || method.compare(u"AS_ApplyUpdates", Qt::CaseInsensitive) == 0)
+        && first.compare(u"dsp_pcs", Qt::CaseInsensitive) == 0;
+    const bool key = method.compare(u"Nova_Chave", Qt::CaseInsensitive) == 0 && upperAscii(first) == u"PCS";
+    return (computers || key) && !Existe_Admin();
 }
 
 } // namespace tk::server

@@ -1,6 +1,7 @@
 #include "server/rdm/interfaces.h"
 #include "server/rdm/rdm_taskarions.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace tk::server {
@@ -89,6 +90,19 @@ Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& arg
 {
     m_rightsThisCall.clear();
     refreshSignedInUser();
+    // The first-administrator run registers its computer before it creates the administrator, so
+    // that a run that fails half way leaves nothing it could not do again. For that registration alone
+    // its connection works as the administrator type, which opens nothing the creation of the
+    // administrator would not.
+    std::optional<SignedInUser> nobody;
+    if (registersComputerBeforeAnyAdministrator(method, args)) {
+        nobody = m_user;
+        bindUser(0, 0);
+    }
+    const auto restore = qScopeGuard([this, &nobody] {
+        if (nobody)
+            m_user = *nobody;
+    });
     if (providerCalls() && providerCalls()->handles(method)) {
         requireSignedIn();
         // The work-order list is the main window's, which only users with its right may see.

@@ -222,6 +222,9 @@ private:
     // Reads the signed-in user's type as it is stored now: a user demoted, or deleted, since the last
     // call holds the new type's rights, or none, from this call on.
     void refreshSignedInUser();
+    // True for a call that registers a computer (the computers' fetch and apply, their key) on a
+    // connection nobody has signed in on, while the database holds no live administrator.
+    bool registersComputerBeforeAnyAdministrator(const QString& method, const QList<tk::remoting::Variant>& args);
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;
 

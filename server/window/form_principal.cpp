@@ -3,6 +3,7 @@
 #include "server/general/dtm_geral.h"
 #include "server/general/maintenanceerror.h"
 #include "server/settings/unt_lib.h"
+#include "server/window/fileiconsbyname.h"
 #include "server/window/form_backupset.h"
 #include "server/window/form_chekdb.h"
 #include "server/window/form_progress.h"
@@ -198,6 +199,9 @@ void TForm_principal::Choose_And_Restore()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The operator may browse the data folder: its live database is never opened to draw its icon.
+    FileIconsByName icons;
+    dialog.setIconProvider(&icons);
     if (tk::ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString file = dialog.selectedFiles().constFirst();

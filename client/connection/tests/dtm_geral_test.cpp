@@ -1,12 +1,15 @@
 #include "client/connection/dtm_geral.h"
 
 #include "client/testsupport/clientfixture.h"
+#include "client/testsupport/storedusers.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/db/query.h"
 #include "platform/db/valuecodec.h"
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/socketconnection.h"
+
+#include <QTest>
 
 using tk::client::TDtm_geral;
 using tk::ui::MessageStyle;
@@ -21,15 +24,6 @@ protected:
     static QString connectionWarning(const QString& host)
     {
         return "Error on conect to server: " + host + QChar(13) + "Check the server name and restart the application!";
-    }
-
-    QVariant scalar(const QString& sql)
-    {
-        auto db = tk::server::ConnectDatabase();
-        tk::db::Query q(*db);
-        q.setSql(sql);
-        q.open();
-        return q.value(0);
     }
 };
 
@@ -209,6 +203,49 @@ TEST_F(DtmGeralTest, TheReportsConnectionSignsInWithTheMainOneAndAgainWhenOpened
     clients.open();
     EXPECT_EQ(steps, QStringList{"sign-in"});
     EXPECT_EQ(clients.recordCount(), 1);
+}
+
+// A server that restarted holds neither object: whichever connection a dataset opens again first, the
+// user signs in on the main one, which the reports one follows.
+TEST_F(DtmGeralTest, AfterARestartAReportsFetchSignsInAgainOnBothConnections)
+{
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (1, 'Acme', false)");
+    storedusers::addUser(1, "Admin", "admin", "pw", 0);
+    TDtm_geral geral;
+    ASSERT_TRUE(geral.usuario_valido("admin", "pw"));
+    int signIns = 0;
+    geral.setSignInAgain([&] {
+        ++signIns;
+        ASSERT_TRUE(geral.usuario_valido("admin", "pw"));
+    });
+    restartServer();
+    for (int i = 0; i < 200 && (geral.sck_taskarion().isConnected() || geral.sck_Reports().isConnected()); ++i)
+        QTest::qWait(10);
+
+    tk::dataset::ClientDataSet clients;
+    clients.setProvider(&geral.reportsProviders(), "dts_clientes");
+    clients.open();
+    EXPECT_EQ(clients.recordCount(), 1);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(geral.sck_taskarion().isConnected());
+    EXPECT_TRUE(geral.Existe_Admin()) << "the main connection is open and signed in";
+    tk::dataset::ClientDataSet status;
+    status.setProvider(&geral.taskarionProviders(), "dsp_status");
+    status.open();
+    EXPECT_EQ(signIns, 1) << "one sign-in serves both connections";
+}
+
+// The reports connection may turn out lost only when the sign-in uses it; that is no failed sign-in.
+TEST_F(DtmGeralTest, ASignInSucceedsWhenTheReportsConnectionTurnsOutLost)
+{
+    storedusers::addUser(1, "Admin", "admin", "pw", 0);
+    TDtm_geral geral;
+    restartServer(); // nothing has run the event loop since: the client still takes both for open
+    ASSERT_TRUE(geral.sck_Reports().isConnected());
+    geral.sck_taskarion().close();
+    geral.sck_taskarion().open();
+    EXPECT_TRUE(geral.usuario_valido("admin", "pw"));
+    EXPECT_FALSE(geral.sck_Reports().isConnected()) << "it signs in when a dataset opens it again";
 }
 
 TEST_F(DtmGeralTest, AServerErrorReachesTheCallerWithTheServersText)

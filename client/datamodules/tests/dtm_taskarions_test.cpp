@@ -3,6 +3,7 @@
 
 #include "client/connection/dtm_geral.h"
 #include "client/testsupport/clientfixture.h"
+#include "client/testsupport/storedusers.h"
 
 #include "server/database/passwords.h"
 
@@ -46,15 +47,6 @@ protected:
                             "values (%1, '%2', 0, 'order %1', false)")
                  .arg(code)
                  .arg(registered));
-    }
-
-    static QVariant scalar(const QString& sql)
-    {
-        auto db = tk::server::ConnectDatabase();
-        tk::db::Query q(*db);
-        q.setSql(sql);
-        q.open();
-        return q.value(0);
     }
 
     // A dataset of the work-order module or, for the clients', of the clients module; open.
@@ -122,6 +114,50 @@ TEST_F(DataModules, TheListAndTheDataSetsAtHandOpenAtStartTheOthersWait)
     EXPECT_EQ(dtm->cds_status().packetRecords(), -1);
     EXPECT_EQ(dtm->cds_suplies().recordCount(), 0) << "no order and item are selected yet";
 }
+
+struct ListRightCase
+{
+    const char* name;
+    QStringList refused; // the rights the user's type lacks; every other one it holds
+    friend void PrintTo(const ListRightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WithoutTheListRight : public DataModules, public ::testing::WithParamInterface<ListRightCase>
+{
+};
+
+// The server refuses the work-order list to such a user; the look-ups of every form must open all the same.
+TEST_P(WithoutTheListRight, TheListStaysClosedWithoutAWordAndTheDataSetsAtHandOpenFilled)
+{
+    storedusers::addUserType(5, GetParam().refused);
+    storedusers::addUser(4, "Clerk", "clerk", "pw", 5);
+    insertOrder(2, "2024-03-05 10:00:00.000");
+    const QList<std::pair<const char*, const char*>> lookUps{
+        {"status", "c_codstatus"},        {"categoria", "c_codcatego"},      {"techs", "c_codtech"},
+        {"serviceslist", "c_codservice"}, {"travelrate", "c_codtravelrate"}, {"categopart", "c_codcategopart"},
+        {"vendors", "c_codvendor"},       {"contracts", "c_codcontrato"}};
+    for (const auto& [table, key] : lookUps)
+        exec(QStringLiteral("insert into %1 (%2, c_excluido) values (3, false)").arg(table, key));
+    ASSERT_TRUE(geral->usuario_valido("clerk", "pw"));
+    geral->setCurrentUser(4, 5);
+
+    auto dtm = createModule();
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(dtm->Cds_Taskarions().isActive());
+    for (ClientDataSet* ds :
+         {&dtm->cds_status(), &dtm->cds_categoria(), &dtm->cds_techs(), &dtm->cds_serviceslist(),
+          &dtm->cds_travelrate(), &dtm->cds_Categopart(), &dtm->cds_vendors(), &dtm->cds_contracts()}) {
+        EXPECT_TRUE(ds->isActive()) << ds->objectName().toStdString();
+        EXPECT_EQ(ds->recordCount(), 1) << ds->objectName().toStdString();
+    }
+    EXPECT_TRUE(dtm->cds_suplies().isActive());
+    EXPECT_TRUE(dtm->cds_workservices().isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(, WithoutTheListRight,
+                         ::testing::Values(ListRightCase{"LacksOnlyTheListRight", {"c_1"}},
+                                           ListRightCase{"HoldsNoRightAtAll", storedusers::everyRight()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataModules, ANewOrderAsksKeyAndServerTimeItsOpenEventComesWithItAnEditedOneAsksNothing)
 {

@@ -2,6 +2,7 @@
 #include "client/signin/form_newadministrator.h"
 
 #include "client/mainwindow/statuspanels.h"
+#include "client/testsupport/signinkeys.h"
 #include "signinfixture.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ using tk::ui::MessageStyle;
 using tk::ui::MessageType;
 using tk::ui::ScopedModalHandler;
 using tk::ui::testing::clickButton;
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+using tk::ui::testing::typeKeys;
 
 namespace {
 
@@ -49,7 +53,13 @@ TEST_F(SignIn, UserNameAndPasswordInAnotherLetterCaseSignIn)
     EXPECT_EQ(geral->CurrentUserType(), 3);
     EXPECT_EQ(principal->fcStatusBar1().text(1), "User: Maria Silva");
     EXPECT_TRUE(messages.boxes().isEmpty());
-    EXPECT_THROW(geral->setCurrentUser(1, 0), std::logic_error) << "the current user is set once per run";
+
+    // Signed in again, as after a lost connection, by another user: that user is the current one.
+    addUser(5, "Paulo Costa", "paulo", "Other", 0);
+    EXPECT_TRUE(signIn("paulo", "other"));
+    EXPECT_EQ(geral->CurrentUserCode(), 5);
+    EXPECT_EQ(geral->CurrentUserType(), 0);
+    EXPECT_EQ(principal->fcStatusBar1().text(1), "User: Paulo Costa");
 }
 
 TEST_F(SignIn, AWrongPasswordAsksAgainWithBothBoxesCleared)
@@ -229,6 +239,97 @@ INSTANTIATE_TEST_SUITE_P(Texts, FirstAdministratorTexts,
                                            MissingTextCase{"UserNameOnlyBlanks", "   ", "pw"},
                                            MissingTextCase{"PasswordEmpty", "root", ""}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct RefusalFocusCase
+{
+    const char* name;
+    QList<QString> keys; // texts typed, "\t" for Tab, in the dialog's order from the name box on
+    const char* refusal;
+    const char* focused; // the box the cursor is in once the refusal is answered
+    friend void PrintTo(const RefusalFocusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstAdministratorRefusal : public FirstAdministrator, public ::testing::WithParamInterface<RefusalFocusCase>
+{
+};
+
+// The real dialog and box, answered by keys: a user who types on after a refusal types into the box
+// that still needs a text, and the first of them in the dialog's order.
+TEST_P(FirstAdministratorRefusal, TheCursorGoesToTheFirstBoxThatStillNeedsItsText)
+{
+    addUser(7, "Bob", "bob", "pw", 3);
+    const tk::ui::ScopedMessageAnswerer realBoxes({});
+    ModalScript user;
+    QStringList told;
+    QString focused;
+    user.then([&](QWidget& dialog) {
+        for (const QString& keys : GetParam().keys) {
+            if (keys == "\t")
+                pressKey(dialog, Qt::Key_Tab);
+            else
+                typeKeys(dialog, keys);
+        }
+        pressKey(dialog, Qt::Key_Return);
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        signinkeys::uncovered(dialog);
+        pressKey(dialog, Qt::Key_C, Qt::AltModifier);
+    });
+    user.then(signinkeys::readAndEnter(told));
+    EXPECT_FALSE(principal->CreateFirstAdministrator());
+    EXPECT_EQ(user.shown(), (QStringList{"Form_NewAdministrator", "QMessageBox"}));
+    EXPECT_EQ(user.leftUp(), QStringList{});
+    EXPECT_EQ(told, QStringList{GetParam().refusal});
+    EXPECT_EQ(focused, GetParam().focused);
+    EXPECT_FALSE(geral->Existe_Admin());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstAdministratorRefusal,
+                         ::testing::Values(RefusalFocusCase{"OnlyAPasswordGoesBackToTheName",
+                                                            {"\t", "\t", "pw"},
+                                                            "Fill in the user name and password!",
+                                                            "cxTextEdit1"},
+                                           RefusalFocusCase{"ANameAndAPasswordGoOnToTheUserName",
+                                                            {"Ann", "\t", "\t", "pw"},
+                                                            "Fill in the user name and password!",
+                                                            "cxTextEdit2"},
+                                           RefusalFocusCase{"NoPasswordGoesOnToIt",
+                                                            {"Ann", "\t", "root"},
+                                                            "Fill in the user name and password!",
+                                                            "cxMaskEdit2"},
+                                           RefusalFocusCase{"ATakenUserNameWithoutANameGoesBackToTheName",
+                                                            {"\t", "bob", "\t", "pw"},
+                                                            "The username already exists. Choose another!",
+                                                            "cxTextEdit1"},
+                                           RefusalFocusCase{"ATakenUserNameGoesBackToIt",
+                                                            {"Ann", "\t", "bob", "\t", "pw"},
+                                                            "The username already exists. Choose another!",
+                                                            "cxTextEdit2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As the user who typed only a password and typed on where the cursor went.
+TEST_F(FirstAdministrator, TypingOnAfterARefusalFillsTheNameTheUserMeant)
+{
+    const tk::ui::ScopedMessageAnswerer realBoxes({});
+    ModalScript user;
+    QStringList told;
+    user.then([](QWidget& dialog) {
+        pressKey(dialog, Qt::Key_Tab);
+        pressKey(dialog, Qt::Key_Tab);
+        typeKeys(dialog, "pw");
+        pressKey(dialog, Qt::Key_Return);
+        typeKeys(dialog, "Root Admin");
+        pressKey(dialog, Qt::Key_Return);
+        typeKeys(dialog, "root");
+        pressKey(dialog, Qt::Key_Return);
+    });
+    user.then(signinkeys::readAndEnter(told));
+    user.then(signinkeys::readAndEnter(told));
+    EXPECT_TRUE(principal->CreateFirstAdministrator());
+    EXPECT_EQ(told, (QStringList{"Fill in the user name and password!", "Fill in the user name and password!"}));
+    EXPECT_EQ(user.leftUp(), QStringList{});
+    EXPECT_EQ(scalar("select c_nome from users where c_tipousu=0").toString(), "Root Admin");
+    EXPECT_EQ(scalar("select c_username from users where c_tipousu=0").toString(), "root");
+}
 
 TEST_F(FirstAdministrator, TheRunRegistersItsComputerSoTheNextRunSignsInFromIt)
 {

@@ -5,8 +5,7 @@
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/testsupport/clientfixture.h"
-
-#include "server/database/passwords.h"
+#include "client/testsupport/storedusers.h"
 
 #include "platform/db/valuecodec.h"
 #include "platform/ui/modal.h"
@@ -46,28 +45,11 @@ protected:
 
     static void addUser(int code, const QString& name, const QString& user, const QString& password, int type)
     {
-        exec(QStringLiteral("insert into users (c_codusu, c_nome, c_username, c_password, c_tipousu, c_excluido) "
-                            "values (%1, '%2', '%3', '%4', %5, false)")
-                 .arg(code)
-                 .arg(name, user, tk::server::hashPassword(password))
-                 .arg(type));
+        storedusers::addUser(code, name, user, password, type);
     }
-
-    static void registerComputer(const QString& name)
-    {
-        exec(QStringLiteral("insert into pcs (c_codpc, c_nomepc) values (1, '%1')").arg(name));
-    }
-
+    static void registerComputer(const QString& name) { storedusers::registerComputer(name); }
     // A user type holding every right but the ones named.
-    static void addUserType(int code, const QStringList& refused)
-    {
-        exec(QStringLiteral("insert into tipusu (c_codtipusu, c_tipousu, c_excluido) values (%1, 'Type %1', false)")
-                 .arg(code));
-        QStringList rights;
-        for (int n = 1; n <= 60; ++n)
-            rights << QStringLiteral("c_%1=%2").arg(n).arg(refused.contains(QStringLiteral("c_%1").arg(n)) ? 0 : 1);
-        exec(QStringLiteral("update tipusu set %1 where c_codtipusu=%2").arg(rights.join(", ")).arg(code));
-    }
+    static void addUserType(int code, const QStringList& refused) { storedusers::addUserType(code, refused); }
 
     static QLineEdit& box(QDialog& dialog, const char* name)
     {

@@ -1,9 +1,11 @@
 #include "client/startup/programbody.h"
 
 #include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/testsupport/clientfixture.h"
+#include "client/testsupport/storedusers.h"
 
 #include "server/database/passwords.h"
 
@@ -47,6 +49,16 @@ protected:
     static void type(QDialog& dialog, const char* box, const QString& text)
     {
         tk::ui::testing::typeText(*dialog.findChild<QLineEdit*>(box), text);
+    }
+
+    // The sign-in dialog answered with these texts and "&Ok".
+    static std::function<void(QDialog&)> signIn(const QString& user, const QString& password)
+    {
+        return [=](QDialog& dialog) {
+            type(dialog, "cxTextEdit1", user);
+            type(dialog, "cxMaskEdit1", password);
+            tk::ui::testing::clickButton(dialog, "&Ok");
+        };
     }
 };
 
@@ -96,16 +108,29 @@ TEST_F(ProgramBody, WithAnAdministratorTheUserSignsIn)
                         "values (1, 'Ann Admin', 'ann', '%1', 0, false)")
              .arg(tk::server::hashPassword("pw")));
     exec("insert into pcs (c_codpc, c_nomepc) values (1, 'TESTPC')");
-    auto program = start([](QDialog& dialog) {
-        type(dialog, "cxTextEdit1", "ann");
-        type(dialog, "cxMaskEdit1", "pw");
-        tk::ui::testing::clickButton(dialog, "&Ok");
-    });
+    auto program = start(signIn("ann", "pw"));
     ASSERT_TRUE(program);
     EXPECT_EQ(dialogs, QStringList{"Form_login"});
     EXPECT_EQ(program->Dtm_geral().CurrentUserCode(), 1);
     EXPECT_EQ(program->Form_Principal().fcStatusBar1().text(1), "User: Ann Admin");
     EXPECT_TRUE(shown("Form_Principal"));
+}
+
+TEST_F(ProgramBody, AUserWhoMayNotViewTheListStartsWithoutAReportAndWithTheLookUpsFilled)
+{
+    storedusers::addUserType(5, {"c_1"});
+    storedusers::addUser(1, "Clerk", "clerk", "pw", 5);
+    storedusers::addUser(2, "Root", "root", "pw", 0);
+    storedusers::registerComputer("TESTPC");
+    exec("insert into status (c_codstatus, c_nome, c_excluido) values (1, 'Open', false)");
+    exec("insert into techs (c_codtech, c_nome, c_excluido) values (1, 'Tom', false)");
+    auto program = start(signIn("clerk", "pw"));
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(shown("Form_Principal"));
+    EXPECT_FALSE(program->Dtm_Taskarions().Cds_Taskarions().isActive());
+    EXPECT_EQ(program->Dtm_Taskarions().cds_status().recordCount(), 1);
+    EXPECT_EQ(program->Dtm_Taskarions().cds_techs().recordCount(), 1);
 }
 
 struct CancelCase

@@ -8,6 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace tk::archive;
 using namespace tk::archive::testing;
 
@@ -83,6 +86,28 @@ TEST_F(ZipWriterTest, SnapshotIsStoredUnderTheLiveNameAndJournalsAreLeftOut)
     EXPECT_EQ(unzipNames(), (QStringList{"Taskarion.db", "country"}));
     EXPECT_EQ(runTool("unzip", {"-p", archive, "Taskarion.db"}).output, "consistent snapshot");
     EXPECT_EQ(readFile(data + "/Taskarion.db"), "live database");
+}
+
+// Closing any handle on a live database drops the locks its program holds: the live file, and the
+// journals left out, are never opened.
+TEST_F(ZipWriterTest, TheLiveFileASnapshotStandsInForIsNeverOpened)
+{
+    const QString snapshot = temp.filePath("snapshot.db");
+    writeFile(snapshot, "consistent snapshot");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const char* name : {"/Taskarion.db", "/Taskarion.db-wal", "/Taskarion.db-shm"})
+        ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(data + name).constData(), IN_OPEN), 0);
+
+    ZipFolderOptions options;
+    options.substitutes.insert("Taskarion.db", snapshot);
+    options.skipNames = QStringList{"Taskarion.db-wal", "Taskarion.db-shm"};
+    zipFolder(data, archive, options);
+
+    char events[4096];
+    EXPECT_EQ(::read(watch, events, sizeof events), -1) << "a live file was opened";
+    ::close(watch);
+    EXPECT_EQ(runTool("unzip", {"-p", archive, "Taskarion.db"}).output, "consistent snapshot");
 }
 
 TEST_F(ZipWriterTest, NewArchiveReplacesAnOlderOneOfTheSameNameWhole)

@@ -18,6 +18,17 @@ struct IntegerCase
 
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.label; }
 
+// The error decoding a payload raises; code 0 when it is accepted.
+RemoteError refusalOf(const QByteArray& payload)
+{
+    try {
+        decodeFrame(payload);
+    } catch (const RemoteError& e) {
+        return e;
+    }
+    return RemoteError(QString(), 0);
+}
+
 class FrameIntegers : public ::testing::TestWithParam<IntegerCase>
 {
 };
@@ -32,14 +43,10 @@ TEST_P(FrameIntegers, BeyondSixtyFourBitsAreRefused)
                     || map.value(QStringLiteral("v")).isTag());
         return;
     }
-    try {
-        decodeFrame(payload);
-        FAIL() << "accepted";
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.code(), hresult::InvalidData);
-        EXPECT_TRUE(e.message().startsWith("Malformed value: ")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("outside 64 bits")) << e.message().toStdString();
-    }
+    const RemoteError e = refusalOf(payload);
+    EXPECT_EQ(e.code(), hresult::InvalidData);
+    EXPECT_TRUE(e.message().startsWith("Malformed value: ")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("outside 64 bits")) << e.message().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameIntegers,
@@ -62,5 +69,47 @@ TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
     EXPECT_EQ(decodeFrame(payload, 7).value(QStringLiteral("v")).toArray().size(), 2);
     EXPECT_THROW(decodeFrame(payload, 6), RemoteError);
 }
+
+struct NestingCase
+{
+    const char* label;
+    const char* levelHex; // one level: an array, a map or a tag around what follows
+    int levels;
+    bool accepted;
+};
+
+void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.label; }
+
+class FrameNesting : public ::testing::TestWithParam<NestingCase>
+{
+};
+
+// Refused as the bytes are read: a million levels cost no more than their bytes, and no stack.
+TEST_P(FrameNesting, BeyondAHundredLevelsIsRefused)
+{
+    // {"v": levels around 0}
+    const QByteArray payload = QByteArray::fromHex("a16176")
+        + QByteArray::fromHex(GetParam().levelHex).repeated(GetParam().levels - 1) + QByteArray::fromHex("00");
+    const RemoteError e = refusalOf(payload);
+    if (GetParam().accepted) {
+        EXPECT_EQ(e.code(), 0) << e.message().toStdString();
+        return;
+    }
+    EXPECT_EQ(e.code(), hresult::InvalidData);
+    EXPECT_EQ(e.message(), "Malformed value: lists, maps and tags nested more than 100 deep");
+}
+
+// The frame's own map is the first level.
+INSTANTIATE_TEST_SUITE_P(Table, FrameNesting,
+                         ::testing::Values(NestingCase{"HundredArrays", "81", 100, true},
+                                           NestingCase{"HundredAndOneArrays", "81", 101, false},
+                                           NestingCase{"HundredMaps", "a1616b", 100, true},
+                                           NestingCase{"HundredAndOneMaps", "a1616b", 101, false},
+                                           NestingCase{"HundredAndOneTags", "c6", 101, false},
+                                           NestingCase{"ThousandAndTwentyFiveArrays", "81", 1025, false},
+                                           NestingCase{"MillionArrays", "81", 1000000, false},
+                                           NestingCase{"MillionIndefiniteMaps", "bf616b", 1000000, false},
+                                           NestingCase{"MillionTags", "d9940b", 1000000, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

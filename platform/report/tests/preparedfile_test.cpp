@@ -1,9 +1,11 @@
+#include "preparedfiles.h"
 #include "reportfixture.h"
 
 #include "platform/report/preparedfile.h"
 #include "platform/report/reporterror.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tk::report;
 
@@ -54,6 +56,41 @@ TEST_F(PreparedFileTest, AFileThatIsNotAPreparedReportIsRefused)
     EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
               ("File '" + path + "' is not a prepared report").toStdString());
     EXPECT_EQ(errorOf([&] { loadPreparedReport(dir.filePath("missing")); }).rfind("Cannot read file", 0), 0u);
+}
+
+class HeaderValidGarbage : public PreparedFileTest, public ::testing::WithParamInterface<preparedfiles::GarbageCase>
+{
+};
+
+TEST_P(HeaderValidGarbage, IsRefusedWithTheMessageOfAnyOtherFile)
+{
+    const QString saved = dir.filePath("saved.tkr");
+    const QByteArray valid = preparedfiles::savedBytes(preparedfiles::onePage(), saved);
+    ASSERT_TRUE(loadPreparedReport(saved) == preparedfiles::onePage()) << "the file it is made from opens";
+    const QString path = dir.filePath("garbage.tkr");
+    preparedfiles::writeFile(path, preparedfiles::changed(valid, [](QCborMap&) {}));
+    ASSERT_TRUE(loadPreparedReport(path) == preparedfiles::onePage()) << "and so does it written back unchanged";
+
+    preparedfiles::writeFile(path, GetParam().make(valid));
+    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
+              ("File '" + path + "' is not a prepared report").toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeaderValidGarbage, ::testing::ValuesIn(preparedfiles::headerValidGarbage()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A report whose one page holds more than a page can: refused once its header is read, so that the
+// text it claims is never read into memory.
+TEST_F(PreparedFileTest, AFileLargerThanAnyOfItsPageCountIsRefused)
+{
+    const QString path = dir.filePath("large.tkr");
+    preparedfiles::writeWithLongText(path, 1000);
+    ASSERT_EQ(loadPreparedReport(path).pages.at(0).items.at(0).text.size(), 1000) << "a long text as such opens";
+
+    preparedfiles::writeWithLongText(path, preparedReportSizeLimit(1));
+    ASSERT_GT(QFileInfo(path).size(), preparedReportSizeLimit(1));
+    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
+              ("File '" + path + "' is not a prepared report").toStdString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 #include "platform/remoting/frame.h"
+#include "platform/remoting/messages.h"
 #include "platform/remoting/tests/rawpeer.h"
 #include "platform/testsupport/waituntil.h"
 #include "platform/tksocket/tests/tksocketfixture.h"
@@ -195,27 +196,79 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
     EXPECT_TRUE(starts().isEmpty());
 }
 
-// TkSocket holds a client until its server program has it; beyond the cap a further one is told TkSocket
-// is busy, and a client handed over no longer counts.
-TEST_F(RelayLimits, ClientsBeyondTheCapAreToldTkSocketIsBusy)
+// At the cap a newcomer takes the place of the oldest client still waiting for its opening, which is
+// told TkSocket is busy; the newcomer, once handed over to its program, no longer counts.
+TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpened)
 {
     serverListens();
     relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
+    const auto held = [&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }); };
     tk::remoting::testing::RawPeer a;
     tk::remoting::testing::RawPeer b;
     ASSERT_TRUE(a.connectTo(port));
+    ASSERT_TRUE(waitUntil([&] { return held() == 1; }));
     ASSERT_TRUE(b.connectTo(port));
-    ASSERT_TRUE(
-        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return held() == 2; }));
+
     auto c = client();
-    const RemoteError busy = remoteErrorOf([&] { c->open(); });
-    EXPECT_EQ(busy.code(), hresult::RetryLater);
-    EXPECT_EQ(busy.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
-    a.socket().abort();
-    EXPECT_TRUE(waitUntil([&] { return remoteErrorOf([&] { c->open(); }).code() == 0; }));
+    c->open();
     EXPECT_EQ(c->call("Increment"), Variant(1));
-    EXPECT_TRUE(
-        waitUntil([&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }) == 1; }));
+    const QCborMap busy = a.readMap();
+    EXPECT_EQ(busy.value(QStringLiteral("code")).toInteger(), hresult::RetryLater);
+    EXPECT_EQ(busy.value(QStringLiteral("message")).toString(),
+              "TkSocket is busy: it relays 2 connections already. Try again later.");
+    EXPECT_TRUE(a.waitClosed());
+    EXPECT_EQ(b.socket().state(), QAbstractSocket::ConnectedState) << "the younger one stays";
+    EXPECT_TRUE(waitUntil([&] { return held() == 1; }));
+}
+
+// A program that takes no hand-over: TkSocket relays each client, answering every opening itself.
+class RelayedProgram : public QLocalServer
+{
+public:
+    explicit RelayedProgram(const QString& name)
+    {
+        connect(this, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* link = nextPendingConnection())
+                connect(link, &QLocalSocket::readyRead, link, [link] {
+                    link->readAll();
+                    link->write(wire::encodeOpened());
+                });
+        });
+        listen(name);
+    }
+};
+
+// TkSocket holds a client until its server program has it. At the cap a newcomer takes the place of the
+// oldest client still waiting for its opening, which is told TkSocket is busy. TkSocket cannot tell
+// whether a relayed client has signed in: once every held client is relayed, the newcomer is told.
+TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpenedButNotOfARelayedOne)
+{
+    tk::testing::ObjectThread<RelayedProgram> programThread(
+        [this] { return std::make_unique<RelayedProgram>(tk::remoting::localServerName(program)); });
+    relay->with([](tk::tksocket::SocketServer& s) { s.setMaxRelays(2); });
+    const auto held = [&] { return relay->with([](tk::tksocket::SocketServer& s) { return s.activeRelays(); }); };
+    tk::remoting::testing::RawPeer silent;
+    ASSERT_TRUE(silent.connectTo(port));
+    ASSERT_TRUE(waitUntil([&] { return held() == 1; }));
+    tk::remoting::testing::RawPeer relayed[2];
+    for (auto& peer : relayed) {
+        ASSERT_TRUE(peer.connectTo(port));
+        peer.sendOpen(QString::fromLatin1(tk::remoting::testing::kCounterClsid));
+        ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
+    }
+    const QCborMap busy = silent.readMap();
+    EXPECT_EQ(busy.value(QStringLiteral("code")).toInteger(), hresult::RetryLater);
+    EXPECT_EQ(busy.value(QStringLiteral("message")).toString(),
+              "TkSocket is busy: it relays 2 connections already. Try again later.");
+    EXPECT_TRUE(silent.waitClosed());
+
+    auto c = client();
+    const RemoteError refused = remoteErrorOf([&] { c->open(); });
+    EXPECT_EQ(refused.code(), hresult::RetryLater);
+    EXPECT_EQ(refused.message(), "TkSocket is busy: it relays 2 connections already. Try again later.");
+    for (auto& peer : relayed)
+        EXPECT_EQ(peer.socket().state(), QAbstractSocket::ConnectedState);
 }
 
 // A program that closes the link before it answers was ending: the client is linked again.

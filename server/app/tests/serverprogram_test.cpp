@@ -18,6 +18,8 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 using tk::registry::Registry;
 using tk::registry::RootKey;
 using tk::remoting::Variant;
@@ -201,6 +203,45 @@ TEST_F(ServerProgram, ASecondStartIsRefusedUntilTheFirstEndsEvenByAKill)
     start(second, kServer);
     EXPECT_TRUE(waitUntil([] { return serves(); }, 30000)) << "a start after the first was killed runs";
     EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+// The soft and hard descriptor limits of a running process.
+std::pair<QString, QString> descriptorLimits(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : limits.readAll().split('\n'))
+        if (line.startsWith("Max open files")) {
+            const QList<QByteArray> words = line.mid(14).simplified().split(' ');
+            return {QString::fromLatin1(words.value(0)), QString::fromLatin1(words.value(1))};
+        }
+    return {};
+}
+
+// A server or TkSocket held to the usual soft limit of 1,024 descriptors would turn clients away long
+// before its limit of connections: both raise the soft limit to the hard one at start.
+TEST_F(ServerProgram, ItAndTkSocketRaiseTheirDescriptorLimitToTheHardOne)
+{
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max <= 256)
+        GTEST_SKIP() << "the hard descriptor limit leaves nothing to raise";
+    for (QProcess* p : {&first, &tkSocket})
+        p->setChildProcessModifier([] {
+            rlimit low{};
+            ::getrlimit(RLIMIT_NOFILE, &low);
+            low.rlim_cur = 256;
+            ::setrlimit(RLIMIT_NOFILE, &low);
+        });
+    start(first, kServer);
+    start(tkSocket, kTkSocket);
+    ASSERT_TRUE(waitUntil([] { return serves(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return tkSocketAccepts(); }, 20000));
+
+    const QString hard = QString::number(own.rlim_max);
+    for (QProcess* p : {&first, &tkSocket})
+        EXPECT_EQ(descriptorLimits(p->processId()), std::make_pair(hard, hard)) << p->program().toStdString();
 }
 
 TEST_F(ServerProgram, AFailingUpgradeIsReportedAndTheServerStillServes)

@@ -3,6 +3,7 @@
 
 #include "server/database/databasefile.h"
 #include "server/general/maintenanceerror.h"
+#include "server/testsupport/otherprogram.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -138,6 +139,15 @@ TEST_F(Backup, TakenWhileAnotherConnectionWritesItRestoresEveryRowCommittedBefor
     EXPECT_EQ(restored % 10, 0) << "never half a transaction";
     EXPECT_EQ(scalar(db(), "select count(*) from histpart where c_codpart=-1").toInt(), 0)
         << "a row written after the backup is gone again";
+}
+
+TEST_F(Backup, LeavesTheServersHoldOnTheLiveDatabaseToAnotherProgram)
+{
+    addComputer("RECEPTION");
+    dtm->Backup_Database();
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  data.filePath("taskarion.db"), [&] { addComputer("WORKSHOP"); }, [&] { dtm.reset(); }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
 }
 
 } // namespace

@@ -193,7 +193,10 @@ TEST_F(PeerLimitsTest, ThirtyTwoWrongPasswordsAtOnceTakeAtMostTheMemoryOfOneChec
     EXPECT_LT(peakAboveNow(before), qint64(64) * 1024 * 1024 * QThread::idealThreadCount());
 }
 
-TEST_F(PeerLimitsTest, AThousandIdleConnectionsLeaveASignedInClientServedAndTheServerAlive)
+// Each connection beyond the limit takes the place of the oldest one that has not signed in: a thousand
+// peers that never speak leave room for a client that arrives meanwhile, and never push out a client
+// that has signed in.
+TEST_F(PeerLimitsTest, AThousandIdleConnectionsLeaveRoomForAClientThatSignsIn)
 {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
@@ -211,22 +214,55 @@ TEST_F(PeerLimitsTest, AThousandIdleConnectionsLeaveASignedInClientServedAndTheS
     auto signedIn = connect();
     ASSERT_EQ(signedIn->call("usuario_valido", {QString("ana"), QString("Secret1")}), Variant(true));
     {
-        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        std::vector<std::unique_ptr<RawPeer>> idle;
         for (int i = 0; i < 1000; ++i) {
-            auto s = std::make_unique<QTcpSocket>();
-            s->connectToHost(QHostAddress::LocalHost, server.tcpPort());
-            idle.push_back(std::move(s));
+            idle.push_back(std::make_unique<RawPeer>());
+            ASSERT_TRUE(idle.back()->connectTo(server.tcpPort()));
         }
-        for (auto& s : idle)
-            s->waitForConnected(5000);
         EXPECT_EQ(signedIn->call("Existe_Admin"), Variant(true));
-        const std::string busy = remoteError([&] { connect(); });
-        EXPECT_EQ(busy, "The server is busy: it serves 512 connections already. Try again later.");
+        const QCborMap oldest = idle.front()->readMap();
+        EXPECT_EQ(oldest.value(QStringLiteral("code")).toInteger(), qint64(hresult::RetryLater));
+        EXPECT_EQ(oldest.value(QStringLiteral("message")).toString(),
+                  "The server is busy: it serves 512 connections already. Try again later.");
+        EXPECT_TRUE(idle.front()->waitClosed());
+
+        auto arriving = connect();
+        EXPECT_EQ(arriving->call("usuario_valido", {QString("ana"), QString("Secret1")}), Variant(true));
+        EXPECT_EQ(arriving->call("Existe_Admin"), Variant(true));
+        EXPECT_EQ(idle.back()->socket().state(), QAbstractSocket::ConnectedState) << "the youngest stays";
     }
     EXPECT_EQ(signedIn->call("Existe_Admin"), Variant(true));
-    EXPECT_TRUE(tk::testing::waitUntil([&] { return remoteError([&] { connect(); }) == "no error"; }))
-        << "the places of the closed connections serve new ones";
     ::setrlimit(RLIMIT_NOFILE, &old);
+}
+
+// Peers that never sign in, whether they opened an object or not, give way to a newcomer; once every
+// place is held by a signed-in client, the newcomer is told the server is busy.
+TEST_F(PeerLimitsTest, OnlyClientsThatSignedInKeepANewcomerOut)
+{
+    tk::remoting::ConnectionLimits limits;
+    limits.maxConnections = 4;
+    server.setLimits(limits);
+    addUser("ana", "Secret1");
+    RawPeer silent, opened;
+    ASSERT_TRUE(silent.connectTo(server.tcpPort()));
+    openRaw(opened);
+    std::vector<std::unique_ptr<tk::remoting::SocketConnection>> clients;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(connect());
+        ASSERT_EQ(clients.back()->call("usuario_valido", {QString("ana"), QString("Secret1")}), Variant(true));
+    }
+
+    for (RawPeer* giving : {&silent, &opened}) {
+        clients.push_back(connect());
+        ASSERT_EQ(clients.back()->call("usuario_valido", {QString("ana"), QString("Secret1")}), Variant(true));
+        EXPECT_EQ(giving->readMap().value(QStringLiteral("message")).toString(),
+                  "The server is busy: it serves 4 connections already. Try again later.");
+        EXPECT_TRUE(giving->waitClosed());
+    }
+
+    EXPECT_EQ(remoteError([&] { connect(); }), "The server is busy: it serves 4 connections already. Try again later.");
+    for (auto& c : clients)
+        EXPECT_EQ(c->call("Existe_Admin"), Variant(true)) << "no signed-in client made room";
 }
 
 } // namespace

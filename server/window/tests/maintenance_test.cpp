@@ -2,6 +2,7 @@
 #include "windowfixture.h"
 
 #include "server/testsupport/damage.h"
+#include "server/testsupport/otherprogram.h"
 
 #include "server/settings/unt_lib.h"
 #include "server/window/form_backupset.h"
@@ -11,9 +12,11 @@
 #include "platform/ui/silentabort.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace tk::server;
 using tk::ui::MessageResult;
@@ -292,5 +295,55 @@ TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
     EXPECT_EQ(boxes.boxes()[1].style, MessageStyle::Themed);
     EXPECT_TRUE(boxes.boxes()[1].text.contains("not-a-backup.zip")) << boxes.boxes()[1].text.toStdString();
 }
+
+// The file dialogs of the server window, which the operator may point at the data folder.
+enum class FolderDialog { Restore, BackupFolder };
+
+void PrintTo(FolderDialog d, std::ostream* os) { *os << (d == FolderDialog::Restore ? "Restore" : "BackupFolder"); }
+
+class BrowsingTheDataFolder : public Maintenance, public ::testing::WithParamInterface<FolderDialog>
+{
+};
+
+// Listing the live database in a file dialog must not open it outside SQLite: closing such a handle
+// drops the locks that tell other programs the database is in use.
+TEST_P(BrowsingTheDataFolder, LeavesTheServersHoldOnTheDatabase)
+{
+    insertComputers({"RECEPTION"});
+    const QString dataFolder = QDir(data.path()).absolutePath();
+    bool listed = false;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        if (auto* form = qobject_cast<TForm_backupset*>(&dialog)) {
+            clickButton(*form, "...");
+            form->reject();
+            return;
+        }
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        auto* model = files.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        files.setDirectory(dataFolder);
+        while (!listed && (!loaded.isEmpty() || loaded.wait(60000)))
+            listed = loaded.takeFirst().value(0).toString() == dataFolder;
+        files.reject();
+    });
+    if (GetParam() == FolderDialog::Restore)
+        window->Choose_And_Restore();
+    else
+        window->ShowBackupSettings();
+    ASSERT_TRUE(listed) << "the dialog listed the data folder";
+
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  dtm->dtb_geral().settings().databaseFile, [&] { insertComputers({"WORKSHOP"}); },
+                  [&] {
+                      window.reset();
+                      dtm.reset();
+                  }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, BrowsingTheDataFolder,
+                         ::testing::Values(FolderDialog::Restore, FolderDialog::BackupFolder),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 } // namespace

@@ -1,14 +1,18 @@
+#include "platform/report/tests/preparedfiles.h"
 #include "platform/report/tests/reportfixture.h"
 #include "platform/report/widgets/previewdialog.h"
 #include "platform/ui/testing/formdriver.h"
 #include "platform/ui/testing/modalscript.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTest>
+#include <QToolBar>
 
 using namespace tk::report;
 using tk::ui::testing::ModalScript;
@@ -90,6 +94,70 @@ TEST_F(PreviewDialogTest, PageWidthZoomFillsTheViewWhenTheReportAsksForIt)
     dialog.zoomToPageWidth();
     EXPECT_GT(dialog.zoom(), 1.2);
 }
+
+struct RefusedFileCase
+{
+    const char* name;
+    std::function<void(const QString& path)> write;
+    friend void PrintTo(const RefusedFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedPreparedFile : public PreviewDialogTest, public ::testing::WithParamInterface<RefusedFileCase>
+{
+};
+
+// "Open" clicked, the file chosen, the real warning answered by Enter: the report shown before stays.
+TEST_P(RefusedPreparedFile, IsToldAndTheReportOnScreenStays)
+{
+    PreviewDialog dialog(threePages());
+    dialog.show();
+    dialog.showPage(2);
+    const QString path = dir.filePath("other.tkr");
+    GetParam().write(path);
+    PreviewSeams files;
+    files.chooseFile = [&](const QString&, const QString&, bool) { return path; };
+    dialog.setSeams(files);
+
+    QString told;
+    ModalScript user;
+    user.then([&](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        ASSERT_TRUE(box) << "the window that came up is " << window.metaObject()->className();
+        told = box->text();
+        pressKey(*box, Qt::Key_Return);
+    });
+    auto* bar = dialog.findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    QAction* open = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == "Open")
+            open = action;
+    ASSERT_TRUE(open);
+    QTest::mouseClick(bar->widgetForAction(open), Qt::LeftButton);
+
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{}) << "Enter closed the box";
+    EXPECT_EQ(told, "File '" + path + "' is not a prepared report");
+    EXPECT_EQ(dialog.report().pageCount(), 3);
+    EXPECT_EQ(dialog.currentPage(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedPreparedFile,
+    ::testing::Values(RefusedFileCase{"HeaderValidGarbage",
+                                      [](const QString& path) {
+                                          const QByteArray valid =
+                                              preparedfiles::savedBytes(preparedfiles::onePage(), path);
+                                          preparedfiles::writeFile(
+                                              path, preparedfiles::headerValidGarbage().front().make(valid));
+                                      }},
+                      RefusedFileCase{"LargerThanItsPagesAllow",
+                                      [](const QString& path) {
+                                          preparedfiles::writeWithLongText(path,
+                                                                           tk::report::preparedReportSizeLimit(1));
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedExportCase
 {

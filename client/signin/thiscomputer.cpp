@@ -1,0 +1,39 @@
+#include "client/signin/thiscomputer.h"
+
+#include "client/connection/dtm_geral.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/forms/applyupdates.h"
+#include "platform/ui/silentabort.h"
+
+namespace tk::client {
+
+void RegisterThisComputer(TDtm_geral& geral, tk::dataset::ClientDataSet& cds_pcs)
+{
+    const QString computer = tk::shell::shell().computerName();
+    if (geral.Computador_existe_na_lista_computadores(computer))
+        return;
+    QString refusal;
+    try {
+        if (!cds_pcs.isActive())
+            cds_pcs.open();
+        cds_pcs.append();
+        cds_pcs.setValue(QStringLiteral("C_NomePc"), computer);
+        cds_pcs.post();
+        if (cds_pcs.applyUpdates(0) > 0)
+            refusal = cds_pcs.firstRefusal();
+    } catch (...) {
+        tk::ui::cancelPending(cds_pcs);
+        throw;
+    }
+    if (refusal.isEmpty())
+        return;
+    tk::ui::cancelPending(cds_pcs);
+    geral.TeMessage(QStringLiteral("This computer, ") + computer
+                        + QStringLiteral(", could not be added to the registered computers:") + QChar(13) + refusal,
+                    tk::ui::MessageType::Warning);
+    tk::ui::abortSilently();
+}
+
+} // namespace tk::client

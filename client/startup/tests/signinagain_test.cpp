@@ -1,0 +1,120 @@
+#include "client/startup/programbody.h"
+
+#include "client/connection/dtm_geral.h"
+#include "client/datamodules/dtm_taskarions.h"
+#include "client/mainwindow/form_principal.h"
+#include "client/mainwindow/statuspanels.h"
+#include "client/testsupport/clientfixture.h"
+#include "client/testsupport/signinkeys.h"
+#include "client/testsupport/storedusers.h"
+
+#include "platform/remoting/socketconnection.h"
+
+#include <QAction>
+#include <QTest>
+
+using tk::ui::testing::ModalScript;
+using tk::ui::testing::pressKey;
+
+namespace {
+
+// The program as its user runs it: real dialogs and message boxes, answered by keys, against a real
+// server that is stopped and started again on its port while the main window is up.
+class SignInAgain : public ClientFixture
+{
+protected:
+    // Real boxes: nothing answers them but the keys a step sends.
+    tk::ui::ScopedMessageAnswerer realBoxes{{}};
+    std::unique_ptr<tk::client::ClientProgram> program;
+
+    void TearDown() override
+    {
+        program.reset();
+        ClientFixture::TearDown();
+    }
+
+    // The server restarts, and the client sees its connections end, as its event loop does.
+    void restartServerUnderTheClient()
+    {
+        restartServer();
+        for (int i = 0; i < 200 && program->Dtm_geral().sck_taskarion().isConnected(); ++i)
+            QTest::qWait(10);
+        ASSERT_FALSE(program->Dtm_geral().sck_taskarion().isConnected());
+    }
+
+    // A key pressed on the main window; then what the window does once the key's command is over.
+    void pressOnMainWindow(Qt::Key key)
+    {
+        pressKey(program->Form_Principal(), key);
+        QCoreApplication::processEvents();
+    }
+
+    bool entryShown(const char* name)
+    {
+        auto* action = program->Form_Principal().findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_TRUE(action) << name;
+        return action && action->isVisible();
+    }
+
+    QStringList crashReportFiles() const { return QDir(crashReports.path()).entryList(QDir::Files); }
+};
+
+TEST_F(SignInAgain, AfterEachRestartAnyUserSignsInAgainAndTheWindowFollowsTheirRights)
+{
+    // Ann may do everything but see the parts, Bob everything but see the users, Carl nothing at all.
+    storedusers::addUserType(5, {"c_9"});
+    storedusers::addUserType(6, {"c_5"});
+    storedusers::addUserType(7, storedusers::everyRight());
+    storedusers::addUser(1, "Ann", "ann", "pw1", 5);
+    storedusers::addUser(2, "Bob", "bob", "pw2", 6);
+    storedusers::addUser(3, "Carl", "carl", "pw3", 7);
+    storedusers::addUser(9, "Root", "root", "pw", 0);
+    storedusers::registerComputer("TESTPC");
+
+    ModalScript user;
+    QStringList told;
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw1"); });
+    program = tk::client::startClient([](int) {});
+    ASSERT_TRUE(program);
+    tk::client::TDtm_geral& geral = program->Dtm_geral();
+    tk::client::TForm_Principal& principal = program->Form_Principal();
+    EXPECT_EQ(geral.CurrentUserCode(), 1);
+    EXPECT_FALSE(entryShown("mnuParts"));
+    EXPECT_TRUE(entryShown("mnuUsers"));
+
+    // The first restart: a wrong password, the box that says so, then Bob.
+    restartServerUnderTheClient();
+    user.then([](QWidget& dialog) {
+        signinkeys::signIn(dialog, "bob", "wrong");
+        signinkeys::signIn(dialog, "bob", "pw2");
+    });
+    user.then(signinkeys::readAndEnter(told));
+    pressOnMainWindow(Qt::Key_F5);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(told, QStringList{"Incorrect information. Try again!"});
+    EXPECT_EQ(geral.CurrentUserCode(), 2);
+    EXPECT_EQ(geral.CurrentUserType(), 6);
+    EXPECT_EQ(principal.fcStatusBar1().text(1), "User: Bob");
+    EXPECT_TRUE(entryShown("mnuParts")) << "Bob may see the parts Ann could not";
+    EXPECT_FALSE(entryShown("mnuUsers"));
+    EXPECT_TRUE(program->Dtm_Taskarions().Cds_Taskarions().isActive());
+    EXPECT_TRUE(geral.Acesso_Ok(geral.CurrentUserType(), "C_9")) << "the server answers for Bob's connection";
+
+    // The second: Carl, who holds no right, not even the list's.
+    restartServerUnderTheClient();
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "carl", "pw3"); });
+    pressOnMainWindow(Qt::Key_F5);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(geral.CurrentUserCode(), 3);
+    EXPECT_EQ(principal.fcStatusBar1().text(1), "User: Carl");
+    EXPECT_FALSE(entryShown("mnuParts"));
+    EXPECT_FALSE(entryShown("mnuUsers"));
+    EXPECT_FALSE(program->Dtm_Taskarions().Cds_Taskarions().isActive()) << "the list closes without a word";
+
+    EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_login", "QMessageBox", "Form_login"}));
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{});
+    EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "platform/export/bufferedfile.h"
-#include "platform/export/sheetwriters.h"
 #include "platform/export/plainnumber.h"
+#include "platform/export/sheetwriters.h"
 #include "platform/export/utf8text.h"
 
 namespace tk::exporting {
@@ -57,10 +57,10 @@ private:
     // separator, a quote, a line break or blanks at either end is quoted, its quotes doubled.
     void field(QStringView text)
     {
-        const bool formulaLike = !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front())
-            && !isPlainNumber(text, nullptr);
-        const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
-            || text.contains(u'\r') || text.trimmed().size() != text.size();
+        const bool formulaLike =
+            !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()) && !isPlainNumber(text, nullptr);
+        const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')
+            || text.trimmed().size() != text.size();
         if (quoted)
             m_file.append('"');
         if (formulaLike)

@@ -37,7 +37,7 @@ public:
     // A number, and the text it is shown as, for the formats that hold text only.
     virtual void number(int row, int column, double value, QStringView shown) = 0;
     // Where a printed page ends, for the formats that keep page breaks.
-    virtual void pageBreakBefore(int /*row*/) {}
+    virtual void pageBreakBefore(int /*row*/) { }
     // Writes what is left; the file is complete after it.
     virtual void finish() = 0;
 };

@@ -118,8 +118,7 @@ void writeHtml(const Table& table, const ExportTarget& target)
     // A spreadsheet that opens the page reads a cell as a formula or a number by what it holds: a
     // text is marked as text for Excel (the style) and LibreOffice (sdnum), so "=1+1" or "00123"
     // stays as written; a number is marked as a number for Excel.
-    writeCaptions(table, file,
-                  {"<tr>", "</tr>\n", kHtmlTextHeader, kHtmlTextHeader, "</th>", "", htmlReplacements()});
+    writeCaptions(table, file, {"<tr>", "</tr>\n", kHtmlTextHeader, kHtmlTextHeader, "</th>", "", htmlReplacements()});
     writeRows(table, file, {"<tr>", "</tr>\n", kHtmlTextCell, kHtmlNumberCell, "</td>", "", htmlReplacements()});
     file.append("</table>\n</body>\n</html>\n");
     file.finish();

@@ -100,7 +100,8 @@ QString officeConvert(const QString& file, const QString& format, const QString&
 
 QString pdfText(const QString& pdf)
 {
-    const Run done = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, kToolTimeoutMs);
+    const Run done =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, kToolTimeoutMs);
     return done.exitCode == 0 ? QString::fromUtf8(done.out) : QString();
 }
 
@@ -191,14 +192,15 @@ QString officePageText(const QString& file, const QString& inFilter)
 
 QString pdfProblems(const QString& pdf)
 {
-    return problems(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, kToolTimeoutMs), QStringLiteral("qpdf"));
+    return problems(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, kToolTimeoutMs),
+                    QStringLiteral("qpdf"));
 }
 
 QString xmlProblems(const QString& file)
 {
-    return problems(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), file},
-                        kToolTimeoutMs),
-                    QStringLiteral("xmllint"));
+    return problems(
+        run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), file}, kToolTimeoutMs),
+        QStringLiteral("xmllint"));
 }
 
 QString htmlProblems(const QString& file)

@@ -9,7 +9,7 @@
 #include "client/reports/tests/orderreportfixture.h"
 
 #include "platform/db/query.h"
-#include "platform/export/testing/exportreader.h"
+#include "platform/export/testing/gridreadback.h"
 #include "platform/report/exports/exporter.h"
 #include "platform/testsupport/readers.h"
 #include "platform/ui/forms/listform.h"
@@ -30,14 +30,6 @@ using namespace tk::testing;
 
 namespace {
 
-QString longDescription()
-{
-    QString text;
-    for (int line = 1; text.size() < 2000; ++line)
-        text += QStringLiteral("Step %1 of the repair, ").arg(line, 3, 10, QLatin1Char('0'));
-    return text.left(1999) + u'.';
-}
-
 // A stored text and what the readers of the formats that cannot hold it show instead.
 struct Stored
 {
@@ -47,16 +39,19 @@ struct Stored
     QString csv; // a formula-like text keeps the "'" that stops a spreadsheet running it
 };
 
-const QString kLong = longDescription();
-const Stored kQuoted{"He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'"};
-const Stored kMarkup{"<b>Bolt</b> & <i>nut</i> > 2", "<b>Bolt</b> & <i>nut</i> > 2", "<b>Bolt</b> & <i>nut</i> > 2", "<b>Bolt</b> & <i>nut</i> > 2"};
+const QString kLong = tk::exporting::testing::longDescription(QStringLiteral("Step %1 of the repair"));
+const Stored kQuoted{"He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'",
+                     "He said \"no\" & it's 'done'"};
+const Stored kMarkup{"<b>Bolt</b> & <i>nut</i> > 2", "<b>Bolt</b> & <i>nut</i> > 2", "<b>Bolt</b> & <i>nut</i> > 2",
+                     "<b>Bolt</b> & <i>nut</i> > 2"};
 const Stored kFormula{"=1+1", "=1+1", "=1+1", "'=1+1"};
 const Stored kPlus{"+41", "+41", "+41", "'+41"};
 const Stored kAt{"@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)", "'@SUM(A1:A2)"};
-const Stored kAccented{QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"),
-                       QString::fromUtf8("Sao Paulo, Müller, Ñandú, Açao"),
-                       QString::fromUtf8("São Paulo, Müller, Ñandú, Ação")};
-const Stored kNonLatin{QString::fromUtf8("Москва Αθήνα"), QString::fromUtf8("Москва Αθήνα"), "?????? ????α", QString::fromUtf8("Москва Αθήνα")};
+const Stored kAccented{
+    QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"),
+    QString::fromUtf8("Sao Paulo, Müller, Ñandú, Açao"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação")};
+const Stored kNonLatin{QString::fromUtf8("Москва Αθήνα"), QString::fromUtf8("Москва Αθήνα"), "?????? ????α",
+                       QString::fromUtf8("Москва Αθήνα")};
 const Stored kTab{"one\ttwo", "one two", "one two", "one two"};
 const Stored kLineBreak{"first line\nsecond line", "first line\nsecond line", "first line second line",
                         "first line\nsecond line"};
@@ -222,8 +217,9 @@ TEST_P(ReportReadBack, EveryStoredTextReadsBackAsStored)
 {
     const Case& c = GetParam();
     const PreparedReport report = prepare(c.report);
-    const QList<Stored>& texts =
-        c.report == Report::WorkOrder ? kOrderTexts : c.report == Report::Client ? kClientTexts : kMovementTexts;
+    const QList<Stored>& texts = c.report == Report::WorkOrder ? kOrderTexts
+        : c.report == Report::Client                           ? kClientTexts
+                                                               : kMovementTexts;
     const QString suffix = [&] {
         for (const auto& info : tk::report::exportFormats())
             if (info.format == c.format)
@@ -246,8 +242,7 @@ TEST_P(ReportReadBack, EveryStoredTextReadsBackAsStored)
         for (const Stored& s : texts) {
             const QString shown = c.reader == Reader::Csv ? s.csv : c.reader == Reader::Worksheet ? s.lotus : s.printed;
             EXPECT_TRUE(cells.contains(SheetCell{shown, true}))
-                << "not read back as a text cell: " << shown.left(80).toStdString() << " among "
-                << [&] {
+                << "not read back as a text cell: " << shown.left(80).toStdString() << " among " << [&] {
                        QStringList near;
                        for (const SheetCell& cell : cells)
                            if (cell.text.contains(shown.left(3)))
@@ -276,7 +271,7 @@ struct GridCase
     const char* name;
     Grid grid;
     const char* option; // in "Print to File"
-    const char* suffix;
+    tk::exporting::ExportFormat format;
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
@@ -302,40 +297,6 @@ protected:
                 action->trigger();
     }
 
-    // The file read back: the caption line first, then a line per row.
-    Sheet readBack(const QString& file, const GridCase& c)
-    {
-        const QString suffix = QString::fromLatin1(c.suffix);
-        if (suffix == "xlsx")
-            return officeSheet(file);
-        if (suffix == "html") {
-            EXPECT_EQ(htmlProblems(file), QString());
-            return officeSheet(file, QStringLiteral("HTML (StarCalc)"));
-        }
-        if (suffix == "xml") {
-            EXPECT_EQ(xmlProblems(file), QString());
-            Sheet sheet;
-            for (const auto& line :
-                 tk::exporting::testing::readExport(file, tk::exporting::ExportFormat::Xml).lines) {
-                QList<SheetCell> row;
-                for (const auto& cell : line)
-                    row << SheetCell{cell.text, true};
-                sheet << row;
-            }
-            return sheet;
-        }
-        Sheet sheet; // text: a line per row, a tab between cells, as a word processor opens it
-        QString text = officeText(file, QStringLiteral("Text (encoded):UTF8"));
-        text.remove(QChar(0xFEFF));
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-            QList<SheetCell> row;
-            for (const QString& cell : line.split(u'\t'))
-                row << SheetCell{QString(cell).remove(u'\r'), true};
-            sheet << row;
-        }
-        return sheet;
-    }
-
     // The texts of the row whose cell in column `key` reads `value`.
     static QStringList rowWhere(const Sheet& sheet, int key, const QString& value)
     {
@@ -353,16 +314,13 @@ protected:
 TEST_P(GridReadBack, PicturesAndTextsReadBackAsStored)
 {
     const GridCase& c = GetParam();
-    const QString file = out.filePath(QStringLiteral("grid.") + QLatin1String(c.suffix));
+    const QString file = out.filePath(QStringLiteral("grid.") + tk::exporting::exportExtension(c.format));
     Sheet sheet;
     if (c.grid == Grid::WorkOrders) {
         createWindow();
         printGrid(window->cxGrid1(), c.option, file);
-        sheet = readBack(file, c);
-        ASSERT_FALSE(sheet.isEmpty());
-        QStringList captions;
-        for (const auto& cell : sheet.first())
-            captions << cell.text;
+        sheet = tk::exporting::testing::readGridFile(file, c.format);
+        const QStringList captions = tk::exporting::testing::captionsOf(sheet);
         const int code = int(captions.indexOf("Taskarion"));
         const int description = int(captions.indexOf("Description"));
         const int scheduled = int(captions.indexOf("Scheduled"));
@@ -386,11 +344,8 @@ TEST_P(GridReadBack, PicturesAndTextsReadBackAsStored)
         QString name;
         bool picked = false;
         window->ShowList(tk::client::EntityKind::Company, 2, name, picked);
-        sheet = readBack(file, c);
-        ASSERT_FALSE(sheet.isEmpty());
-        QStringList captions;
-        for (const auto& cell : sheet.first())
-            captions << cell.text;
+        sheet = tk::exporting::testing::readGridFile(file, c.format);
+        const QStringList captions = tk::exporting::testing::captionsOf(sheet);
         const int company = int(captions.indexOf("Company Name"));
         const int logo = int(captions.indexOf("Logo"));
         const int active = int(captions.indexOf("Active"));
@@ -405,15 +360,18 @@ TEST_P(GridReadBack, PicturesAndTextsReadBackAsStored)
     }
 }
 
+using GridFormat = tk::exporting::ExportFormat;
+
 INSTANTIATE_TEST_SUITE_P(Grids, GridReadBack,
-                         ::testing::Values(GridCase{"WorkOrdersExcel", Grid::WorkOrders, "Excel File", "xlsx"},
-                                           GridCase{"WorkOrdersHtml", Grid::WorkOrders, "HTML file", "html"},
-                                           GridCase{"WorkOrdersText", Grid::WorkOrders, "TXT File", "txt"},
-                                           GridCase{"WorkOrdersXml", Grid::WorkOrders, "XML File", "xml"},
-                                           GridCase{"CompaniesExcel", Grid::Companies, "Excel File", "xlsx"},
-                                           GridCase{"CompaniesHtml", Grid::Companies, "HTML file", "html"},
-                                           GridCase{"CompaniesText", Grid::Companies, "TXT File", "txt"},
-                                           GridCase{"CompaniesXml", Grid::Companies, "XML File", "xml"}),
+                         ::testing::Values(GridCase{"WorkOrdersExcel", Grid::WorkOrders, "Excel File",
+                                                    GridFormat::Excel},
+                                           GridCase{"WorkOrdersHtml", Grid::WorkOrders, "HTML file", GridFormat::Html},
+                                           GridCase{"WorkOrdersText", Grid::WorkOrders, "TXT File", GridFormat::Text},
+                                           GridCase{"WorkOrdersXml", Grid::WorkOrders, "XML File", GridFormat::Xml},
+                                           GridCase{"CompaniesExcel", Grid::Companies, "Excel File", GridFormat::Excel},
+                                           GridCase{"CompaniesHtml", Grid::Companies, "HTML file", GridFormat::Html},
+                                           GridCase{"CompaniesText", Grid::Companies, "TXT File", GridFormat::Text},
+                                           GridCase{"CompaniesXml", Grid::Companies, "XML File", GridFormat::Xml}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

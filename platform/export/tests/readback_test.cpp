@@ -6,8 +6,7 @@
 #include "platform/export/exporttarget.h"
 #include "platform/export/exportwriter.h"
 #include "platform/export/sheetwriter.h"
-#include "platform/export/testing/exportreader.h"
-#include "platform/testsupport/readers.h"
+#include "platform/export/testing/gridreadback.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,14 +17,6 @@ using namespace tk::exporting;
 using namespace tk::testing;
 
 namespace {
-
-QString longDescription()
-{
-    QString text;
-    for (int line = 1; text.size() < 2000; ++line)
-        text += QStringLiteral("Line %1 of the description, ").arg(line, 3, 10, QLatin1Char('0'));
-    return text.left(1999) + u'.';
-}
 
 // A value and what each kind of reader shows for it.
 struct Value
@@ -39,7 +30,7 @@ struct Value
     bool csvNumber = false; // CSV cannot mark a text as text: digits are read as a number
 };
 
-const QString kLong = longDescription();
+const QString kLong = tk::exporting::testing::longDescription(QStringLiteral("Line %1 of the description"));
 
 const Value kValues[] = {
     {"Quotes", "He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'", "He said \"no\" & it's 'done'",
@@ -48,9 +39,9 @@ const Value kValues[] = {
      "<b>bold</b> & <i>x</i> > y", "<b>bold</b> & <i>x</i> > y"},
     {"Tab", "one\ttwo", "one two", "one two", "one\ttwo", "one two"},
     {"LineBreak", "one\ntwo", "one two", "one two", "one\ntwo", "one\ntwo"},
-    {"Accented", QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"), QString::fromUtf8("Sao Paulo, Müller, Ñandú, Açao"),
-     QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"),
-     QString::fromUtf8("São Paulo, Müller, Ñandú, Ação")},
+    {"Accented", QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"),
+     QString::fromUtf8("Sao Paulo, Müller, Ñandú, Açao"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"),
+     QString::fromUtf8("São Paulo, Müller, Ñandú, Ação"), QString::fromUtf8("São Paulo, Müller, Ñandú, Ação")},
     {"NonLatin", QString::fromUtf8("東京 Москва 😀"), "?? ?????? ?", QString::fromUtf8("東京 Москва 😀"),
      QString::fromUtf8("東京 Москва 😀"), QString::fromUtf8("東京 Москва 😀")},
     {"LongDescription", kLong, kLong.left(240), kLong, kLong, kLong},
@@ -117,42 +108,7 @@ void writeGrid(ExportFormat format, const QString& file)
     writeExport(t, format, file);
 }
 
-// The grid's XML: well-formed for xmllint, its cells as an XML parser reads them.
-Sheet readGridXml(const QString& file)
-{
-    EXPECT_EQ(xmlProblems(file), QString());
-    const auto read = tk::exporting::testing::readExport(file, ExportFormat::Xml);
-    Sheet sheet;
-    for (const auto& line : read.lines) {
-        QList<SheetCell> row;
-        for (const auto& cell : line)
-            row << SheetCell{cell.text, true};
-        sheet << row;
-    }
-    return sheet;
-}
-
-// The grid's text as a word processor opens a UTF-8 text: a line per row, a tab between cells.
-Sheet readText(const QString& file)
-{
-    QString text = officeText(file, QStringLiteral("Text (encoded):UTF8"));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    Sheet sheet;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        QList<SheetCell> row;
-        for (const QString& cell : line.split(u'\t'))
-            row << SheetCell{QString(cell).remove(u'\r'), true};
-        sheet << row;
-    }
-    return sheet;
-}
-
-Sheet readHtml(const QString& file)
-{
-    EXPECT_EQ(htmlProblems(file), QString());
-    return officeSheet(file, QStringLiteral("HTML (StarCalc)"));
-}
+Sheet readGrid(ExportFormat format, const QString& file) { return tk::exporting::testing::readGridFile(file, format); }
 
 const Format kFormats[] = {
     {"Xlsx", "xlsx", Shows::Exactly, [](const QString& f) { writeSheet(SheetFormat::Xlsx, f); },
@@ -169,11 +125,13 @@ const Format kFormats[] = {
     {"Quattro", "wq1", Shows::Lotus, [](const QString& f) { writeSheet(SheetFormat::Quattro, f); },
      [](const QString& f) { return officeSheet(f); }},
     {"GridExcel", "xlsx", Shows::Exactly, [](const QString& f) { writeGrid(ExportFormat::Excel, f); },
-     [](const QString& f) { return officeSheet(f); }},
-    {"GridHtml", "html", Shows::Html, [](const QString& f) { writeGrid(ExportFormat::Html, f); }, readHtml},
-    {"GridXml", "xml", Shows::Exactly, [](const QString& f) { writeGrid(ExportFormat::Xml, f); }, readGridXml,
-     false},
-    {"GridText", "txt", Shows::OneLine, [](const QString& f) { writeGrid(ExportFormat::Text, f); }, readText, false},
+     [](const QString& f) { return readGrid(ExportFormat::Excel, f); }},
+    {"GridHtml", "html", Shows::Html, [](const QString& f) { writeGrid(ExportFormat::Html, f); },
+     [](const QString& f) { return readGrid(ExportFormat::Html, f); }},
+    {"GridXml", "xml", Shows::Exactly, [](const QString& f) { writeGrid(ExportFormat::Xml, f); },
+     [](const QString& f) { return readGrid(ExportFormat::Xml, f); }, false},
+    {"GridText", "txt", Shows::OneLine, [](const QString& f) { writeGrid(ExportFormat::Text, f); },
+     [](const QString& f) { return readGrid(ExportFormat::Text, f); }, false},
 };
 
 class ReadBack : public ::testing::TestWithParam<Format>

@@ -76,9 +76,9 @@ void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& lay
         file, table.columns.size(), [&](qsizetype c) { return LineCell{table.columns[c].caption}; }, layout);
 }
 
-// A row shorter than the header has blanks at its end.
-// The rows, their cells and their texts lie apart in memory: what a few rows ahead need is asked for
-// before it is read, so the wait for memory overlaps the writing instead of adding to it.
+// A row shorter than the header has blanks at its end. The rows, their cells and their texts lie apart
+// in memory: what a few rows ahead need is asked for before it is read, so the wait for memory
+// overlaps the writing instead of adding to it.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;

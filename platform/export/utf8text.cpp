@@ -2,7 +2,6 @@
 
 #include "platform/export/bufferedfile.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace tk::exporting {
@@ -23,10 +22,8 @@ void replace(AsciiReplacements& replacements, char c, const char* text)
     r.size = quint8(std::strlen(text));
     std::memcpy(r.bytes, text, r.size);
     replacements.replaced[c >> 6] |= quint64(1) << (c & 63);
-    if (c >= 0x20) {
-        auto& printable = replacements.replacedPrintable;
-        *std::find(printable.begin(), printable.end(), char16_t(0)) = char16_t(c);
-    }
+    if (c >= 0x20)
+        replacements.replacedPrintable.at(size_t(replacements.replacedPrintableCount++)) = char16_t(c);
 }
 
 AsciiReplacements makeXmlCharacterReplacements()

@@ -24,6 +24,7 @@ struct AsciiReplacements
     quint64 replaced[2]; // bit c set: c is not written as itself
     // The printable characters (from the blank on) that are replaced, for the eight-at-a-time test.
     std::array<char16_t, 8> replacedPrintable;
+    int replacedPrintableCount;
 
     const AsciiReplacement& operator[](size_t c) const { return table[c]; }
     bool isReplaced(unsigned c) const { return (replaced[c >> 6] >> (c & 63)) & 1; }
@@ -75,8 +76,9 @@ inline char* writeUtf8(char* p, QStringView text, const AsciiReplacements& repla
             // long way too.
             __m128i other = _mm_or_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)),
                                          _mm_cmpgt_epi16(units, _mm_set1_epi16(0x7E)));
-            for (const char16_t r : replacements.replacedPrintable)
-                other = _mm_or_si128(other, _mm_cmpeq_epi16(units, _mm_set1_epi16(short(r))));
+            for (int i = 0; i < replacements.replacedPrintableCount; ++i)
+                other = _mm_or_si128(other,
+                                     _mm_cmpeq_epi16(units, _mm_set1_epi16(short(replacements.replacedPrintable[i]))));
             if (_mm_movemask_epi8(other) == 0) {
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
                 p += 8;

@@ -81,13 +81,15 @@ EditFormDescription partForm(const EditFormsHost& host)
 
 EditFormDescription serviceForm()
 {
-    return {"Form_cadservice",
-            "Service",
-            "Information",
-            {367, 328},
-            {text("C_Descricao", "Description:", kFirst), text("C_ValorCobrado", "Rate/Charge:"),
-             text("C_Custo", "Cost:"), check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
-             memo("C_Detail", "Service Detail:")}};
+    EditFormDescription d{"Form_cadservice",
+                          "Service",
+                          "Information",
+                          {367, 328},
+                          {text("C_Descricao", "Description:", kFirst), text("C_ValorCobrado", "Rate/Charge:"),
+                           text("C_Custo", "Cost:"), check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
+                           memo("C_Detail", "Service Detail:")}};
+    d.resizable = true; // the one master-data form whose frame can be resized
+    return d;
 }
 
 EditFormDescription travelRateForm()
@@ -114,8 +116,9 @@ EditFormDescription clientForm(const EditFormsHost& host)
              text("C_extension", "Extension:"), text("c_fax", "Fax:"), text("c_phone2", "Phone 2:"),
              text("c_phone3", "Phone 3:"), text("c_email", "Email:", QStringLiteral("cxDBHyperLinkEdit1")),
              memo("c_technotes", "Tech notes:"), memo("c_generalnotes", "General notes:"),
-             FieldDescription::codeBoxOf(QStringLiteral("c_preferredtech"), QStringLiteral("Preferred tech:"),
-                                         technician, QStringLiteral("cxDBButtonEdit1")),
+             FieldDescription::codeBoxOf(QStringLiteral("c_preferredtech"), QStringLiteral("Code:"), technician,
+                                         QStringLiteral("cxDBButtonEdit1"), QStringLiteral("cxTextEdit1"),
+                                         QStringLiteral("Preferred tech:")),
              lookUp("c_contract", "Contract:", host.contracts, "c_codcontrato", "c_contrato", "cxDBLookupComboBox2")}};
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/traywindow.h"
 #include "shared/form_sobre.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
     setCentralWidget(buildList());
     m_panels = new StatusPanels(*statusBar());
     statusBar()->setSizeGripEnabled(false);
+    addTrayButton();
     new tk::ui::KeyPreview(*this, [this](const QKeyEvent& key) {
         FormKeyDown(key);
         return false; // the focused control gets the key as well
@@ -168,6 +170,20 @@ void TForm_Principal::buildMenus()
     connect(about, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowAbout));
 }
 
+void TForm_Principal::addTrayButton()
+{
+    // The frame draws no such button, so it sits at the end of the menu bar.
+    m_tray = new tk::ui::TrayMinimizer(this);
+    auto* button = new QToolButton(menuBar());
+    button->setObjectName(QStringLiteral("btnMinimizeToTray"));
+    button->setIcon(Pictures::minimizeToTray());
+    button->setToolTip(QStringLiteral("Minimize to the notification area"));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, guarded([this] { m_tray->minimizeToTray(); }));
+    menuBar()->setCornerWidget(button, Qt::TopRightCorner);
+}
+
 void TForm_Principal::buildToolBar()
 {
     auto* bar = new QToolBar(this);
@@ -188,13 +204,14 @@ void TForm_Principal::buildToolBar()
         bar->addWidget(button);
     };
     add(
-        "TeButton1", QStringLiteral("&New Taskarion -F2"), {}, [this] { RunCommand(QStringLiteral("NewOrder")); },
-        IsOffered(QStringLiteral("NewOrder")));
+        "TeButton1", QStringLiteral("&New Taskarion -F2"), Pictures::newOrder(),
+        [this] { RunCommand(QStringLiteral("NewOrder")); }, IsOffered(QStringLiteral("NewOrder")));
     add(
-        "TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
-        IsOffered(QStringLiteral("EditOrder")));
-    add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), {}, [this] { Delete(EntityKind::Order); });
-    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [this] { ShowOrderSearch(); });
+        "TeButton2", QStringLiteral("&Edit Taskarion - F3"), Pictures::editOrder(),
+        [this] { RunCommand(QStringLiteral("EditOrder")); }, IsOffered(QStringLiteral("EditOrder")));
+    add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), Pictures::deleteOrder(),
+        [this] { Delete(EntityKind::Order); });
+    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), Pictures::search(), [this] { ShowOrderSearch(); });
     add("TeButton5", QStringLiteral("Refresh all data - F5"), Pictures::refresh(), [this] { RefreshOrders(); });
     add("TeButton4", QStringLiteral("&Exit"), Pictures::exit(), [this] { close(); });
 }
@@ -293,10 +310,10 @@ void TForm_Principal::AdaptToScreenWidth(int screenWidth)
 void TForm_Principal::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    tk::ui::runGuarded([this] { PrepareMainWindow(); }, QStringLiteral("TForm_Principal.FormShow"));
+    // Each time the window is shown: at start and back from the notification area, not when the
+    // desktop merely restores it from its minimised state.
+    if (!event->spontaneous())
+        tk::ui::runGuarded([this] { PrepareMainWindow(); }, QStringLiteral("TForm_Principal.FormShow"));
 }
 
 void TForm_Principal::PrepareMainWindow()
@@ -355,7 +372,8 @@ void TForm_Principal::ShowAbout()
 
 void TForm_Principal::StartUpdateCheck()
 {
-    if (m_updateCheck)
+    // One check at a time: a window shown again while its last check still runs leaves that one be.
+    if (m_updateCheck && !m_updateCheck->isFinished())
         return;
     m_updateCheck = std::make_unique<TAtualizar>(defaultUpdateCheckSetup());
     m_updateCheck->start();

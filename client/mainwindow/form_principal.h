@@ -17,7 +17,8 @@ class QMenu;
 
 namespace tk::ui {
 class DataGrid;
-}
+class TrayMinimizer;
+} // namespace tk::ui
 
 namespace tk::client {
 
@@ -153,8 +154,11 @@ private:
     const EntityCommands* offeredCommand(const QString& operation, int* which) const;
     void refilter(const std::function<void()>& serverCall);
     void FormKeyDown(const class QKeyEvent& key);
-    // Once, when the window is first shown: the list's view right, the count and the computer name.
+    // Each time the window is shown: the list's view right, the count, the computer name, the menus
+    // the user's rights allow and an update check.
     void PrepareMainWindow();
+    // The button that minimises the window to the notification area.
+    void addTrayButton();
     // Without the list's view right the list is closed, without a word; true when the right is held.
     bool ApplyListRight();
     // A toolbar button by its name; null for one whose command this program does not have.
@@ -167,7 +171,7 @@ private:
     QList<EntityCommands> m_entities;
     tk::ui::DataGrid* m_grid = nullptr;
     StatusPanels* m_panels = nullptr;
-    bool m_prepared = false;
+    tk::ui::TrayMinimizer* m_tray = nullptr;
     std::unique_ptr<TAtualizar> m_updateCheck;
 };
 

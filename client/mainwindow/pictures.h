@@ -17,6 +17,20 @@ struct Pictures
     static QIcon help();
     static QIcon about();
     static QIcon connection();
+    static QIcon minimizeToTray();
+    // The toolbar's buttons.
+    static QIcon newOrder();
+    static QIcon editOrder();
+    static QIcon deleteOrder();
+    static QIcon search();
+    // The work-order list's column headers.
+    static QIcon numberColumn();
+    static QIcon dateColumn();
+    static QIcon textColumn();
+    static QIcon categoryColumn();
+    static QIcon clientColumn();
+    static QIcon scheduledColumn();
+    static QIcon priorityColumn();
     // Scheduled: 0 yes, 1 no.
     static QList<QIcon> ativado();
     // Priority: 0 medium, 1 high, 2 low.

@@ -28,6 +28,11 @@ DataGridColumn column(const char* field, const char* caption)
     return {GridColumn::plain(QString::fromLatin1(field), QString::fromLatin1(caption))};
 }
 
+DataGridColumn money(const char* field, const char* caption)
+{
+    return {GridColumn::currency(QString::fromLatin1(field), QString::fromLatin1(caption))};
+}
+
 DataGridColumn hidden(const char* field) { return DataGridColumn::hidden(QString::fromLatin1(field)); }
 
 const QList<DataGridColumn>& partColumns()
@@ -38,8 +43,8 @@ const QList<DataGridColumn>& partColumns()
                                                column("C_CodSuplie", "Part Code"),
                                                column("C_Desc", "Description"),
                                                column("C_qtde", "Quantity"),
-                                               column("C_preco", "Price"),
-                                               column("Clc_total", "Total")};
+                                               money("C_preco", "Price"),
+                                               money("Clc_total", "Total")};
     return columns;
 }
 

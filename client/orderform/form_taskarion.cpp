@@ -24,16 +24,6 @@ using tk::ui::DataGridColumn;
 using tk::ui::EditorKind;
 using tk::ui::FieldDescription;
 
-namespace {
-
-void renameNameBox(const tk::ui::Editor& editor, const char* name)
-{
-    if (auto* box = qobject_cast<tk::ui::CodeBox*>(editor.widget))
-        box->nameLabel()->setObjectName(QString::fromLatin1(name));
-}
-
-} // namespace
-
 TForm_taskarion::TForm_taskarion(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent)
     : OrderDialog(taskarions.Cds_Taskarions(), host, QStringLiteral("Form_taskarion"), QStringLiteral("Taskarion"),
                   parent)
@@ -57,9 +47,9 @@ QWidget* TForm_taskarion::buildOrderPage()
         fields->addRow(e.label, e.widget);
         return e;
     };
-    tk::ui::Editor client = add(codeField("C_CodCli", "Customer:", "cxDBButtonEdit1", "ShowClientList",
-                                          [this](int code) { return m_geral.Selecionar_nome_cliente(code); }));
-    renameNameBox(client, "cxTextEdit2");
+    tk::ui::Editor client = add(codeField(
+        "C_CodCli", "Customer:", "cxDBButtonEdit1", "ShowClientList",
+        [this](int code) { return m_geral.Selecionar_nome_cliente(code); }, "cxTextEdit2"));
     m_firstBox = qobject_cast<tk::ui::CodeBox*>(client.widget)->codeEdit();
     add(FieldDescription::lookUpList(
         QStringLiteral("C_Categoria"), QStringLiteral("Category:"),
@@ -123,12 +113,14 @@ QWidget* TForm_taskarion::buildSchedulePage()
          QStringLiteral("wwDBDateTimePicker1")},
         {QStringLiteral("C_EndDateTime"), QStringLiteral("End date and time:"), EditorKind::DateTime, 0,
          QStringLiteral("wwDBDateTimePicker2")},
-        codeField("C_RespTecnico", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
-                  [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }),
+        codeField(
+            "C_RespTecnico", "Code:", "cxDBButtonEdit2", "ShowTechnicianList",
+            [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }, "cxTextEdit1", "Technician:"),
     };
     for (const FieldDescription& d : described) {
         const tk::ui::Editor e = bind(d, schedule);
-        renameNameBox(e, "cxTextEdit1");
+        if (e.nameBox)
+            scheduleFields->addRow(e.nameLabel, e.nameBox);
         if (e.label)
             scheduleFields->addRow(e.label, e.widget);
         else

@@ -9,11 +9,19 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tk::client {
 
 using tk::dataset::ClientDataSet;
+
+void makeCalculator(QWidget* box)
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    edit->setMaxLength(20);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000000000")) + 16);
+}
 
 OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName, const QString& caption,
                          QWidget* parent)
@@ -41,7 +49,8 @@ void OrderDialog::PostAndApply() { tk::ui::postAndApply(m_dataSet); }
 void OrderDialog::CancelEdit() { tk::ui::cancelPending(m_dataSet); }
 
 tk::ui::FieldDescription OrderDialog::codeField(const char* field, const char* caption, const char* objectName,
-                                                const char* list, std::function<QString(int)> nameOf) const
+                                                const char* list, std::function<QString(int)> nameOf,
+                                                const char* nameBox, const char* nameCaption) const
 {
     const QString operation = QString::fromLatin1(list);
     std::function<tk::ui::CodeBoxSource::Pick()> pick;
@@ -51,7 +60,8 @@ tk::ui::FieldDescription OrderDialog::codeField(const char* field, const char* c
             return tk::ui::CodeBoxSource::Pick{picked.picked, picked.code, picked.name};
         };
     return tk::ui::FieldDescription::codeBoxOf(QString::fromLatin1(field), QString::fromLatin1(caption),
-                                               {std::move(pick), std::move(nameOf)}, QString::fromLatin1(objectName));
+                                               {std::move(pick), std::move(nameOf)}, QString::fromLatin1(objectName),
+                                               QString::fromLatin1(nameBox), QString::fromLatin1(nameCaption));
 }
 
 tk::ui::Editor OrderDialog::bind(const tk::ui::FieldDescription& description, QWidget* parent)

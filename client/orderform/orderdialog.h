@@ -11,8 +11,8 @@ namespace tk::client {
 
 class OrderFormHost;
 
-// The most characters a calculator box takes.
-inline constexpr int kCalculatorLength = 20;
+// A box that takes a number of hours or a quantity: at most 20 characters, as wide as twelve digits.
+void makeCalculator(QWidget* box);
 
 // What the forms of a work order, its items and their lines share: the row of a dataset they edit
 // in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with
@@ -37,9 +37,11 @@ protected:
 
     OrderFormHost& host() const { return m_host; }
     // A code box whose search is the window's list in pick mode (none, the button disabled, while the
-    // window does not offer that list) and whose name box shows nameOf(code).
+    // window does not offer that list) and whose name box (nameBox) shows nameOf(code): beside the code,
+    // or in a row of its own under nameCaption.
     tk::ui::FieldDescription codeField(const char* field, const char* caption, const char* objectName, const char* list,
-                                       std::function<QString(int)> nameOf) const;
+                                       std::function<QString(int)> nameOf, const char* nameBox,
+                                       const char* nameCaption = "") const;
     // A described field's control on the row; the label is added to the layout by the caller.
     tk::ui::Editor bind(const tk::ui::FieldDescription& description, QWidget* parent);
     // Ok and Cancel at the bottom right, named as the form names them.

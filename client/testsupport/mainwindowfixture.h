@@ -7,8 +7,10 @@
 #include "client/testsupport/clientfixture.h"
 
 #include "platform/db/query.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/values/valuetext.h"
 
+#include <QApplication>
 #include <memory>
 
 // The client's data modules and main window on a real server, signed in as the first
@@ -47,6 +49,15 @@ protected:
         q.setSql(sql);
         q.open();
         return q.eof() ? QStringLiteral("<none>") : q.value(0).toString();
+    }
+
+    // The window up and active, its list holding the focus, as the program leaves it at start.
+    void showWindow()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->cxGrid1().setFocus();
+        QApplication::processEvents();
     }
 
     // The modules select today's work orders once someone has signed in, as the program's start does.

@@ -10,7 +10,6 @@
 #include "platform/ui/forms/rowcommands.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -226,8 +225,9 @@ TEST_F(ClientForm, ATechnicianPickedFillsTheCodeThenItsNameAsPlainText)
     QString shown;
     EXPECT_FALSE(withForm([&] { openClientForm(); },
                           [&](EditForm& form) {
-                              auto* name = form.findChild<QLabel*>("cxDBButtonEdit1Name");
+                              auto* name = form.findChild<QLineEdit*>("cxTextEdit1");
                               ASSERT_NE(name, nullptr);
+                              EXPECT_TRUE(name->isReadOnly());
                               EXPECT_TRUE(name->text().isEmpty()) << "a client without a preferred technician";
                               bool cancelled = false;
                               nestedDialog = [&](QDialog& list) {
@@ -248,7 +248,6 @@ TEST_F(ClientForm, ATechnicianPickedFillsTheCodeThenItsNameAsPlainText)
                               EXPECT_EQ(clients().value("c_preferredtech").toInt(), 3);
                               EXPECT_EQ(serverCalls.calls(), QStringList{"Selecionar_nome_tecnico"});
                               shown = name->text();
-                              EXPECT_EQ(name->textFormat(), Qt::PlainText);
                               choose(form.editorOf("C_country"), "Canada");
                               clickButton(form, "&Ok");
                           }));

@@ -44,6 +44,21 @@ TEST_F(ItemForm, ALineOnANewItemSavesTheItemFirstAndCancellingTheLineKeepsTheIte
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
+TEST_F(ItemForm, ThePartsGridShowsPriceAndTotalAsMoney)
+{
+    withOrder();
+    exec("update suplies set c_qtde=5, c_preco=12.5 where c_codorder=20");
+    QStringList shown;
+    then("Form_taskarion", [](QDialog& form) { click(form, "TeButton2"); });
+    then("form_caditemorder", [&](QDialog& form) {
+        auto* grid = form.findChild<tk::ui::DataGrid*>("cxGrid1");
+        for (const char* field : {"C_qtde", "C_preco", "Clc_total"})
+            shown << grid->model()->index(0, grid->columnOf(field)).data().toString();
+    });
+    run([&] { window->RunCommand("EditOrder"); });
+    EXPECT_EQ(shown, (QStringList{"5", "12.50", "62.50"}));
+}
+
 TEST_F(ItemForm, AWholeVisitIsStoredLineByLine)
 {
     then("Form_taskarion", [](QDialog& form) {

@@ -3,15 +3,14 @@
 
 #include "client/search/form_searchwork.h"
 
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/testing/formdriver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimeEdit>
 
 using tk::client::TForm_SearchWork;
 using tk::ui::testing::clickButton;
@@ -83,13 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
     Tabs, SearchTabs,
     ::testing::Values(SearchCase{"TodayFromMidnightToTheLastMillisecond", [](QDialog&) {}, {1, 2, 3, 4}},
                       SearchCase{"EndBeforeStartListsNothing",
-                                 [](QDialog& f) { at<QDateEdit>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4)); },
+                                 [](QDialog& f) {
+                                     at<tk::dataset::DateTimeBox>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4));
+                                 },
                                  {}},
                       SearchCase{"TimesKeepTheirMilliseconds",
                                  [](QDialog& f) {
-                                     at<QDateEdit>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
-                                     at<QTimeEdit>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
-                                     at<QTimeEdit>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
+                                     at<tk::dataset::DateTimeBox>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
                                  },
                                  {1, 2, 3, 6}},
                       SearchCase{"StatusTodayAllDay",
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](QDialog& f) {
                                      tab(f, TForm_SearchWork::ByStatusAndDate);
                                      status(f, "cxLookupComboBox1", 1);
-                                     at<QTimeEdit>(f, "cxTimeEdit3").setTime(QTime(12, 0));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit3").setTime(QTime(12, 0));
                                  },
                                  {3, 4}},
                       SearchCase{"ClientCode",
@@ -147,11 +148,11 @@ TEST_F(SearchWork, TheDialogOpensOnTodayFromMidnightToTheDaysLastMillisecond)
         EXPECT_EQ(at<QTabWidget>(f, "TePageControl1").currentIndex(), 0);
         for (const char* date :
              {"wwDBDateTimePicker1", "wwDBDateTimePicker2", "wwDBDateTimePicker3", "wwDBDateTimePicker4"})
-            EXPECT_EQ(at<QDateEdit>(f, date).date(), QDate(2024, 3, 5)) << date;
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit1").time(), QTime(0, 0));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit3").time(), QTime(0, 0));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit4").time(), QTime(23, 59, 59, 999));
+            EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, date).date(), QDate(2024, 3, 5)) << date;
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit1").time(), QTime(0, 0));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit3").time(), QTime(0, 0));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit4").time(), QTime(23, 59, 59, 999));
         EXPECT_EQ(at<QComboBox>(f, "cxLookupComboBox1").currentIndex(), -1);
         EXPECT_EQ(at<QComboBox>(f, "cxLookupComboBox2").count(), 2);
         EXPECT_EQ(f.windowTitle(), "Search Taskarions");

@@ -120,6 +120,7 @@ tk::ui::EditFormFactory userTypeFormFactory()
                                       {654, 424},
                                       {{QStringLiteral("C_TipoUsu"), QStringLiteral("User Type ( E.g. Employees ):"),
                                         EditorKind::Line, 0, QStringLiteral("cxDBTextEdit1")}}};
+        d.className = QStringLiteral("TForm_cadtipusu");
         d.validate = [&types] { SaveUserType(types); };
         auto* form = new tk::ui::EditForm(types, std::move(d), parent);
         auto* page = static_cast<QBoxLayout*>(form->page()->layout());

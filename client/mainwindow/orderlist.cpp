@@ -1,7 +1,7 @@
 #include "client/mainwindow/orderlist.h"
 
 #include "client/datamodules/dtm_taskarions.h"
-#include "client/mainwindow/pictures.h"
+#include "client/forms/pictures.h"
 
 namespace tk::client {
 

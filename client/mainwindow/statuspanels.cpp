@@ -1,6 +1,6 @@
 #include "client/mainwindow/statuspanels.h"
 
-#include "client/mainwindow/pictures.h"
+#include "client/forms/pictures.h"
 
 #include "platform/values/displayformat.h"
 

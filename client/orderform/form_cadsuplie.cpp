@@ -38,7 +38,7 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     // The part's description shows under the code, as the box "Part:".
     const tk::ui::Editor code =
         bind(codeField(
-                 "C_CodSuplie", "Code:", "cxDBButtonEdit1", "ShowPartList",
+                 "C_CodSuplie", "Code:", "cxDBButtonEdit1", EntityKind::Part,
                  [this](int c) { return m_geral.Selecionar_descricao_produto(c); }, "cxTextEdit1", "Part:"),
              page);
     fields->addRow(code.label, code.widget);
@@ -62,7 +62,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+    layout->addLayout(okCancelButtons(
+        "TeButton1", "TeButton2", [this] { SavePartLine(); }, [this] { CancelPartLineEdit(); }));
 
     ClientDataSet& lines = taskarions.cds_suplies();
     connect(&lines, &ClientDataSet::valueChanged, this,
@@ -81,6 +82,10 @@ void TForm_cadsuplie::prepare()
     UpdateTotalPrice();
     m_code->setFocus();
 }
+
+void TForm_cadsuplie::SavePartLine() { saveUnderEditRight(); }
+
+void TForm_cadsuplie::CancelPartLineEdit() { cancelRow(); }
 
 void TForm_cadsuplie::codeChanged()
 {

@@ -40,7 +40,7 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
     // Row by row, in the order the user meets them; a code's name comes before it, under its own label.
     const QList<QList<Place>> rows{
         {{codeField(
-              "C_CodTaxaServico", "Code:", "cxDBButtonEdit1", "ShowServiceList",
+              "C_CodTaxaServico", "Code:", "cxDBButtonEdit1", EntityKind::Service,
               [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }, "cxTextEdit1", "Rate:"),
           false},
          {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), true},
@@ -56,7 +56,7 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
          {field("C_EndDate", "End Date:", EditorKind::Date, "wwDBDateTimePicker2"), false},
          {field("C_EndTime", "End Time:", EditorKind::Time, "cxDBTimeEdit2"), false}},
         {{codeField(
-              "C_CodTech", "Code:", "cxDBButtonEdit2", "ShowTechnicianList",
+              "C_CodTech", "Code:", "cxDBButtonEdit2", EntityKind::Technician,
               [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }, "cxTextEdit2", "Technician:"),
           false}},
         {{field("C_Observacao", "Service Details:", EditorKind::Memo, "cxDBMemo1"), false}},
@@ -89,7 +89,8 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+    layout->addLayout(okCancelButtons(
+        "TeButton1", "TeButton2", [this] { SaveServiceLine(); }, [this] { CancelServiceLineEdit(); }));
 }
 
 void Tform_CadWorkService::prepare() { m_serviceCode->setFocus(); }
@@ -107,5 +108,7 @@ void Tform_CadWorkService::SaveServiceLine()
     }
     PostAndApply();
 }
+
+void Tform_CadWorkService::CancelServiceLineEdit() { cancelRow(); }
 
 } // namespace tk::client

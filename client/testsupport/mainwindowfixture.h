@@ -60,6 +60,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // A command of the window by the name it goes by ("AddPartLine").
+    tk::client::Command command(const QString& name) const
+    {
+        using tk::client::Action;
+        for (const tk::client::EntityRow& row : window->commands().rows()) {
+            for (Action action : {Action::Add, Action::Edit, Action::Delete, Action::List}) {
+                if (window->commands().nameOf({row.kind, action}) == name)
+                    return {row.kind, action};
+            }
+        }
+        ADD_FAILURE() << "no command " << name.toStdString();
+        return {tk::client::EntityKind::Order, Action::Edit};
+    }
+    void runCommand(const QString& name) { window->commands().run(command(name)); }
+
     // The modules select today's work orders once someone has signed in, as the program's start does.
     void createWindow(int screenWidth = 800)
     {

@@ -33,7 +33,7 @@ protected:
     // The form up, as its command shows it.
     QDialog* show()
     {
-        auto& entity = window->entity(GetParam().kind).entity;
+        auto& entity = window->commands().entity(GetParam().kind);
         showList(entity.dataSet());
         QDialog* form = entity.editForm(entity.dataSet(), window.get());
         form->show();

@@ -37,7 +37,7 @@ protected:
         storeOrder(20, {"Fan"});
         standOnFirstItem(20);
         // As the client list has it when its "&Add - F6" adds a client.
-        auto& clients = window->entity(tk::client::EntityKind::Client).entity.dataSet();
+        auto& clients = window->commands().entity(tk::client::EntityKind::Client).dataSet();
         if (!clients.isActive())
             clients.open();
     }
@@ -71,7 +71,7 @@ TEST_P(CodeBoxes, ACodeStandsUnderItsCaptionAndItsNameInAReadOnlyBoxTabPassesBy)
         tabStops = name->focusPolicy() & Qt::TabFocus;
         form.reject();
     }));
-    run([&] { window->RunCommand(GetParam().command); });
+    run([&] { runCommand(GetParam().command); });
     EXPECT_EQ(user.shown(), QStringList{GetParam().form});
     EXPECT_EQ(codeCaption, GetParam().codeCaption);
     EXPECT_EQ(nameCaption, *GetParam().nameCaption ? GetParam().nameCaption : "<none>");
@@ -110,7 +110,7 @@ TEST_F(OrderForms, TheOrderFormKeepsItsSizeWhenALongClientNameAppears)
         shown = textOf(form, "cxTextEdit2");
         form.reject();
     }));
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
     EXPECT_EQ(user.shown(), QStringList{"Form_taskarion"});
     EXPECT_EQ(shown, QString(120, u'W'));
     EXPECT_EQ(after, before);

@@ -89,7 +89,7 @@ protected:
     {
         ModalScript user;
         user.then(playing(std::move(act)));
-        run([&] { window->RunCommand("AddServiceLine"); });
+        run([&] { runCommand("AddServiceLine"); });
         EXPECT_EQ(user.shown(), QStringList{"form_CadWorkService"});
     }
     QString storedLine(const char* column)
@@ -246,12 +246,12 @@ TEST_F(AmPmClock, EveryDateAndTimeBoxOfTheOrderAndItsServiceLineShowsItsWholeTex
         cutInOrder = cut(form, {"wwDBDateTimePicker1", "wwDBDateTimePicker2"});
         form.reject();
     }));
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     user.then(playing([&](QDialog& form) {
         cutInLine = cut(form, {"wwDBDateTimePicker1", "cxDBTimeEdit1", "wwDBDateTimePicker2", "cxDBTimeEdit2"});
         form.reject();
     }));
-    run([&] { window->RunCommand("EditServiceLine"); });
+    run([&] { runCommand("EditServiceLine"); });
     EXPECT_EQ(user.shown(), (QStringList{"Form_taskarion", "form_CadWorkService"}));
     EXPECT_EQ(start, "12/28/2024 11:45 PM");
     EXPECT_EQ(cutInOrder, QStringList{});

@@ -343,7 +343,7 @@ TEST_P(GridReadBack, PicturesAndTextsReadBackAsStored)
         });
         QString name;
         bool picked = false;
-        window->ShowList(tk::client::EntityKind::Company, 2, name, picked);
+        window->commands().ShowList(tk::client::EntityKind::Company, 2, name, picked);
         sheet = tk::exporting::testing::readGridFile(file, c.format);
         const QStringList captions = tk::exporting::testing::captionsOf(sheet);
         const int company = int(captions.indexOf("Company Name"));

@@ -58,7 +58,7 @@ TEST_P(SearchTabs, SearchListsTheChosenOrdersAndCountsThem)
         GetParam().set(form);
         clickButton(form, "&Search");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(listed(), GetParam().listed);
     EXPECT_EQ(countPanel(), QStringLiteral("Total Taskarions: %1").arg(GetParam().listed.size()));
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
@@ -157,7 +157,7 @@ TEST_F(SearchWork, TheDialogOpensOnTodayFromMidnightToTheDaysLastMillisecond)
         EXPECT_EQ(at<QComboBox>(f, "cxLookupComboBox2").count(), 2);
         EXPECT_EQ(f.windowTitle(), "Search Taskarions");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
 }
 
 TEST_F(SearchWork, HomeCyclesTheFirstThreeTabsAndLeavesTheOthers)
@@ -174,7 +174,7 @@ TEST_F(SearchWork, HomeCyclesTheFirstThreeTabsAndLeavesTheOthers)
         QTest::keyClick(&at<QSpinBox>(f, "cxSpinEdit1"), Qt::Key_Home);
         seen << tabs.currentIndex();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(seen, (QList<int>{1, 2, 0, 1, 2, 4}));
 }
 
@@ -188,7 +188,7 @@ TEST_F(SearchWork, CancelLeavesTheListAndItsCount)
         at<QSpinBox>(f, "cxSpinEdit2").setValue(9);
         clickButton(f, "&Cancel");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(listed(), before);
     EXPECT_EQ(countPanel(), count);
     EXPECT_FALSE(serverCalls.calls().join(',').contains("Filtrar"));
@@ -218,7 +218,7 @@ TEST_P(BadChoices, SearchStopsBeforeTheListIsTouched)
         clickButton(f, "&Search");
         stillUp = f.isVisible();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_TRUE(stillUp);
     EXPECT_EQ(messages.texts(), QStringList{GetParam().message});
     EXPECT_EQ(listed(), before);
@@ -256,7 +256,7 @@ TEST_F(SearchWork, TheClientCodeShowsItsNameOrIsRefused)
         }
         leftInBox = code.text();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(names, (QStringList{"Acme", "", ""}));
     EXPECT_EQ(messages.texts(), QStringList{"Fill with client code!"});
     EXPECT_EQ(leftInBox, "");
@@ -266,7 +266,7 @@ TEST_F(SearchWork, AFilterTheServerRefusesLeavesTheListAsItWas)
 {
     const QList<int> before = listed();
     ASSERT_FALSE(before.isEmpty());
-    EXPECT_ANY_THROW(window->FilterByDates(QDateTime(), QDateTime()));
+    EXPECT_ANY_THROW(window->commands().FilterByDates(QDateTime(), QDateTime()));
     EXPECT_TRUE(taskarions->Cds_Taskarions().isActive());
     EXPECT_EQ(listed(), before);
 }
@@ -277,7 +277,7 @@ TEST_F(SearchWork, AUserWithoutTheListsRightIsToldAndGetsNoDialog)
     geral->setCurrentUser(0, 5);
     bool shown = false;
     onForm("Form_SearchWork", [&](QDialog&) { shown = true; });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_FALSE(shown);
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
 }

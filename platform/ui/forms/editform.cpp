@@ -64,7 +64,7 @@ EditForm::EditForm(ClientDataSet& dataSet, EditFormDescription description, QWid
     ok->setObjectName(QStringLiteral("btn_ok"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
-    const QString place = m_description.objectName;
+    const QString place = m_description.place();
     connect(ok, &QPushButton::clicked, this,
             guardedAt(
                 [this] {

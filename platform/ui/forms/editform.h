@@ -35,6 +35,11 @@ struct EditFormDescription
     // sent (cancelPending).
     std::function<void(tk::dataset::ClientDataSet&)> discard{};
     bool resizable = false;
+    // The class the form is known by (TForm_cadcli).
+    QString className{};
+
+    // Where an exception that escapes one of the form's handlers is said to come from.
+    QString place() const { return className.isEmpty() ? objectName : className; }
 };
 
 // An edit form on the current row of a dataset (appended or existing) built from a description.

@@ -5,8 +5,9 @@
 
 namespace tk::client {
 
-// The pictures of the main window: its status bar, menus, toolbar and list columns. Drawn from the
-// style's own icons; the program carries no image files.
+// The pictures of the client's windows: the main window's status bar, menus, toolbar and list columns,
+// and the active-or-not pictures of the lists. Drawn from the style's own icons; the program carries
+// no image files.
 struct Pictures
 {
     static QIcon orderCount();

@@ -1,4 +1,4 @@
-#include "client/mainwindow/pictures.h"
+#include "client/forms/pictures.h"
 
 #include <QApplication>
 #include <QStyle>

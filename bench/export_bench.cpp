@@ -122,13 +122,13 @@ void libxlsxwriterAlone(benchmark::State& state)
     }
 }
 
-BENCHMARK_CAPTURE(exportList, Xlsx, ExportFormat::Excel)->Unit(benchmark::kMillisecond);
-BENCHMARK(libxlsxwriterAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportList, Html, ExportFormat::Html)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(plainWrite, Html, ExportFormat::Html)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportList, Xml, ExportFormat::Xml)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(plainWrite, Xml, ExportFormat::Xml)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportList, Text, ExportFormat::Text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(plainWrite, Text, ExportFormat::Text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportList, Xlsx, ExportFormat::Excel)->Name("pair/export_xlsx/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(libxlsxwriterAlone)->Name("pair/export_xlsx/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportList, Html, ExportFormat::Html)->Name("pair/export_html/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainWrite, Html, ExportFormat::Html)->Name("pair/export_html/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportList, Xml, ExportFormat::Xml)->Name("pair/export_xml/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainWrite, Xml, ExportFormat::Xml)->Name("pair/export_xml/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportList, Text, ExportFormat::Text)->Name("pair/export_text/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainWrite, Text, ExportFormat::Text)->Name("pair/export_text/floor")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -66,7 +66,7 @@ public:
         clientes = std::make_unique<tk::client::Tdtm_Clientes>(*geral);
         window = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, *clientes, 800);
         taskarions->OpenDataSets();
-        window->FilterByNumbers(kOrder, kOrder);
+        window->commands().FilterByNumbers(kOrder, kOrder);
     }
 
     std::unique_ptr<tk::client::TDtm_geral> geral;
@@ -89,7 +89,7 @@ void BM_OrderForm_OpenToFirstPaint(benchmark::State& state)
     // Made and ended within the run, while the application object lives.
     Installation installation;
     for (auto _ : state) {
-        auto* form = new tk::client::TForm_taskarion(*installation.window, *installation.geral,
+        auto* form = new tk::client::TForm_taskarion(installation.window->commands(), *installation.geral,
                                                      *installation.taskarions, installation.window.get());
         form->show();
         benchmark::DoNotOptimize(form->grab());

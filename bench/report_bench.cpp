@@ -139,7 +139,7 @@ void BM_ExportPdf(benchmark::State& state)
     for (auto _ : state)
         exportReport(prepared(), ExportFormat::Pdf, path);
 }
-BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Name("pair/report_pdf/ours")->Unit(benchmark::kMillisecond);
 
 // The same primitives drawn straight with QPainter, no text layout of ours: the floor for the PDF.
 void BM_PdfWriterAlone(benchmark::State& state)
@@ -164,7 +164,7 @@ void BM_PdfWriterAlone(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_PdfWriterAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfWriterAlone)->Name("pair/report_pdf/floor")->Unit(benchmark::kMillisecond);
 
 void BM_PreviewFirstPage(benchmark::State& state)
 {

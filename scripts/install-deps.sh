@@ -8,7 +8,8 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils zip unzip openssl fonts-dejavu-core fonts-liberation2 libgif-dev ccache
-  libreoffice-writer-nogui libreoffice-calc-nogui qpdf
+  # the readers the tests open every export with
+  libreoffice-calc-nogui libreoffice-writer-nogui qpdf tidy libxml2-utils
 )
 
 missing=()

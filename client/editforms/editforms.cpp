@@ -1,8 +1,6 @@
 #include "client/editforms/editforms.h"
 
 #include "client/editforms/companylogo.h"
-#include "client/editforms/form_cadtipusu.h"
-#include "client/editforms/form_cadusu.h"
 #include "client/editforms/mailto.h"
 #include "client/editforms/masterforms.h"
 
@@ -24,7 +22,7 @@ using tk::ui::EditFormFactory;
 
 namespace {
 
-// A popup item on a form's control that runs a command of the main window.
+// A popup item on a form's control that runs one of the program's commands.
 void addPopupItem(QWidget* control, const QString& objectName, const QString& caption, std::function<void()> command)
 {
     auto* item = new QAction(caption, control);
@@ -34,8 +32,10 @@ void addPopupItem(QWidget* control, const QString& objectName, const QString& ca
     QObject::connect(item, &QAction::triggered, control, tk::ui::guardedAt(std::move(command), objectName));
 }
 
+} // namespace
+
 // The part form: its category and vendor boxes add a category or a vendor, which the box then lists.
-EditFormFactory partFactory(const EditFormsHost& host)
+EditFormFactory partFormFactory(const EditFormsHost& host)
 {
     return [host](ClientDataSet& parts, QWidget* parent) {
         auto* form = new EditForm(parts, partForm(host), parent);
@@ -47,15 +47,13 @@ EditFormFactory partFactory(const EditFormsHost& host)
     };
 }
 
-const QString kEmail = QStringLiteral("c_email");
-
 // The e-mail is saved as typed; its link opens a message only to one plain address, since the link
 // would carry anything else into the message.
-EditFormFactory clientFactory(const EditFormsHost& host)
+EditFormFactory clientFormFactory(const EditFormsHost& host)
 {
     return [host](ClientDataSet& clients, QWidget* parent) {
         auto* form = new EditForm(clients, clientForm(host), parent);
-        auto* email = static_cast<QLineEdit*>(form->editorOf(kEmail));
+        auto* email = static_cast<QLineEdit*>(form->editorOf(QStringLiteral("c_email")));
         QAction* write = email->addAction(form->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                           QLineEdit::TrailingPosition);
         write->setObjectName(QStringLiteral("actMailTo"));
@@ -78,33 +76,13 @@ EditFormFactory clientFactory(const EditFormsHost& host)
     };
 }
 
-EditFormFactory companyFactory()
+EditFormFactory companyFormFactory()
 {
     return [](ClientDataSet& companies, QWidget* parent) {
         auto* form = new EditForm(companies, companyForm(), parent);
         addLogoButtons(*form);
         return form;
     };
-}
-
-} // namespace
-
-EditForms editForms(const EditFormsHost& host)
-{
-    using tk::ui::describedEdit;
-    return {describedEdit(statusForm()),
-            describedEdit(orderCategoryForm()),
-            partFactory(host),
-            describedEdit(serviceForm()),
-            describedEdit(travelRateForm()),
-            clientFactory(host),
-            describedEdit(vendorForm()),
-            describedEdit(partCategoryForm()),
-            describedEdit(technicianForm(host)),
-            describedEdit(contractForm()),
-            companyFactory(),
-            userFormFactory(host),
-            userTypeFormFactory()};
 }
 
 } // namespace tk::client

@@ -6,14 +6,12 @@
 
 namespace tk::client {
 
-// The edit form of every master table, of users and of user types, each ready to plug into its row
-// of the main window's entity table.
-struct EditForms
-{
-    tk::ui::EditFormFactory status, orderCategory, part, service, travelRate, client, vendor, partCategory, technician,
-        contract, company, user, userType;
-};
-
-EditForms editForms(const EditFormsHost& host);
+// The master-data edit forms that add behaviour of their own to their descriptions (masterforms.h):
+// the part form adds a category or a vendor from its look-up boxes, the client form writes to its
+// e-mail address, the company form loads and clears its logo. The other forms are their descriptions
+// alone.
+tk::ui::EditFormFactory partFormFactory(const EditFormsHost& host);
+tk::ui::EditFormFactory clientFormFactory(const EditFormsHost& host);
+tk::ui::EditFormFactory companyFormFactory();
 
 } // namespace tk::client

@@ -12,7 +12,7 @@ class ClientDataSet;
 namespace tk::client {
 
 // What the master-data, user and user-type edit forms reach outside themselves: the lists their
-// look-up boxes show, the main window's commands they run and the server calls they make.
+// look-up boxes show, the program's commands they run and the server calls they make.
 struct EditFormsHost
 {
     tk::dataset::ClientDataSet* partCategories = nullptr; // cds_Categopart

@@ -7,6 +7,7 @@
 #include "shared/interface/rightsgroups.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ struct RightsBox
     int column;
 };
 
-// Where each group's box sits: tab, then row and column of a grid of 120 x 128 pixel cells.
+// Where each group's box sits: tab, then row and column of the tab's grid.
 constexpr std::array<RightsBox, 14> kBoxes{{
     {"Taskarion", 0, 0, 0},
     {"User", 0, 0, 1},
@@ -54,19 +55,21 @@ struct Right
 
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-QGroupBox* rightsBox(const QString& caption, const QList<Right>& rights, int row, int column, ClientDataSet& types,
-                     QWidget* page)
+// A group's box in the tab's grid; the grid's columns are as wide as their widest title or check box.
+void addRightsBox(const QString& caption, const QList<Right>& rights, int row, int column, ClientDataSet& types,
+                  QWidget* page)
 {
     auto* box = new QGroupBox(caption, page);
-    box->setGeometry(8 + 120 * column, 8 + 128 * row, 113, 121);
     auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setSpacing(0);
     for (const Right& r : rights) {
         const QString flag = latin(r.flag);
         const FieldDescription d{flag, QString::fromLatin1(r.caption), EditorKind::Check, 0, flag.toLower()};
         layout->addWidget(tk::ui::createEditor(d, types, box).widget);
     }
     layout->addStretch();
-    return box;
+    static_cast<QGridLayout*>(page->layout())->addWidget(box, row, column);
 }
 
 QTabWidget* rightsPages(ClientDataSet& types, QWidget* parent)
@@ -76,18 +79,24 @@ QTabWidget* rightsPages(ClientDataSet& types, QWidget* parent)
     QWidget* tabs[] = {new QWidget(pages), new QWidget(pages)};
     pages->addTab(tabs[0], QStringLiteral("General - Access 1"));
     pages->addTab(tabs[1], QStringLiteral("General - Access 2"));
+    for (QWidget* tab : tabs) {
+        auto* grid = new QGridLayout(tab);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setSpacing(4);
+        // The boxes keep to the top left, as drawn.
+        grid->setRowStretch(2, 1);
+        grid->setColumnStretch(5, 1);
+    }
     for (const RightsBox& b : kBoxes) {
         const tk::iface::RightsGroup& g = tk::iface::rightsGroup(b.group);
-        rightsBox(latin(g.caption),
-                  {{g.view, "Can View"}, {g.insert, "Can Insert"}, {g.edit, "Can Edit"}, {g.remove, "Can delete"}},
-                  b.row, b.column, types, tabs[b.tab]);
+        addRightsBox(latin(g.caption),
+                     {{g.view, "Can View"}, {g.insert, "Can Insert"}, {g.edit, "Can Edit"}, {g.remove, "Can delete"}},
+                     b.row, b.column, types, tabs[b.tab]);
     }
-    rightsBox(
+    addRightsBox(
         QStringLiteral("General"),
         {{tk::iface::kUpdateSupplyRight, "Update Supply"}, {tk::iface::kUndoUpdateSupplyRight, "Undo update Supply"}},
         1, 0, types, tabs[1]);
-    for (QWidget* tab : tabs)
-        tab->setMinimumSize(8 + 120 * 5, 8 + 128 * 2);
     pages->setCurrentIndex(0);
     return pages;
 }
@@ -111,6 +120,7 @@ tk::ui::EditFormFactory userTypeFormFactory()
                                       {654, 424},
                                       {{QStringLiteral("C_TipoUsu"), QStringLiteral("User Type ( E.g. Employees ):"),
                                         EditorKind::Line, 0, QStringLiteral("cxDBTextEdit1")}}};
+        d.className = QStringLiteral("TForm_cadtipusu");
         d.validate = [&types] { SaveUserType(types); };
         auto* form = new tk::ui::EditForm(types, std::move(d), parent);
         auto* page = static_cast<QBoxLayout*>(form->page()->layout());

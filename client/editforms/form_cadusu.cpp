@@ -76,6 +76,7 @@ tk::ui::EditFormFactory userFormFactory(const EditFormsHost& host)
              FieldDescription::lookUpList(kType, QStringLiteral("User Type:"),
                                           {host.userTypes, QStringLiteral("C_CodTipUsu"), QStringLiteral("C_TipoUsu")},
                                           QStringLiteral("cxDBLookupComboBox1"))}};
+        d.className = QStringLiteral("TForm_Cadusu");
         d.validate = [form, host] { SaveUser(**form, host); };
         d.beforeSave = [&users, sendsPassword] { *sendsPassword = !users.value(kPassword).toString().isEmpty(); };
         *form = new EditForm(users, std::move(d), parent);

@@ -49,12 +49,20 @@ FieldDescription country(const EditFormsHost& host)
 
 EditFormDescription statusForm()
 {
-    return {"Form_cadstatus", "Status", {}, {197, 101}, {text("C_nome", "Status:", kFirst)}};
+    return {.objectName = "Form_cadstatus",
+            .caption = "Status",
+            .size = {197, 101},
+            .fields = {text("C_nome", "Status:", kFirst)},
+            .className = "TForm_cadstatus"};
 }
 
 EditFormDescription orderCategoryForm()
 {
-    EditFormDescription d{"Form_cadcatego", "Category", {}, {226, 99}, {text("C_categoria", "Category Name:", kFirst)}};
+    EditFormDescription d{.objectName = "Form_cadcatego",
+                          .caption = "Category",
+                          .size = {226, 99},
+                          .fields = {text("C_categoria", "Category Name:", kFirst)},
+                          .className = "TForm_cadcatego"};
     // Leaving sends what was posted to the categories earlier and not sent yet, rather than drop it.
     d.discard = [](ClientDataSet& categories) {
         if (tk::ui::isEditing(categories))
@@ -67,109 +75,126 @@ EditFormDescription orderCategoryForm()
 
 EditFormDescription partForm(const EditFormsHost& host)
 {
-    return {"Form_cadpart",
-            "Part",
-            "Information",
-            {375, 375},
-            {text("C_Description", "Information:", kFirst),
-             lookUp("C_CodCatego", "Category:", host.partCategories, "C_CodCategoPart", "C_Categoria",
-                    "cxDBLookupComboBox1"),
-             text("C_Custo", "Cost:"), text("C_Varejo", "Retail:"), memo("C_detalhe", "Detail:"),
-             lookUp("C_CodFornecedor", "Vendor:", host.vendors, "C_CodVendor", "C_CompName", "cxDBLookupComboBox2"),
-             check("C_Ativo", "Active Part")}};
+    return {.objectName = "Form_cadpart",
+            .caption = "Part",
+            .tabCaption = "Information",
+            .size = {375, 375},
+            .fields = {text("C_Description", "Information:", kFirst),
+                       lookUp("C_CodCatego", "Category:", host.partCategories, "C_CodCategoPart", "C_Categoria",
+                              "cxDBLookupComboBox1"),
+                       text("C_Custo", "Cost:"), text("C_Varejo", "Retail:"), memo("C_detalhe", "Detail:"),
+                       lookUp("C_CodFornecedor", "Vendor:", host.vendors, "C_CodVendor", "C_CompName",
+                              "cxDBLookupComboBox2"),
+                       check("C_Ativo", "Active Part")},
+            .className = "TForm_cadpart"};
 }
 
 EditFormDescription serviceForm()
 {
-    return {"Form_cadservice",
-            "Service",
-            "Information",
-            {367, 328},
-            {text("C_Descricao", "Description:", kFirst), text("C_ValorCobrado", "Rate/Charge:"),
-             text("C_Custo", "Cost:"), check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
-             memo("C_Detail", "Service Detail:")}};
+    EditFormDescription d{.objectName = "Form_cadservice",
+                          .caption = "Service",
+                          .tabCaption = "Information",
+                          .size = {367, 328},
+                          .fields = {text("C_Descricao", "Description:", kFirst),
+                                     text("C_ValorCobrado", "Rate/Charge:"), text("C_Custo", "Cost:"),
+                                     check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
+                                     memo("C_Detail", "Service Detail:")},
+                          .className = "TForm_cadservice"};
+    d.resizable = true; // the one master-data form whose frame can be resized
+    return d;
 }
 
 EditFormDescription travelRateForm()
 {
-    return {"form_CadTravelRate",
-            "Adding and Edit Travel Rate",
-            "Information",
-            {367, 245},
-            {text("C_Description", "Description:", kFirst), text("C_Valorporhora", "Rate / Charge:"),
-             text("C_custo", "Cost:"), check("C_naoCobradoporhora", "Flate Charge"), check("C_ativo", "Active")}};
+    return {.objectName = "form_CadTravelRate",
+            .caption = "Adding and Edit Travel Rate",
+            .tabCaption = "Information",
+            .size = {367, 245},
+            .fields = {text("C_Description", "Description:", kFirst), text("C_Valorporhora", "Rate / Charge:"),
+                       text("C_custo", "Cost:"), check("C_naoCobradoporhora", "Flate Charge"),
+                       check("C_ativo", "Active")},
+            .className = "Tform_CadTravelRate"};
 }
 
 EditFormDescription clientForm(const EditFormsHost& host)
 {
     tk::ui::CodeBoxSource technician{host.pickTechnician, host.technicianName};
-    return {"Form_cadcli",
-            "Client - Taskarion",
-            "Client Information",
-            {584, 453},
-            {text("C_Nome", "Client Name:", kFirst), text("C_FirstName", "First Name:"),
-             text("C_LastName", "Last Name:"), text("C_mailing", "Mailing address:"),
-             text("C_Street", "Street address:"), text("C_Cidade", "City:"), text("C_estado", "State/Province:"),
-             text("C_zipcode", "Postal / Zip code:"), country(host), text("c_phone1", "Phone:"),
-             text("C_extension", "Extension:"), text("c_fax", "Fax:"), text("c_phone2", "Phone 2:"),
-             text("c_phone3", "Phone 3:"), text("c_email", "Email:", QStringLiteral("cxDBHyperLinkEdit1")),
-             memo("c_technotes", "Tech notes:"), memo("c_generalnotes", "General notes:"),
-             FieldDescription::codeBoxOf(QStringLiteral("c_preferredtech"), QStringLiteral("Preferred tech:"),
-                                         technician, QStringLiteral("cxDBButtonEdit1")),
-             lookUp("c_contract", "Contract:", host.contracts, "c_codcontrato", "c_contrato", "cxDBLookupComboBox2")}};
+    return {.objectName = "Form_cadcli",
+            .caption = "Client - Taskarion",
+            .tabCaption = "Client Information",
+            .size = {584, 453},
+            .fields = {text("C_Nome", "Client Name:", kFirst), text("C_FirstName", "First Name:"),
+                       text("C_LastName", "Last Name:"), text("C_mailing", "Mailing address:"),
+                       text("C_Street", "Street address:"), text("C_Cidade", "City:"),
+                       text("C_estado", "State/Province:"), text("C_zipcode", "Postal / Zip code:"), country(host),
+                       text("c_phone1", "Phone:"), text("C_extension", "Extension:"), text("c_fax", "Fax:"),
+                       text("c_phone2", "Phone 2:"), text("c_phone3", "Phone 3:"),
+                       text("c_email", "Email:", QStringLiteral("cxDBHyperLinkEdit1")),
+                       memo("c_technotes", "Tech notes:"), memo("c_generalnotes", "General notes:"),
+                       FieldDescription::codeBoxOf(QStringLiteral("c_preferredtech"), QStringLiteral("Code:"),
+                                                   technician, QStringLiteral("cxDBButtonEdit1"),
+                                                   QStringLiteral("cxTextEdit1"), QStringLiteral("Preferred tech:")),
+                       lookUp("c_contract", "Contract:", host.contracts, "c_codcontrato", "c_contrato",
+                              "cxDBLookupComboBox2")},
+            .className = "TForm_cadcli"};
 }
 
 EditFormDescription vendorForm()
 {
-    return {"Form_CadVendor",
-            "Vendor",
-            "Information",
-            {447, 399},
-            {text("C_CompName", "Company:", kFirst), text("C_ContactName", "Contact Name:"), text("C_Phone", "Phone:"),
-             text("C_Fax", "Fax:"), memo("c_address", "Address:"), text("C_email", "Email:"), text("c_site", "Site:"),
-             memo("c_detail", "Detail:")}};
+    return {.objectName = "Form_CadVendor",
+            .caption = "Vendor",
+            .tabCaption = "Information",
+            .size = {447, 399},
+            .fields = {text("C_CompName", "Company:", kFirst), text("C_ContactName", "Contact Name:"),
+                       text("C_Phone", "Phone:"), text("C_Fax", "Fax:"), memo("c_address", "Address:"),
+                       text("C_email", "Email:"), text("c_site", "Site:"), memo("c_detail", "Detail:")},
+            .className = "TForm_CadVendor"};
 }
 
 EditFormDescription partCategoryForm()
 {
-    return {"Form_CadCategopart",
-            " Part Category",
-            "Information",
-            {312, 239},
-            {text("C_Categoria", "Category:", kFirst), memo("C_Information", "Detail:")}};
+    return {.objectName = "Form_CadCategopart",
+            .caption = " Part Category",
+            .tabCaption = "Information",
+            .size = {312, 239},
+            .fields = {text("C_Categoria", "Category:", kFirst), memo("C_Information", "Detail:")},
+            .className = "TForm_CadCategopart"};
 }
 
 EditFormDescription technicianForm(const EditFormsHost& host)
 {
-    return {"Form_cadtech",
-            "Technician",
-            "Technician Information",
-            {290, 397},
-            {text("C_Nome", "Name:", kFirst), text("C_FirstName", "First Name:"), text("C_LastName", "Last Name:"),
-             text("C_mailing", "Mailing Address:"), text("C_Street", "Street Address:"), text("C_estado", "State:"),
-             text("C_zipcode", "Zip Code:"), text("c_phone1", "Phone:"), text("c_fax", "Fax:"), country(host),
-             check("c_active", "Actived")}};
+    return {.objectName = "Form_cadtech",
+            .caption = "Technician",
+            .tabCaption = "Technician Information",
+            .size = {290, 397},
+            .fields = {text("C_Nome", "Name:", kFirst), text("C_FirstName", "First Name:"),
+                       text("C_LastName", "Last Name:"), text("C_mailing", "Mailing Address:"),
+                       text("C_Street", "Street Address:"), text("C_estado", "State:"), text("C_zipcode", "Zip Code:"),
+                       text("c_phone1", "Phone:"), text("c_fax", "Fax:"), country(host), check("c_active", "Actived")},
+            .className = "TForm_cadtech"};
 }
 
 EditFormDescription contractForm()
 {
-    return {"Form_cadcontrato",
-            "Contract",
-            "Details",
-            {304, 231},
-            {text("c_contrato", "Contract Name:", kFirst), memo("c_termoscontrato", "Contract Terms:")}};
+    return {.objectName = "Form_cadcontrato",
+            .caption = "Contract",
+            .tabCaption = "Details",
+            .size = {304, 231},
+            .fields = {text("c_contrato", "Contract Name:", kFirst), memo("c_termoscontrato", "Contract Terms:")},
+            .className = "TForm_cadcontrato"};
 }
 
 EditFormDescription companyForm()
 {
-    return {
-        "form_cadcompany",
-        "Company",
-        "Company",
-        {421, 278},
-        {text("C_Empresa", "Company Name:", kFirst),
-         memo("C_Details", "Company Details:"),
-         {QStringLiteral("C_logo"), QStringLiteral("Logo:"), EditorKind::Picture, 0, QStringLiteral("cxDBImage1")}}};
+    return {.objectName = "form_cadcompany",
+            .caption = "Company",
+            .tabCaption = "Company",
+            .size = {421, 278},
+            .fields = {text("C_Empresa", "Company Name:", kFirst),
+                       memo("C_Details", "Company Details:"),
+                       {QStringLiteral("C_logo"), QStringLiteral("Logo:"), EditorKind::Picture, 0,
+                        QStringLiteral("cxDBImage1")}},
+            .className = "Tform_cadcompany"};
 }
 
 } // namespace tk::client

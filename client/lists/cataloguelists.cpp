@@ -25,7 +25,8 @@ ListFormDescription Form_Search_part(ListsHost& host)
             .codeField = "C_CodPart",
             .nameField = "C_Description",
             .sortColumn = 0,
-            .groupByBox = true};
+            .groupByBox = true,
+            .className = "TForm_Search_part"};
 }
 
 ListFormDescription Form_Search_categopart()
@@ -39,7 +40,8 @@ ListFormDescription Form_Search_categopart()
         .size = kListSize,
         .columns = {text("C_CodCategoPart", "Code"), text("C_Categoria", "Category"), text("C_Information", "Detail")},
         .codeField = "C_CodCategoPart",
-        .nameField = "C_Categoria"};
+        .nameField = "C_Categoria",
+        .className = "TForm_Search_categopart"};
 }
 
 ListFormDescription Form_Search_Services(ListsHost& host)
@@ -57,7 +59,8 @@ ListFormDescription Form_Search_Services(ListsHost& host)
                         yesNoPicture("C_Ativo", "Actived", pictures)},
             .codeField = "C_CodService",
             .nameField = "C_Descricao",
-            .load = Load::OpenIfClosed};
+            .load = Load::OpenIfClosed,
+            .className = "TForm_Search_Services"};
 }
 
 ListFormDescription Form_Search_TravelRates(ListsHost& host)
@@ -74,7 +77,8 @@ ListFormDescription Form_Search_TravelRates(ListsHost& host)
                         yesNoPicture("C_naoCobradoporhora", "Flate Charge", pictures),
                         yesNoPicture("C_ativo", "Active rate", pictures)},
             .codeField = "C_CodTravelRate",
-            .nameField = "C_Description"};
+            .nameField = "C_Description",
+            .className = "TForm_Search_TravelRates"};
 }
 
 ListFormDescription Form_Search_Contrato()
@@ -90,7 +94,8 @@ ListFormDescription Form_Search_Contrato()
                         hidden("c_codusuexcluido")},
             .codeField = "c_codcontrato",
             .nameField = "c_contrato",
-            .load = Load::OpenIfClosed};
+            .load = Load::OpenIfClosed,
+            .className = "TForm_Search_Contrato"};
 }
 
 ListFormDescription Form_Search_Corporate(ListsHost& host)
@@ -107,7 +112,8 @@ ListFormDescription Form_Search_Corporate(ListsHost& host)
                         {GridColumn::picture("C_logo", "Logo")},
                         yesNoPicture("C_ativa", "Active", host.ImageList_ativado())},
             .codeField = "C_CodEmp",
-            .nameField = "C_Empresa"};
+            .nameField = "C_Empresa",
+            .className = "TForm_Search_Corporate"};
 }
 
 } // namespace tk::client::lists

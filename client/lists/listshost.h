@@ -10,8 +10,8 @@ class ClientDataSet;
 
 namespace tk::client {
 
-// What the lists need of the program around them: the rights check of its main window, the signed-in
-// user, the server calls of their own commands, the shared look-up lists and pictures.
+// What the lists need of the program around them: its rights check, the signed-in user, the server
+// calls of their own commands, the shared look-up lists and pictures.
 class ListsHost
 {
 public:

@@ -17,7 +17,8 @@ ListFormDescription Form_status()
             .nameField = "C_nome",
             .sortColumn = 1,
             .plain = true,
-            .plainButtonNames = {"TeButton2", "TeButton3", "TeButton4", "TeButton1"}};
+            .plainButtonNames = {"TeButton2", "TeButton3", "TeButton4", "TeButton1"},
+            .className = "TForm_status"};
 }
 
 ListFormDescription Form_categoria()
@@ -31,7 +32,8 @@ ListFormDescription Form_categoria()
             .nameField = "C_categoria",
             .sortColumn = 1,
             .plain = true,
-            .plainButtonNames = {"TeButton1", "TeButton2", "TeButton3", "TeButton4"}};
+            .plainButtonNames = {"TeButton1", "TeButton2", "TeButton3", "TeButton4"},
+            .className = "TForm_categoria"};
 }
 
 } // namespace tk::client::lists

@@ -37,7 +37,8 @@ ListFormDescription Form_Search_Contact(ListsHost& host)
                         hidden("c_preferredtech"),
                         lookUp("c_contract", "Contract", host.cds_contracts(), "c_codcontrato", "c_contrato")},
             .codeField = "C_CodCli",
-            .nameField = "C_Nome"};
+            .nameField = "C_Nome",
+            .className = "TForm_Search_Contact"};
 }
 
 ListFormDescription Form_Search_Tech()
@@ -57,7 +58,8 @@ ListFormDescription Form_Search_Tech()
                         hidden("c_codusuexcluido")},
             .codeField = "C_Codtech",
             .nameField = "C_Nome",
-            .load = Load::OpenIfClosed};
+            .load = Load::OpenIfClosed,
+            .className = "TForm_Search_Tech"};
 }
 
 // No password column: no password leaves the server.
@@ -72,7 +74,8 @@ ListFormDescription Form_Search_users()
             .columns = {text("C_CodUsu", "Code"), text("C_Nome", "Name"), text("C_Username", "Username"),
                         text("C_Tipousu", "User Type"), hidden("C_Excluido")},
             .codeField = "C_CodUsu",
-            .nameField = "C_Nome"};
+            .nameField = "C_Nome",
+            .className = "TForm_Search_users"};
 }
 
 ListFormDescription Form_Search_TipUsu()
@@ -87,7 +90,8 @@ ListFormDescription Form_Search_TipUsu()
                         hidden("c_Dataexcluido"), hidden("c_codusuexcluido")},
             .codeField = "C_CodTipUsu",
             .nameField = "C_TipoUsu",
-            .sortColumn = 0};
+            .sortColumn = 0,
+            .className = "TForm_Search_TipUsu"};
 }
 
 ListFormDescription Form_Search_vendors()
@@ -103,7 +107,8 @@ ListFormDescription Form_Search_vendors()
                         text("C_email", "Email"), text("c_site", "Website"), text("c_address", "Address"),
                         text("c_detail", "Details")},
             .codeField = "C_CodVendor",
-            .nameField = "C_CompName"};
+            .nameField = "C_CompName",
+            .className = "TForm_Search_vendors"};
 }
 
 } // namespace tk::client::lists

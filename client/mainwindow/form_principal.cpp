@@ -3,11 +3,10 @@
 #include "client/connection/dtm_geral.h"
 #include "client/connection/unt_lib.h"
 #include "client/datamodules/dtm_taskarions.h"
+#include "client/forms/pictures.h"
 #include "client/help/helpfile.h"
 #include "client/mainwindow/orderlist.h"
-#include "client/mainwindow/pictures.h"
 #include "client/mainwindow/statuspanels.h"
-#include "client/orderform/orderforms.h"
 #include "client/update/atualizar.h"
 #include "platform/ui/keypreview.h"
 
@@ -19,6 +18,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/traywindow.h"
 #include "shared/form_sobre.h"
 
 #include <QGuiApplication>
@@ -55,20 +55,20 @@ constexpr KeyButton kKeys[] = {
 } // namespace
 
 TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions, Tdtm_Clientes& clientes,
-                                 int screenWidth, QWidget* parent)
+                                 int screenWidth, QWidget* parent, const EntityTable& entities)
     : QMainWindow(parent)
     , m_geral(geral)
     , m_taskarions(taskarions)
-    , m_entities(clientEntities(geral, taskarions, clientes, *this))
+    , m_commands(std::make_unique<Commands>(*this, geral, taskarions, clientes, entities))
 {
     setObjectName(QStringLiteral("Form_Principal"));
     setWindowTitle(QStringLiteral("Taskarion"));
-    plugOrderForms();
     buildMenus();
     buildToolBar();
     setCentralWidget(buildList());
     m_panels = new StatusPanels(*statusBar());
     statusBar()->setSizeGripEnabled(false);
+    addTrayButton();
     new tk::ui::KeyPreview(*this, [this](const QKeyEvent& key) {
         FormKeyDown(key);
         return false; // the focused control gets the key as well
@@ -84,61 +84,37 @@ TForm_Principal::TForm_Principal(TDtm_geral& geral, TDtm_Taskarions& taskarions,
 
 TForm_Principal::~TForm_Principal() = default;
 
-QAction* TForm_Principal::addAction(QMenu& menu, const QString& caption, const char* name,
-                                    void (TForm_Principal::*slot)())
+QAction* TForm_Principal::addAction(QMenu& menu, const QString& caption, const char* name, std::function<void()> slot)
 {
     QAction* action = menu.addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, guarded(this, slot));
+    connect(action, &QAction::triggered, this, guarded(std::move(slot)));
     return action;
 }
 
-QAction* TForm_Principal::addCommand(QMenu& menu, const QString& caption, const char* name, const QString& operation)
+void TForm_Principal::addEntityEntry(QMenu& menu, const EntityRow& row)
 {
-    QAction* action = menu.addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    // A command whose form this program does not have yet is shown but not offered.
-    action->setEnabled(!operation.isEmpty() && IsOffered(operation));
-    connect(action, &QAction::triggered, this, guarded([this, operation] { RunCommand(operation); }));
-    return action;
+    for (int i = 0; i < row.menu.separatorsBefore; ++i)
+        menu.addSeparator();
+    const Command list{row.kind, Action::List};
+    QAction* action = menu.addAction(QString::fromUtf8(row.menu.caption));
+    action->setObjectName(QString::fromLatin1(row.menu.objectName));
+    // A list whose form this program does not have is shown but not offered.
+    action->setEnabled(commands().isOffered(list));
+    connect(action, &QAction::triggered, this,
+            tk::ui::guardedAt([this, list] { commands().run(list); },
+                              QStringLiteral("TForm_Principal.") + commands().nameOf(list)));
 }
 
 void TForm_Principal::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    struct Entry
-    {
-        const char* caption; // null: a separator
-        const char* name;
-        const char* operation;
-    };
-    const Entry entries[] = {
-        {"Co&mpany", "mnuCompany", "ShowCompanyList"},
-        {"&Contracts", "mnuContracts", "ShowContractList"},
-        {"&Taskarion Categories", "mnuTaskarionCategories", "ShowOrderCategoryList"},
-        {"&Status", "mnuStatus", "ShowStatusList"},
-        {nullptr, nullptr, nullptr},
-        {"&Parts", "mnuParts", "ShowPartList"},
-        {"&Category Parts", "mnuCategoryParts", "ShowPartCategoryList"},
-        {nullptr, nullptr, nullptr},
-        {nullptr, nullptr, nullptr},
-        {"&Users", "mnuUsers", "ShowUserList"},
-        {"&Users Type", "mnuUsersType", "ShowUserTypeList"},
-        {nullptr, nullptr, nullptr},
-        {"&Clients", "mnuClients", "ShowClientList"},
-        {"&Vendors", "mnuVendors", "ShowVendorList"},
-        {"&Techs", "mnuTechs", "ShowTechnicianList"},
-        {"&Travel Rates", "mnuTravelRates", "ShowTravelRateList"},
-        {"&Services", "mnuServices", "ShowServiceList"},
-        {nullptr, nullptr, nullptr},
-    };
-    for (const Entry& e : entries) {
-        if (e.caption)
-            addCommand(*file, QString::fromUtf8(e.caption), e.name, QString::fromLatin1(e.operation));
-        else
-            file->addSeparator();
+    for (const EntityRow& row : commands().rows()) {
+        if (row.menu.menu == MenuEntry::File)
+            addEntityEntry(*file, row);
     }
+    file->addSeparator();
     QAction* exit = file->addAction(Pictures::exit(), QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, guarded([this] { close(); }));
@@ -150,22 +126,41 @@ void TForm_Principal::buildMenus()
 
     QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    addAction(*reports, QStringLiteral("&Taskarions"), "mnuReportOrders", &TForm_Principal::ShowOrderReport);
-    addAction(*reports, QStringLiteral("&Supply Management"), "mnuReportSupply", &TForm_Principal::ShowSupplyReport);
-    addAction(*reports, QStringLiteral("&Clients"), "mnuReportClients", &TForm_Principal::ShowClientReport);
+    ReportCommands& report = commands().reports();
+    addAction(*reports, QStringLiteral("&Taskarions"), "mnuReportOrders", [&report] { report.ShowOrderReport(); });
+    addAction(*reports, QStringLiteral("&Supply Management"), "mnuReportSupply",
+              [&report] { report.ShowSupplyReport(); });
+    addAction(*reports, QStringLiteral("&Clients"), "mnuReportClients", [&report] { report.ShowClientReport(); });
     reports->addSeparator();
-    addAction(*reports, QStringLiteral("Print Select Taskarion"), "mnuPrintOrder", &TForm_Principal::PrintCurrentOrder);
+    addAction(*reports, QStringLiteral("Print Select Taskarion"), "mnuPrintOrder",
+              [&report] { report.PrintCurrentOrder(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     QAction* helpFile = help->addAction(Pictures::help(), QStringLiteral("Help"));
     helpFile->setObjectName(QStringLiteral("mnuHelp"));
     connect(helpFile, &QAction::triggered, this, guarded(this, &TForm_Principal::OpenHelpFile));
-    addCommand(*help, QStringLiteral("Registered Computers"), "mnuRegisteredComputers",
-               QStringLiteral("ShowRegisteredComputers"));
+    for (const EntityRow& row : commands().rows()) {
+        if (row.menu.menu == MenuEntry::Help)
+            addEntityEntry(*help, row);
+    }
     help->addSeparator();
     QAction* about = help->addAction(Pictures::about(), QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     connect(about, &QAction::triggered, this, guarded(this, &TForm_Principal::ShowAbout));
+}
+
+void TForm_Principal::addTrayButton()
+{
+    // The frame draws no such button, so it sits at the end of the menu bar.
+    m_tray = new tk::ui::TrayMinimizer(this);
+    auto* button = new QToolButton(menuBar());
+    button->setObjectName(QStringLiteral("btnMinimizeToTray"));
+    button->setIcon(Pictures::minimizeToTray());
+    button->setToolTip(QStringLiteral("Minimize to the notification area"));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, guarded([this] { m_tray->minimizeToTray(); }));
+    menuBar()->setCornerWidget(button, Qt::TopRightCorner);
 }
 
 void TForm_Principal::buildToolBar()
@@ -187,14 +182,16 @@ void TForm_Principal::buildToolBar()
         connect(button, &QToolButton::clicked, this, guarded(slot));
         bar->addWidget(button);
     };
+    Commands& c = commands();
     add(
-        "TeButton1", QStringLiteral("&New Taskarion -F2"), {}, [this] { RunCommand(QStringLiteral("NewOrder")); },
-        IsOffered(QStringLiteral("NewOrder")));
+        "TeButton1", QStringLiteral("&New Taskarion -F2"), Pictures::newOrder(), [&c] { c.Add(EntityKind::Order); },
+        c.isOffered({EntityKind::Order, Action::Add}));
     add(
-        "TeButton2", QStringLiteral("&Edit Taskarion - F3"), {}, [this] { RunCommand(QStringLiteral("EditOrder")); },
-        IsOffered(QStringLiteral("EditOrder")));
-    add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), {}, [this] { Delete(EntityKind::Order); });
-    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), {}, [this] { ShowOrderSearch(); });
+        "TeButton2", QStringLiteral("&Edit Taskarion - F3"), Pictures::editOrder(), [&c] { c.Edit(EntityKind::Order); },
+        c.isOffered({EntityKind::Order, Action::Edit}));
+    add("TeButton6", QStringLiteral("&Delete Taskarion - Del"), Pictures::deleteOrder(),
+        [&c] { c.Delete(EntityKind::Order); });
+    add("TeButton3", QStringLiteral("&Search Taskarions - F9"), Pictures::search(), [&c] { c.ShowOrderSearch(); });
     add("TeButton5", QStringLiteral("Refresh all data - F5"), Pictures::refresh(), [this] { RefreshOrders(); });
     add("TeButton4", QStringLiteral("&Exit"), Pictures::exit(), [this] { close(); });
 }
@@ -242,10 +239,9 @@ QWidget* TForm_Principal::buildList()
 
     auto* popup = new QMenu(m_grid);
     popup->setObjectName(QStringLiteral("TePopupMenu_Grid"));
-    addAction(*popup, QStringLiteral("Print Taskarion"), "CustomItem15", &TForm_Principal::PrintCurrentOrder);
-    QAction* printGrid = popup->addAction(QStringLiteral("Print Grid"));
-    printGrid->setObjectName(QStringLiteral("CustomItem18"));
-    connect(printGrid, &QAction::triggered, this, guarded([this] { ExportGrid(*m_grid); }));
+    Commands& c = commands();
+    addAction(*popup, QStringLiteral("Print Taskarion"), "CustomItem15", [&c] { c.reports().PrintCurrentOrder(); });
+    addAction(*popup, QStringLiteral("Print Grid"), "CustomItem18", [this, &c] { c.ExportGrid(*m_grid); });
     m_grid->setPopupMenu(popup);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption, const QString& hint) {
@@ -255,7 +251,7 @@ QWidget* TForm_Principal::buildList()
         return b;
     };
     QPushButton* printOrder = button("TeButton7", QStringLiteral("Print Taskarion"), {});
-    connect(printOrder, &QPushButton::clicked, this, guarded(this, &TForm_Principal::PrintCurrentOrder));
+    connect(printOrder, &QPushButton::clicked, this, guarded([&c] { c.reports().PrintCurrentOrder(); }));
     buttons->addWidget(printOrder);
     buttons->addStretch();
     QPushButton* updateSupply =
@@ -266,19 +262,10 @@ QWidget* TForm_Principal::buildList()
                                         QStringLiteral("Use it to undo a supply update."));
     buttons->addWidget(updateSupply);
     buttons->addWidget(supplyUpdates);
-    connect(updateSupply, &QPushButton::clicked, this, guarded(this, &TForm_Principal::UpdateSupply));
-    connect(supplyUpdates, &QPushButton::clicked, this, guarded(this, &TForm_Principal::ShowSupplyUpdates));
+    connect(updateSupply, &QPushButton::clicked, this, guarded([&c] { c.UpdateSupply(); }));
+    connect(supplyUpdates, &QPushButton::clicked, this, guarded([&c] { c.ShowSupplyUpdates(); }));
     layout->addLayout(buttons);
     return page;
-}
-
-void TForm_Principal::plugOrderForms()
-{
-    const OrderForms forms = orderForms(*this, m_geral, m_taskarions);
-    rowOf(m_entities, EntityKind::Order).entity.editForm = forms.order;
-    rowOf(m_entities, EntityKind::Item).entity.editForm = forms.item;
-    rowOf(m_entities, EntityKind::PartLine).entity.editForm = forms.partLine;
-    rowOf(m_entities, EntityKind::ServiceLine).entity.editForm = forms.serviceLine;
 }
 
 void TForm_Principal::AdaptToScreenWidth(int screenWidth)
@@ -293,10 +280,10 @@ void TForm_Principal::AdaptToScreenWidth(int screenWidth)
 void TForm_Principal::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    tk::ui::runGuarded([this] { PrepareMainWindow(); }, QStringLiteral("TForm_Principal.FormShow"));
+    // Each time the window is shown: at start and back from the notification area, not when the
+    // desktop merely restores it from its minimised state.
+    if (!event->spontaneous())
+        tk::ui::runGuarded([this] { PrepareMainWindow(); }, QStringLiteral("TForm_Principal.FormShow"));
 }
 
 void TForm_Principal::PrepareMainWindow()
@@ -355,7 +342,8 @@ void TForm_Principal::ShowAbout()
 
 void TForm_Principal::StartUpdateCheck()
 {
-    if (m_updateCheck)
+    // One check at a time: a window shown again while its last check still runs leaves that one be.
+    if (m_updateCheck && !m_updateCheck->isFinished())
         return;
     m_updateCheck = std::make_unique<TAtualizar>(defaultUpdateCheckSetup());
     m_updateCheck->start();

@@ -1,4 +1,4 @@
-// The main window's sign-in and permission operations: rights are asked of the server at every check.
+// The main window's entries under the view rights, and the first-administrator run.
 #include "client/mainwindow/form_principal.h"
 
 #include "client/connection/dtm_geral.h"
@@ -8,11 +8,11 @@
 #include "shared/interface/rightsgroups.h"
 
 #include "platform/ui/modal.h"
-#include "platform/ui/silentabort.h"
 
 #include <QAbstractButton>
 #include <QAction>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tk::client {
@@ -21,61 +21,41 @@ namespace {
 
 QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
-// The entries the view rights hide, in the order the rights are asked: a File-menu entry or a button
-// under the list, found by its object name.
+// An entry that a view right hides: a menu entry or a button under the list, found by its object name.
 struct ViewRight
 {
-    std::string_view flag;
-    const char* entry;
+    QString flag;
+    QString entry;
 };
 
-constexpr std::string_view viewOf(std::string_view group) { return tk::iface::rightsGroup(group).view; }
-
-constexpr ViewRight kViewRights[] = {
-    {viewOf("User"), "mnuUsers"},
-    {viewOf("Part"), "mnuParts"},
-    {viewOf("Part Category"), "mnuCategoryParts"},
-    {viewOf("User Type"), "mnuUsersType"},
-    {viewOf("Status"), "mnuStatus"},
-    {viewOf("Taskarion Categories"), "mnuTaskarionCategories"},
-    {viewOf("Clients"), "mnuClients"},
-    {viewOf("Company"), "mnuCompany"},
-    {viewOf("Contracts"), "mnuContracts"},
-    {viewOf("Vendors"), "mnuVendors"},
-    {viewOf("Techs"), "mnuTechs"},
-    {viewOf("Travel Rates"), "mnuTravelRates"},
-    {viewOf("Services"), "mnuServices"},
-    {tk::iface::kUpdateSupplyRight, "TeButton8"},
-    {tk::iface::kUndoUpdateSupplyRight, "TeButton9"},
-};
+// The menu entries of the entities, in the order of their rights ("c_5" before "C_9"), then the
+// supply buttons.
+QList<ViewRight> viewRights(const QList<EntityRow>& rows)
+{
+    QList<ViewRight> rights;
+    for (const EntityRow& row : rows) {
+        if (row.menu.objectName && !row.entity.rights.view.isEmpty())
+            rights.append({row.entity.rights.view, QString::fromLatin1(row.menu.objectName)});
+    }
+    const auto number = [](const ViewRight& r) { return r.flag.mid(2).toInt(); };
+    std::stable_sort(rights.begin(), rights.end(),
+                     [&](const ViewRight& a, const ViewRight& b) { return number(a) < number(b); });
+    rights.append({text(tk::iface::kUpdateSupplyRight), QStringLiteral("TeButton8")});
+    rights.append({text(tk::iface::kUndoUpdateSupplyRight), QStringLiteral("TeButton9")});
+    return rights;
+}
 
 } // namespace
 
-bool TForm_Principal::HasAccess(int userType, const QString& flag) { return m_geral.Acesso_Ok(userType, flag); }
-
-void TForm_Principal::ShowAccessDenied()
-{
-    m_geral.TeMessage(QStringLiteral("Access denied! Contact administrator"), tk::ui::MessageType::Information);
-}
-
-void TForm_Principal::RequireEditPermission()
-{
-    if (HasAccess(m_geral.CurrentUserType(), text(tk::iface::rightsGroup("Taskarion").edit)))
-        return;
-    ShowAccessDenied();
-    tk::ui::abortSilently();
-}
-
 void TForm_Principal::ApplyMenuPermissions()
 {
-    for (const ViewRight& right : kViewRights) {
-        const QString name = QString::fromLatin1(right.entry);
-        auto* action = findChild<QAction*>(name);
-        auto* button = findChild<QAbstractButton*>(name);
+    for (const ViewRight& right : viewRights(commands().rows())) {
+        auto* action = findChild<QAction*>(right.entry);
+        auto* button = findChild<QAbstractButton*>(right.entry);
         if (!action && !button)
-            throw std::logic_error(("the main window has no entry " + name).toStdString());
+            throw std::logic_error(("the main window has no entry " + right.entry).toStdString());
         // Shown again too: a user who signs in again may hold a right the one before lacked.
-        const bool granted = HasAccess(m_geral.CurrentUserType(), text(right.flag));
+        const bool granted = commands().HasAccess(m_geral.CurrentUserType(), right.flag);
         if (action)
             action->setVisible(granted);
         if (button)
@@ -85,7 +65,7 @@ void TForm_Principal::ApplyMenuPermissions()
 
 bool TForm_Principal::ApplyListRight()
 {
-    if (HasAccess(m_geral.CurrentUserType(), text(tk::iface::rightsGroup("Taskarion").view)))
+    if (commands().HasAccess(m_geral.CurrentUserType(), commands().entity(EntityKind::Order).rights.view))
         return true;
     m_taskarions.Cds_Taskarions().close();
     return false;

@@ -1,6 +1,8 @@
 #include "client/mainwindow/statuspanels.h"
 
-#include "client/mainwindow/pictures.h"
+#include "client/forms/pictures.h"
+
+#include "platform/values/displayformat.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -78,6 +80,6 @@ QString StatusPanels::text(int panel) const { return m_texts.at(panel)->text(); 
 
 int StatusPanels::width(int panel) const { return m_panels.at(panel)->width(); }
 
-void StatusPanels::showTime() { setText(2, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))); }
+void StatusPanels::showTime() { setText(2, tk::db::dateTimeText(QDateTime::currentDateTime())); }
 
 } // namespace tk::client

@@ -28,6 +28,11 @@ DataGridColumn column(const char* field, const char* caption)
     return {GridColumn::plain(QString::fromLatin1(field), QString::fromLatin1(caption))};
 }
 
+DataGridColumn money(const char* field, const char* caption)
+{
+    return {GridColumn::currency(QString::fromLatin1(field), QString::fromLatin1(caption))};
+}
+
 DataGridColumn hidden(const char* field) { return DataGridColumn::hidden(QString::fromLatin1(field)); }
 
 const QList<DataGridColumn>& partColumns()
@@ -38,8 +43,8 @@ const QList<DataGridColumn>& partColumns()
                                                column("C_CodSuplie", "Part Code"),
                                                column("C_Desc", "Description"),
                                                column("C_qtde", "Quantity"),
-                                               column("C_preco", "Price"),
-                                               column("Clc_total", "Total")};
+                                               money("C_preco", "Price"),
+                                               money("Clc_total", "Total")};
     return columns;
 }
 
@@ -98,7 +103,8 @@ Tform_caditemorder::Tform_caditemorder(OrderFormHost& host, TDtm_geral& geral, T
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(okCancelButtons("TeButton7", "TeButton8"));
+    layout->addLayout(okCancelButtons(
+        "TeButton7", "TeButton8", [this] { SaveItem(); }, [this] { CancelItemEdit(); }));
 }
 
 QWidget* Tform_caditemorder::buildLinesTab(QTabWidget* parent)
@@ -120,25 +126,27 @@ QWidget* Tform_caditemorder::buildLinesTab(QTabWidget* parent)
                            host(), servicePage);
     m_lineTabs->addTab(servicePage, QStringLiteral("Service"));
 
-    struct Command
+    struct LineCommand
     {
         QPushButton* button;
-        const char* operation;
+        Command command;
         bool savesItem;
     };
-    const Command commands[] = {
-        {parts.add, "AddPartLine", true},         {parts.edit, "EditPartLine", true},
-        {parts.remove, "DeletePartLine", false},  {services.add, "AddServiceLine", true},
-        {services.edit, "EditServiceLine", true}, {services.remove, "DeleteServiceLine", false},
+    const EntityKind part = EntityKind::PartLine;
+    const EntityKind service = EntityKind::ServiceLine;
+    const LineCommand commands[] = {
+        {parts.add, {part, Action::Add}, true},         {parts.edit, {part, Action::Edit}, true},
+        {parts.remove, {part, Action::Delete}, false},  {services.add, {service, Action::Add}, true},
+        {services.edit, {service, Action::Edit}, true}, {services.remove, {service, Action::Delete}, false},
     };
-    for (const Command& c : commands) {
+    for (const LineCommand& c : commands) {
         connect(c.button, &QPushButton::clicked, this,
                 tk::ui::guardedAt(
                     [this, c] {
                         if (c.savesItem)
-                            SaveItemThen(c.operation);
+                            SaveItemThen(c.command);
                         else
-                            host().RunCommand(QString::fromLatin1(c.operation));
+                            host().run(c.command);
                     },
                     objectName() + "." + c.button->objectName() + "Click"));
     }
@@ -162,11 +170,15 @@ void Tform_caditemorder::LoadItemLines()
     m_lineTabs->setCurrentIndex(0);
 }
 
-void Tform_caditemorder::SaveItemThen(const char* operation)
+void Tform_caditemorder::SaveItem() { saveUnderEditRight(); }
+
+void Tform_caditemorder::CancelItemEdit() { cancelRow(); }
+
+void Tform_caditemorder::SaveItemThen(Command command)
 {
     // A refused save ends the command here, with its message.
-    Save();
-    host().RunCommand(QString::fromLatin1(operation));
+    SaveItem();
+    host().run(command);
 }
 
 } // namespace tk::client

@@ -24,8 +24,11 @@ protected:
 private:
     QWidget* buildLinesTab(QTabWidget* tabs);
     void LoadItemLines();
-    // Saves the item, then runs the window's operation on a line.
-    void SaveItemThen(const char* operation);
+    // Under the edit right; a new item gets its number.
+    void SaveItem();
+    void CancelItemEdit();
+    // Saves the item, then runs the command on one of its lines.
+    void SaveItemThen(Command command);
 
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;

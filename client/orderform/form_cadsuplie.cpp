@@ -11,7 +11,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -36,17 +35,15 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
     auto* fields = new QFormLayout(page);
-    const tk::ui::Editor code = bind(codeField("C_CodSuplie", "Code:", "cxDBButtonEdit1", "ShowPartList",
-                                               [this](int c) { return m_geral.Selecionar_descricao_produto(c); }),
-                                     page);
+    // The part's description shows under the code, as the box "Part:".
+    const tk::ui::Editor code =
+        bind(codeField(
+                 "C_CodSuplie", "Code:", "cxDBButtonEdit1", EntityKind::Part,
+                 [this](int c) { return m_geral.Selecionar_descricao_produto(c); }, "cxTextEdit1", "Part:"),
+             page);
     fields->addRow(code.label, code.widget);
-    auto* codeBox = qobject_cast<tk::ui::CodeBox*>(code.widget);
-    m_code = codeBox->codeEdit();
-    // The part's description shows in its own row, as the box "Part:".
-    auto* partName = codeBox->nameLabel();
-    codeBox->layout()->removeWidget(partName);
-    partName->setObjectName(QStringLiteral("cxTextEdit1"));
-    fields->addRow(new QLabel(QStringLiteral("Part:"), page), partName);
+    fields->addRow(code.nameLabel, code.nameBox);
+    m_code = qobject_cast<tk::ui::CodeBox*>(code.widget)->codeEdit();
 
     const tk::ui::Editor price =
         bind({kPrice, QStringLiteral("Price:"), EditorKind::Line, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
@@ -54,7 +51,7 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     fields->addRow(price.label, price.widget);
     const tk::ui::Editor quantity =
         bind({kQuantity, QStringLiteral("Quantity:"), EditorKind::Line, 0, QStringLiteral("fcCalcEdit1")}, page);
-    qobject_cast<QLineEdit*>(quantity.widget)->setMaxLength(kCalculatorLength);
+    makeCalculator(quantity.widget);
     fields->addRow(quantity.label, quantity.widget);
     m_total = new QLineEdit(page);
     m_total->setObjectName(QStringLiteral("cxCurrencyEdit1"));
@@ -65,7 +62,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+    layout->addLayout(okCancelButtons(
+        "TeButton1", "TeButton2", [this] { SavePartLine(); }, [this] { CancelPartLineEdit(); }));
 
     ClientDataSet& lines = taskarions.cds_suplies();
     connect(&lines, &ClientDataSet::valueChanged, this,
@@ -84,6 +82,10 @@ void TForm_cadsuplie::prepare()
     UpdateTotalPrice();
     m_code->setFocus();
 }
+
+void TForm_cadsuplie::SavePartLine() { saveUnderEditRight(); }
+
+void TForm_cadsuplie::CancelPartLineEdit() { cancelRow(); }
 
 void TForm_cadsuplie::codeChanged()
 {

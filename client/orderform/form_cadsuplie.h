@@ -22,6 +22,9 @@ protected:
     void prepare() override;
 
 private:
+    // Under the edit right; a new line gets its number.
+    void SavePartLine();
+    void CancelPartLineEdit();
     void codeChanged();
     void UpdateTotalPrice();
 

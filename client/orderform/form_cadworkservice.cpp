@@ -35,57 +35,62 @@ Tform_CadWorkService::Tform_CadWorkService(OrderFormHost& host, TDtm_geral& gera
     struct Place
     {
         FieldDescription description;
-        const char* nameBox; // the code box's name box, or null
         bool calculator;
     };
-    // Row by row, in the order the user meets them.
+    // Row by row, in the order the user meets them; a code's name comes before it, under its own label.
     const QList<QList<Place>> rows{
-        {{codeField("C_CodTaxaServico", "Code:", "cxDBButtonEdit1", "ShowServiceList",
-                    [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }),
-          "cxTextEdit1", false},
-         {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), nullptr, true},
-         {field("C_Horasnaocobradas", "No charge hours:", EditorKind::Line, "fcCalcEdit2"), nullptr, true}},
+        {{codeField(
+              "C_CodTaxaServico", "Code:", "cxDBButtonEdit1", EntityKind::Service,
+              [g = &geral](int c) { return g->Selecionar_Nome_Servico(c); }, "cxTextEdit1", "Rate:"),
+          false},
+         {field("C_HorasCobradas", "Billable hours:", EditorKind::Line, "fcCalcEdit1"), true},
+         {field("C_Horasnaocobradas", "No charge hours:", EditorKind::Line, "fcCalcEdit2"), true}},
         {{FieldDescription::lookUpList(
               QStringLiteral("C_CodTaxaViagem"), QStringLiteral("Travel Rate:"),
               {&taskarions.cds_travelrate(), QStringLiteral("C_CodTravelRate"), QStringLiteral("C_Description")},
               QStringLiteral("cxDBLookupComboBox1")),
-          nullptr, false},
-         {field("C_HorasViagem", "Travel hours:", EditorKind::Line, "fcCalcEdit3"), nullptr, true}},
-        {{field("C_StartDate", "Start Date:", EditorKind::Date, "wwDBDateTimePicker1"), nullptr, false},
-         {field("C_StartTime", "Start Time:", EditorKind::Time, "cxDBTimeEdit1"), nullptr, false},
-         {field("C_EndDate", "End Date:", EditorKind::Date, "wwDBDateTimePicker2"), nullptr, false},
-         {field("C_EndTime", "End Time:", EditorKind::Time, "cxDBTimeEdit2"), nullptr, false}},
-        {{codeField("C_CodTech", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
-                    [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }),
-          "cxTextEdit2", false}},
-        {{field("C_Observacao", "Service Details:", EditorKind::Memo, "cxDBMemo1"), nullptr, false}},
+          false},
+         {field("C_HorasViagem", "Travel hours:", EditorKind::Line, "fcCalcEdit3"), true}},
+        {{field("C_StartDate", "Start Date:", EditorKind::Date, "wwDBDateTimePicker1"), false},
+         {field("C_StartTime", "Start Time:", EditorKind::Time, "cxDBTimeEdit1"), false},
+         {field("C_EndDate", "End Date:", EditorKind::Date, "wwDBDateTimePicker2"), false},
+         {field("C_EndTime", "End Time:", EditorKind::Time, "cxDBTimeEdit2"), false}},
+        {{codeField(
+              "C_CodTech", "Code:", "cxDBButtonEdit2", EntityKind::Technician,
+              [g = &geral](int c) { return g->Selecionar_nome_tecnico(c); }, "cxTextEdit2", "Technician:"),
+          false}},
+        {{field("C_Observacao", "Service Details:", EditorKind::Memo, "cxDBMemo1"), false}},
     };
 
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
     auto* grid = new QGridLayout(page);
+    constexpr int kPairs = 4; // label and control pairs in the widest row
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const Place& place = rows[r][c];
+        QList<std::pair<QWidget*, QWidget*>> pairs;
+        for (const Place& place : rows[r]) {
             const tk::ui::Editor e = bind(place.description, page);
-            if (auto* box = qobject_cast<tk::ui::CodeBox*>(e.widget)) {
-                box->nameLabel()->setObjectName(QString::fromLatin1(place.nameBox));
-                if (!m_serviceCode)
-                    m_serviceCode = box->codeEdit();
-            }
+            if (e.nameBox)
+                pairs.append({e.nameLabel, e.nameBox});
+            pairs.append({e.label, e.widget});
+            if (auto* box = qobject_cast<tk::ui::CodeBox*>(e.widget); box && !m_serviceCode)
+                m_serviceCode = box->codeEdit();
             if (place.calculator)
-                qobject_cast<QLineEdit*>(e.widget)->setMaxLength(kCalculatorLength);
-            grid->addWidget(e.label, r, 2 * c);
+                makeCalculator(e.widget);
+        }
+        for (int c = 0; c < pairs.size(); ++c) {
+            grid->addWidget(pairs[c].first, r, 2 * c);
             // The last control of a row takes the rest of it.
-            const int span = c + 1 == rows[r].size() ? 2 * (4 - c) - 1 : 1;
-            grid->addWidget(e.widget, r, 2 * c + 1, 1, span);
+            const int span = c + 1 == pairs.size() ? 2 * (kPairs - c) - 1 : 1;
+            grid->addWidget(pairs[c].second, r, 2 * c + 1, 1, span);
         }
     }
     tabs->addTab(page, QStringLiteral("Information Service"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(okCancelButtons("TeButton1", "TeButton2"));
+    layout->addLayout(okCancelButtons(
+        "TeButton1", "TeButton2", [this] { SaveServiceLine(); }, [this] { CancelServiceLineEdit(); }));
 }
 
 void Tform_CadWorkService::prepare() { m_serviceCode->setFocus(); }
@@ -103,5 +108,7 @@ void Tform_CadWorkService::SaveServiceLine()
     }
     PostAndApply();
 }
+
+void Tform_CadWorkService::CancelServiceLineEdit() { cancelRow(); }
 
 } // namespace tk::client

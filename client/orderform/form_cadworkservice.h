@@ -17,11 +17,12 @@ public:
                          QWidget* parent = nullptr);
 
 protected:
-    void Save() override { SaveServiceLine(); }
     void prepare() override;
 
 private:
+    // Under the edit right, and refused when the hours not billed exceed the hours billed.
     void SaveServiceLine();
+    void CancelServiceLineEdit();
 
     QWidget* m_serviceCode = nullptr;
 };

@@ -24,16 +24,6 @@ using tk::ui::DataGridColumn;
 using tk::ui::EditorKind;
 using tk::ui::FieldDescription;
 
-namespace {
-
-void renameNameBox(const tk::ui::Editor& editor, const char* name)
-{
-    if (auto* box = qobject_cast<tk::ui::CodeBox*>(editor.widget))
-        box->nameLabel()->setObjectName(QString::fromLatin1(name));
-}
-
-} // namespace
-
 TForm_taskarion::TForm_taskarion(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget* parent)
     : OrderDialog(taskarions.Cds_Taskarions(), host, QStringLiteral("Form_taskarion"), QStringLiteral("Taskarion"),
                   parent)
@@ -45,7 +35,8 @@ TForm_taskarion::TForm_taskarion(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     outer->addTab(buildOrderPage(), QStringLiteral("Order Information"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outer);
-    layout->addLayout(okCancelButtons("TeButton4", "TeButton5"));
+    layout->addLayout(okCancelButtons(
+        "TeButton4", "TeButton5", [this] { SaveOrder(); }, [this] { CancelOrderEdit(); }));
 }
 
 QWidget* TForm_taskarion::buildOrderPage()
@@ -57,9 +48,9 @@ QWidget* TForm_taskarion::buildOrderPage()
         fields->addRow(e.label, e.widget);
         return e;
     };
-    tk::ui::Editor client = add(codeField("C_CodCli", "Customer:", "cxDBButtonEdit1", "ShowClientList",
-                                          [this](int code) { return m_geral.Selecionar_nome_cliente(code); }));
-    renameNameBox(client, "cxTextEdit2");
+    tk::ui::Editor client = add(codeField(
+        "C_CodCli", "Customer:", "cxDBButtonEdit1", EntityKind::Client,
+        [this](int code) { return m_geral.Selecionar_nome_cliente(code); }, "cxTextEdit2"));
     m_firstBox = qobject_cast<tk::ui::CodeBox*>(client.widget)->codeEdit();
     add(FieldDescription::lookUpList(
         QStringLiteral("C_Categoria"), QStringLiteral("Category:"),
@@ -89,12 +80,11 @@ QWidget* TForm_taskarion::buildOrderPage()
     m_innerTabs->addTab(itemsPage, QStringLiteral("Taskarion Items"));
     connect(items.add, &QPushButton::clicked, this,
             tk::ui::guarded(this, &TForm_taskarion::AddItemToOrder, "TForm_taskarion.TeButton1Click"));
-    connect(
-        items.edit, &QPushButton::clicked, this,
-        tk::ui::guarded([this] { host().RunCommand(QStringLiteral("EditItem")); }, "TForm_taskarion.TeButton2Click"));
-    connect(
-        items.remove, &QPushButton::clicked, this,
-        tk::ui::guarded([this] { host().RunCommand(QStringLiteral("DeleteItem")); }, "TForm_taskarion.TeButton3Click"));
+    const auto onItems = [this](Action action, const char* place) {
+        return tk::ui::guarded([this, action] { host().run(Command{EntityKind::Item, action}); }, place);
+    };
+    connect(items.edit, &QPushButton::clicked, this, onItems(Action::Edit, "TForm_taskarion.TeButton2Click"));
+    connect(items.remove, &QPushButton::clicked, this, onItems(Action::Delete, "TForm_taskarion.TeButton3Click"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(fields);
@@ -123,12 +113,14 @@ QWidget* TForm_taskarion::buildSchedulePage()
          QStringLiteral("wwDBDateTimePicker1")},
         {QStringLiteral("C_EndDateTime"), QStringLiteral("End date and time:"), EditorKind::DateTime, 0,
          QStringLiteral("wwDBDateTimePicker2")},
-        codeField("C_RespTecnico", "Technician:", "cxDBButtonEdit2", "ShowTechnicianList",
-                  [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }),
+        codeField(
+            "C_RespTecnico", "Code:", "cxDBButtonEdit2", EntityKind::Technician,
+            [this](int code) { return m_geral.Selecionar_nome_tecnico(code); }, "cxTextEdit1", "Technician:"),
     };
     for (const FieldDescription& d : described) {
         const tk::ui::Editor e = bind(d, schedule);
-        renameNameBox(e, "cxTextEdit1");
+        if (e.nameBox)
+            scheduleFields->addRow(e.nameLabel, e.nameBox);
         if (e.label)
             scheduleFields->addRow(e.label, e.widget);
         else
@@ -153,12 +145,16 @@ void TForm_taskarion::LoadOrderView()
     m_firstBox->setFocus();
 }
 
+void TForm_taskarion::SaveOrder() { saveUnderEditRight(); }
+
+void TForm_taskarion::CancelOrderEdit() { cancelRow(); }
+
 void TForm_taskarion::AddItemToOrder()
 {
     // A new order gets its number here; a refused save (the edit right included) stops the command with
     // its message.
-    Save();
-    host().RunCommand(QStringLiteral("AddItem"));
+    SaveOrder();
+    host().run({EntityKind::Item, Action::Add});
 }
 
 } // namespace tk::client

@@ -25,6 +25,9 @@ private:
     QWidget* buildOrderPage();
     QWidget* buildSchedulePage();
     void LoadOrderView();
+    // Under the edit right; a new order gets its number, its registration time and its open event.
+    void SaveOrder();
+    void CancelOrderEdit();
     void AddItemToOrder();
 
     TDtm_geral& m_geral;

@@ -9,11 +9,19 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tk::client {
 
 using tk::dataset::ClientDataSet;
+
+void makeCalculator(QWidget* box)
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    edit->setMaxLength(20);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000000000")) + 16);
+}
 
 OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QString& objectName, const QString& caption,
                          QWidget* parent)
@@ -24,13 +32,11 @@ OrderDialog::OrderDialog(ClientDataSet& dataSet, OrderFormHost& host, const QStr
     setObjectName(objectName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    // After a successful Ok nothing is pending any more, so this cancels only what was left.
-    connect(this, &QDialog::finished, this, tk::ui::guardedAt([this] { CancelEdit(); }, objectName + ".FormClose"));
     // The forms have no keys of their own: neither Escape nor Enter drops or saves what was typed.
     tk::ui::ignoreDialogKeys(*this, tk::ui::DialogKey::Escape | tk::ui::DialogKey::Enter);
 }
 
-void OrderDialog::Save()
+void OrderDialog::saveUnderEditRight()
 {
     m_host.RequireEditPermission();
     PostAndApply();
@@ -38,20 +44,18 @@ void OrderDialog::Save()
 
 void OrderDialog::PostAndApply() { tk::ui::postAndApply(m_dataSet); }
 
-void OrderDialog::CancelEdit() { tk::ui::cancelPending(m_dataSet); }
+void OrderDialog::cancelRow() { tk::ui::cancelPending(m_dataSet); }
 
 tk::ui::FieldDescription OrderDialog::codeField(const char* field, const char* caption, const char* objectName,
-                                                const char* list, std::function<QString(int)> nameOf) const
+                                                EntityKind list, std::function<QString(int)> nameOf,
+                                                const char* nameBox, const char* nameCaption) const
 {
-    const QString operation = QString::fromLatin1(list);
     std::function<tk::ui::CodeBoxSource::Pick()> pick;
-    if (m_host.IsOffered(operation))
-        pick = [host = &m_host, operation] {
-            const tk::ui::Pick picked = host->PickFromList(operation);
-            return tk::ui::CodeBoxSource::Pick{picked.picked, picked.code, picked.name};
-        };
+    if (m_host.isOffered({list, Action::List}))
+        pick = [host = &m_host, list] { return host->pick(list); };
     return tk::ui::FieldDescription::codeBoxOf(QString::fromLatin1(field), QString::fromLatin1(caption),
-                                               {std::move(pick), std::move(nameOf)}, QString::fromLatin1(objectName));
+                                               {std::move(pick), std::move(nameOf)}, QString::fromLatin1(objectName),
+                                               QString::fromLatin1(nameBox), QString::fromLatin1(nameCaption));
 }
 
 tk::ui::Editor OrderDialog::bind(const tk::ui::FieldDescription& description, QWidget* parent)
@@ -59,26 +63,28 @@ tk::ui::Editor OrderDialog::bind(const tk::ui::FieldDescription& description, QW
     return tk::ui::createEditor(description, m_dataSet, parent);
 }
 
-QBoxLayout* OrderDialog::okCancelButtons(const char* okName, const char* cancelName)
+QBoxLayout* OrderDialog::okCancelButtons(const char* okName, const char* cancelName, std::function<void()> save,
+                                         std::function<void()> cancel)
 {
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QString::fromLatin1(okName));
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QString::fromLatin1(cancelName));
-    cancel->setAutoDefault(false);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QString::fromLatin1(cancelName));
+    cancelButton->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this,
             tk::ui::guardedAt(
-                [this] {
-                    Save();
+                [this, save = std::move(save)] {
+                    save();
                     accept();
                 },
                 objectName() + ".Ok"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, tk::ui::guardedAt(std::move(cancel), objectName() + ".FormClose"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancelButton);
     return buttons;
 }
 

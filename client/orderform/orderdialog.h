@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/forms/command.h"
+
 #include "platform/ui/forms/editorfactory.h"
 
 #include <QDialog>
@@ -11,13 +13,13 @@ namespace tk::client {
 
 class OrderFormHost;
 
-// The most characters a calculator box takes.
-inline constexpr int kCalculatorLength = 20;
+// A box that takes a number of hours or a quantity: at most 20 characters, as wide as twelve digits.
+void makeCalculator(QWidget* box);
 
 // What the forms of a work order, its items and their lines share: the row of a dataset they edit
-// in place, Ok that saves it under the edit right (a refusal is shown and the form stays open with
-// its row) and every other way out (Cancel, the window's frame) cancelling the row and the changes
-// not yet sent; Escape and Enter do neither. Each form frees itself when it closes.
+// in place, Ok that saves it (a refusal is shown and the form stays open with its row) and every
+// other way out (Cancel, the window's frame) cancelling the row and the changes not yet sent; Escape
+// and Enter do neither. Each form frees itself when it closes.
 class OrderDialog : public QDialog
 {
     Q_OBJECT
@@ -28,22 +30,27 @@ public:
     tk::dataset::ClientDataSet& dataSet() const { return m_dataSet; }
 
 protected:
-    // The edit right, then the row posted and sent allowing no error; in browse state with nothing
-    // pending nothing goes out.
-    virtual void Save();
+    // How every form's save goes: the edit right, then the row posted and sent allowing no error; in
+    // browse state with nothing pending nothing goes out.
+    void saveUnderEditRight();
     // The row posted and sent allowing no error, with no check of its own.
     void PostAndApply();
-    void CancelEdit();
+    // How every form's cancel goes: the row cancelled and the changes not yet sent dropped.
+    void cancelRow();
 
     OrderFormHost& host() const { return m_host; }
-    // A code box whose search is the window's list in pick mode (none, the button disabled, while the
-    // window does not offer that list) and whose name box shows nameOf(code).
-    tk::ui::FieldDescription codeField(const char* field, const char* caption, const char* objectName, const char* list,
-                                       std::function<QString(int)> nameOf) const;
+    // A code box whose search is the entity's list in pick mode (none, the button disabled, while the
+    // program does not offer that list) and whose name box (nameBox) shows nameOf(code): beside the
+    // code, or in a row of its own under nameCaption.
+    tk::ui::FieldDescription codeField(const char* field, const char* caption, const char* objectName, EntityKind list,
+                                       std::function<QString(int)> nameOf, const char* nameBox,
+                                       const char* nameCaption = "") const;
     // A described field's control on the row; the label is added to the layout by the caller.
     tk::ui::Editor bind(const tk::ui::FieldDescription& description, QWidget* parent);
-    // Ok and Cancel at the bottom right, named as the form names them.
-    QBoxLayout* okCancelButtons(const char* okName, const char* cancelName);
+    // Ok and Cancel at the bottom right, named as the form names them: Ok runs save and closes the
+    // form; cancel runs whenever the form closes (after a successful save it finds nothing to drop).
+    QBoxLayout* okCancelButtons(const char* okName, const char* cancelName, std::function<void()> save,
+                                std::function<void()> cancel);
     // Runs once, when the form is first shown.
     virtual void prepare() { }
 

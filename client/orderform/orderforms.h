@@ -8,16 +8,15 @@ class OrderFormHost;
 class TDtm_geral;
 class TDtm_Taskarions;
 
-// The edit forms of a work order, its items, part lines and service lines, as the entity table
-// plugs them in.
-struct OrderForms
+// The edit form of a work order, an item, a part line or a service line (TForm_taskarion and the
+// forms below it) for its row of the entity table. Each form edits its own dataset of the module:
+// the one the command appended to or stands on.
+template<typename Form>
+tk::ui::EditFormFactory orderFormFactory(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions)
 {
-    tk::ui::EditFormFactory order;
-    tk::ui::EditFormFactory item;
-    tk::ui::EditFormFactory partLine;
-    tk::ui::EditFormFactory serviceLine;
-};
-
-OrderForms orderForms(OrderFormHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+    return [&host, &geral, &taskarions](tk::dataset::ClientDataSet&, QWidget* parent) -> QDialog* {
+        return new Form(host, geral, taskarions, parent);
+    };
+}
 
 } // namespace tk::client

@@ -18,8 +18,8 @@ TForm_r_suply::TForm_r_suply(Tdtm_relats& relats, Clock clock, QWidget* parent)
     auto* page = new QWidget;
     m_period = std::make_unique<PeriodEditors>(page, QStringLiteral("Start Date:"), QStringLiteral("End Date:"));
     auto* grid = new QGridLayout(page);
-    m_period->addTo(*grid, 0);
-    grid->setRowStretch(2, 1);
+    m_period->addTo(*grid, 0, PeriodEditors::Arrangement::StartAboveEnd);
+    grid->setRowStretch(4, 1);
     frameReportDialog(
         *this, page, QStringLiteral("Printing"), QStringLiteral("&Close"), [this] { PrintMovements(); },
         QSize(272, 183));

@@ -1,31 +1,37 @@
 #include "client/reports/periodeditors.h"
 
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/messagebox.h"
 #include "platform/values/valuetext.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTimeEdit>
 
 namespace tk::client {
 
+using tk::dataset::DateTimeBox;
+
 namespace {
 
-QDateEdit* datePicker(const char* name, QWidget* page)
+// A period always has its four values: a box emptied or left half typed is refused and keeps its own.
+DateTimeBox* periodBox(DateTimeBox::Kind kind, const char* name, QWidget* page)
 {
-    auto* date = new QDateEdit(page);
-    date->setObjectName(QString::fromLatin1(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    return date;
+    auto* box = new DateTimeBox(kind, page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEmptyAllowed(false);
+    QObject::connect(box, &DateTimeBox::refused, page, tk::ui::guarded([](const QString& message) {
+                         tk::ui::showMessage(message, tk::ui::MessageType::Warning);
+                     }));
+    return box;
 }
 
-QTimeEdit* timeBox(const char* name, const QString& format, QWidget* page)
+DateTimeBox* datePicker(const char* name, QWidget* page) { return periodBox(DateTimeBox::Kind::Date, name, page); }
+
+DateTimeBox* timeBox(const char* name, const QString& format, QWidget* page)
 {
-    auto* time = new QTimeEdit(page);
-    time->setObjectName(QString::fromLatin1(name));
-    time->setDisplayFormat(format);
+    DateTimeBox* time = periodBox(DateTimeBox::Kind::Time, name, page);
+    time->setTimeFormat(format);
     time->setTime(QTime(0, 0));
     return time;
 }
@@ -42,27 +48,32 @@ PeriodEditors::PeriodEditors(QWidget* page, const QString& startDateCaption, con
     , m_startTime(timeBox(names.startTime, timeFormat, page))
     , m_endTime(timeBox(names.endTime, timeFormat, page))
 {
+    // Tab goes as the eye does: each date, then its time.
+    QWidget::setTabOrder(m_startDate, m_startTime);
+    QWidget::setTabOrder(m_startTime, m_endDate);
+    QWidget::setTabOrder(m_endDate, m_endTime);
 }
 
-void PeriodEditors::addTo(QGridLayout& grid, int row) const
+void PeriodEditors::addTo(QGridLayout& grid, int row, Arrangement arrangement) const
 {
     const QString captions[] = {m_startCaption, QStringLiteral("Start Time:"), m_endCaption,
                                 QStringLiteral("End Time:")};
     QWidget* const edits[] = {m_startDate, m_startTime, m_endDate, m_endTime};
+    const bool stacked = arrangement == Arrangement::StartAboveEnd;
     for (int i = 0; i < 4; ++i) {
         auto* caption = new QLabel(captions[i], m_page);
         caption->setBuddy(edits[i]);
-        grid.addWidget(caption, row, i);
-        grid.addWidget(edits[i], row + 1, i);
+        const int at = stacked ? row + 2 * (i / 2) : row;
+        const int column = stacked ? i % 2 : i;
+        grid.addWidget(caption, at, column);
+        grid.addWidget(edits[i], at + 1, column);
     }
 }
 
 void PeriodEditors::onChange(const std::function<void()>& changed)
 {
-    for (QDateEdit* date : {m_startDate, m_endDate})
-        QObject::connect(date, &QDateEdit::dateChanged, m_page, tk::ui::guarded(changed));
-    for (QTimeEdit* time : {m_startTime, m_endTime})
-        QObject::connect(time, &QTimeEdit::timeChanged, m_page, tk::ui::guarded(changed));
+    for (DateTimeBox* box : {m_startDate, m_endDate, m_startTime, m_endTime})
+        QObject::connect(box, &DateTimeBox::valueChanged, m_page, tk::ui::guarded(changed));
 }
 
 void PeriodEditors::setWholeDay(const QDate& day)

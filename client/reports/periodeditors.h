@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <functional>
 
-class QDateEdit;
 class QGridLayout;
-class QTimeEdit;
 class QWidget;
+
+namespace tk::dataset {
+class DateTimeBox;
+}
 
 namespace tk::client {
 
@@ -19,17 +21,21 @@ struct PeriodNames
     const char* endTime = "cxTimeEdit2";
 };
 
-// The start and end of a period: a date picker with its calendar and a time box each, under their
-// captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The time
-// boxes show hours and minutes, or whatever timeFormat says; they keep milliseconds either way.
+// The start and end of a period: a date box with its calendar and a time box each, under their
+// captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The date
+// boxes show the programs' one date form; the time boxes show hours and minutes, or whatever
+// timeFormat says, and keep milliseconds either way.
 class PeriodEditors
 {
 public:
     PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption,
                   const PeriodNames& names = {}, const QString& timeFormat = QStringLiteral("HH:mm"));
 
-    // The captions on `row`, the editors on the row below.
-    void addTo(QGridLayout& grid, int row) const;
+    enum class Arrangement {
+        SideBySide, // the four captions on `row`, the four editors on the row below
+        StartAboveEnd // the start's two captions and editors on `row` and the next, the end's on the two below
+    };
+    void addTo(QGridLayout& grid, int row, Arrangement arrangement = Arrangement::SideBySide) const;
     // Runs whenever any of the four values changes.
     void onChange(const std::function<void()>& changed);
     // Today from 00:00 to its last millisecond, so the whole last second belongs to the day.
@@ -40,10 +46,10 @@ public:
 private:
     QWidget* m_page;
     QString m_startCaption, m_endCaption;
-    QDateEdit* m_startDate;
-    QDateEdit* m_endDate;
-    QTimeEdit* m_startTime;
-    QTimeEdit* m_endTime;
+    tk::dataset::DateTimeBox* m_startDate;
+    tk::dataset::DateTimeBox* m_endDate;
+    tk::dataset::DateTimeBox* m_startTime;
+    tk::dataset::DateTimeBox* m_endTime;
 };
 
 } // namespace tk::client

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -26,7 +27,11 @@ void frameReportDialog(QDialog& dialog, QWidget* page, const QString& tabCaption
     buttons->addStretch();
     buttons->addWidget(printButton);
     buttons->addWidget(closeButton);
+    // Tight margins, so that the dialogs keep the sizes they were designed at in today's larger fonts.
+    if (page->layout())
+        page->layout()->setContentsMargins(6, 6, 6, 6);
     auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
     dialog.resize(size);

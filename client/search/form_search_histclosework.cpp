@@ -37,9 +37,9 @@ SupplyGridForm::Layout partsLayout()
 
 } // namespace
 
-TForm_search_histclosework::TForm_search_histclosework(TForm_Principal& window, TDtm_geral& geral,
-                                                       TDtm_Taskarions& taskarions)
-    : SupplyGridForm(window, taskarions, taskarions.cds_histclosework(), partsLayout())
+TForm_search_histclosework::TForm_search_histclosework(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions,
+                                                       QWidget& window)
+    : SupplyGridForm(host, taskarions, taskarions.cds_histclosework(), partsLayout(), window)
     , m_geral(geral)
     , m_taskarions(taskarions)
 {

@@ -12,7 +12,7 @@ class TForm_search_histclosework : public SupplyGridForm
 {
     Q_OBJECT
 public:
-    TForm_search_histclosework(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+    TForm_search_histclosework(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget& window);
 
     // The current row back to stock, unless it was returned already (looked up on the server first).
     void ReturnSelectedPart();

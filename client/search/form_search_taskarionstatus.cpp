@@ -39,9 +39,10 @@ SupplyGridForm::Layout eventsLayout(TDtm_Taskarions& taskarions)
 
 } // namespace
 
-TForm_search_taskarionstatus::TForm_search_taskarionstatus(TForm_Principal& window, TDtm_geral& geral,
-                                                           TDtm_Taskarions& taskarions)
-    : SupplyGridForm(window, taskarions, taskarions.cds_taskarionstatus(), eventsLayout(taskarions))
+TForm_search_taskarionstatus::TForm_search_taskarionstatus(SearchHost& host, TDtm_geral& geral,
+                                                           TDtm_Taskarions& taskarions, QWidget& window)
+    : SupplyGridForm(host, taskarions, taskarions.cds_taskarionstatus(), eventsLayout(taskarions), window)
+    , m_host(host)
     , m_window(window)
     , m_geral(geral)
     , m_taskarions(taskarions)
@@ -71,7 +72,7 @@ void TForm_search_taskarionstatus::ShowUpdatedParts()
     parts.close();
     m_geral.Selecionar_items_atualizados_no_estoque(order, close);
     parts.open();
-    tk::ui::runModal(*new TForm_search_histclosework(m_window, m_geral, m_taskarions));
+    tk::ui::runModal(*new TForm_search_histclosework(m_host, m_geral, m_taskarions, m_window));
 }
 
 } // namespace tk::client

@@ -12,13 +12,14 @@ class TForm_search_taskarionstatus : public SupplyGridForm
 {
     Q_OBJECT
 public:
-    TForm_search_taskarionstatus(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+    TForm_search_taskarionstatus(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget& window);
 
     // The parts the current event took, in their own form; an empty list lists none.
     void ShowUpdatedParts();
 
 private:
-    TForm_Principal& m_window;
+    SearchHost& m_host;
+    QWidget& m_window;
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
 };

@@ -2,8 +2,8 @@
 
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_taskarions.h"
-#include "client/mainwindow/form_principal.h"
 #include "client/reports/periodeditors.h"
+#include "client/search/searchhost.h"
 
 #include "platform/datasetwidgets/lookupcache.h"
 #include "platform/ui/guard.h"
@@ -53,8 +53,9 @@ QHBoxLayout* side(QWidget* a, QWidget* b)
 
 } // namespace
 
-TForm_SearchWork::TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions)
+TForm_SearchWork::TForm_SearchWork(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget& window)
     : QDialog(&window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
     , m_window(window)
     , m_geral(geral)
     , m_taskarions(taskarions)
@@ -140,7 +141,7 @@ QWidget* TForm_SearchWork::clientTab()
     m_clientSearch->setObjectName(QStringLiteral("cxButtonEdit1Button"));
     m_clientSearch->setText(QStringLiteral("..."));
     // The picker is the clients list; without it the code is typed.
-    m_clientSearch->setEnabled(m_window.IsOffered(QStringLiteral("ShowClientList")));
+    m_clientSearch->setEnabled(m_host.isOffered({EntityKind::Client, Action::List}));
     connect(m_clientSearch, &QToolButton::clicked, this,
             guarded(this, &TForm_SearchWork::PickClient, "TForm_SearchWork.cxButtonEdit1PropertiesButtonClick"));
     connect(m_clientCode, &QLineEdit::editingFinished, this,
@@ -233,18 +234,18 @@ void TForm_SearchWork::RunSearch()
 {
     // Every choice is read before the list is touched, so a bad one leaves the list as it was.
     switch (m_tabs->currentIndex()) {
-    case ByRegistrationDate: m_window.FilterByDates(m_registered->start(), m_registered->end()); break;
+    case ByRegistrationDate: m_host.FilterByDates(m_registered->start(), m_registered->end()); break;
     case ByStatusAndDate: {
         const int status = chosenStatus(*m_statusAndDate);
-        m_window.FilterByStatusAndDates(status, m_statusPeriod->start(), m_statusPeriod->end());
+        m_host.FilterByStatusAndDates(status, m_statusPeriod->start(), m_statusPeriod->end());
         break;
     }
-    case ByClient: m_window.FilterByClient(clientCode()); break;
-    case ByStatus: m_window.FilterByStatus(chosenStatus(*m_status)); break;
-    case ByNumber: m_window.FilterByNumbers(m_first->value(), m_last->value()); break;
+    case ByClient: m_host.FilterByClient(clientCode()); break;
+    case ByStatus: m_host.FilterByStatus(chosenStatus(*m_status)); break;
+    case ByNumber: m_host.FilterByNumbers(m_first->value(), m_last->value()); break;
     default: return;
     }
-    m_window.ShowOrderCount();
+    m_host.ShowOrderCount();
 }
 
 void TForm_SearchWork::FormKeyDown(int key)
@@ -261,12 +262,10 @@ void TForm_SearchWork::FormKeyDown(int key)
 
 void TForm_SearchWork::PickClient()
 {
-    QString name;
-    bool picked = false;
-    const int code = m_window.ShowList(EntityKind::Client, 1, name, picked);
-    if (!picked)
+    const tk::ui::Pick pick = m_host.pick(EntityKind::Client);
+    if (!pick.picked)
         tk::ui::abortSilently();
-    m_clientCode->setText(QString::number(code));
+    m_clientCode->setText(QString::number(pick.code));
     ClientCodeChanged();
 }
 

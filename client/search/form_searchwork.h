@@ -14,17 +14,17 @@ namespace tk::client {
 
 class TDtm_geral;
 class TDtm_Taskarions;
-class TForm_Principal;
+class SearchHost;
 class PeriodEditors;
 
 // "Search Taskarions": which work orders the main window lists, chosen on one of five tabs. "&Search"
-// hands the choice to one of the window's filters, updates the count and closes; "&Cancel" changes
-// nothing. Home cycles the first three tabs.
+// hands the choice to one of the list's filters, updates the count and closes; "&Cancel" changes
+// nothing. Home cycles the first three tabs. Shown over window.
 class TForm_SearchWork : public QDialog
 {
     Q_OBJECT
 public:
-    TForm_SearchWork(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions);
+    TForm_SearchWork(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget& window);
     ~TForm_SearchWork() override;
 
     enum Tab { ByRegistrationDate, ByStatusAndDate, ByClient, ByStatus, ByNumber };
@@ -52,7 +52,8 @@ private:
     // The client code box as a whole number; says so and aborts silently when it is not one.
     int clientCode();
 
-    TForm_Principal& m_window;
+    SearchHost& m_host;
+    QWidget& m_window;
     TDtm_geral& m_geral;
     TDtm_Taskarions& m_taskarions;
     QTabWidget* m_tabs;

@@ -1,7 +1,7 @@
 #include "client/search/supplygridform.h"
 
 #include "client/datamodules/dtm_taskarions.h"
-#include "client/mainwindow/form_principal.h"
+#include "client/search/searchhost.h"
 
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/guard.h"
@@ -32,9 +32,10 @@ DataGridColumn flagColumn(const QString& field, const QString& caption, const QS
         {{true, 0, whenTrue}, {false, 1, whenFalse}}));
 }
 
-SupplyGridForm::SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskarions, tk::dataset::ClientDataSet& rows,
-                               Layout layout)
+SupplyGridForm::SupplyGridForm(SearchHost& host, TDtm_Taskarions& taskarions, tk::dataset::ClientDataSet& rows,
+                               Layout layout, QWidget& window)
     : QDialog(&window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
     , m_window(window)
     , m_taskarions(taskarions)
 {
@@ -63,9 +64,9 @@ SupplyGridForm::SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskari
     menu->setObjectName(QStringLiteral("TePopupMenu1"));
     QAction* print = menu->addAction(QStringLiteral("Print Grid"));
     print->setObjectName(QStringLiteral("CustomItem1"));
-    connect(print, &QAction::triggered, this,
-            tk::ui::guardedAt([this] { m_window.ExportGrid(*m_grid); },
-                              objectName() + QStringLiteral(".CustomItem1Click")));
+    connect(
+        print, &QAction::triggered, this,
+        tk::ui::guardedAt([this] { m_host.ExportGrid(*m_grid); }, objectName() + QStringLiteral(".CustomItem1Click")));
     m_grid->setPopupMenu(menu);
 
     m_header = new QGroupBox(layout.headerCaption, this);

@@ -17,7 +17,7 @@ class DataGrid;
 namespace tk::client {
 
 class TDtm_Taskarions;
-class TForm_Principal;
+class SearchHost;
 
 // The frame both supply-update lists share: one tab with a picture and a read-only grid (with
 // "Print Grid" in its menu), a header panel for the list's own buttons and "&Close". The user names
@@ -36,8 +36,9 @@ public:
         int sortColumn; // ascending
     };
 
-    SupplyGridForm(TForm_Principal& window, TDtm_Taskarions& taskarions, tk::dataset::ClientDataSet& rows,
-                   Layout layout);
+    // Shown over window.
+    SupplyGridForm(SearchHost& host, TDtm_Taskarions& taskarions, tk::dataset::ClientDataSet& rows, Layout layout,
+                   QWidget& window);
 
     tk::ui::DataGrid* grid() const { return m_grid; }
 
@@ -46,7 +47,8 @@ protected:
     QPushButton* addHeaderButton(const char* name, const QString& caption);
 
 private:
-    TForm_Principal& m_window;
+    SearchHost& m_host;
+    QWidget& m_window;
     TDtm_Taskarions& m_taskarions;
     tk::ui::DataGrid* m_grid;
     QGroupBox* m_header;

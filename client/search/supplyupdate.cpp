@@ -41,14 +41,14 @@ void UpdateSupply(TDtm_geral& geral, TDtm_Taskarions& taskarions)
     geral.TeMessage(QStringLiteral("The balance has been updated!"), MessageType::Information);
 }
 
-void ShowSupplyUpdates(TForm_Principal& window, TDtm_geral& geral, TDtm_Taskarions& taskarions)
+void ShowSupplyUpdates(SearchHost& host, TDtm_geral& geral, TDtm_Taskarions& taskarions, QWidget& window)
 {
     const int order = currentOrder(geral, taskarions);
     auto& events = taskarions.cds_taskarionstatus();
     events.close();
     geral.Selecionar_taskarionstatus(order);
     events.open();
-    tk::ui::runModal(*new TForm_search_taskarionstatus(window, geral, taskarions));
+    tk::ui::runModal(*new TForm_search_taskarionstatus(host, geral, taskarions, window));
 }
 
 } // namespace tk::client

@@ -45,8 +45,8 @@ std::unique_ptr<ClientProgram> startClient(const Sleeper& sleep)
         program->m_reports = std::make_unique<Tdtm_reports>(*program->m_geral, *program->m_relats);
         program->m_principal =
             std::make_unique<TForm_Principal>(*program->m_geral, *program->m_taskarions, *program->m_clientes);
-        program->m_principal->setReportModule(*program->m_relats);
-        program->m_principal->setClientReportModule(*program->m_reports);
+        program->m_principal->commands().reports().setReportModule(*program->m_relats);
+        program->m_principal->commands().reports().setClientReportModule(*program->m_reports);
     }
     TForm_Principal& principal = *program->m_principal;
     TDtm_geral& geral = *program->m_geral;

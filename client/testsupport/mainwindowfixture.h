@@ -7,8 +7,10 @@
 #include "client/testsupport/clientfixture.h"
 
 #include "platform/db/query.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/values/valuetext.h"
 
+#include <QApplication>
 #include <memory>
 
 // The client's data modules and main window on a real server, signed in as the first
@@ -48,6 +50,30 @@ protected:
         q.open();
         return q.eof() ? QStringLiteral("<none>") : q.value(0).toString();
     }
+
+    // The window up and active, its list holding the focus, as the program leaves it at start.
+    void showWindow()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->cxGrid1().setFocus();
+        QApplication::processEvents();
+    }
+
+    // A command of the window by the name it goes by ("AddPartLine").
+    tk::client::Command command(const QString& name) const
+    {
+        using tk::client::Action;
+        for (const tk::client::EntityRow& row : window->commands().rows()) {
+            for (Action action : {Action::Add, Action::Edit, Action::Delete, Action::List}) {
+                if (window->commands().nameOf({row.kind, action}) == name)
+                    return {row.kind, action};
+            }
+        }
+        ADD_FAILURE() << "no command " << name.toStdString();
+        return {tk::client::EntityKind::Order, Action::Edit};
+    }
+    void runCommand(const QString& name) { window->commands().run(command(name)); }
 
     // The modules select today's work orders once someone has signed in, as the program's start does.
     void createWindow(int screenWidth = 800)

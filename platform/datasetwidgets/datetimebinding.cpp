@@ -2,44 +2,34 @@
 
 #include "platform/dataset/fielddef.h"
 #include "platform/dataset/values.h"
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/values/valuetext.h"
-
-#include <QDateTimeEdit>
 
 namespace tk::dataset {
 
-DateTimeBinding::DateTimeBinding(ClientDataSet* dataSet, const QString& field, QDateTimeEdit* edit)
-    : FieldBinding(dataSet, field, edit)
-    , m_edit(edit)
+DateTimeBinding::DateTimeBinding(ClientDataSet* dataSet, const QString& field, DateTimeBox* box)
+    : FieldBinding(dataSet, field, box)
+    , m_box(box)
 {
-    edit->setTimeSpec(Qt::UTC);
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
-    m_nullText = edit->specialValueText();
-    connect(edit, &QDateTimeEdit::dateTimeChanged, this, &DateTimeBinding::changed);
+    connect(box, &DateTimeBox::valueChanged, this, &DateTimeBinding::changed);
+    // Typing that is no value yet already edits the row, as typing in any box does.
+    connect(box, &QLineEdit::textEdited, this, [this] { userStartedEdit(); });
+    connect(box, &DateTimeBox::refused, this, [this](const QString& message) { refuse(message); });
     start();
 }
 
 void DateTimeBinding::show(const QVariant& value)
 {
     if (isNullValue(value)) {
-        m_edit->setSpecialValueText(m_nullText);
-        m_edit->setDateTime(m_edit->minimumDateTime());
+        m_box->setNull();
         return;
     }
-    m_edit->setSpecialValueText(QString());
-    QDate d = m_edit->minimumDate();
-    QTime t(0, 0);
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        d = value.toDateTime().date();
-        t = value.toDateTime().time();
-        break;
-    case QMetaType::QDate: d = value.toDate(); break;
-    case QMetaType::QTime: t = value.toTime(); break;
-    default: break;
+    case QMetaType::QDateTime: m_box->setDateTime(value.toDateTime()); break;
+    case QMetaType::QDate: m_box->setDate(value.toDate()); break;
+    case QMetaType::QTime: m_box->setTime(value.toTime()); break;
+    default: m_box->setNull(); break;
     }
-    m_edit->setDateTime(QDateTime(d, t, Qt::UTC));
 }
 
 void DateTimeBinding::changed()
@@ -47,15 +37,14 @@ void DateTimeBinding::changed()
     if (isLoading())
         return;
     const FieldDef* f = fieldDef();
-    const QDateTime dt = m_edit->dateTime();
-    if (!f || (dt == m_edit->minimumDateTime() && !m_edit->specialValueText().isEmpty())) {
+    if (!f || m_box->isNull()) {
         userEdited(QVariant());
         return;
     }
     switch (f->kind) {
-    case FieldKind::Date: userEdited(dt.date()); break;
-    case FieldKind::Time: userEdited(dt.time()); break;
-    default: userEdited(db::wallClock(dt.date(), dt.time())); break;
+    case FieldKind::Date: userEdited(m_box->date()); break;
+    case FieldKind::Time: userEdited(m_box->time()); break;
+    default: userEdited(m_box->dateTime()); break;
     }
 }
 

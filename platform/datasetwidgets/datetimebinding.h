@@ -2,27 +2,25 @@
 
 #include "platform/datasetwidgets/fieldbinding.h"
 
-class QDateTimeEdit;
-
 namespace tk::dataset {
 
-// A date, time or date-time edit (QDateEdit, QTimeEdit, QDateTimeEdit) on a field of any of those
-// kinds. The edit works in wall-clock time (no zone, no day-light saving gaps); NULL shows blank, as
-// the edit's minimum, and choosing that minimum stores NULL. A row with a value shows even the minimum
-// as it is: a time edit's minimum is midnight, a time like any other.
+class DateTimeBox;
+
+// A date, time or date-and-time box on a field of any of those kinds, in wall-clock time (no zone, no
+// day-light saving gaps). NULL shows an empty box; a box emptied by the user stores NULL. Text the
+// box refuses is reported as a refused edit.
 class DateTimeBinding : public FieldBinding
 {
     Q_OBJECT
 public:
-    DateTimeBinding(ClientDataSet* dataSet, const QString& field, QDateTimeEdit* edit);
+    DateTimeBinding(ClientDataSet* dataSet, const QString& field, DateTimeBox* box);
 
 protected:
     void show(const QVariant& value) override;
 
 private:
     void changed();
-    QDateTimeEdit* m_edit;
-    QString m_nullText; // what the edit shows for NULL
+    DateTimeBox* m_box;
 };
 
 } // namespace tk::dataset

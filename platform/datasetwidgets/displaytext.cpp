@@ -1,6 +1,7 @@
 #include "platform/datasetwidgets/displaytext.h"
 
 #include "platform/dataset/values.h"
+#include "platform/values/displayformat.h"
 #include "platform/values/valuetext.h"
 
 #include <QDateTime>
@@ -23,13 +24,9 @@ QString displayText(FieldKind kind, const QVariant& value)
         return value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : QString::number(value.toLongLong());
     case FieldKind::Float: return locale.toString(value.toDouble(), 'g', 15);
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::DateTime: {
-        const QDateTime dt = value.toDateTime();
-        return locale.toString(dt.date(), QLocale::ShortFormat) + u' '
-            + locale.toString(dt.time(), QLocale::ShortFormat);
-    }
-    case FieldKind::Date: return locale.toString(value.toDate(), QLocale::ShortFormat);
-    case FieldKind::Time: return locale.toString(value.toTime(), QLocale::ShortFormat);
+    case FieldKind::DateTime: return db::dateTimeText(value.toDateTime());
+    case FieldKind::Date: return db::dateText(value.toDate());
+    case FieldKind::Time: return db::timeText(value.toTime());
     case FieldKind::Blob: return QStringLiteral("(Blob)");
     case FieldKind::DataSet: return QStringLiteral("(DataSet)");
     default: return value.toString();
@@ -63,7 +60,9 @@ QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
             return false;
         break;
     case FieldKind::DateTime: {
-        const QDateTime dt = locale.toDateTime(t, QLocale::ShortFormat);
+        QDateTime dt = locale.toDateTime(t, db::shortDateTimeFormat());
+        if (!dt.isValid())
+            dt = locale.toDateTime(t, QLocale::ShortFormat);
         if (dt.isValid())
             return db::wallClock(dt.date(), dt.time());
         const QDateTime stored = db::parseDateTime(t);
@@ -72,7 +71,9 @@ QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
         break;
     }
     case FieldKind::Date: {
-        const QDate d = locale.toDate(t, QLocale::ShortFormat);
+        QDate d = locale.toDate(t, db::shortDateFormat());
+        if (!d.isValid())
+            d = locale.toDate(t, QLocale::ShortFormat);
         if (d.isValid())
             return d;
         const QDate stored = db::parseDate(t);
@@ -81,7 +82,9 @@ QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
         break;
     }
     case FieldKind::Time: {
-        const QTime tm = locale.toTime(t, QLocale::ShortFormat);
+        QTime tm = locale.toTime(t, db::shortTimeFormat());
+        if (!tm.isValid())
+            tm = locale.toTime(t, QLocale::ShortFormat);
         if (tm.isValid())
             return tm;
         break;

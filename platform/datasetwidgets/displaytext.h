@@ -6,8 +6,8 @@
 
 namespace tk::dataset {
 
-// A field's value as a grid or a text box shows it (the locale's short date and time forms; NULL
-// shows as empty text).
+// A field's value as a grid or a text box shows it (dates and times in the programs' one display
+// form, displayformat.h; NULL shows as empty text).
 QString displayText(FieldKind kind, const QVariant& value);
 
 // A typed text as a value of the field's kind; ok is false when the text does not read as one.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace tk::exporting {
 
@@ -24,5 +25,9 @@ struct Table
     QList<Column> columns;
     QList<QList<Cell>> rows;
 };
+
+// The number a cell holds where the grid shows the stored number, so that a worksheet may hold it as
+// a number; empty for every other cell (a look-up shows a name for its code and stays text).
+std::optional<double> numberOf(const Cell& cell);
 
 } // namespace tk::exporting

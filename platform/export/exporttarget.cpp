@@ -19,14 +19,15 @@ ExportTarget::ExportTarget(const QString& fileName)
         throw ExportError(QStringLiteral("No file name was given for the export."));
     if (!target.absoluteDir().exists())
         throw ExportError(
-            QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(target.absolutePath())));
+            QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(target.absolutePath())),
+            QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(target.absolutePath())));
     if (target.isDir())
-        throw ExportError(failure(QStringLiteral("a folder of that name exists")));
+        throw failure(QStringLiteral("a folder of that name exists"));
 
     QTemporaryFile reserved(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
     reserved.setAutoRemove(false);
     if (!reserved.open())
-        throw ExportError(failure(reserved.errorString()));
+        throw failure(reserved.errorString());
     m_temporary = reserved.fileName();
 }
 
@@ -50,13 +51,15 @@ void ExportTarget::commit()
     std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(), QFile::encodeName(m_fileName).toStdString(),
                             error);
     if (error)
-        throw ExportError(failure(QString::fromStdString(error.message())));
+        throw failure(QString::fromStdString(error.message()));
     m_committed = true;
 }
 
-QString ExportTarget::failure(const QString& reason) const
+ExportError ExportTarget::failure(const QString& reason) const
 {
-    return QStringLiteral("Could not write the file \"%1\": %2.").arg(QDir::toNativeSeparators(m_fileName), reason);
+    return ExportError(
+        QStringLiteral("Could not write the file \"%1\": %2.").arg(QDir::toNativeSeparators(m_fileName), reason),
+        reason);
 }
 
 } // namespace tk::exporting

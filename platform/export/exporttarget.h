@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export/exporterror.h"
+
 #include <QString>
 
 namespace tk::exporting {
@@ -21,8 +23,8 @@ public:
     // Puts the written file in place of the target; raises ExportError when that fails.
     void commit();
 
-    // The message for a write that failed for reason.
-    QString failure(const QString& reason) const;
+    // The error of a write that failed for reason.
+    ExportError failure(const QString& reason) const;
 
 private:
     QString m_fileName;

@@ -4,88 +4,147 @@
 #include "platform/export/exporttable.h"
 #include "platform/export/utf8text.h"
 
+#include <cstring>
+
 namespace tk::exporting {
 
 namespace {
 
+// A piece of markup of at most 24 bytes, copied whole without a branch or a call.
+struct Piece
+{
+    template<size_t N>
+    constexpr Piece(const char (&text)[N])
+        : size(quint8(N - 1))
+    {
+        static_assert(N - 1 <= sizeof bytes);
+        for (size_t i = 0; i + 1 < N; ++i)
+            bytes[i] = text[i];
+    }
+    char bytes[24] = {};
+    quint8 size;
+};
+
+char* put(char* p, const Piece& piece)
+{
+    std::memcpy(p, piece.bytes, sizeof piece.bytes);
+    return p + piece.size;
+}
+
 // How one line of cells is marked up.
 struct LineLayout
 {
-    const char* rowOpen;
-    const char* rowClose;
-    const char* cellOpen;
-    const char* cellClose;
-    const char* separator; // between two cells
+    Piece rowOpen;
+    Piece rowClose;
+    Piece textOpen; // a cell holding a text
+    Piece numberOpen; // a cell holding a number
+    Piece cellClose;
+    Piece separator; // between two cells
     const AsciiReplacements& replacements;
+
+    bool marksNumbers() const { return std::memcmp(&textOpen, &numberOpen, sizeof textOpen) != 0; }
 };
 
-template<typename TextOf>
-void writeLine(QByteArray& out, qsizetype cells, TextOf textOf, const LineLayout& layout)
+struct LineCell
 {
-    out += layout.rowOpen;
+    QStringView text;
+    bool number = false;
+};
+
+// A line cell by cell: room for a cell and its markup is asked for once, then written through a
+// pointer.
+template<typename CellOf>
+void writeLine(BufferedFile& file, qsizetype cells, CellOf cellOf, const LineLayout& layout)
+{
+    constexpr qsizetype kPieces = 3 * sizeof(Piece::bytes);
+    file.advance(put(file.room(kPieces), layout.rowOpen));
     for (qsizetype c = 0; c < cells; ++c) {
+        const LineCell cell = cellOf(c);
+        char* p = file.room(kPieces + utf8Room(cell.text));
         if (c > 0)
-            out += layout.separator;
-        out += layout.cellOpen;
-        appendUtf8(out, textOf(c), layout.replacements);
-        out += layout.cellClose;
+            p = put(p, layout.separator);
+        p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
+        p = writeUtf8(p, cell.text, layout.replacements);
+        file.advance(put(p, layout.cellClose));
     }
-    out += layout.rowClose;
+    file.advance(put(file.room(kPieces), layout.rowClose));
 }
 
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     writeLine(
-        file.buffer(), table.columns.size(), [&](qsizetype c) { return QStringView(table.columns[c].caption); },
-        layout);
+        file, table.columns.size(), [&](qsizetype c) { return LineCell{table.columns[c].caption}; }, layout);
 }
 
-// A row shorter than the header has blanks at its end.
+// A row shorter than the header has blanks at its end. The rows, their cells and their texts lie apart
+// in memory: what a few rows ahead need is asked for before it is read, so the wait for memory
+// overlaps the writing instead of adding to it.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
-    for (const QList<Cell>& row : table.rows) {
+    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
+    const bool marksNumbers = layout.marksNumbers();
+    const qsizetype rows = table.rows.size();
+    for (qsizetype r = 0; r < rows; ++r) {
+        if (r + kCellsAhead < rows)
+            for (const Cell& cell : table.rows[r + kCellsAhead])
+                __builtin_prefetch(&cell);
+        if (r + kTextsAhead < rows)
+            for (const Cell& cell : table.rows[r + kTextsAhead])
+                __builtin_prefetch(cell.text.constData());
+        const QList<Cell>& row = table.rows[r];
         writeLine(
-            file.buffer(), table.columns.size(),
-            [&](qsizetype c) { return c < row.size() ? QStringView(row[c].text) : QStringView(); }, layout);
-        file.flushIfFull();
+            file, table.columns.size(),
+            [&](qsizetype c) {
+                if (c >= row.size())
+                    return LineCell{};
+                return LineCell{row[c].text, marksNumbers && numberOf(row[c]).has_value()};
+            },
+            layout);
     }
 }
+
+constexpr char kHtmlTextHeader[] = "<th sdnum=\"0;0;@\">";
+constexpr char kHtmlTextCell[] = "<td sdnum=\"0;0;@\">";
+constexpr char kHtmlNumberCell[] = "<td class=\"n\">";
 
 } // namespace
 
 void writeHtml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    file.buffer() += "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/></head>\n<body>\n"
-                     "<table border=\"1\">\n";
-    writeCaptions(table, file, {"<tr>", "</tr>\n", "<th>", "</th>", "", markupReplacements()});
-    writeRows(table, file, {"<tr>", "</tr>\n", "<td>", "</td>", "", markupReplacements()});
-    file.buffer() += "</table>\n</body>\n</html>\n";
+    file.append("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"/><title></title>\n"
+                "<style>td,th{mso-number-format:\"\\@\"} .n{mso-number-format:General}</style></head>\n<body>\n"
+                "<table border=\"1\">\n");
+    // A spreadsheet that opens the page reads a cell as a formula or a number by what it holds: a
+    // text is marked as text for Excel (the style) and LibreOffice (sdnum), so "=1+1" or "00123"
+    // stays as written; a number is marked as a number for Excel.
+    writeCaptions(table, file, {"<tr>", "</tr>\n", kHtmlTextHeader, kHtmlTextHeader, "</th>", "", htmlReplacements()});
+    writeRows(table, file, {"<tr>", "</tr>\n", kHtmlTextCell, kHtmlNumberCell, "</td>", "", htmlReplacements()});
+    file.append("</table>\n</body>\n</html>\n");
     file.finish();
 }
 
 void writeXml(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    QByteArray& out = file.buffer();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<grid>\n<columns>";
+    file.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<grid>\n<columns>");
     for (const Column& column : table.columns) {
-        out += "<column field=\"";
-        appendMarkup(out, column.field);
-        out += "\">";
-        appendMarkup(out, column.caption);
-        out += "</column>";
+        file.append("<column field=\"");
+        appendMarkup(file, column.field);
+        file.append("\">");
+        appendMarkup(file, column.caption);
+        file.append("</column>");
     }
-    out += "</columns>\n";
-    writeRows(table, file, {"<row>", "</row>\n", "<cell>", "</cell>", "", markupReplacements()});
-    out += "</grid>\n";
+    file.append("</columns>\n");
+    writeRows(table, file, {"<row>", "</row>\n", "<cell>", "<cell>", "</cell>", "", markupReplacements()});
+    file.append("</grid>\n");
     file.finish();
 }
 
 void writeText(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    const LineLayout line{"", "\n", "", "", "\t", lineReplacements()};
+    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements()};
     writeCaptions(table, file, line);
     writeRows(table, file, line);
     file.finish();

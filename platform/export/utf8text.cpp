@@ -1,41 +1,69 @@
 #include "platform/export/utf8text.h"
 
+#include "platform/export/bufferedfile.h"
+
 #include <cstring>
 
 namespace tk::exporting {
 
 namespace {
 
-constexpr qsizetype kLongestReplacement = 6; // "&quot;"
+AsciiReplacements identity()
+{
+    AsciiReplacements r{};
+    for (size_t c = 0; c < r.table.size(); ++c)
+        r.table[c] = {{char(c)}, 1};
+    return r;
+}
+
+void replace(AsciiReplacements& replacements, char c, const char* text)
+{
+    AsciiReplacement& r = replacements.table[size_t(c)];
+    r.size = quint8(std::strlen(text));
+    std::memcpy(r.bytes, text, r.size);
+    replacements.replaced[c >> 6] |= quint64(1) << (c & 63);
+    if (c >= 0x20)
+        replacements.replacedPrintable.at(size_t(replacements.replacedPrintableCount++)) = char16_t(c);
+}
 
 AsciiReplacements makeXmlCharacterReplacements()
 {
-    AsciiReplacements r{};
+    AsciiReplacements r = identity();
     for (char c = 0; c < 0x20; ++c)
-        r[size_t(c)] = "";
-    r['\t'] = r['\n'] = r['\r'] = nullptr;
+        if (c != '\t' && c != '\n' && c != '\r')
+            replace(r, c, "");
     return r;
 }
 
 AsciiReplacements makeMarkupReplacements()
 {
     AsciiReplacements r = makeXmlCharacterReplacements();
-    r['&'] = "&amp;";
-    r['<'] = "&lt;";
-    r['>'] = "&gt;";
-    r['"'] = "&quot;";
-    r['\''] = "&#39;";
+    replace(r, '&', "&amp;");
+    replace(r, '<', "&lt;");
+    replace(r, '>', "&gt;");
+    replace(r, '"', "&quot;");
+    replace(r, '\'', "&#39;");
     // As references, so that an attribute keeps them: a reader turns a plain one into a blank there.
-    r['\t'] = "&#9;";
-    r['\n'] = "&#10;";
-    r['\r'] = "&#13;";
+    replace(r, '\t', "&#9;");
+    replace(r, '\n', "&#10;");
+    replace(r, '\r', "&#13;");
+    return r;
+}
+
+AsciiReplacements makeHtmlReplacements()
+{
+    AsciiReplacements r = makeMarkupReplacements();
+    replace(r, '\n', "<br/>");
+    replace(r, '\r', "");
     return r;
 }
 
 AsciiReplacements makeLineReplacements()
 {
-    AsciiReplacements r{};
-    r['\t'] = r['\n'] = r['\r'] = " ";
+    AsciiReplacements r = identity();
+    replace(r, '\t', " ");
+    replace(r, '\n', " ");
+    replace(r, '\r', " ");
     return r;
 }
 
@@ -44,6 +72,12 @@ AsciiReplacements makeLineReplacements()
 const AsciiReplacements& markupReplacements()
 {
     static const AsciiReplacements table = makeMarkupReplacements();
+    return table;
+}
+
+const AsciiReplacements& htmlReplacements()
+{
+    static const AsciiReplacements table = makeHtmlReplacements();
     return table;
 }
 
@@ -61,42 +95,21 @@ const AsciiReplacements& lineReplacements()
 
 void appendUtf8(QByteArray& out, QStringView text, const AsciiReplacements& replacements)
 {
-    // Room for the worst case first, so the loop writes through a plain pointer; trimmed after.
     const qsizetype start = out.size();
-    out.resize(start + text.size() * kLongestReplacement);
-    char* p = out.data() + start;
-    const char16_t* s = text.utf16();
-    const char16_t* const end = s + text.size();
-    while (s < end) {
-        const char16_t c = *s++;
-        if (c < 0x80) {
-            if (const char* r = replacements[c]) {
-                const size_t n = std::strlen(r);
-                std::memcpy(p, r, n);
-                p += n;
-            } else {
-                *p++ = char(c);
-            }
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c)) {
-            if (s == end || !QChar::isLowSurrogate(*s))
-                continue;
-            const char32_t u = QChar::surrogateToUcs4(c, *s++);
-            *p++ = char(0xF0 | (u >> 18));
-            *p++ = char(0x80 | ((u >> 12) & 0x3F));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            continue;
-        } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    out.resize(p - out.data());
+    out.resize(start + utf8Room(text));
+    out.resize(writeUtf8(out.data() + start, text, replacements) - out.constData());
+}
+
+void appendUtf8(BufferedFile& out, QStringView text, const AsciiReplacements& replacements)
+{
+    out.advance(writeUtf8(out.room(utf8Room(text)), text, replacements));
+}
+
+QString markupEscaped(QStringView text)
+{
+    QByteArray utf8;
+    appendMarkup(utf8, text);
+    return QString::fromUtf8(utf8);
 }
 
 } // namespace tk::exporting

@@ -1,15 +1,10 @@
-#include "platform/export/xlsxwriter.h"
-
 #include "platform/export/exporterror.h"
-#include "platform/export/exporttable.h"
 #include "platform/export/exporttarget.h"
+#include "platform/export/sheetwriters.h"
 #include "platform/export/utf8text.h"
 
 #include <QFile>
-#include <QLocale>
-#include <cmath>
-#include <memory>
-#include <optional>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace tk::exporting {
@@ -17,6 +12,7 @@ namespace tk::exporting {
 namespace {
 
 constexpr qsizetype kMaxCellChars = 32767;
+constexpr size_t kMaxPageBreaks = 1000;
 
 // Closing writes the file; a workbook dropped on an error is closed too, and its file discarded
 // with the target's temporary file.
@@ -25,33 +21,6 @@ struct WorkbookCloser
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
-
-bool isNumberType(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
-// A number only where the grid shows the stored number: a look-up shows a name for its code and
-// stays text.
-std::optional<double> numberOf(const Cell& cell)
-{
-    if (!isNumberType(cell.value))
-        return std::nullopt;
-    bool shown = false;
-    QLocale::c().toDouble(cell.text, &shown);
-    const double value = cell.value.toDouble();
-    if (!shown || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 // The first count characters of text, a surrogate pair counting as one.
 QStringView firstCharacters(QStringView text, qsizetype count)
@@ -62,70 +31,75 @@ QStringView firstCharacters(QStringView text, qsizetype count)
     return text.first(i);
 }
 
-class SheetWriter
+// An Excel workbook of one worksheet, written by libxlsxwriter. Texts go in as strings, which a
+// reader never takes for a formula; a text longer than a cell holds (32,767 characters) is cut to
+// that length, and the control characters XML cannot hold are dropped.
+class XlsxWriter final : public SheetWriter
 {
 public:
-    SheetWriter(lxw_worksheet* sheet, const ExportTarget& target)
-        : m_sheet(sheet)
-        , m_target(target)
+    XlsxWriter(const ExportTarget& target, const SheetShape& shape)
+        : m_target(target)
     {
+        if (shape.rows > LXW_ROW_MAX || shape.columns > LXW_COL_MAX)
+            throw target.failure(QStringLiteral("there are more rows or columns than a worksheet holds"));
+        const QByteArray path = QFile::encodeName(target.temporaryPath());
+        m_workbook.reset(workbook_new(path.constData()));
+        if (!m_workbook)
+            throw target.failure(QStringLiteral("the workbook could not be created"));
+        m_sheet = workbook_add_worksheet(m_workbook.get(), nullptr);
+        if (!m_sheet)
+            throw target.failure(QStringLiteral("the worksheet could not be created"));
     }
 
-    void write(lxw_row_t row, lxw_col_t column, const Cell& cell)
+    void text(int row, int column, QStringView text) override
     {
-        if (const auto number = numberOf(cell))
-            check(worksheet_write_number(m_sheet, row, column, *number, nullptr));
-        else if (!cell.text.isEmpty())
-            writeString(row, column, cell.text);
-    }
-
-    void writeString(lxw_row_t row, lxw_col_t column, QStringView text)
-    {
+        if (text.isEmpty())
+            return;
         m_utf8.resize(0);
         appendUtf8(m_utf8, text.size() > kMaxCellChars ? firstCharacters(text, kMaxCellChars) : text,
                    xmlCharacterReplacements());
-        check(worksheet_write_string(m_sheet, row, column, m_utf8.constData(), nullptr));
+        check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_utf8.constData(), nullptr));
+    }
+
+    void number(int row, int column, double value, QStringView) override
+    {
+        check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr));
+    }
+
+    void pageBreakBefore(int row) override
+    {
+        if (row > 0 && m_breaks.size() < kMaxPageBreaks)
+            m_breaks.push_back(lxw_row_t(row));
+    }
+
+    void finish() override
+    {
+        if (!m_breaks.empty()) {
+            m_breaks.push_back(0); // the list ends with a zero
+            check(worksheet_set_h_pagebreaks(m_sheet, m_breaks.data()));
+        }
+        check(workbook_close(m_workbook.release()));
     }
 
 private:
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            throw ExportError(m_target.failure(QString::fromUtf8(lxw_strerror(error))));
+            throw m_target.failure(QString::fromUtf8(lxw_strerror(error)));
     }
 
-    lxw_worksheet* m_sheet;
     const ExportTarget& m_target;
+    Workbook m_workbook;
+    lxw_worksheet* m_sheet = nullptr;
     QByteArray m_utf8;
+    std::vector<lxw_row_t> m_breaks;
 };
 
 } // namespace
 
-void writeXlsx(const Table& table, const ExportTarget& target)
+std::unique_ptr<SheetWriter> xlsxWriter(const ExportTarget& target, const SheetShape& shape)
 {
-    if (table.rows.size() >= LXW_ROW_MAX || table.columns.size() > LXW_COL_MAX)
-        throw ExportError(target.failure(QStringLiteral("the grid holds more rows or columns than a worksheet")));
-
-    const QByteArray path = QFile::encodeName(target.temporaryPath());
-    Workbook workbook(workbook_new(path.constData()));
-    if (!workbook)
-        throw ExportError(target.failure(QStringLiteral("the workbook could not be created")));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), nullptr);
-    if (!sheet)
-        throw ExportError(target.failure(QStringLiteral("the worksheet could not be created")));
-
-    SheetWriter writer(sheet, target);
-    for (qsizetype c = 0; c < table.columns.size(); ++c)
-        writer.writeString(0, lxw_col_t(c), table.columns[c].caption);
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        const QList<Cell>& row = table.rows[r];
-        for (qsizetype c = 0; c < row.size() && c < table.columns.size(); ++c)
-            writer.write(lxw_row_t(r + 1), lxw_col_t(c), row[c]);
-    }
-
-    const lxw_error closed = workbook_close(workbook.release());
-    if (closed != LXW_NO_ERROR)
-        throw ExportError(target.failure(QString::fromUtf8(lxw_strerror(closed))));
+    return std::make_unique<XlsxWriter>(target, shape);
 }
 
 } // namespace tk::exporting

@@ -10,6 +10,23 @@
 
 namespace tk::ui {
 
+namespace {
+
+std::function<bool()>& notificationAreaProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+} // namespace
+
+void setNotificationAreaProbe(std::function<bool()> probe) { notificationAreaProbe() = std::move(probe); }
+
+bool hasNotificationArea()
+{
+    return notificationAreaProbe() ? notificationAreaProbe()() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 TrayMinimizer::TrayMinimizer(QWidget* window)
     : QObject(window)
     , m_window(window)
@@ -29,7 +46,7 @@ void TrayMinimizer::minimizeToTray()
 {
     if (!m_window)
         return;
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!hasNotificationArea()) {
         m_window->showMinimized();
         return;
     }
@@ -55,7 +72,7 @@ bool TrayMinimizer::isInTray() const { return m_icon->isVisible() && m_window &&
 bool TrayMinimizer::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_minimizeGoesToTray && watched == m_window && event->type() == QEvent::WindowStateChange
-        && m_window->isMinimized() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        && m_window->isMinimized() && hasNotificationArea()) {
         // Hiding inside the state change confuses some window managers; do it right after.
         QTimer::singleShot(0, this, guarded([this] { minimizeToTray(); }, "TrayMinimizer"));
     }

@@ -6,7 +6,14 @@
 
 class QWidget;
 
+#include <functional>
+
 namespace tk::ui {
+
+// Whether the desktop has a notification area (the desktop's own answer unless replaced, by a test
+// that stands in for a desktop); an empty probe restores the desktop's.
+void setNotificationAreaProbe(std::function<bool()> probe);
+bool hasNotificationArea();
 
 // Minimises a main window to the notification area: the window hides behind a tray icon and comes
 // back when the user clicks the icon. Where the desktop has no notification area the window is

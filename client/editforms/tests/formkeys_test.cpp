@@ -29,12 +29,12 @@ protected:
     // The add form of the entity, played by the step, on its dataset opened as its list opens it.
     void add(EntityKind kind, ModalScript::Step step)
     {
-        tk::dataset::ClientDataSet& rows = window->entity(kind).entity.dataSet();
+        tk::dataset::ClientDataSet& rows = window->commands().entity(kind).dataSet();
         if (!rows.isActive())
             rows.open();
         ModalScript user;
         user.then(std::move(step));
-        tk::ui::runGuarded([&] { window->Add(kind); }, "test");
+        tk::ui::runGuarded([&] { window->commands().Add(kind); }, "test");
         EXPECT_TRUE(user.done()) << "the command opened no form";
         EXPECT_EQ(user.unexpected(), QStringList{}) << "shown: " << user.shown().join(", ").toStdString();
         EXPECT_EQ(user.leftUp(), QStringList{}) << "the form closed by its keys";

@@ -86,7 +86,7 @@ protected:
             files.selectFile(path);
             static_cast<QDialog&>(files).accept(); // as the dialog's own button does
         };
-        return withForm([&] { window->Edit(EntityKind::Company); },
+        return withForm([&] { window->commands().Edit(EntityKind::Company); },
                         [](EditForm& form) {
                             clickButton(form, "Load Logo");
                             clickButton(form, "&Ok");
@@ -145,7 +145,7 @@ TEST_F(CompanyLogo, AJpegIsStoredAsPng)
 
 TEST_F(CompanyLogo, ClearLogoEmptiesItOnOk)
 {
-    EXPECT_FALSE(withForm([&] { window->Edit(EntityKind::Company); },
+    EXPECT_FALSE(withForm([&] { window->commands().Edit(EntityKind::Company); },
                           [](EditForm& form) {
                               clickButton(form, "Clear Logo");
                               EXPECT_EQ(form.dataSet().state(), ClientDataSet::State::Edit);

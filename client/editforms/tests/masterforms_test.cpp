@@ -10,7 +10,6 @@
 #include "platform/ui/forms/rowcommands.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -41,12 +40,12 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 class EveryEditForm : public EditFormsFixture, public ::testing::WithParamInterface<FormCase>
 {
 protected:
-    ClientDataSet& dataSet() { return window->entity(GetParam().kind).entity.dataSet(); }
+    ClientDataSet& dataSet() { return window->commands().entity(GetParam().kind).dataSet(); }
 
     void add(const std::function<void(EditForm&)>& play, bool* stayedOpen = nullptr)
     {
         showList(dataSet());
-        const bool open = withForm([&] { window->Add(GetParam().kind); },
+        const bool open = withForm([&] { window->commands().Add(GetParam().kind); },
                                    [&](EditForm& form) {
                                        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(GetParam().caption));
                                        play(form);
@@ -101,7 +100,8 @@ TEST_P(EveryEditForm, OkOnAnUnchangedRowSendsNothing)
 {
     withLiveRow();
     providerCalls.clear();
-    EXPECT_FALSE(withForm([&] { window->Edit(GetParam().kind); }, [](EditForm& form) { clickButton(form, "&Ok"); }));
+    EXPECT_FALSE(
+        withForm([&] { window->commands().Edit(GetParam().kind); }, [](EditForm& form) { clickButton(form, "&Ok"); }));
     EXPECT_EQ(applies(), 0);
     EXPECT_TRUE(messages.boxes().isEmpty());
 }
@@ -207,7 +207,7 @@ protected:
             const tk::ui::Pick pick = tk::ui::showList(techs, 1, {}, window.get());
             return tk::ui::CodeBoxSource::Pick{pick.picked, pick.code, pick.name};
         };
-        tk::ui::runModal(*tk::client::editForms(host).client(clients(), window.get()));
+        tk::ui::runModal(*tk::client::clientFormFactory(host)(clients(), window.get()));
     }
 
     void SetUp() override
@@ -226,8 +226,9 @@ TEST_F(ClientForm, ATechnicianPickedFillsTheCodeThenItsNameAsPlainText)
     QString shown;
     EXPECT_FALSE(withForm([&] { openClientForm(); },
                           [&](EditForm& form) {
-                              auto* name = form.findChild<QLabel*>("cxDBButtonEdit1Name");
+                              auto* name = form.findChild<QLineEdit*>("cxTextEdit1");
                               ASSERT_NE(name, nullptr);
+                              EXPECT_TRUE(name->isReadOnly());
                               EXPECT_TRUE(name->text().isEmpty()) << "a client without a preferred technician";
                               bool cancelled = false;
                               nestedDialog = [&](QDialog& list) {
@@ -248,7 +249,6 @@ TEST_F(ClientForm, ATechnicianPickedFillsTheCodeThenItsNameAsPlainText)
                               EXPECT_EQ(clients().value("c_preferredtech").toInt(), 3);
                               EXPECT_EQ(serverCalls.calls(), QStringList{"Selecionar_nome_tecnico"});
                               shown = name->text();
-                              EXPECT_EQ(name->textFormat(), Qt::PlainText);
                               choose(form.editorOf("C_country"), "Canada");
                               clickButton(form, "&Ok");
                           }));
@@ -326,7 +326,7 @@ TEST_F(PartForm, ItsCategoryPopupAddsACategoryTheBoxThenOffers)
 {
     showList(taskarions->cds_parts());
     QStringList offered;
-    withForm([&] { window->Add(EntityKind::Part); },
+    withForm([&] { window->commands().Add(EntityKind::Part); },
              [&](EditForm& form) {
                  nestedDialog = [&](QDialog& category) {
                      EXPECT_EQ(category.objectName(), "Form_CadCategopart");
@@ -358,7 +358,7 @@ class TechnicianForm : public EditFormsFixture
 
 TEST_F(TechnicianForm, StoresTheCountryChosen)
 {
-    withForm([&] { window->Add(EntityKind::Technician); },
+    withForm([&] { window->commands().Add(EntityKind::Technician); },
              [](EditForm& form) {
                  typeInto(form.findChild<QLineEdit*>("cxDBTextEdit1"), "Ann");
                  choose(form.editorOf("C_country"), "Chile");
@@ -382,7 +382,7 @@ TEST_F(OrderCategoryForm, LeavingSendsWhatWasPostedBeforeAndDropsItsOwnRow)
     categories.setValue("c_categoria", "Repairs");
     categories.post(); // posted, not sent
     for (bool byFrame : {false, true}) {
-        EXPECT_FALSE(withForm([&] { window->Add(EntityKind::OrderCategory); },
+        EXPECT_FALSE(withForm([&] { window->commands().Add(EntityKind::OrderCategory); },
                               [byFrame](EditForm& form) {
                                   EXPECT_EQ(form.findChild<QTabWidget*>(), nullptr)
                                       << "its box sits on the form itself";

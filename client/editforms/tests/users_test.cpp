@@ -34,7 +34,7 @@ protected:
     void editUser(int code, const std::function<void(EditForm&)>& play)
     {
         ASSERT_TRUE(users().locate("c_codusu", code));
-        withForm([&] { window->Edit(EntityKind::User); }, play);
+        withForm([&] { window->commands().Edit(EntityKind::User); }, play);
     }
 
     static QLineEdit* box(EditForm& form, const char* name) { return form.findChild<QLineEdit*>(name); }
@@ -108,10 +108,10 @@ TEST_P(RefusedUser, IsToldAndTheFormStaysWithNothingSent)
     };
     bool stayedOpen = false;
     if (c.editedUser == 0) {
-        stayedOpen = withForm([&] { window->Add(EntityKind::User); }, play);
+        stayedOpen = withForm([&] { window->commands().Add(EntityKind::User); }, play);
     } else {
         ASSERT_TRUE(users().locate("c_codusu", c.editedUser));
-        stayedOpen = withForm([&] { window->Edit(EntityKind::User); }, play);
+        stayedOpen = withForm([&] { window->commands().Edit(EntityKind::User); }, play);
     }
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(messages.texts(), QStringList{c.message});
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(, RefusedUser,
 
 TEST_F(UserForms, TheNameOfADeletedUserIsFreeAndAnUnchangedNamePasses)
 {
-    withForm([&] { window->Add(EntityKind::User); },
+    withForm([&] { window->commands().Add(EntityKind::User); },
              [](EditForm& form) {
                  typeInto(box(form, "cxDBTextEdit2"), "Gone");
                  choose(form.findChild<QComboBox*>("cxDBLookupComboBox1"), "Clerk");
@@ -173,7 +173,7 @@ protected:
 TEST_F(UserTypeForm, ANewTypeStartsWithEveryRightAndStoresTheClearedOnes)
 {
     showList(types());
-    withForm([&] { window->Add(EntityKind::UserType); },
+    withForm([&] { window->commands().Add(EntityKind::UserType); },
              [](EditForm& form) {
                  const QList<QCheckBox*> boxes = rightBoxes(form);
                  EXPECT_EQ(form.findChildren<QCheckBox*>().size(), 58);
@@ -197,11 +197,11 @@ TEST_F(UserTypeForm, TheAdministratorTypeClosesUnchangedAndRefusesAnyChange)
 {
     showList(types());
     ASSERT_TRUE(types().locate("c_codtipusu", 0));
-    EXPECT_FALSE(
-        withForm([&] { window->Edit(EntityKind::UserType); }, [](EditForm& form) { clickButton(form, "&Ok"); }));
+    EXPECT_FALSE(withForm([&] { window->commands().Edit(EntityKind::UserType); },
+                          [](EditForm& form) { clickButton(form, "&Ok"); }));
     EXPECT_TRUE(messages.boxes().isEmpty());
 
-    EXPECT_TRUE(withForm([&] { window->Edit(EntityKind::UserType); },
+    EXPECT_TRUE(withForm([&] { window->commands().Edit(EntityKind::UserType); },
                          [](EditForm& form) {
                              rightBoxes(form)[9]->click();
                              clickButton(form, "&Ok");

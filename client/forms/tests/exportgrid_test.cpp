@@ -94,7 +94,7 @@ protected:
             tk::ui::testing::clickButton(dialog, "&Print");
         });
         try {
-            window->ExportGrid(window->cxGrid1());
+            window->commands().ExportGrid(window->cxGrid1());
             return true;
         } catch (const tk::ui::SilentAbort&) {
             return false;
@@ -156,7 +156,7 @@ TEST_F(GridExport, PrintToFileShowsItsFourFormats)
         tk::ui::testing::findButton(dialog, "&Print");
         tk::ui::testing::clickButton(dialog, "&Cancel");
     });
-    EXPECT_THROW(window->ExportGrid(window->cxGrid1()), tk::ui::SilentAbort);
+    EXPECT_THROW(window->commands().ExportGrid(window->cxGrid1()), tk::ui::SilentAbort);
     EXPECT_EQ(caption, "Print to File");
     EXPECT_EQ(tabs, QStringList{"Print to:"});
     EXPECT_EQ(options, (QStringList{"Excel File", "HTML file", "TXT File", "XML File"}));
@@ -220,7 +220,7 @@ TEST_F(GridExport, ExportShowsTheWaitWindowAndRemovesIt)
 TEST_F(GridExport, WaitWindowStaysOnTopWithoutButtonsUntilClosed)
 {
     openList(0);
-    window->ShowProcessing(true);
+    window->commands().ShowProcessing(true);
     TForm_processing* processing = TForm_processing::instance();
     ASSERT_NE(processing, nullptr);
     EXPECT_TRUE(processing->isVisible());
@@ -231,11 +231,11 @@ TEST_F(GridExport, WaitWindowStaysOnTopWithoutButtonsUntilClosed)
     EXPECT_FALSE(processing->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the caller goes on";
 
-    window->ShowProcessing(true);
+    window->commands().ShowProcessing(true);
     EXPECT_EQ(TForm_processing::instance(), processing) << "one wait window at a time";
-    window->ShowProcessing(false);
+    window->commands().ShowProcessing(false);
     EXPECT_EQ(TForm_processing::instance(), nullptr);
-    window->ShowProcessing(false); // unpaired: nothing to close
+    window->commands().ShowProcessing(false); // unpaired: nothing to close
 }
 
 } // namespace

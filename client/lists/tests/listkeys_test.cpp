@@ -83,7 +83,7 @@ protected:
             [&] {
                 QString name;
                 bool picked = false;
-                window->ShowList(GetParam().kind, 2, name, picked);
+                window->commands().ShowList(GetParam().kind, 2, name, picked);
             },
             "test");
         EXPECT_TRUE(user.done()) << "a window that should have come did not";

@@ -75,8 +75,9 @@ protected:
     // The list the entity table plugs in, with commands that only say they ran.
     std::unique_ptr<ListForm> makeList(int mode)
     {
-        const tk::ui::Entity& entity = window->entity(GetParam().kind).entity;
-        EXPECT_TRUE(window->IsOffered(window->entity(GetParam().kind).list)) << "the menu command opens it";
+        const tk::ui::Entity& entity = window->commands().entity(GetParam().kind);
+        EXPECT_TRUE(window->commands().isOffered({GetParam().kind, tk::client::Action::List}))
+            << "the menu command opens it";
         std::unique_ptr<ListForm> form(entity.listForm(
             entity.dataSet(),
             ListActions{

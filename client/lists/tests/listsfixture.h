@@ -38,7 +38,8 @@ protected:
                 playStock(*stock);
         });
         tk::ui::Pick pick;
-        tk::ui::runGuarded([&] { pick.code = window->ShowList(kind, mode, pick.name, pick.picked); }, "test");
+        tk::ui::runGuarded([&] { pick.code = window->commands().ShowList(kind, mode, pick.name, pick.picked); },
+                           "test");
         return pick;
     }
 };

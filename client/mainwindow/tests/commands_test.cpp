@@ -53,7 +53,7 @@ void PrintTo(const EntityCase& c, std::ostream* os) { *os << c.name; }
 class EveryEntity : public Commands, public ::testing::WithParamInterface<EntityCase>
 {
 protected:
-    ClientDataSet& dataSet() { return window->entity(GetParam().kind).entity.dataSet(); }
+    ClientDataSet& dataSet() { return window->commands().entity(GetParam().kind).dataSet(); }
 
     // Puts the row into the table and the entity's dataset on it.
     void withRow()
@@ -84,7 +84,7 @@ TEST_P(EveryEntity, WithoutTheDeleteRightTheUserIsToldBeforeAnyQuestion)
         GTEST_SKIP() << "nobody's right to refuse";
     withRow();
     geral->setCurrentUser(0, 5);
-    run([&] { window->Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(GetParam().kind); });
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
     EXPECT_NE(row("1"), "<none>");
     EXPECT_FALSE(dataSet().isEmpty());
@@ -103,7 +103,7 @@ TEST_P(EveryEntity, AnEmptyListStopsSilentlyEvenWithoutTheRight)
     else
         ds.open();
     ASSERT_TRUE(ds.isEmpty());
-    run([&] { window->Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(GetParam().kind); });
     EXPECT_TRUE(messages.boxes().isEmpty());
 }
 
@@ -111,7 +111,7 @@ TEST_P(EveryEntity, NoChangesNothing)
 {
     withRow();
     messages.queueAnswer(MessageResult::No);
-    run([&] { window->Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(GetParam().kind); });
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith("Are you sure about to delete selected"));
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Warning);
@@ -123,7 +123,7 @@ TEST_P(EveryEntity, YesRemovesTheRowFromTheListAndStampsOrDeletesItInTheTable)
 {
     withRow();
     const int before = dataSet().recordCount();
-    run([&] { window->Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(GetParam().kind); });
     EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
     EXPECT_EQ(dataSet().recordCount(), before - 1) << "the row vanishes from its list";
     if (GetParam().hard) {
@@ -190,11 +190,11 @@ TEST_F(Commands, TheAdministratorTypeIsRefusedAfterTheQuestion)
     types.open();
     ASSERT_TRUE(types.locate("c_codtipusu", 0));
     messages.queueAnswer(MessageResult::No);
-    run([&] { window->Delete(EntityKind::UserType); });
+    run([&] { window->commands().Delete(EntityKind::UserType); });
     EXPECT_EQ(messages.texts(), QStringList{"Are you sure about to delete selected User Type?"}) << "No ends it";
 
     messages.clear();
-    run([&] { window->Delete(EntityKind::UserType); });
+    run([&] { window->commands().Delete(EntityKind::UserType); });
     EXPECT_EQ(
         messages.texts(),
         (QStringList{"Are you sure about to delete selected User Type?", "The Administrator type cannot be deleted!"}));
@@ -210,9 +210,9 @@ TEST_F(Commands, FilterByNumbersFetchesTheListTwiceTheOtherFiltersOnce)
         filter();
         return providerCalls.calls().count("AS_GetRecords:dsp_Taskarions");
     };
-    EXPECT_EQ(fetches([&] { window->FilterByNumbers(2, 3); }), 2);
+    EXPECT_EQ(fetches([&] { window->commands().FilterByNumbers(2, 3); }), 2);
     EXPECT_EQ(taskarions->Cds_Taskarions().recordCount(), 2);
-    EXPECT_EQ(fetches([&] { window->FilterByClient(0); }), 1);
+    EXPECT_EQ(fetches([&] { window->commands().FilterByClient(0); }), 1);
     EXPECT_EQ(taskarions->Cds_Taskarions().recordCount(), 3);
 }
 
@@ -221,7 +221,7 @@ TEST_F(Commands, ACancelledPickerReturnsNothingPicked)
     bool picked = true;
     QString name;
     tk::ui::ScopedModalHandler handler([](QDialog& dialog) { dialog.close(); });
-    window->ShowList(EntityKind::Computer, 1, name, picked);
+    window->commands().ShowList(EntityKind::Computer, 1, name, picked);
     EXPECT_FALSE(picked);
 }
 

@@ -23,14 +23,6 @@ namespace {
 class MainWindow : public MainWindowFixture
 {
 protected:
-    void showWindow()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->cxGrid1().setFocus();
-        QApplication::processEvents();
-    }
-
     static void insertOrders(int first, int count, const QString& columns = {}, const QString& values = {})
     {
         for (int code = first; code < first + count; ++code)
@@ -139,14 +131,14 @@ TEST_F(MainWindow, WithoutTheViewRightTheListStaysEmptyWithoutAWord)
     EXPECT_TRUE(messages.boxes().isEmpty());
 }
 
-TEST_F(MainWindow, TheShowHandlerRunsOnce)
+TEST_F(MainWindow, TheShowHandlerRunsEachTimeTheWindowIsShown)
 {
     createWindow();
     showWindow();
     window->hide();
     serverCalls.clear();
     showWindow();
-    EXPECT_FALSE(serverCalls.calls().contains("Acesso_Ok")) << serverCalls.calls().join(", ").toStdString();
+    EXPECT_TRUE(serverCalls.calls().contains("Acesso_Ok")) << serverCalls.calls().join(", ").toStdString();
 }
 
 TEST_F(MainWindow, TheListShowsNamesBehindCodesAndPriorityTexts)

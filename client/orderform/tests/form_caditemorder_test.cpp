@@ -38,10 +38,25 @@ TEST_F(ItemForm, ALineOnANewItemSavesTheItemFirstAndCancellingTheLineKeepsTheIte
         EXPECT_EQ(count("items", "c_codorder=20 and c_seqitem=2 and c_description='Paper path'"), 1)
             << "the item is stored with its number before its line opens";
     });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(count("items", "c_codorder=20"), 2);
     EXPECT_EQ(count("suplies", "c_codorder=20 and c_seqitem=2"), 0);
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(ItemForm, ThePartsGridShowsPriceAndTotalAsMoney)
+{
+    withOrder();
+    exec("update suplies set c_qtde=5, c_preco=12.5 where c_codorder=20");
+    QStringList shown;
+    then("Form_taskarion", [](QDialog& form) { click(form, "TeButton2"); });
+    then("form_caditemorder", [&](QDialog& form) {
+        auto* grid = form.findChild<tk::ui::DataGrid*>("cxGrid1");
+        for (const char* field : {"C_qtde", "C_preco", "Clc_total"})
+            shown << grid->model()->index(0, grid->columnOf(field)).data().toString();
+    });
+    run([&] { runCommand("EditOrder"); });
+    EXPECT_EQ(shown, (QStringList{"5", "12.50", "62.50"}));
 }
 
 TEST_F(ItemForm, AWholeVisitIsStoredLineByLine)
@@ -68,7 +83,7 @@ TEST_F(ItemForm, AWholeVisitIsStoredLineByLine)
         type(form, "cxDBButtonEdit2", "6");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     const int order = orders().value("C_CodWork").toInt();
     EXPECT_EQ(stored(QString("select c_codcli || '/' || c_seqitens from taskarions where c_codwork=%1").arg(order)),
@@ -95,7 +110,7 @@ TEST_F(ItemForm, EditOnAnEmptyLineListStillSavesTheItemAndOpensNothing)
         click(form, "TeButton2");
         EXPECT_TRUE(form.isVisible());
     });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(stored("select c_description from items where c_codorder=20"), "Renamed");
 }
 
@@ -122,7 +137,7 @@ TEST_F(ItemForm, TheLineGridKeepsItsRowAfterALineIsSaved)
         type(form, "fcCalcEdit1", "4");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(stored("select c_qtde from suplies where c_codorder=20 and c_seqsuplie=2").toDouble(), 4.0);
     EXPECT_EQ(rowAfter, 1);
     EXPECT_EQ(lineAfter, 2);
@@ -148,7 +163,7 @@ TEST_F(ItemForm, PrintGridOfThePartsExportsTheLinesAsTheGridShowsThem)
         files->selectFile(out.filePath("parts"));
         static_cast<QDialog*>(files)->accept(); // as its Save button does
     });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     const auto read = tk::exporting::testing::readExport(out.filePath("parts.txt"), tk::exporting::ExportFormat::Text);
     ASSERT_EQ(read.errors, QStringList());
     ASSERT_EQ(read.lines.size(), 2);
@@ -185,7 +200,7 @@ TEST_P(DeleteFromTheForm, YesFlagsTheCurrentRowAndTheGridDropsIt)
                        ->model()
                        ->rowCount();
     });
-    run([&] { window->RunCommand(GetParam().opener); });
+    run([&] { runCommand(GetParam().opener); });
     EXPECT_EQ(messages.texts(), QStringList{GetParam().question});
     EXPECT_EQ(count(GetParam().table, "c_excluido=1 and c_codusuexcluido=0"), 1);
     EXPECT_EQ(rowsLeft, 0);
@@ -232,7 +247,7 @@ TEST_P(WithoutTheEditRight, EverySaveIsDeniedAndTheFormStays)
         click(form, GetParam().button);
         stayed = form.isVisible();
     });
-    run([&] { window->RunCommand(GetParam().opener); });
+    run([&] { runCommand(GetParam().opener); });
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
     EXPECT_TRUE(stayed);
     EXPECT_EQ(count(GetParam().table, GetParam().where), 0);
@@ -262,7 +277,7 @@ TEST_F(ItemForm, WithoutTheEditRightALineIsNotDeleted)
     geral->setCurrentUser(0, 5);
     then("Form_taskarion", [](QDialog& form) { click(form, "TeButton2"); });
     then("form_caditemorder", [](QDialog& form) { click(form, "TeButton3"); });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
     EXPECT_EQ(count("suplies", "c_excluido=0"), 1);
 }
@@ -295,7 +310,7 @@ TEST_P(RefusedByTheServer, TheMessageIsShownTheFormStaysAndNothingIsHalfStored)
         click(form, GetParam().button);
         stayed = form.isVisible();
     });
-    run([&] { window->RunCommand(GetParam().opener); });
+    run([&] { runCommand(GetParam().opener); });
     ASSERT_EQ(messages.boxes().size(), 1) << messages.texts().join('|').toStdString();
     EXPECT_TRUE(messages.texts().front().contains("refused by the test")) << messages.texts().front().toStdString();
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Warning);
@@ -341,7 +356,7 @@ TEST_P(ClosedThroughItsFrame, TheRowAndItsChangesAreDropped)
         edited = &qobject_cast<tk::client::OrderDialog*>(&form)->dataSet();
         EXPECT_NE(edited->state(), ClientDataSet::State::Browse);
     });
-    run([&] { window->RunCommand(GetParam().opener); });
+    run([&] { runCommand(GetParam().opener); });
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->state(), ClientDataSet::State::Browse);
     EXPECT_EQ(edited->changeCount(), 0);

@@ -19,7 +19,7 @@ class OrderForm : public OrderFormFixture
 TEST_F(OrderForm, ANewEmptyOrderStoresItsDefaultsAndOneOpenEvent)
 {
     then("Form_taskarion", [](QDialog& form) { click(form, "TeButton4"); });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     const int order = orders().value("C_CodWork").toInt();
     ASSERT_GT(order, 0);
@@ -37,7 +37,7 @@ TEST_F(OrderForm, OkOnAnUnchangedOrderSendsNothing)
     standOn(20);
     providerCalls.clear();
     then("Form_taskarion", [](QDialog& form) { click(form, "TeButton4"); });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_FALSE(providerCalls.calls().contains("AS_ApplyUpdates:dsp_Taskarions"))
         << providerCalls.calls().join(',').toStdString();
     EXPECT_EQ(count("taskarionstatus"), 0);
@@ -55,7 +55,7 @@ TEST_F(OrderForm, TheFormShowsTheNamesBehindItsCodesAndATypedUnknownCodeIsKeptWi
         EXPECT_EQ(textOf(form, "cxTextEdit2"), "");
         click(form, "TeButton4");
     });
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(stored("select c_codcli from taskarions where c_codwork=20").toInt(), 77);
 }
 
@@ -75,10 +75,10 @@ TEST_F(OrderForm, ReopeningOnAnotherOrderShowsOnlyItsItems)
     QStringList first, second;
     then("Form_taskarion", [&](QDialog& form) { first = itemsShown(form); });
     standOn(20);
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     then("Form_taskarion", [&](QDialog& form) { second = itemsShown(form); });
     standOn(21);
-    run([&] { window->RunCommand("EditOrder"); });
+    run([&] { runCommand("EditOrder"); });
     EXPECT_EQ(first, QStringList{"Fan"});
     EXPECT_EQ(second, QStringList{"Lamp"});
 }
@@ -97,7 +97,7 @@ TEST_F(OrderForm, AddOnANewOrderSavesItFirstAndCancellingTheItemKeepsTheOrder)
         type(form, "cxDBTextEdit1", "Paper path");
         click(form, "TeButton8");
     });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
     EXPECT_EQ(count("taskarions", "c_shortdescription='Printer jams'"), 1);
     EXPECT_EQ(count("items"), 0);
     EXPECT_EQ(count("taskarionstatus"), 1);
@@ -109,17 +109,18 @@ TEST_F(OrderForm, ACancelledPickChangesNothingAPickedCodeShowsItsName)
     // The pickers are modal lists: here the user's choice in them.
     struct Picks : tk::client::OrderFormHost
     {
-        tk::client::OrderFormHost& window;
+        tk::client::Commands& window;
         std::deque<tk::ui::Pick> answers;
         QStringList asked;
-        explicit Picks(tk::client::OrderFormHost& w)
+        explicit Picks(tk::client::Commands& w)
             : window(w)
         {
         }
         void RequireEditPermission() override { window.RequireEditPermission(); }
-        void RunCommand(const QString& operation) override { window.RunCommand(operation); }
-        tk::ui::Pick PickFromList(const QString& operation) override
+        void run(tk::client::Command command) override { window.run(command); }
+        tk::ui::Pick pick(tk::client::EntityKind entity) override
         {
+            const QString operation = window.nameOf({entity, tk::client::Action::List});
             asked << operation;
             if (answers.empty()) {
                 ADD_FAILURE() << "an unexpected pick from " << operation.toStdString();
@@ -130,8 +131,8 @@ TEST_F(OrderForm, ACancelledPickChangesNothingAPickedCodeShowsItsName)
             return p;
         }
         void ExportGrid(tk::ui::DataGrid& grid) override { window.ExportGrid(grid); }
-        bool IsOffered(const QString&) const override { return true; }
-    } picks(*window);
+        bool isOffered(tk::client::Command) const override { return true; }
+    } picks(window->commands());
     picks.answers = {{false, 6, "Ana"}, {true, 6, "Ana"}, {false, 4, "Acme"}};
 
     storeOrder(20, {});
@@ -182,10 +183,10 @@ TEST_F(OrderForm, ASearchButtonWorksOnlyWhereTheWindowOffersItsList)
                                            std::pair{"cxDBButtonEdit2Search", "ShowTechnicianList"}}) {
             auto* search = form.findChild<QAbstractButton*>(button);
             ASSERT_TRUE(search) << button;
-            EXPECT_EQ(search->isEnabled(), window->IsOffered(list)) << button;
+            EXPECT_EQ(search->isEnabled(), window->commands().isOffered(command(list))) << button;
         }
     });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
 }
 
 TEST_F(OrderForm, ThePriorityListOffersMediumHighLowAndStoresItsValue)
@@ -201,7 +202,7 @@ TEST_F(OrderForm, ThePriorityListOffersMediumHighLowAndStoresItsValue)
         emit priority->activated(2);
         click(form, "TeButton4");
     });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
     EXPECT_EQ(
         stored(
             QString("select c_prioridade from taskarions where c_codwork=%1").arg(orders().value("C_CodWork").toInt()))
@@ -224,7 +225,7 @@ TEST_F(OrderForm, TabFollowsTheFormFromTopToBottom)
                   (QStringList{"cxDBButtonEdit1", "cxDBButtonEdit1Search", "cxDBLookupComboBox1", "cxDBLookupComboBox2",
                                "cxDBTextEdit1"}));
     });
-    run([&] { window->RunCommand("NewOrder"); });
+    run([&] { runCommand("NewOrder"); });
 }
 
 } // namespace

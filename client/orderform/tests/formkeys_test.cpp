@@ -65,7 +65,7 @@ TEST_P(EscapeInEveryBox, KeepsTheFormOpenWithWhatWasTyped)
         keptText = box->text();
         pressKey(form, Qt::Key_O, Qt::AltModifier);
     });
-    run([&] { window->RunCommand(QString::fromLatin1(GetParam().command)); });
+    run([&] { runCommand(QString::fromLatin1(GetParam().command)); });
     EXPECT_TRUE(user.done()) << "the command opened no form";
     EXPECT_EQ(user.unexpected(), QStringList{}) << "shown: " << user.shown().join(", ").toStdString();
     EXPECT_EQ(user.leftUp(), QStringList{}) << "the form closed by its keys";

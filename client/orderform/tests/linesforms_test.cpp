@@ -43,7 +43,7 @@ TEST_P(PartLine, ATypedCodeBringsTheCataloguesDescriptionAndPriceAndTheTotalFoll
         total = textOf(form, "cxCurrencyEdit1");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("AddPartLine"); });
+    run([&] { runCommand("AddPartLine"); });
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(shownName, GetParam().description);
     EXPECT_EQ(total, GetParam().total);
@@ -67,7 +67,7 @@ TEST_F(LineForms, AStoredLineKeepsItsPriceWhenTheCatalogueChanges)
         total = textOf(form, "cxCurrencyEdit1");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("EditPartLine"); });
+    run([&] { runCommand("EditPartLine"); });
     EXPECT_EQ(total, "2.50");
     EXPECT_DOUBLE_EQ(stored("select c_preco from suplies where c_seqsuplie=1").toDouble(), 2.5);
     EXPECT_EQ(count("suplies"), 1);
@@ -80,7 +80,7 @@ TEST_F(LineForms, AQuantityThatIsNotANumberIsRefusedAndTheLastOneKept)
         EXPECT_EQ(textOf(form, "fcCalcEdit1"), "1");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("EditPartLine"); });
+    run([&] { runCommand("EditPartLine"); });
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Warning);
     EXPECT_DOUBLE_EQ(stored("select c_qtde from suplies where c_seqsuplie=1").toDouble(), 1.0);
@@ -111,7 +111,7 @@ TEST_P(ServiceHours, NoChargeHoursMayNotExceedBillableHours)
         stayed = form.isVisible();
         state = taskarions->cds_workservices().state();
     });
-    run([&] { window->RunCommand("AddServiceLine"); });
+    run([&] { runCommand("AddServiceLine"); });
     EXPECT_EQ(count("workservices"), GetParam().saved ? 1 : 0);
     EXPECT_EQ(stayed, !GetParam().saved);
     if (GetParam().saved) {
@@ -141,7 +141,7 @@ TEST_F(LineForms, AServiceLineShowsItsNamesAndKeepsAnEndBeforeItsStart)
         type(form, "fcCalcEdit3", "0.5");
         click(form, "TeButton1");
     });
-    run([&] { window->RunCommand("EditServiceLine"); });
+    run([&] { runCommand("EditServiceLine"); });
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(stored("select c_enddate || '/' || c_horasviagem from workservices where c_seqservice=1"),
               "2024-03-04/0.5");

@@ -49,7 +49,7 @@ protected:
     void createWindow()
     {
         OrderReportFixture::createWindow();
-        window->setClientReportModule(*reports);
+        window->commands().reports().setClientReportModule(*reports);
     }
 
     static void addClient(int code, const QString& name, const QString& country, bool deleted)
@@ -81,7 +81,7 @@ protected:
             tk::ui::testing::clickButton(static_cast<QWidget&>(dialog), "&Cancel");
             EXPECT_TRUE(closed);
         };
-        window->ShowClientReport();
+        window->commands().reports().ShowClientReport();
         ASSERT_EQ(previews.size(), 1u);
     }
 
@@ -118,8 +118,8 @@ TEST_F(ClientReport, AllClientsLeaveOutTheDeletedOnesAndListOnlyLiveOrders)
 TEST_F(ClientReport, PrintContactPrintsADeletedClientWithItsLiveOrders)
 {
     createWindow();
-    window->PrintContact(4);
-    window->PrintContact(3);
+    window->commands().reports().PrintContact(4);
+    window->commands().reports().PrintContact(3);
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_EQ(after(previews[0], "Name:"), QStringList{"Ana"});
     EXPECT_EQ(after(previews[0], "Country:"), QStringList{"Brazil"});
@@ -143,7 +143,7 @@ TEST_F(ClientReport, PrintContactOfTheClientListPrintsTheSelectedClient)
     };
     QString name;
     bool picked = false;
-    window->ShowList(tk::client::EntityKind::Client, 2, name, picked);
+    window->commands().ShowList(tk::client::EntityKind::Client, 2, name, picked);
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(after(previews[0], "Name:"), QStringList{"Carla"});
 }

@@ -125,9 +125,9 @@ TEST_F(OrderReport, PrintCurrentOrderPreviewsTheListsCurrentOrderEachTime)
     addOrder(1);
     addOrder(2);
     createWindow();
-    window->PrintCurrentOrder();
+    window->commands().reports().PrintCurrentOrder();
     taskarions->Cds_Taskarions().next();
-    window->PrintCurrentOrder();
+    window->commands().reports().PrintCurrentOrder();
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_EQ(after(previews[0], "Taskarion Nº:"), QStringList{"1"});
     EXPECT_EQ(after(previews[1], "Taskarion Nº:"), QStringList{"2"});
@@ -145,7 +145,7 @@ TEST_F(OrderReport, ThePreviewsPdfHoldsTheSummary)
         preview.setSeams({[&](const QString&, const QString&, bool) { return pdf; }, {}, {}, {}});
         preview.exportTo(ExportFormat::Pdf);
     };
-    window->PrintCurrentOrder();
+    window->commands().reports().PrintCurrentOrder();
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));

@@ -2,15 +2,14 @@
 #include "client/reports/form_r_orders.h"
 #include "client/reports/tests/orderreportfixture.h"
 
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/testing/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimeEdit>
 
 using tk::client::TForm_r_orders;
 using tk::ui::testing::clickButton;
@@ -65,10 +64,10 @@ TEST_F(OrderReportForm, OpensOnTodaysWholeDayAndPrintsItsLastSecond)
     addOrder(Order{4, "2024-03-06 00:00:00.000"});
     useForm([&](TForm_r_orders& form) {
         EXPECT_TRUE(child<QRadioButton>(form, "TeRadioButton2").isChecked());
-        EXPECT_EQ(child<QDateEdit>(form, "wwDBDateTimePicker1").date(), kNow.date());
-        EXPECT_EQ(child<QDateEdit>(form, "wwDBDateTimePicker2").date(), kNow.date());
-        EXPECT_EQ(child<QTimeEdit>(form, "cxTimeEdit1").time(), QTime(0, 0));
-        EXPECT_EQ(child<QTimeEdit>(form, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
+        EXPECT_EQ(child<tk::dataset::DateTimeBox>(form, "wwDBDateTimePicker1").date(), kNow.date());
+        EXPECT_EQ(child<tk::dataset::DateTimeBox>(form, "wwDBDateTimePicker2").date(), kNow.date());
+        EXPECT_EQ(child<tk::dataset::DateTimeBox>(form, "cxTimeEdit1").time(), QTime(0, 0));
+        EXPECT_EQ(child<tk::dataset::DateTimeBox>(form, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
         clickButton(form, "&Print");
     });
     ASSERT_EQ(previews.size(), 1u);

@@ -1,10 +1,8 @@
 #include "client/reports/form_r_suply.h"
 #include "client/reports/tests/orderreportfixture.h"
 
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/testing/formdriver.h"
-
-#include <QDateEdit>
-#include <QTimeEdit>
 
 using tk::client::TForm_r_suply;
 using tk::report::PreparedReport;
@@ -49,8 +47,8 @@ protected:
     {
         createWindow();
         onDialog = [&](QDialog& dialog) {
-            EXPECT_EQ(dialog.findChild<QTimeEdit*>("cxTimeEdit2")->time(), QTime(23, 59, 59, 999));
-            EXPECT_EQ(dialog.findChild<QDateEdit*>("wwDBDateTimePicker1")->date(), kNow.date());
+            EXPECT_EQ(dialog.findChild<tk::dataset::DateTimeBox*>("cxTimeEdit2")->time(), QTime(23, 59, 59, 999));
+            EXPECT_EQ(dialog.findChild<tk::dataset::DateTimeBox*>("wwDBDateTimePicker1")->date(), kNow.date());
             tk::ui::testing::clickButton(static_cast<QWidget&>(dialog), "&Print");
         };
         TForm_r_suply form(

@@ -57,7 +57,7 @@ protected:
     void createWindow()
     {
         MainWindowFixture::createWindow();
-        window->setReportModule(*relats);
+        window->commands().reports().setReportModule(*relats);
     }
 
     struct Order

@@ -3,15 +3,14 @@
 
 #include "client/search/form_searchwork.h"
 
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/testing/formdriver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimeEdit>
 
 using tk::client::TForm_SearchWork;
 using tk::ui::testing::clickButton;
@@ -59,7 +58,7 @@ TEST_P(SearchTabs, SearchListsTheChosenOrdersAndCountsThem)
         GetParam().set(form);
         clickButton(form, "&Search");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(listed(), GetParam().listed);
     EXPECT_EQ(countPanel(), QStringLiteral("Total Taskarions: %1").arg(GetParam().listed.size()));
     EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
@@ -83,13 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
     Tabs, SearchTabs,
     ::testing::Values(SearchCase{"TodayFromMidnightToTheLastMillisecond", [](QDialog&) {}, {1, 2, 3, 4}},
                       SearchCase{"EndBeforeStartListsNothing",
-                                 [](QDialog& f) { at<QDateEdit>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4)); },
+                                 [](QDialog& f) {
+                                     at<tk::dataset::DateTimeBox>(f, "wwDBDateTimePicker2").setDate(QDate(2024, 3, 4));
+                                 },
                                  {}},
                       SearchCase{"TimesKeepTheirMilliseconds",
                                  [](QDialog& f) {
-                                     at<QDateEdit>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
-                                     at<QTimeEdit>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
-                                     at<QTimeEdit>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
+                                     at<tk::dataset::DateTimeBox>(f, "wwDBDateTimePicker1").setDate(QDate(2024, 3, 4));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit1").setTime(QTime(23, 59, 59, 999));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit2").setTime(QTime(23, 59, 59, 499));
                                  },
                                  {1, 2, 3, 6}},
                       SearchCase{"StatusTodayAllDay",
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](QDialog& f) {
                                      tab(f, TForm_SearchWork::ByStatusAndDate);
                                      status(f, "cxLookupComboBox1", 1);
-                                     at<QTimeEdit>(f, "cxTimeEdit3").setTime(QTime(12, 0));
+                                     at<tk::dataset::DateTimeBox>(f, "cxTimeEdit3").setTime(QTime(12, 0));
                                  },
                                  {3, 4}},
                       SearchCase{"ClientCode",
@@ -147,16 +148,16 @@ TEST_F(SearchWork, TheDialogOpensOnTodayFromMidnightToTheDaysLastMillisecond)
         EXPECT_EQ(at<QTabWidget>(f, "TePageControl1").currentIndex(), 0);
         for (const char* date :
              {"wwDBDateTimePicker1", "wwDBDateTimePicker2", "wwDBDateTimePicker3", "wwDBDateTimePicker4"})
-            EXPECT_EQ(at<QDateEdit>(f, date).date(), QDate(2024, 3, 5)) << date;
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit1").time(), QTime(0, 0));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit3").time(), QTime(0, 0));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
-        EXPECT_EQ(at<QTimeEdit>(f, "cxTimeEdit4").time(), QTime(23, 59, 59, 999));
+            EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, date).date(), QDate(2024, 3, 5)) << date;
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit1").time(), QTime(0, 0));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit3").time(), QTime(0, 0));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit2").time(), QTime(23, 59, 59, 999));
+        EXPECT_EQ(at<tk::dataset::DateTimeBox>(f, "cxTimeEdit4").time(), QTime(23, 59, 59, 999));
         EXPECT_EQ(at<QComboBox>(f, "cxLookupComboBox1").currentIndex(), -1);
         EXPECT_EQ(at<QComboBox>(f, "cxLookupComboBox2").count(), 2);
         EXPECT_EQ(f.windowTitle(), "Search Taskarions");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
 }
 
 TEST_F(SearchWork, HomeCyclesTheFirstThreeTabsAndLeavesTheOthers)
@@ -173,7 +174,7 @@ TEST_F(SearchWork, HomeCyclesTheFirstThreeTabsAndLeavesTheOthers)
         QTest::keyClick(&at<QSpinBox>(f, "cxSpinEdit1"), Qt::Key_Home);
         seen << tabs.currentIndex();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(seen, (QList<int>{1, 2, 0, 1, 2, 4}));
 }
 
@@ -187,7 +188,7 @@ TEST_F(SearchWork, CancelLeavesTheListAndItsCount)
         at<QSpinBox>(f, "cxSpinEdit2").setValue(9);
         clickButton(f, "&Cancel");
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(listed(), before);
     EXPECT_EQ(countPanel(), count);
     EXPECT_FALSE(serverCalls.calls().join(',').contains("Filtrar"));
@@ -217,7 +218,7 @@ TEST_P(BadChoices, SearchStopsBeforeTheListIsTouched)
         clickButton(f, "&Search");
         stillUp = f.isVisible();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_TRUE(stillUp);
     EXPECT_EQ(messages.texts(), QStringList{GetParam().message});
     EXPECT_EQ(listed(), before);
@@ -255,7 +256,7 @@ TEST_F(SearchWork, TheClientCodeShowsItsNameOrIsRefused)
         }
         leftInBox = code.text();
     });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_EQ(names, (QStringList{"Acme", "", ""}));
     EXPECT_EQ(messages.texts(), QStringList{"Fill with client code!"});
     EXPECT_EQ(leftInBox, "");
@@ -265,7 +266,7 @@ TEST_F(SearchWork, AFilterTheServerRefusesLeavesTheListAsItWas)
 {
     const QList<int> before = listed();
     ASSERT_FALSE(before.isEmpty());
-    EXPECT_ANY_THROW(window->FilterByDates(QDateTime(), QDateTime()));
+    EXPECT_ANY_THROW(window->commands().FilterByDates(QDateTime(), QDateTime()));
     EXPECT_TRUE(taskarions->Cds_Taskarions().isActive());
     EXPECT_EQ(listed(), before);
 }
@@ -276,7 +277,7 @@ TEST_F(SearchWork, AUserWithoutTheListsRightIsToldAndGetsNoDialog)
     geral->setCurrentUser(0, 5);
     bool shown = false;
     onForm("Form_SearchWork", [&](QDialog&) { shown = true; });
-    run([&] { window->ShowOrderSearch(); });
+    run([&] { window->commands().ShowOrderSearch(); });
     EXPECT_FALSE(shown);
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
 }

@@ -38,7 +38,7 @@ protected:
     void update(int order)
     {
         ASSERT_TRUE(taskarions->Cds_Taskarions().locate("C_CodWork", order));
-        run([&] { window->UpdateSupply(); });
+        run([&] { window->commands().UpdateSupply(); });
     }
 
     // Updates the order's supply, then opens its close (event 3) in the parts form and does there
@@ -52,7 +52,7 @@ protected:
             clickButton(events, "View Items updated");
         });
         onForm("Form_search_histclosework", step);
-        run([&] { window->ShowSupplyUpdates(); });
+        run([&] { window->commands().ShowSupplyUpdates(); });
     }
 
     static QList<int> returnedRows(int order)
@@ -129,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, UpdateAgain,
 
 TEST_F(SupplyUpdate, BothCommandsOnAnEmptyListSayWhatIsMissing)
 {
-    window->FilterByNumbers(0, 0);
+    window->commands().FilterByNumbers(0, 0);
     serverCalls.clear();
-    run([&] { window->UpdateSupply(); });
-    run([&] { window->ShowSupplyUpdates(); });
+    run([&] { window->commands().UpdateSupply(); });
+    run([&] { window->commands().ShowSupplyUpdates(); });
     EXPECT_EQ(messages.texts(), QStringList(2, "Do you need select a Taskaion before!"));
     EXPECT_TRUE(serverCalls.calls().isEmpty()) << serverCalls.calls().join(',').toStdString();
     EXPECT_EQ(stored("select count(*) from taskarionstatus").toInt(), 0);
@@ -204,7 +204,7 @@ TEST_F(SupplyUpdate, AnOpenEventListsNoPartToReturn)
         clickButton(parts, kReturnSelected);
         clickButton(parts, kReturnAll);
     });
-    run([&] { window->ShowSupplyUpdates(); });
+    run([&] { window->commands().ShowSupplyUpdates(); });
     EXPECT_EQ(messages.texts(), QStringList(2, "There is no part to return!"));
     EXPECT_EQ(stock(1), 5.0);
 }

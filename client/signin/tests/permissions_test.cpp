@@ -91,7 +91,7 @@ TEST_F(Permissions, WithoutTheEditRightASaveIsRefusedHereAndOnTheServer)
     ASSERT_TRUE(geral->usuario_valido("clerk", "pw"));
     geral->setCurrentUser(4, 5);
 
-    EXPECT_THROW(principal->RequireEditPermission(), tk::ui::SilentAbort);
+    EXPECT_THROW(principal->commands().RequireEditPermission(), tk::ui::SilentAbort);
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes().front().text, "Access denied! Contact administrator");
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Information);
@@ -111,10 +111,10 @@ TEST_F(Permissions, WithTheEditRightASavePassesSilently)
 {
     addUserType(5, {"c_1"});
     geral->setCurrentUser(4, 5);
-    EXPECT_NO_THROW(principal->RequireEditPermission());
+    EXPECT_NO_THROW(principal->commands().RequireEditPermission());
     EXPECT_TRUE(messages.boxes().isEmpty());
-    EXPECT_TRUE(principal->HasAccess(5, "c_2"));
-    EXPECT_FALSE(principal->HasAccess(5, "C_1")) << "flag names in any case";
+    EXPECT_TRUE(principal->commands().HasAccess(5, "c_2"));
+    EXPECT_FALSE(principal->commands().HasAccess(5, "C_1")) << "flag names in any case";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/datasetwidgets/checkboxbinding.h"
 #include "platform/datasetwidgets/combobindings.h"
 #include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/datasetwidgets/lineeditbinding.h"
 #include "platform/datasetwidgets/memobinding.h"
 #include "platform/datasetwidgets/picturebinding.h"
@@ -10,11 +11,11 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -179,13 +180,14 @@ TEST_F(BindingTest, AFixedListComboShowsAndStoresPriorities)
 
 TEST_F(BindingTest, DateEditsLoadWithoutEditingAndStoreWallClockValues)
 {
-    auto* when = new QDateTimeEdit(&form);
+    auto* when = new DateTimeBox(DateTimeBox::Kind::DateTime, &form);
     new DateTimeBinding(&orders, "C_StartDateTime", when);
     EXPECT_EQ(when->dateTime().date(), QDate(2026, 5, 4));
     EXPECT_EQ(when->dateTime().time(), QTime(9, 15));
     EXPECT_EQ(orders.state(), State::Browse);
     orders.next();
-    EXPECT_EQ(when->dateTime(), when->minimumDateTime()) << "NULL shows blank";
+    EXPECT_TRUE(when->isNull()) << "NULL shows blank";
+    EXPECT_EQ(when->text().remove(QRegularExpression("[^0-9]")), "");
     EXPECT_EQ(orders.state(), State::Browse);
     when->setDateTime(QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC)); // as a user's pick arrives
     EXPECT_EQ(orders.state(), State::Edit);
@@ -204,15 +206,15 @@ TEST_F(BindingTest, ATimeEditShowsAndStoresMidnight)
     lines.append();
     lines.setValue("C_StartTime", QTime(0, 0));
     lines.post();
-    auto* edit = new QTimeEdit(&form);
+    auto* edit = new DateTimeBox(DateTimeBox::Kind::Time, &form);
     new DateTimeBinding(&lines, "C_StartTime", edit);
-    EXPECT_NE(edit->text().trimmed(), "") << "midnight is a time, not an empty box";
+    EXPECT_EQ(edit->text().remove(QRegularExpression("[^0-9]")), "000000") << "midnight is a time, not an empty box";
     edit->setTime(QTime(8, 30));
     EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(8, 30)));
     edit->setTime(QTime(0, 0));
     EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(0, 0))) << "a user's midnight is stored, not NULL";
     lines.append();
-    EXPECT_EQ(edit->text().trimmed(), "") << "NULL shows blank";
+    EXPECT_EQ(edit->text().remove(QRegularExpression("[^0-9]")), "") << "NULL shows blank";
     edit->setTime(QTime(9, 0));
     EXPECT_EQ(lines.value("C_StartTime"), QVariant(QTime(9, 0)));
 }

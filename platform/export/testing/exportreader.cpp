@@ -24,6 +24,22 @@ void noteXmlError(const QXmlStreamReader& xml, QStringList& errors)
         errors << QStringLiteral("XML error at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
 }
 
+// The text of the element the reader is on, a <br/> inside it read as the line break it shows.
+QString elementText(QXmlStreamReader& xml)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        xml.readNext();
+        if (xml.isCharacters())
+            text += xml.text();
+        else if (xml.isStartElement())
+            ++depth, text += xml.name() == QLatin1String("br") ? QStringLiteral("\n") : QString();
+        else if (xml.isEndElement())
+            --depth;
+    }
+    return text;
+}
+
 // Lines as elements named line, cells as elements named in cells; XML and HTML alike. XML's
 // column captions make the header line.
 void readMarkup(const QByteArray& bytes, const QString& line, const QStringList& cells, ReadExport& out)
@@ -42,7 +58,7 @@ void readMarkup(const QByteArray& bytes, const QString& line, const QStringList&
             out.fields << xml.attributes().value(QLatin1String("field")).toString();
             out.lines.last() << ReadCell{xml.readElementText()};
         } else if (cells.contains(name) && !out.lines.isEmpty()) {
-            out.lines.last() << ReadCell{xml.readElementText()};
+            out.lines.last() << ReadCell{elementText(xml)};
         }
     }
     noteXmlError(xml, out.errors);

@@ -1,6 +1,5 @@
 #include "platform/report/exports/cellgrid.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -39,16 +38,6 @@ CellGrid cellGrid(const PreparedReport& report)
         }
     }
     return grid;
-}
-
-bool isPlainNumber(const QString& text, double* value)
-{
-    static const QRegularExpression number(QStringLiteral("^-?\\d{1,15}(\\.\\d+)?$"));
-    if (!number.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok;
 }
 
 } // namespace tk::report

@@ -23,7 +23,4 @@ struct CellGrid
 
 CellGrid cellGrid(const PreparedReport& report);
 
-// Whether a cell's text is a plain decimal number, written as a number by the spreadsheets.
-bool isPlainNumber(const QString& text, double* value);
-
 } // namespace tk::report

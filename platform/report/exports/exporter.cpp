@@ -1,5 +1,8 @@
 #include "platform/report/exports/exporter.h"
 #include "platform/report/exports/writers.h"
+#include "platform/report/reporterror.h"
+
+#include "platform/export/exporterror.h"
 
 #include <QFileInfo>
 
@@ -47,9 +50,10 @@ QStringList exportFileNames(ExportFormat format, const QString& path, int pages)
     return names;
 }
 
-bool exportReport(const PreparedReport& report, ExportFormat format, const QString& path,
-                  const ExportProgress& progress)
+static bool writeFiles(const PreparedReport& report, ExportFormat format, const QString& path,
+                       const ExportProgress& progress)
 {
+    using exporting::SheetFormat;
     OutputSet out;
     const ExportJob job{report, out, exportFileNames(format, path, report.pageCount()), progress};
     bool done = false;
@@ -63,17 +67,27 @@ bool exportReport(const PreparedReport& report, ExportFormat format, const QStri
     case ExportFormat::HtmlPages: done = writeHtmlPages(job, false); break;
     case ExportFormat::XhtmlPages: done = writeHtmlPages(job, true); break;
     case ExportFormat::Rtf: done = writeRtf(job); break;
-    case ExportFormat::Xlsx: done = writeXlsx(job); break;
-    case ExportFormat::SpreadsheetXml: done = writeSpreadsheetXml(job); break;
-    case ExportFormat::Csv: done = writeCsv(job); break;
+    case ExportFormat::Xlsx: done = writeSheet(job, SheetFormat::Xlsx); break;
+    case ExportFormat::SpreadsheetXml: done = writeSheet(job, SheetFormat::SpreadsheetXml); break;
+    case ExportFormat::Csv: done = writeSheet(job, SheetFormat::Csv); break;
     case ExportFormat::Text: done = writeText(job, false); break;
     case ExportFormat::MatrixText: done = writeText(job, true); break;
-    case ExportFormat::Lotus: done = writeWorksheet(job, false); break;
-    case ExportFormat::Quattro: done = writeWorksheet(job, true); break;
+    case ExportFormat::Lotus: done = writeSheet(job, SheetFormat::Lotus); break;
+    case ExportFormat::Quattro: done = writeSheet(job, SheetFormat::Quattro); break;
     }
     if (done)
         out.commit();
     return done;
+}
+
+bool exportReport(const PreparedReport& report, ExportFormat format, const QString& path,
+                  const ExportProgress& progress)
+{
+    try {
+        return writeFiles(report, format, path, progress);
+    } catch (const exporting::ExportError& e) {
+        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(path, e.reason()));
+    }
 }
 
 } // namespace tk::report

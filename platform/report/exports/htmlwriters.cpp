@@ -1,5 +1,7 @@
 #include "platform/report/exports/writers.h"
 
+#include "platform/export/utf8text.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 
@@ -100,12 +102,7 @@ QString link(const QString& target, const QString& text)
 
 } // namespace
 
-QString htmlEscaped(const QString& text)
-{
-    QString out = text.toHtmlEscaped();
-    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    return out;
-}
+QString htmlEscaped(const QString& text) { return exporting::markupEscaped(text); }
 
 bool writeHtml(const ExportJob& job)
 {

@@ -1,47 +1,27 @@
 #include "platform/report/exports/outputset.h"
-#include "platform/report/reporterror.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include "platform/export/bufferedfile.h"
 
 namespace tk::report {
 
-OutputSet::~OutputSet()
+const exporting::ExportTarget& OutputSet::add(const QString& target)
 {
-    for (const auto& [temporary, target] : m_files)
-        QFile::remove(temporary);
-}
-
-QString OutputSet::temporaryFor(const QString& target)
-{
-    const QFileInfo info(target);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(target, file.errorString()));
-    m_files.emplace_back(file.fileName(), target);
-    return file.fileName();
+    m_targets.push_back(std::make_unique<exporting::ExportTarget>(target));
+    return *m_targets.back();
 }
 
 void OutputSet::write(const QString& target, const QByteArray& bytes)
 {
-    const QString temporary = temporaryFor(target);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(target, file.errorString()));
+    exporting::BufferedFile file(add(target));
+    file.append(std::string_view(bytes.constData(), size_t(bytes.size())));
+    file.finish();
 }
 
 void OutputSet::commit()
 {
-    for (const auto& [temporary, target] : m_files) {
-        if (QFile::exists(target) && !QFile::remove(target))
-            throw ReportError(QStringLiteral("Cannot replace file '%1'").arg(target));
-        if (!QFile::rename(temporary, target))
-            throw ReportError(QStringLiteral("Cannot write file '%1'").arg(target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-    m_files.clear();
+    for (const auto& target : m_targets)
+        target->commit();
+    m_targets.clear();
 }
 
 } // namespace tk::report

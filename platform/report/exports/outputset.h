@@ -1,28 +1,28 @@
 #pragma once
 
+#include "platform/export/exporttarget.h"
+
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace tk::report {
 
 // The files of one export, written under temporary names beside their targets and renamed only
-// when every one is complete, so a failed or cancelled export leaves nothing half written.
+// when every one is complete, so a failed or cancelled export leaves nothing half written. Failures
+// raise exporting::ExportError.
 class OutputSet
 {
 public:
-    OutputSet() = default;
-    OutputSet(const OutputSet&) = delete;
-    OutputSet& operator=(const OutputSet&) = delete;
-    ~OutputSet();
-
-    // A new empty temporary file for `target`; throws ReportError when the folder cannot be written.
-    QString temporaryFor(const QString& target);
+    // A new empty temporary file for target.
+    const exporting::ExportTarget& add(const QString& target);
+    QString temporaryFor(const QString& target) { return add(target).temporaryPath(); }
     void write(const QString& target, const QByteArray& bytes);
     void commit();
 
 private:
-    std::vector<std::pair<QString, QString>> m_files; // temporary, target
+    std::vector<std::unique_ptr<exporting::ExportTarget>> m_targets;
 };
 
 } // namespace tk::report

@@ -1,49 +1,7 @@
-#include "platform/report/exports/cellgrid.h"
 #include "platform/report/exports/characterlines.h"
 #include "platform/report/exports/writers.h"
 
 namespace tk::report {
-
-namespace {
-
-// A text a spreadsheet would take for a formula is shown as text.
-QString neverFormula(const QString& text)
-{
-    double number = 0;
-    if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front()) && !isPlainNumber(text, &number))
-        return QLatin1Char('\'') + text;
-    return text;
-}
-
-QString csvField(const QString& text)
-{
-    const QString safe = neverFormula(text);
-    if (!safe.contains(QLatin1Char(';')) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\n'))
-        && safe.trimmed() == safe)
-        return safe;
-    QString quoted = safe;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
-
-bool writeCsv(const ExportJob& job)
-{
-    const CellGrid grid = cellGrid(job.report);
-    QString out;
-    size_t c = 0;
-    for (int row = 0; row < grid.rows; ++row) {
-        QStringList fields(grid.columns);
-        for (; c < grid.cells.size() && grid.cells[c].row == row; ++c)
-            fields[grid.cells[c].column] = csvField(grid.cells[c].text);
-        out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    }
-    if (!job.step(job.report.pageCount()))
-        return false;
-    job.out.write(job.targets.first(), out.toUtf8());
-    return true;
-}
 
 bool writeText(const ExportJob& job, bool matrix)
 {

@@ -3,6 +3,8 @@
 #include "platform/report/exports/exporter.h"
 #include "platform/report/exports/outputset.h"
 
+#include "platform/export/sheetwriter.h"
+
 namespace tk::report {
 
 // One writer per format family; each returns false when the progress callback cancelled.
@@ -21,11 +23,9 @@ bool writeHtml(const ExportJob& job);
 // One file per page, linked to the pages before and after it; as XHTML when asked.
 bool writeHtmlPages(const ExportJob& job, bool xhtml);
 bool writeRtf(const ExportJob& job);
-bool writeXlsx(const ExportJob& job);
-bool writeSpreadsheetXml(const ExportJob& job);
-bool writeCsv(const ExportJob& job);
+// The page texts as a worksheet: Excel, XML spreadsheet, CSV, Lotus or Quattro.
+bool writeSheet(const ExportJob& job, exporting::SheetFormat format);
 bool writeText(const ExportJob& job, bool matrix);
-bool writeWorksheet(const ExportJob& job, bool quattro);
 
 // Escapes for the markup formats.
 QString htmlEscaped(const QString& text);

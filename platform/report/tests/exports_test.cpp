@@ -66,17 +66,19 @@ TEST_P(ExportEscapingTest, TextIsEscapedAndNeverAFormula)
     EXPECT_FALSE(bytes.contains(GetParam().absent));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ExportEscapingTest,
-    ::testing::Values(
-        EscapeCase{"Html", ExportFormat::Html, "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;", "<b>"},
-        EscapeCase{"HtmlPages", ExportFormat::HtmlPages, "&lt;b&gt;", "<b>\"Tom"},
-        EscapeCase{"XhtmlPages", ExportFormat::XhtmlPages, "&lt;b&gt;", "<b>\"Tom"},
-        EscapeCase{"SpreadsheetXml", ExportFormat::SpreadsheetXml, "&lt;b&gt;&quot;Tom&quot; &amp; 'Jerry'", "<b>"},
-        EscapeCase{"Rtf", ExportFormat::Rtf, "\\{\\\\par\\}", "{\\par}"},
-        EscapeCase{"Csv", ExportFormat::Csv, "\"<b>\"\"Tom\"\" & 'Jerry'</b> {\\par} =SUM(A1); 5\"", "\n="},
-        EscapeCase{"Lotus", ExportFormat::Lotus, "'<b>\"Tom\"", "'="}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, ExportEscapingTest,
+                         ::testing::Values(EscapeCase{"Html", ExportFormat::Html,
+                                                      "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;",
+                                                      "<b>"},
+                                           EscapeCase{"HtmlPages", ExportFormat::HtmlPages, "&lt;b&gt;", "<b>\"Tom"},
+                                           EscapeCase{"XhtmlPages", ExportFormat::XhtmlPages, "&lt;b&gt;", "<b>\"Tom"},
+                                           EscapeCase{"SpreadsheetXml", ExportFormat::SpreadsheetXml,
+                                                      "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;", "<b>"},
+                                           EscapeCase{"Rtf", ExportFormat::Rtf, "\\{\\\\par\\}", "{\\par}"},
+                                           EscapeCase{"Csv", ExportFormat::Csv,
+                                                      "\"<b>\"\"Tom\"\" & 'Jerry'</b> {\\par} =SUM(A1); 5\"", "\n="},
+                                           EscapeCase{"Lotus", ExportFormat::Lotus, "'<b>\"Tom\"", "'="}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportsTest, ACsvCellThatLooksLikeAFormulaIsWrittenAsText)
 {

@@ -5,7 +5,6 @@
 #include "platform/ui/guard.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -13,24 +12,31 @@ namespace tk::ui {
 
 using tk::dataset::ClientDataSet;
 
-CodeBox::CodeBox(ClientDataSet& dataSet, const QString& field, CodeBoxSource source, QWidget* parent)
+CodeBox::CodeBox(ClientDataSet& dataSet, const QString& field, CodeBoxSource source, bool nameBeside, QWidget* parent)
     : QWidget(parent)
     , m_dataSet(&dataSet)
     , m_field(field)
     , m_source(std::move(source))
     , m_code(new QLineEdit(this))
     , m_search(new QToolButton(this))
-    , m_name(new QLabel(this))
+    , m_name(new QLineEdit(nameBeside || !parent ? this : parent))
 {
+    // A code is a number: ten digits of room; the name box has the rest.
+    m_code->setMaximumWidth(m_code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     m_search->setText(QStringLiteral("..."));
-    // Names come from the database: shown as they are, never as markup.
-    m_name->setTextFormat(Qt::PlainText);
     m_search->setEnabled(bool(m_source.search));
+    m_name->setReadOnly(true);
+    m_name->setFocusPolicy(Qt::ClickFocus);
+    // On the info colour, as boxes that only show something.
+    QPalette info = m_name->palette();
+    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+    m_name->setPalette(info);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_code);
     layout->addWidget(m_search);
-    layout->addWidget(m_name, 1);
+    if (nameBeside)
+        layout->addWidget(m_name, 1);
     connect(m_search, &QToolButton::clicked, this, guarded(this, &CodeBox::search, "CodeBox.search"));
     auto follow = guarded(this, &CodeBox::showName, "CodeBox.showName");
     connect(&dataSet, &ClientDataSet::currentChanged, this, follow);
@@ -58,6 +64,7 @@ void CodeBox::showName()
         return;
     m_shownCode = code;
     m_name->setText(!m_source.nameOf || tk::dataset::isNullValue(code) ? QString() : m_source.nameOf(code.toInt()));
+    m_name->setCursorPosition(0); // a long name shows its beginning
 }
 
 } // namespace tk::ui

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace tk::ui {
@@ -23,7 +24,7 @@ struct EditFormDescription
     QString objectName{};
     QString caption{};
     QString tabCaption{};
-    QSize size{};
+    QSize size{}; // the client area; the form grows only where its contents need more
     QList<FieldDescription> fields{};
     tk::dataset::ClientDataSet* master = nullptr;
     // Run by Ok before anything is saved; each may refuse by throwing (a message, then a silent
@@ -33,6 +34,12 @@ struct EditFormDescription
     // Every way out but a saving Ok ends here; unset, it cancels the row and drops every change not
     // sent (cancelPending).
     std::function<void(tk::dataset::ClientDataSet&)> discard{};
+    bool resizable = false;
+    // The class the form is known by (TForm_cadcli).
+    QString className{};
+
+    // Where an exception that escapes one of the form's handlers is said to come from.
+    QString place() const { return className.isEmpty() ? objectName : className; }
 };
 
 // An edit form on the current row of a dataset (appended or existing) built from a description.
@@ -40,6 +47,8 @@ struct EditFormDescription
 // posted and sent allowing no error; a refusal is shown and the form stays open. Every other way
 // out (Cancel, Escape, the window's frame) cancels the row and the changes not sent. Enter in a box
 // saves nothing.
+// The fields stand each under its label, top to bottom, in as many columns as the form's size needs;
+// what a form adds below them (page()) is in place when it is first shown.
 class EditForm : public QDialog
 {
     Q_OBJECT
@@ -57,16 +66,21 @@ public:
     void Save();
     void CancelPendingEdit();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     const Editor* find(const QString& field) const;
+    void arrangeFields();
 
     tk::dataset::ClientDataSet& m_dataSet;
     EditFormDescription m_description;
     QWidget* m_page;
     QList<Editor> m_editors;
+    QHBoxLayout* m_columns;
+    bool m_arranged = false;
 };
 
 } // namespace tk::ui

@@ -4,6 +4,7 @@
 
 #include "platform/datasetwidgets/checkboxbinding.h"
 #include "platform/datasetwidgets/datetimebinding.h"
+#include "platform/datasetwidgets/datetimebox.h"
 #include "platform/datasetwidgets/lineeditbinding.h"
 #include "platform/datasetwidgets/memobinding.h"
 #include "platform/datasetwidgets/picturebinding.h"
@@ -12,11 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
 #include <QToolButton>
 
 namespace tk::ui {
@@ -42,12 +41,19 @@ QLineEdit* lineEdit(const FieldDescription& d, QWidget* parent)
     return edit;
 }
 
-template<typename DateTimeEditor>
-Editor dateTimeEditor(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+// A list box as wide as the form makes it: a long entry (a country's full name) does not widen the form.
+QComboBox* listBox(const FieldDescription& d, QWidget* parent)
 {
-    auto* edit = named(new DateTimeEditor(parent), d.objectName);
-    edit->setCalendarPopup(d.kind != EditorKind::Time);
-    return {nullptr, edit, new DateTimeBinding(&ds, d.field, edit)};
+    auto* box = named(new QComboBox(parent), d.objectName);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    return box;
+}
+
+Editor dateTimeEditor(DateTimeBox::Kind kind, const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
+{
+    auto* box = named(new DateTimeBox(kind, parent), d.objectName);
+    return {nullptr, box, new DateTimeBinding(&ds, d.field, box)};
 }
 
 Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
@@ -61,6 +67,8 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
     }
     case EditorKind::Memo: {
         auto* memo = named(new QPlainTextEdit(parent), d.objectName);
+        // However a form squeezes it, a memo shows three lines.
+        memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
         return {nullptr, memo, new MemoBinding(&ds, d.field, memo)};
     }
     case EditorKind::Check: {
@@ -68,15 +76,15 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
         auto* box = named(new QCheckBox(d.caption, parent), d.objectName);
         return {nullptr, box, new CheckBoxBinding(&ds, d.field, box)};
     }
-    case EditorKind::Date: return dateTimeEditor<QDateEdit>(d, ds, parent);
-    case EditorKind::Time: return dateTimeEditor<QTimeEdit>(d, ds, parent);
-    case EditorKind::DateTime: return dateTimeEditor<QDateTimeEdit>(d, ds, parent);
+    case EditorKind::Date: return dateTimeEditor(DateTimeBox::Kind::Date, d, ds, parent);
+    case EditorKind::Time: return dateTimeEditor(DateTimeBox::Kind::Time, d, ds, parent);
+    case EditorKind::DateTime: return dateTimeEditor(DateTimeBox::Kind::DateTime, d, ds, parent);
     case EditorKind::FixedList: {
-        auto* box = named(new QComboBox(parent), d.objectName);
+        auto* box = listBox(d, parent);
         return {nullptr, box, new FixedListComboBinding(&ds, d.field, box, d.items)};
     }
     case EditorKind::LookUp: {
-        auto* box = named(new QComboBox(parent), d.objectName);
+        auto* box = listBox(d, parent);
         return {nullptr, box,
                 new LookupComboBinding(&ds, d.field, box, d.lookUp.list, d.lookUp.keyField, d.lookUp.displayField)};
     }
@@ -86,12 +94,20 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
         return {nullptr, picture, new PictureBinding(&ds, d.field, picture)};
     }
     case EditorKind::CodeBox: {
-        auto* box = new CodeBox(ds, d.field, d.codeBox, parent);
+        const bool nameBeside = d.nameCaption.isEmpty();
+        auto* box = new CodeBox(ds, d.field, d.codeBox, nameBeside, parent);
         box->setObjectName(d.objectName + QStringLiteral("Box"));
         box->codeEdit()->setObjectName(d.objectName);
         box->searchButton()->setObjectName(d.objectName + QStringLiteral("Search"));
-        box->nameLabel()->setObjectName(d.objectName + QStringLiteral("Name"));
-        return {nullptr, box, new LineEditBinding(&ds, d.field, box->codeEdit())};
+        box->nameBox()->setObjectName(d.nameObjectName.isEmpty() ? d.objectName + QStringLiteral("Name")
+                                                                 : d.nameObjectName);
+        Editor editor{nullptr, box, new LineEditBinding(&ds, d.field, box->codeEdit())};
+        if (!nameBeside) {
+            editor.nameBox = box->nameBox();
+            editor.nameLabel = new QLabel(d.nameCaption, parent);
+            editor.nameLabel->setBuddy(editor.nameBox);
+        }
+        return editor;
     }
     }
     return {};

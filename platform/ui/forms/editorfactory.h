@@ -3,6 +3,7 @@
 #include "platform/ui/forms/fielddescription.h"
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace tk::dataset {
@@ -19,6 +20,9 @@ struct Editor
     QLabel* label = nullptr;
     QWidget* widget = nullptr; // the code box's whole row for a CodeBox
     tk::dataset::FieldBinding* binding = nullptr;
+    // A CodeBox whose name has a caption of its own: the name box and its label, for the form to place.
+    QLabel* nameLabel = nullptr;
+    QLineEdit* nameBox = nullptr;
 };
 
 Editor createEditor(const FieldDescription& description, tk::dataset::ClientDataSet& dataSet, QWidget* parent);

@@ -37,16 +37,16 @@ using ListFormFactory =
 // An entity without a form has no command that opens one.
 struct Entity
 {
-    QString name;
-    std::function<tk::dataset::ClientDataSet&()> dataSet;
-    EntityRights rights;
+    QString name{};
+    std::function<tk::dataset::ClientDataSet&()> dataSet{};
+    EntityRights rights{};
     DeleteKind deleteKind = DeleteKind::Soft;
-    QString deleteQuestion;
+    QString deleteQuestion{};
     bool editStopsWhenEmpty = false;
     // Runs after Yes to the question, before anything changes; may refuse (a message, a silent abort).
-    std::function<void(tk::dataset::ClientDataSet&)> beforeDelete;
-    ListFormFactory listForm;
-    EditFormFactory editForm;
+    std::function<void(tk::dataset::ClientDataSet&)> beforeDelete{};
+    ListFormFactory listForm{};
+    EditFormFactory editForm{};
 };
 
 struct EditFormDescription;

@@ -79,6 +79,10 @@ struct FieldDescription
     QList<tk::dataset::ListItem> items{}; // FixedList
     LookUpSource lookUp{}; // LookUp
     CodeBoxSource codeBox{}; // CodeBox
+    // CodeBox: the name box's own label, when it sits in a row of its own rather than beside the code,
+    // and the name box's name (objectName + "Name" when empty).
+    QString nameCaption{};
+    QString nameObjectName{};
 
     static FieldDescription fixedList(QString field, QString caption, QList<tk::dataset::ListItem> items,
                                       QString objectName = {})
@@ -99,10 +103,13 @@ struct FieldDescription
         d.mask = std::move(mask);
         return d;
     }
-    static FieldDescription codeBoxOf(QString field, QString caption, CodeBoxSource source, QString objectName = {})
+    static FieldDescription codeBoxOf(QString field, QString caption, CodeBoxSource source, QString objectName = {},
+                                      QString nameObjectName = {}, QString nameCaption = {})
     {
         FieldDescription d{std::move(field), std::move(caption), EditorKind::CodeBox, 0, std::move(objectName)};
         d.codeBox = std::move(source);
+        d.nameObjectName = std::move(nameObjectName);
+        d.nameCaption = std::move(nameCaption);
         return d;
     }
 };

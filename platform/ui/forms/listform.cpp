@@ -45,7 +45,7 @@ ListForm::ListForm(ClientDataSet& dataSet, ListFormDescription description, List
 {
     setObjectName(m_description.objectName);
     setWindowTitle(m_description.caption);
-    const QString place = m_description.objectName;
+    const QString place = m_description.place();
     const bool plain = m_description.plain;
     const auto nameOf = [&](int i, const char* pickerName) {
         return plain ? m_description.plainButtonNames.value(i).toLatin1() : QByteArray(pickerName);
@@ -140,7 +140,7 @@ void ListForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_select->setVisible(SearchMode != 2 && !m_description.plain);
-    runGuarded([this] { Load(); }, m_description.objectName + QStringLiteral(".FormShow"));
+    runGuarded([this] { Load(); }, m_description.place() + QStringLiteral(".FormShow"));
     m_grid->setFocus();
 }
 

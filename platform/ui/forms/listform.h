@@ -52,6 +52,11 @@ struct ListFormDescription
     QStringList plainButtonNames{};
     // A box above the grid onto which the user drags column headers to group the rows.
     bool groupByBox = false;
+    // The class the form is known by (TForm_Search_Contact).
+    QString className{};
+
+    // Where an exception that escapes one of the form's handlers is said to come from.
+    QString place() const { return className.isEmpty() ? objectName : className; }
 };
 
 // The commands of the list's entity; an empty one leaves its button without effect. exportGrid

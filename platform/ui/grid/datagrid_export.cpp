@@ -1,6 +1,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/values.h"
 #include "platform/datasetwidgets/datasetmodel.h"
+#include "platform/datasetwidgets/displaytext.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridsortmodel.h"
 
@@ -37,9 +38,17 @@ void DataGrid::exportRows(const GridExportReceiver& receive)
             if (dataset::isNullValue(value))
                 value = QVariant();
             QString text = cell.data().toString();
-            if (m_columns[c].column.style == dataset::ColumnStyle::Check)
+            switch (m_columns[c].column.style) {
+            case dataset::ColumnStyle::Check:
                 text = cell.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("True")
                                                                             : QStringLiteral("False");
+                break;
+            case dataset::ColumnStyle::Picture: // a picture has no text: its value stands in for it
+                if (const int field = m_model->fieldOf(c); field >= 0)
+                    text = dataset::displayText(m_dataSet->fields().at(field).kind, value);
+                break;
+            default: break;
+            }
             row << GridExportCell{text, value};
         }
         out.rows << row;

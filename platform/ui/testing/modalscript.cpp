@@ -135,4 +135,14 @@ void typeKeys(QWidget& window, const QString& text)
         QTest::keyClick(&handle, c.toLatin1());
 }
 
+void tabTo(QWidget& window, const QString& objectName)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus->objectName() == objectName)
+            return;
+        pressKey(window, Qt::Key_Tab);
+    }
+    throw std::runtime_error("Tab never reaches " + objectName.toStdString());
+}
+
 } // namespace tk::ui::testing

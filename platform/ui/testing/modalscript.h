@@ -51,6 +51,9 @@ void pressKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::No
 void holdKey(QWidget& window, int key, int repeats);
 // Text typed there, one key per character (printable ASCII).
 void typeKeys(QWidget& window, const QString& text);
+// Tab pressed there until the control of that name has the focus, as a user who looks at the form;
+// throws when a round of the whole window does not reach it.
+void tabTo(QWidget& window, const QString& objectName);
 
 struct KeyPress
 {

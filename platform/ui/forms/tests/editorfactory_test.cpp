@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(, EditorKinds,
                                            KindCase{"Password", EditorKind::Password, "c_name", "QLineEdit", ""},
                                            KindCase{"Memo", EditorKind::Memo, "c_name", "QPlainTextEdit", ""},
                                            KindCase{"Check", EditorKind::Check, "c_flag", "QCheckBox", ""},
-                                           KindCase{"Date", EditorKind::Date, "c_when", "QDateEdit", ""},
-                                           KindCase{"Time", EditorKind::Time, "c_when", "QTimeEdit", ""},
-                                           KindCase{"DateTime", EditorKind::DateTime, "c_when", "QDateTimeEdit", ""},
+                                           KindCase{"Date", EditorKind::Date, "c_when", "tk::dataset::DateTimeBox", ""},
+                                           KindCase{"Time", EditorKind::Time, "c_when", "tk::dataset::DateTimeBox", ""},
+                                           KindCase{"DateTime", EditorKind::DateTime, "c_when",
+                                                    "tk::dataset::DateTimeBox", ""},
                                            KindCase{"FixedList", EditorKind::FixedList, "c_flag", "QComboBox", ""},
                                            KindCase{"LookUp", EditorKind::LookUp, "c_code", "QComboBox", ""},
                                            KindCase{"Picture", EditorKind::Picture, "c_name", "QLabel", ""},
@@ -93,7 +94,7 @@ TEST_F(CodeBoxTest, APickedRowStoresItsCodeAndShowsItsNameACancelledPickChangesN
 {
     parts.append();
     tk::ui::CodeBox* box = makeBox();
-    EXPECT_EQ(box->nameLabel()->text(), "") << "no code, no name";
+    EXPECT_EQ(box->nameBox()->text(), "") << "no code, no name";
 
     nextPick = {false, 7, "ignored"};
     box->searchButton()->click();
@@ -103,7 +104,7 @@ TEST_F(CodeBoxTest, APickedRowStoresItsCodeAndShowsItsNameACancelledPickChangesN
     box->searchButton()->click();
     EXPECT_EQ(parts.value("c_thing").toInt(), 2);
     EXPECT_EQ(box->codeEdit()->text(), "2");
-    EXPECT_EQ(box->nameLabel()->text(), "name of 2");
+    EXPECT_EQ(box->nameBox()->text(), "name of 2");
     const int asked = namesAsked.size();
     parts.setValue("c_text", "moved on");
     EXPECT_EQ(namesAsked.size(), asked) << "the name is asked again only for another code";

@@ -1,5 +1,4 @@
-// The report commands of the main window.
-#include "client/mainwindow/form_principal.h"
+#include "client/commands/reportcommands.h"
 
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/reports/dtm_relats.h"
@@ -20,38 +19,44 @@ template<class Module>
 Module& reportModule(Module* module)
 {
     if (!module)
-        throw std::logic_error("the main window has no report module");
+        throw std::logic_error("the program has no report module");
     return *module;
 }
 
 } // namespace
 
-void TForm_Principal::ShowOrderReport()
+ReportCommands::ReportCommands(TDtm_Taskarions& taskarions, std::function<QWidget*()> window)
+    : m_taskarions(taskarions)
+    , m_window(std::move(window))
 {
-    TForm_r_orders form(reportModule(m_relats), m_taskarions, clientNow, this);
+}
+
+void ReportCommands::ShowOrderReport()
+{
+    TForm_r_orders form(reportModule(m_relats), m_taskarions, clientNow, m_window());
     tk::ui::runModal(form);
 }
 
-void TForm_Principal::ShowSupplyReport()
+void ReportCommands::ShowSupplyReport()
 {
-    TForm_r_suply form(reportModule(m_relats), clientNow, this);
+    TForm_r_suply form(reportModule(m_relats), clientNow, m_window());
     tk::ui::runModal(form);
 }
 
-void TForm_Principal::ShowClientReport()
+void ReportCommands::ShowClientReport()
 {
-    TForm_r_clientes form(reportModule(m_reports), this);
+    TForm_r_clientes form(reportModule(m_reports), m_window());
     tk::ui::runModal(form);
 }
 
-void TForm_Principal::PrintContact(int CodCli) { reportModule(m_reports).PrintContact(CodCli, this); }
+void ReportCommands::PrintContact(int CodCli) { reportModule(m_reports).PrintContact(CodCli, m_window()); }
 
-void TForm_Principal::PrintCurrentOrder()
+void ReportCommands::PrintCurrentOrder()
 {
     Tdtm_relats& relats = reportModule(m_relats);
     const int order = m_taskarions.Cds_Taskarions().value(QStringLiteral("C_CodWork")).toInt();
     Tdtm_relats::Reselect(relats.cds_r_taskarions(), [&] { relats.Selecionar_rel_Taskarion(order); });
-    relats.ShowOrderReport(this);
+    relats.ShowOrderReport(m_window());
 }
 
 } // namespace tk::client

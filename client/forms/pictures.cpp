@@ -1,4 +1,4 @@
-#include "client/mainwindow/pictures.h"
+#include "client/forms/pictures.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -19,6 +19,18 @@ QIcon Pictures::exit() { return standard(QStyle::SP_DialogCloseButton); }
 QIcon Pictures::help() { return standard(QStyle::SP_DialogHelpButton); }
 QIcon Pictures::about() { return standard(QStyle::SP_MessageBoxInformation); }
 QIcon Pictures::connection() { return standard(QStyle::SP_DriveNetIcon); }
+QIcon Pictures::minimizeToTray() { return standard(QStyle::SP_TitleBarMinButton); }
+QIcon Pictures::newOrder() { return standard(QStyle::SP_FileIcon); }
+QIcon Pictures::editOrder() { return standard(QStyle::SP_DialogOpenButton); }
+QIcon Pictures::deleteOrder() { return standard(QStyle::SP_TrashIcon); }
+QIcon Pictures::search() { return standard(QStyle::SP_FileDialogContentsView); }
+QIcon Pictures::numberColumn() { return standard(QStyle::SP_FileIcon); }
+QIcon Pictures::dateColumn() { return standard(QStyle::SP_FileDialogInfoView); }
+QIcon Pictures::textColumn() { return standard(QStyle::SP_FileDialogDetailedView); }
+QIcon Pictures::categoryColumn() { return standard(QStyle::SP_DirIcon); }
+QIcon Pictures::clientColumn() { return standard(QStyle::SP_DirHomeIcon); }
+QIcon Pictures::scheduledColumn() { return standard(QStyle::SP_DialogApplyButton); }
+QIcon Pictures::priorityColumn() { return standard(QStyle::SP_ArrowUp); }
 
 QList<QIcon> Pictures::ativado()
 {

@@ -3,8 +3,17 @@
 #include "platform/registry/registry.h"
 #include "server/database/databasefile.h"
 #include "server/database/upgrades.h"
+#include "server/rdm/rdm_taskarions.h"
 #include "server/rdm/serverclasses.h"
 #include "shared/interface/serverclass.h"
+
+namespace tk::server {
+// Signs the bench's own server object in without the sign-in method.
+struct RdmTestAccess
+{
+    static void signIn(TRdm_Taskarions& rdm) { rdm.bindUser(0, 0); }
+};
+} // namespace tk::server
 
 namespace benchdata {
 
@@ -46,6 +55,17 @@ std::unique_ptr<tk::remoting::SocketConnection> BenchServer::signedIn()
     else
         c->call("usuario_valido", {QString("admin"), QString("pw")});
     return c;
+}
+
+std::unique_ptr<tk::server::TRdm_Taskarions> BenchServer::localObject()
+{
+    signedIn(); // the administrator and the rights of its type exist from the first sign-in on
+    tk::db::SessionSettings settings;
+    settings.databaseFile = databaseFile();
+    settings.forcedFlush = false;
+    auto rdm = std::make_unique<tk::server::TRdm_Taskarions>(std::make_unique<tk::db::Session>(settings));
+    tk::server::RdmTestAccess::signIn(*rdm);
+    return rdm;
 }
 
 QString BenchServer::databaseFile() const { return tk::server::databaseFileName(m_data.path()); }

@@ -10,6 +10,9 @@
 namespace tk::db {
 class Session;
 }
+namespace tk::server {
+class TRdm_Taskarions;
+}
 
 namespace benchdata {
 
@@ -25,6 +28,9 @@ public:
     std::unique_ptr<tk::remoting::SocketConnection> opened();
     // The same, signed in as the administrator.
     std::unique_ptr<tk::remoting::SocketConnection> signedIn();
+    // A server object of the bench's own on the same database, signed in as the administrator: it
+    // makes the statements a floor runs through the bare SQLite API.
+    std::unique_ptr<tk::server::TRdm_Taskarions> localObject();
     QString databaseFile() const;
 
 private:

@@ -2,6 +2,7 @@
 // transaction, each line taken out of stock and recorded with its stock before and after.
 // The argument is the registry's ForceChange: 1, every commit waits for the disk.
 #include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
 #include "server/rdm/rdm_taskarions.h"
 
 #include "platform/registry/registry.h"
@@ -33,6 +34,7 @@ void BM_CloseOrderWith200Lines(benchmark::State& state)
         reg.writeInteger("ForceChange", int(state.range(0)));
     }
     tk::server::TRdm_Taskarions rdm(tk::server::ConnectDatabase());
+    tk::server::Upgrade_Database(rdm.session()); // as the server starts: the administrator type among them
     tk::server::RdmTestAccess::signIn(rdm);
     {
         tk::db::Transaction tx(rdm.session());
@@ -53,8 +55,14 @@ void BM_CloseOrderWith200Lines(benchmark::State& state)
         }
         tx.commit();
     }
-    for (auto _ : state)
-        rdm.runMethod([&] { rdm.Registra_Status_Taskarion(kOrder, false, 1); });
+    for (auto _ : state) {
+        try {
+            rdm.runMethod([&] { rdm.Registra_Status_Taskarion(kOrder, false, 1); });
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
     state.counters["lines"] = kLines;
 }
 

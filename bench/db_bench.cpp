@@ -104,7 +104,7 @@ void BM_Page10ByKey_Layer(benchmark::State& state)
     q.setSql("select * from taskarions where C_CodWork >= :from order by C_CodWork limit 10");
     int from = 1;
     for (auto _ : state) {
-        q.setParam("from", from);
+        q.setParamAt(0, from); // by position, as the C API binds it
         int n = 0;
         for (q.open(); !q.eof(); q.next()) {
             benchmark::DoNotOptimize(q.value(0));
@@ -145,10 +145,10 @@ void BM_Page10ByKey_Raw(benchmark::State& state)
     sqlite3_finalize(st);
 }
 
-BENCHMARK(BM_Insert100k_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Insert100k_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Page10ByKey_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Page10ByKey_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert100k_Layer)->Name("pair/insert-100000-rows/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert100k_Raw)->Name("pair/insert-100000-rows/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Page10ByKey_Layer)->Name("pair/page-10-rows-by-key/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Page10ByKey_Raw)->Name("pair/page-10-rows-by-key/floor")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

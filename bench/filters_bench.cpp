@@ -1,5 +1,6 @@
-// The work-order list over 100,000 orders: a list filter of one connection, then the first packet
-// of 10 rows with every field, as the list's first fetch reads it.
+// The work-order list's statement over 100,000 orders, in process: a list filter of one server object,
+// then the first 10 rows read off the statement with every field. No provider, no count of the
+// selection, no packet and no wire: wire_bench times the first packet as a client gets it.
 #include "server/database/databasefile.h"
 #include "server/rdm/rdm_taskarions.h"
 #include "workorders.h"
@@ -40,7 +41,7 @@ Database& database()
     return db;
 }
 
-void readFirstPacket(tk::db::Query& list)
+void readFirstTenRows(tk::db::Query& list)
 {
     int rows = 0;
     for (list.open(); !list.eof() && rows < 10; list.next(), ++rows)
@@ -51,7 +52,7 @@ void readFirstPacket(tk::db::Query& list)
 }
 
 // Filters a span of days starting at a different day each time, then reads the first packet.
-void BM_FilterByDates(benchmark::State& state)
+void BM_StatementFirstTenRowsByDates(benchmark::State& state)
 {
     auto& rdm = database().rdm();
     const int days = int(state.range(0));
@@ -61,23 +62,23 @@ void BM_FilterByDates(benchmark::State& state)
         const QDate first = kFirstDay.addDays(start);
         rdm.Filtrar_Ordens_entre_Datas(tk::db::wallClock(first, QTime(0, 0)),
                                        tk::db::wallClock(first.addDays(days - 1), QTime(23, 59, 59, 999)));
-        readFirstPacket(rdm.qry_askarions);
+        readFirstTenRows(rdm.qry_askarions);
         start = (start + 37) % (lastStart > 0 ? lastStart : 1);
     }
 }
 
-void BM_FilterByClient(benchmark::State& state)
+void BM_StatementFirstTenRowsByClient(benchmark::State& state)
 {
     auto& rdm = database().rdm();
     int client = 1;
     for (auto _ : state) {
         rdm.Filtrar_Ordens_pelo_cliente(client);
-        readFirstPacket(rdm.qry_askarions);
+        readFirstTenRows(rdm.qry_askarions);
         client = client % kClients + 1;
     }
 }
 
-void BM_FilterByStatusAndDates(benchmark::State& state)
+void BM_StatementFirstTenRowsByStatusAndDates(benchmark::State& state)
 {
     auto& rdm = database().rdm();
     int start = 0;
@@ -86,14 +87,14 @@ void BM_FilterByStatusAndDates(benchmark::State& state)
         rdm.Filtrar_Ordens_pelo_status_e_Data(tk::db::wallClock(first, QTime(0, 0)),
                                               tk::db::wallClock(first.addDays(29), QTime(23, 59, 59, 999)),
                                               1 + start % 5);
-        readFirstPacket(rdm.qry_askarions);
+        readFirstTenRows(rdm.qry_askarions);
         start = (start + 37) % 600;
     }
 }
 
-BENCHMARK(BM_FilterByDates)->Arg(1)->Arg(7)->Arg(31)->Arg(365)->Arg(730)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterByClient)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterByStatusAndDates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementFirstTenRowsByDates)->Arg(1)->Arg(7)->Arg(31)->Arg(365)->Arg(730)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementFirstTenRowsByClient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementFirstTenRowsByStatusAndDates)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

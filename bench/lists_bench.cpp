@@ -1,6 +1,7 @@
 // The client list over 100,000 clients, as a user meets it: the list opened (its first rows fetched
-// from a real server over the wire, the grid shown) and a name typed key by key into the grid's
-// incremental search once every row is here.
+// from a real server over the wire, the grid shown), a name typed key by key into the grid's
+// incremental search of a list just opened once every row is here, and the same name typed before the
+// rows beyond the first packet have come.
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/lists/listdescriptions.h"
@@ -115,29 +116,65 @@ void BM_OpenClientList(benchmark::State& state)
 }
 BENCHMARK(BM_OpenClientList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A name typed key by key into the name column of the shown list until its row is current.
-void BM_IncrementalSearchOfAName(benchmark::State& state)
+// A name typed key by key into the name column of a list just opened, once its rows have arrived: the
+// user's first search, so the list's grid has worked out no text of it before.
+void BM_FirstSearchOfAName(benchmark::State& state)
 {
     Installation& in = installation();
-    tk::ui::ListForm form(in.clients(), tk::client::lists::Form_Search_Contact(in), {});
-    form.SearchMode = 2;
-    form.show();
-    QApplication::processEvents();
-    in.clients().fetchAll(); // the search is measured once the rows are here
-    tk::ui::DataGrid& grid = *form.grid();
     const QString wanted = nameOf(kClients - 7);
     for (auto _ : state) {
         state.PauseTiming();
-        grid.setIncrementalSearch(true); // a new search
+        auto form = std::make_unique<tk::ui::ListForm>(in.clients(), tk::client::lists::Form_Search_Contact(in),
+                                                       tk::ui::ListActions{});
+        form->SearchMode = 2;
+        form->show();
+        QApplication::processEvents();
+        in.clients().fetchAll(); // the rows have arrived
+        QApplication::processEvents();
+        tk::ui::DataGrid& grid = *form->grid();
         grid.setSearchColumn(grid.columnOf("C_Nome"));
         state.ResumeTiming();
         for (const QChar c : wanted)
             grid.keyboardSearch(QString(c));
+        state.PauseTiming();
+        if (in.clients().value("C_Nome").toString() != wanted)
+            state.SkipWithError("the search did not reach the row");
+        form.reset();
+        state.ResumeTiming();
     }
-    if (in.clients().value("C_Nome").toString() != wanted)
+}
+BENCHMARK(BM_FirstSearchOfAName)->Name("pair/first-search-in-100000-clients/ours")->Unit(benchmark::kMillisecond);
+
+// The floor: the names as the grid orders them, held as plain strings, each key's text looked for
+// from the row the text before it matched, without regard to case.
+void BM_PlainSearchOfAName(benchmark::State& state)
+{
+    Installation& in = installation();
+    if (!in.clients().isActive())
+        in.clients().open();
+    in.clients().fetchAll();
+    std::vector<QString> names;
+    {
+        tk::ui::ListForm form(in.clients(), tk::client::lists::Form_Search_Contact(in), {});
+        const QAbstractItemModel& shown = *form.grid()->model();
+        const int column = form.grid()->columnOf("C_Nome");
+        for (int row = 0; row < shown.rowCount(); ++row)
+            names.push_back(shown.index(row, column).data().toString());
+    }
+    const QString wanted = nameOf(kClients - 7);
+    size_t row = 0;
+    for (auto _ : state) {
+        row = 0;
+        for (qsizetype typed = 1; typed <= wanted.size(); ++typed) {
+            const QStringView text = QStringView(wanted).left(typed);
+            while (row < names.size() && !names[row].startsWith(text, Qt::CaseInsensitive))
+                ++row;
+        }
+    }
+    if (row >= names.size() || names[row] != wanted)
         state.SkipWithError("the search did not reach the row");
 }
-BENCHMARK(BM_IncrementalSearchOfAName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchOfAName)->Name("pair/first-search-in-100000-clients/floor")->Unit(benchmark::kMillisecond);
 
 // The same name typed right after the list opened: the search fetches the packets up to its row.
 void BM_IncrementalSearchBeyondTheFetchedRows(benchmark::State& state)

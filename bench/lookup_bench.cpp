@@ -1,6 +1,6 @@
-// What a look-up field costs: the client report's country name looked up, by a linear search of the
-// 188-country list, for every client row as the rows arrive. Measured per row at the size of a
-// large client list, and one look-up at the worst key (the last country).
+// What a look-up field costs: the client report's country name looked up in the 188-country list for
+// every client row as the rows arrive, against the same list without it; and one look-up of the last
+// country.
 #include "platform/dataset/clientdataset.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@ using tk::dataset::FieldKind;
 using tk::dataset::Fields;
 
 constexpr int kCountries = 188;
+constexpr int kClients = 10000;
 
 void fillCountries(ClientDataSet& countries)
 {
@@ -26,7 +27,7 @@ void fillCountries(ClientDataSet& countries)
     }
 }
 
-// Fills a client list of state.range(0) rows, with or without the country name looked up.
+// Fills a client list of 10,000 rows, with or without the country name looked up.
 void fillClients(benchmark::State& state, ClientDataSet* countries)
 {
     for (auto _ : state) {
@@ -35,7 +36,7 @@ void fillClients(benchmark::State& state, ClientDataSet* countries)
             clients.addLookupField("lkp_pais", FieldKind::String, 50, "C_country", *countries, "Code", "Nome");
         clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
                                       FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
-        for (int i = 0; i < state.range(0); ++i) {
+        for (int i = 0; i < kClients; ++i) {
             clients.append();
             clients.setValue("C_CodCli", i);
             clients.setValue("C_country", i % kCountries + 1);
@@ -43,7 +44,7 @@ void fillClients(benchmark::State& state, ClientDataSet* countries)
         }
         benchmark::DoNotOptimize(clients.value(countries ? "lkp_pais" : "C_country"));
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * kClients);
 }
 
 void BM_ClientRowsWithCountryLookup(benchmark::State& state)
@@ -52,10 +53,14 @@ void BM_ClientRowsWithCountryLookup(benchmark::State& state)
     fillCountries(countries);
     fillClients(state, &countries);
 }
-BENCHMARK(BM_ClientRowsWithCountryLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRowsWithCountryLookup)
+    ->Name("pair/lookup-field-10000-rows/ours")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ClientRowsWithoutLookup(benchmark::State& state) { fillClients(state, nullptr); }
-BENCHMARK(BM_ClientRowsWithoutLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRowsWithoutLookup)
+    ->Name("pair/lookup-field-10000-rows/floor")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LookupOfTheLastCountry(benchmark::State& state)
 {

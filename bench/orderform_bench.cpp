@@ -1,5 +1,5 @@
-// The work-order form opened over loopback on an order of 50 items with 10 part lines each: from
-// the command to the form's first paint, its items fetched and their names shown.
+// The work-order form opened over loopback on an order of 500 items, each with a part line: from the
+// command to the form's first paint, the order's 500 items fetched and shown in its grid.
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kOrder = 1;
-constexpr int kItems = 50;
-constexpr int kLinesPerItem = 10;
+constexpr int kItems = 500;
+constexpr int kLinesPerItem = 1;
 
 void fillOrder(tk::db::Session& session)
 {
@@ -86,19 +86,22 @@ void BM_OrderForm_OpenToFirstPaint(benchmark::State& state)
         ++boxes;
         return tk::ui::MessageResult::Ok;
     });
-    static Installation installation;
+    // Made and ended within the run, while the application object lives.
+    Installation installation;
     for (auto _ : state) {
         auto* form = new tk::client::TForm_taskarion(installation.window->commands(), *installation.geral,
                                                      *installation.taskarions, installation.window.get());
         form->show();
         benchmark::DoNotOptimize(form->grab());
         state.PauseTiming();
+        if (installation.taskarions->cds_items().recordCount() != kItems)
+            state.SkipWithError("the form did not fetch the order's items");
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    if (boxes > 0 || installation.taskarions->cds_items().recordCount() != kItems)
-        state.SkipWithError("the form did not open on the order's items");
+    if (boxes > 0)
+        state.SkipWithError("the form showed a message instead of the order");
 }
 BENCHMARK(BM_OrderForm_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // A call round trip of the remoting layer, straight to an object server and through TkSocket, against
-// a raw TCP echo of the same request bytes in the same binary. Each server side runs on a thread of its
-// own; the client blocks on its socket as the programs' client does.
+// the floor: an echo of the same request bytes over plain blocking sockets, a thread of its own
+// answering, no event loop on either side. Each server side runs on a thread of its own; the client
+// blocks on its socket as the programs' client does.
 #include "platform/remoting/classregistration.h"
 #include "platform/remoting/heaptuning.h"
 #include "platform/remoting/localservername.h"
@@ -12,16 +13,38 @@
 #include "platform/tksocket/socketserver.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tk::remoting;
 
 namespace {
 
 const char* const kClsid = "{3E7A5C10-9B2D-4C8E-A1F0-5D6B7C8D9E0F}";
+
+void noDelay(int socket)
+{
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+void sendAll(int socket, const char* data, size_t size)
+{
+    for (size_t sent = 0; sent < size;) {
+        const ssize_t n = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        sent += size_t(n);
+    }
+}
 
 class BenchObject : public AutomationObject<BenchObject>
 {
@@ -45,26 +68,47 @@ public:
     Variant Fill(qint32 size) { return Variant(QByteArray(size, 'f')); }
 };
 
-// Sends back every byte it receives, as soon as it arrives.
-class EchoServer : public QObject
+// Sends back every byte it receives, as soon as it arrives: one blocking thread per connection.
+class BlockingEcho
 {
 public:
-    EchoServer()
+    BlockingEcho()
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            connect(s, &QIODevice::readyRead, s, [s] {
-                s->write(s->readAll());
-                s->flush();
-            });
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 8) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("the echo cannot listen");
+        m_port = ntohs(address.sin_port);
+        m_acceptor = std::thread([this] {
+            for (int peer; (peer = ::accept(m_listener, nullptr, nullptr)) >= 0;)
+                std::thread([peer] { echo(peer); }).detach();
         });
     }
-    quint16 port() const { return m_server.serverPort(); }
+    ~BlockingEcho()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_acceptor.join();
+    }
+    quint16 port() const { return m_port; }
 
 private:
-    QTcpServer m_server;
+    static void echo(int peer)
+    {
+        noDelay(peer);
+        std::vector<char> buffer(256 * 1024);
+        for (ssize_t got; (got = ::recv(peer, buffer.data(), buffer.size(), 0)) > 0;)
+            sendAll(peer, buffer.data(), size_t(got));
+        ::close(peer);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_acceptor;
 };
 
 struct Rig
@@ -89,7 +133,7 @@ struct Rig
     QTemporaryDir registryDir;
     const QString program = registryDir.filePath("BenchServer");
     ObjectServer objects;
-    tk::testing::ObjectThread<EchoServer> echo{[] { return std::make_unique<EchoServer>(); }};
+    BlockingEcho echo;
     tk::testing::ObjectThread<tk::tksocket::SocketServer> relay{[] {
         auto s = std::make_unique<tk::tksocket::SocketServer>();
         s->listen(QHostAddress::LocalHost, 0);
@@ -120,23 +164,29 @@ quint16 relayPort()
     return rig->relay.with([](tk::tksocket::SocketServer& s) { return s.serverPort(); });
 }
 
-void rawEcho(benchmark::State& state, const Variant& argument)
+// The same request bytes sent and read back whole over a blocking socket.
+void blockingEcho(benchmark::State& state, const Variant& argument)
 {
     const QByteArray request = wire::encode(wire::CallRequest{1, QStringLiteral("Echo"), {argument}});
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, rig->echo.with([](EchoServer& e) { return e.port(); }));
-    s.waitForConnected(10000);
-    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(rig->echo.port());
+    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        qFatal("the echo does not answer");
+    noDelay(s);
+    std::vector<char> answer(size_t(request.size()));
     for (auto _ : state) {
-        s.write(request);
-        s.flush();
-        qint64 got = 0;
-        while (got < request.size()) {
-            if (s.bytesAvailable() == 0)
-                s.waitForReadyRead(10000);
-            got += s.read(request.size() - got).size();
+        sendAll(s, request.constData(), size_t(request.size()));
+        for (size_t got = 0; got < answer.size();) {
+            const ssize_t n = ::recv(s, answer.data() + got, answer.size() - got, 0);
+            if (n <= 0)
+                qFatal("the echo closed");
+            got += size_t(n);
         }
     }
+    ::close(s);
 }
 
 const Variant kSmall = Variant(QStringLiteral("taskarions"));
@@ -144,20 +194,20 @@ const Variant kPacket = Variant(QByteArray(64 * 1024, 'p'));
 const Variant kBatch = Variant(QByteArray(1024 * 1024, 'b'));
 const Variant kAnswerSize = Variant(qint32(1024 * 1024));
 
-void BM_RawTcpEcho(benchmark::State& state) { rawEcho(state, kSmall); }
+void BM_BlockingEcho(benchmark::State& state) { blockingEcho(state, kSmall); }
 void BM_DirectCall(benchmark::State& state) { callRoundTrip(state, rig->objects.tcpPort(), kSmall); }
 void BM_CallThroughTkSocket(benchmark::State& state)
 {
     callRoundTrip(state, rig->relay.with([](tk::tksocket::SocketServer& s) { return s.serverPort(); }), kSmall);
 }
-void BM_RawTcpEcho64K(benchmark::State& state) { rawEcho(state, kPacket); }
+void BM_BlockingEcho64K(benchmark::State& state) { blockingEcho(state, kPacket); }
 void BM_DirectCall64K(benchmark::State& state) { callRoundTrip(state, rig->objects.tcpPort(), kPacket); }
 void BM_CallThroughTkSocket64K(benchmark::State& state)
 {
     callRoundTrip(state, rig->relay.with([](tk::tksocket::SocketServer& s) { return s.serverPort(); }), kPacket);
 }
 
-void BM_RawTcpEcho1M(benchmark::State& state) { rawEcho(state, kBatch); }
+void BM_BlockingEcho1M(benchmark::State& state) { blockingEcho(state, kBatch); }
 void BM_DirectCall1M(benchmark::State& state) { callRoundTrip(state, rig->objects.tcpPort(), kBatch); }
 void BM_CallThroughTkSocket1M(benchmark::State& state) { callRoundTrip(state, relayPort(), kBatch); }
 void BM_DirectCall1MAnswer(benchmark::State& state)
@@ -169,14 +219,14 @@ void BM_CallThroughTkSocket1MAnswer(benchmark::State& state)
     callRoundTrip(state, relayPort(), QStringLiteral("Fill"), kAnswerSize);
 }
 
-BENCHMARK(BM_RawTcpEcho);
-BENCHMARK(BM_DirectCall);
+BENCHMARK(BM_DirectCall)->Name("pair/small-call-direct/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockingEcho)->Name("pair/small-call-direct/floor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallThroughTkSocket);
-BENCHMARK(BM_RawTcpEcho64K);
-BENCHMARK(BM_DirectCall64K);
+BENCHMARK(BM_DirectCall64K)->Name("pair/call-64k-direct/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockingEcho64K)->Name("pair/call-64k-direct/floor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallThroughTkSocket64K);
-BENCHMARK(BM_RawTcpEcho1M);
-BENCHMARK(BM_DirectCall1M);
+BENCHMARK(BM_DirectCall1M)->Name("pair/call-1m-direct/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockingEcho1M)->Name("pair/call-1m-direct/floor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallThroughTkSocket1M);
 BENCHMARK(BM_DirectCall1MAnswer);
 BENCHMARK(BM_CallThroughTkSocket1MAnswer);

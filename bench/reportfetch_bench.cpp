@@ -1,7 +1,11 @@
 // The work-order report's data as the client fetches it from the real server over loopback: 1,000 work
 // orders, each with 2 items of 2 service lines and 2 part lines, in one packet with every nested row,
-// decoded once, then walked through as the report walks it.
+// decoded once, then walked through as the report walks it. The floor runs the report's statements
+// through the SQLite C API: the orders, and for each the items, and for each item its lines.
+#include "baresqlite.h"
 #include "benchserver.h"
+
+#include "server/rdm/rdm_taskarions.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/remote/remoteprovideraccess.h"
@@ -109,6 +113,45 @@ void BM_Wire_ReportOrdersWithItemsAndLines(benchmark::State& state)
     state.counters["lines"] = double(lines);
 }
 
+// The same statements, each prepared once, every column of every row read.
+void BM_Bare_ReportOrdersWithItemsAndLines(benchmark::State& state)
+{
+    auto rdm = server().localObject();
+    rdm->Imprimir_ordens_todas();
+    BareDatabase db(server().databaseFile());
+    BareStatement orders(db, rdm->qry_r_taskarions.sql());
+    BareStatement items(db, rdm->qry_r_items.sql());
+    BareStatement services(db, rdm->qry_r_workservices.sql());
+    BareStatement parts(db, rdm->qry_r_suplies.sql());
+    const int itemOrder = items.parameter("C_CodWork");
+    qint64 lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        db.execute("BEGIN");
+        while (orders.step()) {
+            orders.readRow();
+            items.bind(itemOrder, orders.columnInt(0));
+            while (items.step()) {
+                items.readRow();
+                for (BareStatement* detail : {&services, &parts}) {
+                    detail->bind(detail->parameter("c_codorder"), items.columnInt(0));
+                    detail->bind(detail->parameter("c_seqitem"), items.columnInt(1));
+                    while (detail->step()) {
+                        detail->readRow();
+                        ++lines;
+                    }
+                    detail->reset();
+                }
+            }
+            items.reset();
+        }
+        orders.reset();
+        db.execute("COMMIT");
+    }
+    if (lines != kReportOrders * kEach * kEach * 2)
+        state.SkipWithError("the report's rows are not all there");
+}
+
 // The server's part alone: the packet with every nested row, read and sent, its bytes received.
 void BM_Wire_ReportPacketOnly(benchmark::State& state)
 {
@@ -120,7 +163,12 @@ void BM_Wire_ReportPacketOnly(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
-BENCHMARK(BM_Wire_ReportOrdersWithItemsAndLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wire_ReportOrdersWithItemsAndLines)
+    ->Name("pair/report-fetch-1000-orders/ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_ReportOrdersWithItemsAndLines)
+    ->Name("pair/report-fetch-1000-orders/floor")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wire_ReportPacketOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

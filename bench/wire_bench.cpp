@@ -1,22 +1,28 @@
-// The server as a client sees it over the wire, on a database of 100,000 work orders: the first
-// packet of the list after a filter, a later packet of a large selection, and an apply of 1,000
-// changes against raw SQLite running the same statements in one transaction.
+// The work-order list as a client sees it over the wire, on a database of 100,000 work orders: a list
+// filter, then the list's first packet of 10 rows with the count of the whole selection, for a day, a
+// month and a year of orders, for a selection that is empty and for selections of exactly 5,000 and
+// 5,001 orders; and a later packet of a selection of every order. The floor of a first packet is the
+// SQLite C API running the statements the server's filter makes, with the same pragmas: the first 10
+// rows read and the selection counted.
+#include "baresqlite.h"
 #include "benchserver.h"
 #include "workorders.h"
 
+#include "server/rdm/rdm_taskarions.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/remote/remoteprovideraccess.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
 using namespace benchdata;
 using tk::remoting::Variant;
+
+constexpr int kPacket = 10;
 
 BenchServer& server()
 {
@@ -28,16 +34,133 @@ QDateTime dayStart(int day) { return tk::db::wallClock(kFirstDay.addDays(day), Q
 
 QDateTime dayEnd(int day) { return tk::db::wallClock(kFirstDay.addDays(day), QTime(23, 59, 59, 999)); }
 
-// The start-up selection: one day's orders among 100,000, then the list's first packet of 10.
-void BM_Wire_FilterDayAndFirstPacket(benchmark::State& state)
+// One list filter: the method the client calls and its arguments for the n-th repetition.
+struct ListFilter
+{
+    QString method;
+    std::function<QList<Variant>(int n)> arguments;
+};
+
+ListFilter betweenDays(int days)
+{
+    const int starts = kOrders / kPerDay - days;
+    return {"Filtrar_Ordens_entre_Datas", [=](int n) -> QList<Variant> {
+                const int first = (n * 37) % starts;
+                return {dayStart(first), dayEnd(first + days - 1)};
+            }};
+}
+
+ListFilter beforeTheFirstOrder()
+{
+    return {"Filtrar_Ordens_entre_Datas", [](int n) -> QList<Variant> { return {dayStart(-400 + n % 300), dayEnd(-40)}; }};
+}
+
+// `live` orders that are not deleted: every 50th order is, so a block that starts after a multiple of
+// 50 holds the same pattern wherever it starts.
+ListFilter liveOrders(int live)
+{
+    const int span = live + live / 49;
+    return {"Filtrar_Ordens_entre_numeros", [=](int n) -> QList<Variant> {
+                const int first = 1 + 50 * ((n * 7) % ((kOrders - span) / 50));
+                return {first, first + span - 1};
+            }};
+}
+
+// The filter as the client runs it: the dataset closed, the filter called, the dataset opened on its
+// first packet.
+void firstPacket(benchmark::State& state, const ListFilter& filter)
 {
     auto c = server().signedIn();
-    int day = 0;
+    tk::dataset::RemoteProviderAccess access(*c);
+    tk::dataset::ClientDataSet list;
+    list.setProvider(&access, "dsp_Taskarions");
+    list.setPacketRecords(kPacket);
+    list.setFilter("c_excluido=false");
+    int n = 0;
+    QList<Variant> arguments;
     for (auto _ : state) {
-        c->call("Filtrar_Ordens_entre_Datas", {dayStart(day), dayEnd(day)});
-        benchmark::DoNotOptimize(c->call("AS_GetRecords", {QString("dsp_Taskarions"), 10, true}));
-        day = (day + 37) % 700;
+        arguments = filter.arguments(n++);
+        list.close();
+        c->call(filter.method, arguments);
+        list.open();
     }
+    state.counters["rows"] = list.recordCount();
+    state.counters["selection"] = double(list.selectionCount());
+}
+
+// The statement and parameters the server's filter leaves for the list, made by a server object of
+// the bench's own on the same database.
+struct FilterStatement
+{
+    QString sql, countSql;
+    QVariantMap params;
+};
+
+class StatementMaker
+{
+public:
+    StatementMaker()
+        : m_rdm(server().localObject())
+    {
+    }
+
+    FilterStatement operator()(const ListFilter& filter, const QList<Variant>& arguments)
+    {
+        m_rdm->invoke(filter.method, arguments);
+        FilterStatement s{m_rdm->qry_askarions.sql(), m_rdm->providers().find("dsp_Taskarions")->countSql(), {}};
+        for (const QString& p : m_rdm->qry_askarions.paramNames())
+            s.params.insert(p, m_rdm->qry_askarions.param(p));
+        return s;
+    }
+
+private:
+    std::unique_ptr<tk::server::TRdm_Taskarions> m_rdm;
+};
+
+void bindAll(BareStatement& st, const QVariantMap& params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const int index = st.parameter(it.key());
+        if (index == 0) // a parameter the other statement of the pair names
+            continue;
+        if (it.value().typeId() == QMetaType::QDateTime) {
+            const QByteArray text = tk::db::formatDateTime(it.value().toDateTime()).toUtf8();
+            st.bind(index, std::string_view(text.constData(), size_t(text.size())));
+        } else {
+            st.bind(index, it.value().toInt());
+        }
+    }
+}
+
+void bareFirstPacket(benchmark::State& state, const ListFilter& filter)
+{
+    BareDatabase db(server().databaseFile());
+    StatementMaker statementOf;
+    int n = 0;
+    const FilterStatement first = statementOf(filter, filter.arguments(0));
+    BareStatement rows(db, first.sql);
+    BareStatement count(db, first.countSql);
+    qint64 total = 0;
+    int read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const FilterStatement s = statementOf(filter, filter.arguments(n++));
+        if (s.sql != first.sql || s.countSql != first.countSql)
+            state.SkipWithError("the filter's statements changed between repetitions");
+        state.ResumeTiming();
+        db.execute("BEGIN");
+        bindAll(rows, s.params);
+        for (read = 0; read < kPacket && rows.step(); ++read)
+            rows.readRow();
+        bindAll(count, s.params);
+        count.step();
+        total = count.columnInt(0);
+        count.reset();
+        rows.reset();
+        db.execute("COMMIT");
+    }
+    state.counters["rows"] = read;
+    state.counters["selection"] = double(total);
 }
 
 // Scrolling on through a selection of every order: each later packet of 10.
@@ -45,72 +168,41 @@ void BM_Wire_NextPacketOfAllOrders(benchmark::State& state)
 {
     auto c = server().signedIn();
     c->call("Filtrar_Ordens_entre_numeros", {1, kOrders});
-    c->call("AS_GetRecords", {QString("dsp_Taskarions"), 10, true});
+    c->call("AS_GetRecords", {QString("dsp_Taskarions"), kPacket, true});
     const int live = kOrders - kOrders / 50; // deleted orders are not listed
-    int fetched = 10;
+    int fetched = kPacket;
     for (auto _ : state) {
-        if (fetched >= live - 20) {
+        if (fetched >= live - 2 * kPacket) {
             state.PauseTiming();
-            c->call("AS_GetRecords", {QString("dsp_Taskarions"), 10, true});
-            fetched = 10;
+            c->call("AS_GetRecords", {QString("dsp_Taskarions"), kPacket, true});
+            fetched = kPacket;
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(c->call("AS_GetRecords", {QString("dsp_Taskarions"), 10, false}));
-        fetched += 10;
+        benchmark::DoNotOptimize(c->call("AS_GetRecords", {QString("dsp_Taskarions"), kPacket, false}));
+        fetched += kPacket;
     }
 }
 
-// 1,000 edited work orders sent as one batch: resolved, checked and written in one transaction.
-void BM_Wire_Apply1000Changes(benchmark::State& state)
+void registerPair(const char* name, const ListFilter& filter)
 {
-    auto c = server().signedIn();
-    tk::dataset::RemoteProviderAccess access(*c);
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int first = 1 + (round++ % 90) * 1000;
-        c->call("Filtrar_Ordens_entre_numeros", {first, first + 1200});
-        tk::dataset::ClientDataSet list;
-        list.setProvider(&access, "dsp_Taskarions");
-        list.setPacketRecords(-1);
-        list.setFilter("c_excluido=false");
-        list.open();
-        for (int i = 0; i < 1000 && !list.eof(); ++i, list.next()) {
-            list.edit();
-            list.setValue("C_ShortDescription", QStringLiteral("Changed %1/%2").arg(round).arg(i));
-            list.post();
-        }
-        state.ResumeTiming();
-        if (list.applyUpdates(0) != 0)
-            state.SkipWithError("refused changes");
-    }
+    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/ours").constData(),
+                                 [=](benchmark::State& s) { firstPacket(s, filter); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/floor").constData(),
+                                 [=](benchmark::State& s) { bareFirstPacket(s, filter); })
+        ->Unit(benchmark::kMillisecond);
 }
 
-// The same 1,000 updates by the raw SQLite C API in one transaction, for comparison.
-void BM_Raw_Apply1000Changes(benchmark::State& state)
-{
-    tk::db::SessionSettings s;
-    s.databaseFile = server().databaseFile();
-    s.forcedFlush = false;
-    tk::db::Session session(s);
-    int round = 0;
-    for (auto _ : state) {
-        const int first = 1 + (round++ % 90) * 1000;
-        tk::db::Transaction tx(session);
-        tk::db::Query q(session);
-        q.setSql("update taskarions set C_ShortDescription=:d where C_CodWork=:w");
-        for (int i = 0; i < 1000; ++i) {
-            q.setParam("d", QStringLiteral("Raw %1/%2").arg(round).arg(i));
-            q.setParam("w", first + i);
-            q.execute();
-        }
-        tx.commit();
-    }
-}
+const bool registered = [] {
+    registerPair("first-packet-one-day", betweenDays(1));
+    registerPair("first-packet-one-month", betweenDays(31));
+    registerPair("first-packet-one-year", betweenDays(365));
+    registerPair("first-packet-empty-selection", beforeTheFirstOrder());
+    registerPair("first-packet-5000-rows", liveOrders(5000));
+    registerPair("first-packet-5001-rows", liveOrders(5001));
+    return true;
+}();
 
-BENCHMARK(BM_Wire_FilterDayAndFirstPacket)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wire_NextPacketOfAllOrders)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Wire_Apply1000Changes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_Apply1000Changes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,7 +11,8 @@
 namespace tk::dataset::detail {
 
 CborIn::CborIn(const QByteArray& bytes, const QString& what)
-    : m_reader(bytes)
+    : m_bytes(bytes)
+    , m_reader(m_bytes)
     , m_what(what)
     , m_size(bytes.size())
 {
@@ -58,20 +59,19 @@ void CborIn::leave()
     --m_depth;
 }
 
-QString CborIn::readText()
+QByteArrayView CborIn::readUtf8()
 {
     if (!m_reader.isString())
         malformed(QStringLiteral("a text was expected"));
-    QString s;
-    auto r = m_reader.readString();
-    while (r.status == QCborStreamReader::Ok) {
-        s += r.data;
-        r = m_reader.readString();
-    }
-    if (r.status == QCborStreamReader::Error)
+    m_text.resize(0);
+    if (!m_reader.readString(m_text))
         malformed();
-    return s;
+    if (!QByteArrayView(m_text).isValidUtf8())
+        malformed(QStringLiteral("a text that is not valid UTF-8"));
+    return m_text;
 }
+
+QString CborIn::readText() { return QString::fromUtf8(readUtf8()); }
 
 QString CborIn::readKey() { return readText(); }
 
@@ -147,22 +147,19 @@ CborScalar CborIn::readScalar()
         v.type = CborScalar::Type::Text;
         v.text = readText();
         return v;
-    case QCborStreamReader::ByteArray: {
+    case QCborStreamReader::ByteArray:
         v.type = CborScalar::Type::Bytes;
-        auto r = m_reader.readByteArray();
-        while (r.status == QCborStreamReader::Ok) {
-            v.bytes += r.data;
-            r = m_reader.readByteArray();
-        }
-        if (r.status == QCborStreamReader::Error)
+        if (!m_reader.readString(v.bytes))
             malformed();
         return v;
-    }
     case QCborStreamReader::Array: v.type = CborScalar::Type::Array; break;
     case QCborStreamReader::Map: v.type = CborScalar::Type::Map; break;
     default: break;
     }
-    skip();
+    if (v.type == CborScalar::Type::Array || v.type == CborScalar::Type::Map)
+        skip(); // whole, within the limit of nesting
+    else if (!m_reader.next())
+        malformed();
     return v;
 }
 

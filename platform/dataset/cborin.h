@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/values/cborreader.h"
+
 #include <QByteArray>
-#include <QCborStreamReader>
 #include <QString>
 #include <QVariant>
 
@@ -21,15 +22,15 @@ struct CborScalar
     quint64 tag = 0;
 };
 
-// A QCborStreamReader that throws DataSetError naming `what` ("data packet", "change batch") as soon
-// as the bytes are cut short, malformed or not of the expected shape, so that no caller has to test
-// the reader's state after every step.
+// A CBOR reader that throws DataSetError naming `what` ("data packet", "change batch") as soon as the
+// bytes are cut short, malformed or not of the expected shape, so that no caller has to test the
+// reader's state after every step.
 class CborIn
 {
 public:
     CborIn(const QByteArray& bytes, const QString& what);
 
-    QCborStreamReader& reader() { return m_reader; }
+    cbor::Reader& reader() { return m_reader; }
     [[noreturn]] void malformed(const QString& detail = {});
 
     void enterMap() { enter(true); } // the current item must be a map
@@ -40,6 +41,8 @@ public:
     void leave();
     QString readKey(); // a text key of the map entered
     QString readText(); // a text item
+    // A text item's UTF-8 bytes, checked; valid until the next read.
+    QByteArrayView readUtf8();
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
     // Passes the current item whole, however it is nested (within the limit of nesting).
@@ -52,11 +55,13 @@ private:
     void enter(bool map);
     [[noreturn]] void tooDeep();
 
-    QCborStreamReader m_reader;
+    QByteArray m_bytes; // held while they are read
+    cbor::Reader m_reader;
     QString m_what;
     qsizetype m_size;
     qsizetype m_length = -1;
     int m_depth = 0;
+    QByteArray m_text; // the last text read, its room kept for the next
 };
 
 QString describe(const CborScalar& value);

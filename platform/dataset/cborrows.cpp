@@ -1,4 +1,5 @@
 #include "platform/dataset/cborin.h"
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 
@@ -107,7 +108,8 @@ Fields readFields(detail::CborIn& in)
     return fields;
 }
 
-void writeRow(QCborStreamWriter& out, const Fields& fields, const RowValues& row)
+template<typename Out>
+void writeRow(Out& out, const Fields& fields, const RowValues& row)
 {
     out.startArray(quint64(dataFieldCount(fields)));
     for (int i = 0; i < fields.count(); ++i)
@@ -115,6 +117,9 @@ void writeRow(QCborStreamWriter& out, const Fields& fields, const RowValues& row
             writeValue(out, fields.at(i), row[size_t(i)]);
     out.endArray();
 }
+
+template void writeRow(QCborStreamWriter&, const Fields&, const RowValues&);
+template void writeRow(detail::CborOut&, const Fields&, const RowValues&);
 
 RowValues readRow(detail::CborIn& in, const Fields& fields)
 {

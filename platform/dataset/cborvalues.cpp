@@ -1,6 +1,7 @@
 #include "platform/dataset/cborvalues.h"
 
 #include "platform/dataset/cborin.h"
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/values.h"
 
@@ -13,7 +14,8 @@ using detail::CborScalar;
 
 namespace {
 
-void writeDate(QCborStreamWriter& out, double automationDate)
+template<typename Out>
+void writeDate(Out& out, double automationDate)
 {
     out.append(QCborTag(kAutomationDateTag));
     out.append(automationDate);
@@ -113,7 +115,8 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
 
 } // namespace
 
-void writeValue(QCborStreamWriter& out, const FieldDef& field, const QVariant& v)
+template<typename Out>
+void writeValue(Out& out, const FieldDef& field, const QVariant& v)
 {
     if (isNullValue(v)) {
         out.append(nullptr);
@@ -164,7 +167,8 @@ QVariant readValue(detail::CborIn& in, const FieldDef& field)
     return scalarValue(field, in.readScalar());
 }
 
-void writeVariant(QCborStreamWriter& out, const QVariant& v)
+template<typename Out>
+void writeVariant(Out& out, const QVariant& v)
 {
     if (isNullValue(v)) {
         out.append(nullptr);
@@ -186,6 +190,11 @@ void writeVariant(QCborStreamWriter& out, const QVariant& v)
             out.append(nullptr);
     }
 }
+
+template void writeValue(QCborStreamWriter&, const FieldDef&, const QVariant&);
+template void writeValue(detail::CborOut&, const FieldDef&, const QVariant&);
+template void writeVariant(QCborStreamWriter&, const QVariant&);
+template void writeVariant(detail::CborOut&, const QVariant&);
 
 QCborValue encodeValue(FieldKind kind, const QVariant& value)
 {

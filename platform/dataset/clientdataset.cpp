@@ -10,6 +10,14 @@ namespace tk::dataset {
 ClientDataSet::ClientDataSet(QObject* parent)
     : QObject(parent)
 {
+    // Every change of the visible rows, or of a row's values, is announced: the look-up indexes of
+    // the rows as they were stop serving.
+    const auto changed = [this] { ++m_rowsVersion; };
+    connect(this, &ClientDataSet::aboutToReset, this, changed);
+    connect(this, &ClientDataSet::resetDone, this, changed);
+    connect(this, &ClientDataSet::rowsInserted, this, changed);
+    connect(this, &ClientDataSet::rowsRemoved, this, changed);
+    connect(this, &ClientDataSet::rowChanged, this, changed);
 }
 
 ClientDataSet::~ClientDataSet() = default;

@@ -193,8 +193,31 @@ private:
     {
         QString field, keyField, lookupKeyField, resultField;
         QPointer<ClientDataSet> dataSet;
+        // Where the four fields stand, found again whenever either dataset's fields change.
+        struct Positions
+        {
+            quint64 fields = 0, otherFields = 0;
+            int field = -1, key = -1, otherKey = -1, otherResult = -1;
+        };
+        mutable Positions at;
     };
     std::vector<LookupDef> m_lookups;
+    // What look-ups into this dataset search: by field, the first visible row of each key value, made
+    // when a look-up first needs it and dropped whenever the visible rows or their values change.
+    struct LookupIndex
+    {
+        quint64 version = 0;
+        bool usable = false; // false: a value of another kind is there, so rows are searched one by one
+        QHash<QString, int> texts;
+        QHash<double, int> numbers;
+    };
+    mutable QHash<int, LookupIndex> m_lookupIndexes;
+    quint64 m_rowsVersion = 1; // moves on at every change of the visible rows
+    quint64 m_fieldsVersion = 1; // moves on whenever the fields are installed
+    const LookupIndex& lookupIndex(int field) const; // clientdataset_lookup.cpp
+    QVariant lookupAt(int keyIndex, const QVariant& key, int resultIndex) const;
+    LookupDef::Positions& positionsOf(const LookupDef& l) const;
+    bool isLookupKey(int field) const;
     RowFilter m_filter;
 
     Handler m_onNewRecord, m_beforePost, m_afterPost, m_afterApply, m_afterScroll, m_onCalcFields;

@@ -21,13 +21,13 @@ private:
     RowValues* m_saved;
 };
 
+// The calculated fields come after the data fields.
 void ClientDataSet::calculate(RowValues& values)
 {
     if (m_calcDefs.empty())
         return;
-    for (int i = 0; i < m_fields.count(); ++i)
-        if (m_fields.at(i).calculated)
-            values[size_t(i)] = QVariant();
+    for (int i = m_fields.count() - int(m_calcDefs.size()); i < m_fields.count(); ++i)
+        values[size_t(i)] = QVariant();
     lookUp(values);
     if (!m_onCalcFields)
         return;
@@ -39,10 +39,11 @@ void ClientDataSet::recalculateBuffer()
 {
     if (m_calcDefs.empty())
         return;
-    const RowValues before = m_buffer;
+    const int first = m_fields.count() - int(m_calcDefs.size());
+    const RowValues before(m_buffer.begin() + first, m_buffer.end());
     calculate(m_buffer);
-    for (int i = 0; i < m_fields.count(); ++i)
-        if (m_fields.at(i).calculated && !sameValue(before[size_t(i)], m_buffer[size_t(i)]))
+    for (int i = first; i < m_fields.count(); ++i)
+        if (!sameValue(before[size_t(i - first)], m_buffer[size_t(i)]))
             emit valueChanged(m_current, i);
 }
 
@@ -71,7 +72,9 @@ void ClientDataSet::setValue(int field, const QVariant& value)
         return;
     m_buffer[size_t(field)] = std::move(v);
     emit valueChanged(m_current, field);
-    recalculateBuffer();
+    // Without a handler of its own, a calculated field is a look-up: only its key moves it.
+    if (m_onCalcFields || isLookupKey(field))
+        recalculateBuffer();
 }
 
 void ClientDataSet::beginInsert(bool append)
@@ -102,7 +105,9 @@ void ClientDataSet::beginInsert(bool append)
     try {
         if (m_onNewRecord)
             m_onNewRecord(*this);
-        recalculateBuffer();
+        // Look-ups follow their keys as these are set; only a handler of its own needs the new row.
+        if (m_onCalcFields)
+            recalculateBuffer();
     } catch (...) {
         cancel();
         throw;

@@ -31,6 +31,7 @@ void ClientDataSet::installFields(const Fields& dataFields)
     }
     filter.bind(fields);
     m_fields = std::move(fields);
+    ++m_fieldsVersion;
     m_filter = std::move(filter);
 }
 
@@ -62,6 +63,7 @@ void ClientDataSet::openFromPacket(DataPacket packet, bool fromProvider)
         rows = makeRows(std::move(packet.rows));
     } catch (...) {
         m_fields = std::move(previous);
+        ++m_fieldsVersion;
         throw;
     }
     resetRows(std::move(rows), packet.selectionCount, fromProvider, packet.eof);

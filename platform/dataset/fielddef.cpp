@@ -73,7 +73,12 @@ Fields::Fields(std::vector<FieldDef> defs)
         append(std::move(d));
 }
 
-int Fields::indexOf(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int Fields::indexOf(const QString& name) const
+{
+    if (const auto spelt = m_spelt.constFind(name); spelt != m_spelt.cend())
+        return *spelt;
+    return m_index.value(name.toLower(), -1);
+}
 
 int Fields::require(const QString& name) const
 {
@@ -88,6 +93,8 @@ void Fields::append(FieldDef def)
     const QString lower = def.name.toLower();
     if (!m_index.contains(lower))
         m_index.insert(lower, int(m_defs.size()));
+    if (!m_spelt.contains(def.name))
+        m_spelt.insert(def.name, m_index.value(lower));
     m_defs.push_back(std::move(def));
 }
 

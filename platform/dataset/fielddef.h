@@ -57,6 +57,7 @@ public:
 private:
     std::vector<FieldDef> m_defs;
     QHash<QString, int> m_index; // lower-case name -> first index
+    QHash<QString, int> m_spelt; // each name as a field spells it -> the same index, found without folding
 };
 
 } // namespace tk::dataset

@@ -19,10 +19,14 @@ QVariant FieldValues::value(const QString& name) const
 void FieldValues::set(const QString& name, const QVariant& value)
 {
     const int i = indexOf(name);
-    if (i >= 0) {
+    if (i >= 0)
         m_values[i] = value;
-        return;
-    }
+    else
+        append(name, value);
+}
+
+void FieldValues::append(const QString& name, const QVariant& value)
+{
     m_names << name;
     m_values << value;
 }

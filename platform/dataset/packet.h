@@ -63,6 +63,13 @@ public:
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
     QVariant value(const QString& name) const; // NULL when absent
     void set(const QString& name, const QVariant& value);
+    // For a name known not to be there yet: no search.
+    void append(const QString& name, const QVariant& value);
+    void reserve(qsizetype count)
+    {
+        m_names.reserve(count);
+        m_values.reserve(count);
+    }
     void remove(const QString& name);
 
 private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace tk::dataset {
 
@@ -15,27 +16,58 @@ namespace {
 
 QString packetRow(qsizetype n) { return QStringLiteral("Row %1 of the data packet").arg(n); }
 
-FieldValues readChangeValues(CborIn& in, const Fields& fields, int change)
+// The fields of a batch by their names as they spell them, in UTF-8: a change names them so, and is
+// read without making a string of each name.
+class FieldsByName
+{
+public:
+    explicit FieldsByName(const Fields& fields)
+        : m_fields(fields)
+    {
+        for (const FieldDef& f : fields)
+            m_spelt.insert(f.name.toUtf8(), fields.indexOf(f.name));
+    }
+
+    const Fields& fields() const { return m_fields; }
+    // -1 when no field has the name, in any letter case.
+    int indexOf(QByteArrayView utf8) const
+    {
+        const auto it = m_spelt.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        return it != m_spelt.cend() ? *it : m_fields.indexOf(QString::fromUtf8(utf8));
+    }
+
+private:
+    const Fields& m_fields;
+    QHash<QByteArray, int> m_spelt;
+};
+
+FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
+    const Fields& fields = byName.fields();
     FieldValues out;
+    std::vector<bool> named(size_t(fields.count()), false); // a name in any letter case is its field's
     in.enterMap();
+    if (in.containerLength() > 0)
+        out.reserve(std::min<qsizetype>(in.containerLength(), fields.count()));
     while (in.hasNext()) {
-        const QString name = in.readKey();
-        const int f = fields.indexOf(name);
+        const QByteArrayView utf8 = in.readUtf8();
+        const int f = byName.indexOf(utf8);
+        const auto name = [&] { return QString::fromUtf8(utf8); };
         if (f < 0 || fields.at(f).calculated || fields.at(f).kind == FieldKind::DataSet)
             throw DataSetError(
-                QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name));
-        if (out.contains(name))
-            throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name));
-        out.set(fields.at(f).name, readValue(in, fields.at(f)));
+                QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name()));
+        if (named[size_t(f)])
+            throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name()));
+        named[size_t(f)] = true;
+        out.append(fields.at(f).name, readValue(in, fields.at(f)));
     }
     in.leave();
     return out;
 }
 
-Change readChange(CborIn& in, const Fields& fields, int n)
+Change readChange(CborIn& in, const FieldsByName& fields, int n)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
@@ -43,12 +75,12 @@ Change readChange(CborIn& in, const Fields& fields, int n)
     QString kind;
     in.enterMap();
     while (in.hasNext()) {
-        const QString key = in.readKey();
-        if (key == u"kind")
+        const QByteArrayView key = in.readUtf8();
+        if (key == "kind")
             kind = in.readScalar().text;
-        else if (key == u"old")
+        else if (key == "old")
             c.oldValues = readChangeValues(in, fields, n);
-        else if (key == u"new")
+        else if (key == "new")
             c.newValues = readChangeValues(in, fields, n);
         else
             in.skip();
@@ -131,6 +163,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
 {
     QList<Change> out;
     bool listed = false;
+    const FieldsByName byName(fields);
     CborIn in(delta, QStringLiteral("change batch"));
     in.enterMap();
     while (in.hasNext()) {
@@ -143,7 +176,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
         listed = true;
         in.enterArray();
         while (in.hasNext())
-            out << readChange(in, fields, int(out.size()) + 1);
+            out << readChange(in, byName, int(out.size()) + 1);
         in.leave();
     }
     if (!listed)

@@ -2,19 +2,45 @@
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
 
+#include <vector>
+
 namespace tk::dataset {
 
 namespace {
 
-void writeNamedValues(QCborStreamWriter& out, const Fields& fields, const FieldValues& values)
+// The names of a batch's fields in UTF-8, encoded once for all its changes.
+class FieldNames
 {
-    out.startMap(quint64(values.count()));
-    for (int i = 0; i < values.count(); ++i) {
-        out.append(values.nameAt(i));
-        writeValue(out, fields.at(fields.require(values.nameAt(i))), values.valueAt(i));
+public:
+    explicit FieldNames(const Fields& fields)
+        : m_fields(fields)
+        , m_utf8(size_t(fields.count()))
+    {
     }
-    out.endMap();
-}
+
+    void write(detail::CborOut& out, const FieldValues& values)
+    {
+        out.startMap(quint64(values.count()));
+        for (int i = 0; i < values.count(); ++i) {
+            const QString& name = values.nameAt(i);
+            const int f = m_fields.require(name);
+            if (name == m_fields.at(f).name) {
+                QByteArray& utf8 = m_utf8[size_t(f)];
+                if (utf8.isEmpty())
+                    utf8 = name.toUtf8();
+                out.appendTextString(utf8.constData(), utf8.size());
+            } else {
+                out.append(name);
+            }
+            writeValue(out, m_fields.at(f), values.valueAt(i));
+        }
+        out.endMap();
+    }
+
+private:
+    const Fields& m_fields;
+    std::vector<QByteArray> m_utf8; // by field, as the field spells its name
+};
 
 } // namespace
 
@@ -27,7 +53,7 @@ EncodedRows encodeRows(const Fields& fields, std::span<const RowValues> rows)
 {
     detail::CborOut encoded;
     for (const RowValues& r : rows)
-        writeRow(encoded.writer(), fields, r);
+        writeRow(encoded, fields, r);
     return EncodedRows{encoded.take(), qint64(rows.size())};
 }
 
@@ -62,28 +88,25 @@ QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const Pack
 
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
 {
-    QByteArray bytes;
-    QCborStreamWriter out(&bytes);
-    out.startMap(1);
-    out.append(QLatin1String("changes"));
-    out.startArray(quint64(changes.size()));
+    detail::CborOut delta;
+    FieldNames names(fields);
+    delta.startMap(1);
+    delta.append(QStringView(u"changes"));
+    delta.startArray(quint64(changes.size()));
     for (const Change& c : changes) {
-        out.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
-        out.append(QLatin1String("kind"));
-        out.append(changeKindName(c.kind));
+        delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
+        delta.append(QStringView(u"kind"));
+        delta.append(changeKindName(c.kind));
         if (c.kind != ChangeKind::Insert) {
-            out.append(QLatin1String("old"));
-            writeNamedValues(out, fields, c.oldValues);
+            delta.append(QStringView(u"old"));
+            names.write(delta, c.oldValues);
         }
         if (c.kind != ChangeKind::Delete) {
-            out.append(QLatin1String("new"));
-            writeNamedValues(out, fields, c.newValues);
+            delta.append(QStringView(u"new"));
+            names.write(delta, c.newValues);
         }
-        out.endMap();
     }
-    out.endArray();
-    out.endMap();
-    return bytes;
+    return delta.take();
 }
 
 QByteArray writeApplyResult(const ApplyResult& result)
@@ -110,10 +133,9 @@ QByteArray writeApplyResult(const ApplyResult& result)
 
 QByteArray writeFieldValues(const Fields& fields, const FieldValues& values)
 {
-    QByteArray bytes;
-    QCborStreamWriter out(&bytes);
-    writeNamedValues(out, fields, values);
-    return bytes;
+    detail::CborOut out;
+    FieldNames(fields).write(out, values);
+    return out.take();
 }
 
 } // namespace tk::dataset

@@ -1,5 +1,6 @@
 #include "platform/dataset/provider.h"
 
+#include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/providerrows.h"
@@ -59,7 +60,13 @@ Provider::~Provider() = default;
 
 QString Provider::updateTable() const
 {
-    return m_updateTable.isEmpty() ? firstFromTable(m_query.sql()) : m_updateTable;
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    if (m_query.sql() != m_fromSql) {
+        m_fromSql = m_query.sql();
+        m_fromTable = firstFromTable(m_fromSql);
+    }
+    return m_fromTable;
 }
 
 DetailLink& Provider::addDetail(const QString& fieldName, db::Query& query)
@@ -119,35 +126,38 @@ db::Query& Provider::openCursor(bool paged)
 }
 
 namespace {
-// Lists up to this many rows are read whole at their first packet.
-constexpr qint64 kBufferedSelection = 5000;
+// Lists up to this many rows are read whole and held.
+constexpr qint64 kHeldSelection = 5000;
+// Rows read into the buffer at a time; a rest no longer than this is read with the first packet.
+constexpr qint64 kSliceRows = 64;
 } // namespace
 
-std::vector<RowValues> Provider::readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
-                                          qint64 count)
+void Provider::setCountSql(const QString& sql, const QString& countSql)
 {
-    std::vector<RowValues> rows;
-    const detail::RowReader reader(fields, m_details, columns);
-    for (qint64 sent = 0; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
-        rows.push_back(reader.read(cursor));
-        if (m_outgoingRow) {
-            OutgoingRow out(fields, rows.back());
-            m_outgoingRow(out);
-        }
+    m_countFor = sql;
+    m_countSql = countSql;
+}
+
+void Provider::encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out)
+{
+    if (!m_outgoingRow) {
+        reader.write(cursor, out);
+        return;
     }
-    return rows;
+    RowValues row = reader.read(cursor);
+    OutgoingRow outgoing(fields, row);
+    m_outgoingRow(outgoing);
+    writeRow(out, fields, row);
 }
 
 EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
                                  qint64 count)
 {
-    if (m_outgoingRow)
-        return tk::dataset::encodeRows(fields, readRows(cursor, fields, columns, count));
     detail::CborOut out;
     detail::RowReader reader(fields, m_details, columns);
     qint64 sent = 0;
     for (; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next())
-        reader.write(cursor, out);
+        encodeRow(reader, cursor, fields, out);
     return EncodedRows{out.take(), sent};
 }
 
@@ -159,39 +169,34 @@ QByteArray Provider::getRecords(int count, bool fresh)
         source();
         m_cursor = &openCursor(count >= 0);
         m_selectionOpen = true;
-    } else if (!m_selectionOpen || (!m_bufferedNext && !m_cursor->isOpen())) {
+    } else if (!m_selectionOpen || (!m_heldNext && !m_cursor->isOpen())) {
         throw DataSetError(
             QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
+    finishHolding();
     PacketInfo info;
     info.withFields = fresh;
     QByteArray packet;
-    if (m_bufferedNext) {
-        const size_t from = *m_bufferedNext;
-        const size_t end = count < 0 ? m_buffered.size() : std::min(m_buffered.size(), from + size_t(count));
-        m_bufferedNext = end;
-        info.eof = end >= m_buffered.size();
-        packet = writePacket(m_source->fields, std::span(m_buffered).subspan(from, end - from), info);
+    if (m_heldNext) {
+        const size_t held = m_heldStarts.size();
+        const size_t from = *m_heldNext;
+        const size_t end = count < 0 ? held : std::min(held, from + size_t(count));
+        m_heldNext = end;
+        info.eof = end >= held;
+        const qsizetype start = from < held ? m_heldStarts[from] : m_held->view().size();
+        const qsizetype stop = end < held ? m_heldStarts[end] : m_held->view().size();
+        packet = writePacket(m_source->fields,
+                             EncodedRows{m_held->view().sliced(start, stop - start).toByteArray(), qint64(end - from)},
+                             info);
     } else {
         db::Query& cursor = *m_cursor;
         const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
         info.eof = cursor.eof();
         if (fresh) {
-            qint64 total = rows.count;
-            if (!info.eof) { // counted in the same read snapshot as the open selection
-                db::Query counter(cursor.session());
-                counter.setSql(
-                    QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(cursor))));
-                copyParams(cursor, counter);
-                counter.open();
-                total = counter.value(0).toLongLong();
-            }
+            const qint64 total = info.eof ? rows.count : countSelection(cursor);
             info.selectionCount = total;
-            if (!info.eof && total <= kBufferedSelection) {
-                m_buffered = readRows(cursor, m_source->fields, m_source->columns, -1);
-                m_bufferedNext = 0;
-                cursor.close();
-            }
+            if (!info.eof && total <= kHeldSelection)
+                startHolding(total - rows.count);
         }
         packet = writePacket(m_source->fields, rows, info);
     }
@@ -200,14 +205,78 @@ QByteArray Provider::getRecords(int count, bool fresh)
     return packet;
 }
 
+QString Provider::countSql() const
+{
+    if (!m_countSql.isEmpty() && m_countFor == m_query.sql())
+        return m_countSql;
+    return QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(m_query)));
+}
+
+// Counted in the same read snapshot as the open selection, whose SQL is the one in force.
+qint64 Provider::countSelection(db::Query& cursor)
+{
+    if (!m_counter || &m_counter->session() != &cursor.session())
+        m_counter = std::make_unique<db::Query>(cursor.session());
+    db::Query& counter = *m_counter;
+    counter.setSql(countSql()); // prepared again only when the statement changes
+    counter.clearParams();
+    copyParams(cursor, counter);
+    counter.open();
+    const qint64 total = counter.value(0).toLongLong();
+    counter.close();
+    return total;
+}
+
+void Provider::startHolding(qint64 rest)
+{
+    m_heldNext = 0;
+    m_held = std::make_unique<detail::CborOut>();
+    m_holder = std::make_unique<detail::RowReader>(m_source->fields, m_details, m_source->columns);
+    // On the module's own connection the cursor lives in its caller's transaction: read it now.
+    if (rest <= kSliceRows || m_cursor == &m_query) {
+        hold(-1);
+        return;
+    }
+    if (!m_slices) {
+        m_slices = std::make_unique<QTimer>();
+        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { hold(kSliceRows); });
+    }
+    m_slices->start(0);
+}
+
+void Provider::hold(qint64 rows)
+{
+    db::Query& cursor = *m_cursor;
+    for (qint64 n = 0; !cursor.eof() && (rows < 0 || n < rows); ++n, cursor.next()) {
+        m_heldStarts.push_back(m_held->view().size());
+        encodeRow(*m_holder, cursor, m_source->fields, *m_held);
+    }
+    if (!cursor.eof())
+        return;
+    cursor.close();
+    m_holder.reset();
+    if (m_slices)
+        m_slices->stop();
+}
+
+void Provider::finishHolding()
+{
+    if (m_slices && m_slices->isActive())
+        hold(-1);
+}
+
 void Provider::closeSelection()
 {
+    if (m_slices)
+        m_slices->stop();
     if (m_selectionOpen && m_cursor)
         m_cursor->close();
     m_cursor = nullptr;
     m_selectionOpen = false;
-    m_buffered.clear();
-    m_bufferedNext.reset();
+    m_held.reset();
+    m_holder.reset();
+    m_heldStarts.clear();
+    m_heldNext.reset();
 }
 
 QByteArray Provider::getParams()

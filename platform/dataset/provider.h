@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,7 +19,9 @@ namespace tk::dataset {
 
 namespace detail {
 struct ColumnOrigin;
-}
+class CborOut;
+class RowReader;
+} // namespace detail
 
 enum class UpdateMode {
     WhereKeyOnly, // a changed or deleted row is found by its key columns
@@ -49,6 +52,9 @@ private:
 // fetch uses whatever is in force then, a continuing fetch steps on through the selection it opened.
 // A selection fetched a packet at a time is read on a read-only connection of the provider's own, as
 // of the moment it was opened; while it stays open the database's write-ahead log cannot be emptied.
+// So a selection small enough is read whole and held here: its first packet goes out first, and the
+// rest is read just after, a slice at a time on the provider's thread, unless the next call needs it
+// sooner.
 class Provider
 {
 public:
@@ -75,6 +81,13 @@ public:
 
     DetailLink& addDetail(const QString& fieldName, db::Query& query);
 
+    // A statement that counts the selection of `sql` with the same parameters, for a selection whose
+    // own statement is slow to count (one that joins tables adding no rows, say). It serves while the
+    // query's SQL is `sql`; otherwise the statement in force is counted as a subquery.
+    void setCountSql(const QString& sql, const QString& countSql);
+    // The statement counting the selection of the SQL in force.
+    QString countSql() const;
+
     void setBeforeChange(BeforeChangeHook hook) { m_beforeChange = std::move(hook); }
     void setOutgoingRow(OutgoingRowHook hook) { m_outgoingRow = std::move(hook); }
 
@@ -96,19 +109,24 @@ public:
     QByteArray rowRequest(const QByteArray& values);
     // Ends a selection left open by packet-wise fetching.
     void closeSelection();
+    // Reads what is left of a selection being held into the buffer now.
+    void finishHolding();
 
 private:
     friend class Resolver;
     struct Source;
     const Source& source();
     db::Query& openCursor(bool paged);
-    // count < 0: every row left; columns as describe() gave them
-    std::vector<RowValues> readRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
-                                    qint64 count);
-    // The same rows as a packet carries them; without an outgoing-row hook they go from the cursor
-    // into the packet without being kept.
+    // At most `count` rows (every row left when negative), as a packet carries them; columns as
+    // describe() gave them. Without an outgoing-row hook they go from the cursor into the packet
+    // without being kept.
     EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    // The cursor's current row, as a packet carries it, the outgoing-row hook having seen it.
+    void encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
+    qint64 countSelection(db::Query& cursor);
+    void startHolding(qint64 rest); // the rest of a selection too small to keep a snapshot open for
+    void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
 
     QString m_name;
     db::Query& m_query;
@@ -117,18 +135,26 @@ private:
     UpdateMode m_updateMode = UpdateMode::WhereKeyOnly;
     bool m_readOnly = false;
     QString m_updateTable;
+    // The first table of the FROM clause of the SQL last asked about, worked out once per statement.
+    mutable QString m_fromSql, m_fromTable;
     std::vector<std::unique_ptr<DetailLink>> m_details;
     BeforeChangeHook m_beforeChange;
     OutgoingRowHook m_outgoingRow;
     std::unique_ptr<Source> m_source; // fields of the selection being fetched
     std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
     std::unique_ptr<db::Query> m_readerQuery;
+    std::unique_ptr<db::Query> m_counter; // counts a selection on the session reading it
     db::Query* m_cursor = nullptr; // the query the open selection steps through
     bool m_selectionOpen = false;
-    // A selection small enough is read whole at its first packet and served from here, so that no
-    // read snapshot stays open between calls (an open one keeps SQLite from emptying its log).
-    std::vector<RowValues> m_buffered;
-    std::optional<size_t> m_bufferedNext; // empty: the selection is not buffered
+    // A selection small enough is read whole and served from here, so that no read snapshot stays open
+    // for longer than reading it takes (an open one keeps SQLite from emptying its log). Its rows are
+    // held as their packets carry them, encoded once.
+    std::unique_ptr<detail::CborOut> m_held;
+    std::vector<qsizetype> m_heldStarts; // where each held row begins
+    std::optional<size_t> m_heldNext; // the next held row to send; empty: the selection is not held
+    std::unique_ptr<detail::RowReader> m_holder; // reads the rows being held
+    std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the held rows
+    QString m_countFor, m_countSql;
 };
 
 } // namespace tk::dataset

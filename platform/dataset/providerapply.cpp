@@ -5,6 +5,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <optional>
+
 namespace tk::dataset {
 
 QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
@@ -16,12 +18,17 @@ QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
     Resolver resolver(*this, fields, origins);
     ApplyResult result;
     db::Transaction batch(m_query.session());
+    // With no refusal allowed the first one undoes the whole batch, so no change needs undoing alone.
+    const bool allOrNothing = maxErrors == 0;
     for (int i = 0; i < changes.size(); ++i) {
         QString refusal;
         try {
-            db::Transaction one(m_query.session()); // a refused change leaves nothing behind
+            std::optional<db::Transaction> one; // a refused change leaves nothing behind
+            if (!allOrNothing)
+                one.emplace(m_query.session());
             resolver.resolve(changes[i]);
-            one.commit();
+            if (one)
+                one->commit();
         } catch (const DataSetError& e) {
             refusal = e.message();
         } catch (const db::DbError& e) {

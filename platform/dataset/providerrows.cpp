@@ -93,6 +93,7 @@ RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<Det
     , m_columns(std::move(columns))
 {
     const int count = fields.count() - int(details.size());
+    m_isParam.assign(size_t(fields.count()), false);
     m_nested.reserve(details.size());
     for (size_t d = 0; d < details.size(); ++d) {
         const DetailLink& link = *details[d];
@@ -100,8 +101,10 @@ RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<Det
         const QStringList names = link.query().paramNames();
         for (int p = 0; p < names.size(); ++p) {
             const int i = fields.indexOf(names[p]);
-            if (i >= 0 && fields.at(i).kind != FieldKind::DataSet)
+            if (i >= 0 && fields.at(i).kind != FieldKind::DataSet) {
                 n.params.emplace_back(p, i);
+                m_isParam[size_t(i)] = true;
+            }
         }
         n.rows = std::make_unique<RowReader>(*fields.at(count + int(d)).nested, link.details());
         m_nested.push_back(std::move(n));
@@ -144,14 +147,47 @@ RowValues RowReader::read(db::Query& query) const
     return row;
 }
 
+bool RowReader::writeDirect(db::Query& query, int column, const FieldDef& field, CborOut& out) const
+{
+    using Storage = db::Query::Storage;
+    const Storage storage = query.storage(column);
+    if (storage == Storage::Null) {
+        out.append(nullptr);
+        return true;
+    }
+    switch (field.kind) {
+    case FieldKind::Integer:
+        if (storage == Storage::Float) // as writeValue writes a float held in an integer column
+            return false;
+        out.append(query.integerAt(column));
+        return true;
+    case FieldKind::Float: out.append(query.floatAt(column)); return true;
+    case FieldKind::Boolean: out.append(query.integerAt(column) != 0); return true;
+    case FieldKind::String:
+    case FieldKind::Memo: {
+        if (storage != Storage::Text)
+            return false;
+        const QByteArrayView utf8 = query.bytesAt(column);
+        if (!utf8.isValidUtf8()) // read as a string, which mends it
+            return false;
+        out.appendTextString(utf8.data(), utf8.size());
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void RowReader::write(db::Query& query, CborOut& out)
 {
     const int count = columnCount(query);
     m_current.resize(size_t(count));
     out.startArray(quint64(m_fields.count()));
     for (int i = 0; i < count; ++i) {
-        m_current[size_t(i)] = cleaned(query.value(m_columns.empty() ? i : m_columns[size_t(i)]));
-        writeValue(out.writer(), m_fields.at(i), m_current[size_t(i)]);
+        const int column = m_columns.empty() ? i : m_columns[size_t(i)];
+        if (!m_isParam[size_t(i)] && writeDirect(query, column, m_fields.at(i), out))
+            continue;
+        m_current[size_t(i)] = cleaned(query.value(column));
+        writeValue(out, m_fields.at(i), m_current[size_t(i)]);
     }
     for (const Nested& nested : m_nested) {
         db::Query& q = *nested.query;
@@ -161,7 +197,7 @@ void RowReader::write(db::Query& query, CborOut& out)
             nested.rows->write(q, *nested.encoded);
         q.close();
         out.startArray(rows);
-        out.appendEncoded(nested.encoded->bytes());
+        out.appendEncoded(nested.encoded->view());
     }
 }
 

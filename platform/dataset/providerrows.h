@@ -44,10 +44,15 @@ private:
     static void openNested(const Nested& nested, const RowValues& master);
     int columnCount(const db::Query& query) const;
 
+    // One column of the current row written as its field's value; false when it takes the way through
+    // a QVariant (a date, a value the field does not hold as is).
+    bool writeDirect(db::Query& query, int column, const FieldDef& field, CborOut& out) const;
+
     const Fields& m_fields;
     std::vector<int> m_columns;
     std::vector<Nested> m_nested;
     RowValues m_current; // the row being written: its details take their parameters from it
+    std::vector<bool> m_isParam; // by field: whether a detail takes a parameter from it
 };
 
 } // namespace tk::dataset::detail

@@ -7,6 +7,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace tk::dataset {
 
 namespace {
@@ -19,6 +21,7 @@ Resolver::Resolver(Provider& provider, const Fields& fields, const std::vector<d
     , m_fields(fields)
     , m_origins(origins)
     , m_table(provider.updateTable())
+    , m_statements(m_session)
 {
 }
 
@@ -51,7 +54,6 @@ void Resolver::checkNewValues(Change& change) const
 QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
 {
     QList<Column> columns;
-    QStringList seen;
     for (int i = 0; i < values.count(); ++i) {
         const int f = m_fields.indexOf(values.nameAt(i));
         if (f < 0)
@@ -61,52 +63,93 @@ QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
         // Columns of joined tables and expressions are shown, never written.
         if (o.table.compare(m_table, Qt::CaseInsensitive) != 0 || o.column.isEmpty())
             continue;
-        if (seen.contains(o.column, Qt::CaseInsensitive))
+        if (std::any_of(columns.cbegin(), columns.cend(),
+                        [&](const Column& c) { return c.name.compare(o.column, Qt::CaseInsensitive) == 0; }))
             continue;
-        seen << o.column;
-        columns << Column{i, o.column};
+        columns << Column{i, f, o.column};
     }
     return columns;
 }
 
-QString Resolver::whereClause(const Change& change, QVariantList& params) const
+QList<Resolver::Column> Resolver::whereColumns(const Change& change) const
 {
-    QStringList conditions;
-    auto add = [&](const QString& column, FieldKind kind, const QVariant& value) {
-        conditions << sqlEquals(quoteName(column), kind, QStringLiteral("w%1").arg(params.size()));
-        params << value;
-    };
-    if (m_provider.updateMode() == UpdateMode::WhereKeyOnly) {
-        if (m_provider.keyFields().isEmpty())
-            throw ChangeRefused(
-                QStringLiteral("Provider '%1' has no key fields to find the record by").arg(m_provider.name()));
-        for (const QString& key : m_provider.keyFields()) {
-            const int f = m_fields.require(key);
-            const detail::ColumnOrigin& o = m_origins[size_t(f)];
-            if (o.table.compare(m_table, Qt::CaseInsensitive) != 0)
-                throw ChangeRefused(QStringLiteral("Key field '%1' is not a column of table '%2'").arg(key, m_table));
-            if (!change.oldValues.contains(key))
-                throw ChangeRefused(QStringLiteral("The change lacks the original value of key field '%1'").arg(key));
-            add(o.column, m_fields.at(f).kind, change.oldValues.value(key));
-        }
-    } else {
-        for (const Column& c : tableColumns(change.oldValues))
-            add(c.name, m_fields.at(m_fields.indexOf(change.oldValues.nameAt(c.field))).kind,
-                change.oldValues.valueAt(c.field));
-        if (conditions.isEmpty())
+    if (m_provider.updateMode() == UpdateMode::WhereAll) {
+        const QList<Column> columns = tableColumns(change.oldValues);
+        if (columns.isEmpty())
             throw ChangeRefused(QStringLiteral("The change carries no original values to find the record by"));
+        return columns;
     }
-    return conditions.join(QStringLiteral(" and "));
+    if (m_provider.keyFields().isEmpty())
+        throw ChangeRefused(
+            QStringLiteral("Provider '%1' has no key fields to find the record by").arg(m_provider.name()));
+    QList<Column> columns;
+    for (const QString& key : m_provider.keyFields()) {
+        const int f = m_fields.require(key);
+        const detail::ColumnOrigin& o = m_origins[size_t(f)];
+        if (o.table.compare(m_table, Qt::CaseInsensitive) != 0)
+            throw ChangeRefused(QStringLiteral("Key field '%1' is not a column of table '%2'").arg(key, m_table));
+        const int value = change.oldValues.indexOf(key);
+        if (value < 0)
+            throw ChangeRefused(QStringLiteral("The change lacks the original value of key field '%1'").arg(key));
+        columns << Column{value, f, o.column};
+    }
+    return columns;
 }
 
-db::Query& Resolver::statement(const QString& sql)
+QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where) const
 {
-    auto& q = m_statements[sql];
-    if (!q) {
-        q = std::make_unique<db::Query>(m_session);
-        q->setSql(sql);
+    QStringList conditions;
+    for (int i = 0; i < where.size(); ++i)
+        conditions << sqlEquals(quoteName(where[i].name), m_fields.at(where[i].field).kind, QStringLiteral("w%1").arg(i));
+    const QString table = quoteName(m_table);
+    const QString found = conditions.join(QStringLiteral(" and "));
+    switch (kind) {
+    case ChangeKind::Insert: {
+        if (sets.isEmpty())
+            return QStringLiteral("insert into %1 default values").arg(table);
+        QStringList names, params;
+        for (const Column& c : sets) {
+            names << quoteName(c.name);
+            params << QStringLiteral(":v%1").arg(params.size());
+        }
+        return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), params.join(u','));
     }
+    case ChangeKind::Modify: {
+        // Nothing of this table changed: the record must still be there.
+        if (sets.isEmpty())
+            return QStringLiteral("select count(*) from %1 where %2").arg(table, found);
+        QStringList assignments;
+        for (int i = 0; i < sets.size(); ++i)
+            assignments << QStringLiteral("%1=:v%2").arg(quoteName(sets[i].name)).arg(i);
+        return QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u','), found);
+    }
+    case ChangeKind::Delete: break;
+    }
+    return QStringLiteral("delete from %1 where %2").arg(table, found);
+}
+
+db::Query& Resolver::statement(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where)
+{
+    std::vector<int> shape{int(kind)};
+    for (const Column& c : sets)
+        shape.push_back(c.field);
+    shape.push_back(-1);
+    for (const Column& c : where)
+        shape.push_back(c.field);
+    db::Query*& q = m_byShape[shape];
+    if (!q)
+        q = &m_statements.statement(statementText(kind, sets, where));
     return *q;
+}
+
+// The parameters come in the order the text names them: the values set, then those finding the row.
+void Resolver::bind(db::Query& q, const Change& change, const QList<Column>& sets, const QList<Column>& where) const
+{
+    int position = 0;
+    for (const Column& c : sets)
+        q.setParamAt(position++, change.newValues.valueAt(c.value));
+    for (const Column& c : where)
+        q.setParamAt(position++, change.oldValues.valueAt(c.value));
 }
 
 void Resolver::requireOneRow(int rows) const
@@ -120,39 +163,17 @@ void Resolver::requireOneRow(int rows) const
 void Resolver::insert(const Change& change)
 {
     const QList<Column> columns = tableColumns(change.newValues);
-    if (columns.isEmpty()) {
-        statement(QStringLiteral("insert into %1 default values").arg(quoteName(m_table))).execute();
-        return;
-    }
-    QStringList names, params;
-    for (const Column& c : columns) {
-        names << quoteName(c.name);
-        params << QStringLiteral(":v%1").arg(params.size());
-    }
-    db::Query& q = statement(
-        QStringLiteral("insert into %1 (%2) values (%3)").arg(quoteName(m_table), names.join(u','), params.join(u',')));
-    for (int i = 0; i < columns.size(); ++i)
-        q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
+    db::Query& q = statement(ChangeKind::Insert, columns, {});
+    bind(q, change, columns, {});
     q.execute();
 }
 
 void Resolver::modify(const Change& change)
 {
-    QVariantList whereParams;
-    const QString where = whereClause(change, whereParams);
+    const QList<Column> where = whereColumns(change);
     const QList<Column> columns = tableColumns(change.newValues);
-    QStringList sets;
-    for (int i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1=:v%2").arg(quoteName(columns[i].name)).arg(i);
-    // Nothing of this table changed: the record must still be there.
-    db::Query& q =
-        statement(columns.isEmpty()
-                      ? QStringLiteral("select count(*) from %1 where %2").arg(quoteName(m_table), where)
-                      : QStringLiteral("update %1 set %2 where %3").arg(quoteName(m_table), sets.join(u','), where));
-    for (int i = 0; i < columns.size(); ++i)
-        q.setParam(QStringLiteral("v%1").arg(i), change.newValues.valueAt(columns[i].field));
-    for (int i = 0; i < whereParams.size(); ++i)
-        q.setParam(QStringLiteral("w%1").arg(i), whereParams[i]);
+    db::Query& q = statement(ChangeKind::Modify, columns, where);
+    bind(q, change, columns, where);
     if (columns.isEmpty()) {
         q.open();
         requireOneRow(q.value(0).toInt());
@@ -164,11 +185,9 @@ void Resolver::modify(const Change& change)
 
 void Resolver::remove(const Change& change)
 {
-    QVariantList whereParams;
-    const QString where = whereClause(change, whereParams);
-    db::Query& q = statement(QStringLiteral("delete from %1 where %2").arg(quoteName(m_table), where));
-    for (int i = 0; i < whereParams.size(); ++i)
-        q.setParam(QStringLiteral("w%1").arg(i), whereParams[i]);
+    const QList<Column> where = whereColumns(change);
+    db::Query& q = statement(ChangeKind::Delete, {}, where);
+    bind(q, change, {}, where);
     requireOneRow(q.execute());
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <map>
-#include <memory>
-
 // Writes the changes of one batch into a provider's update table.
 
 #include "platform/dataset/packet.h"
 #include "platform/dataset/provider.h"
 #include "platform/dataset/providerrows.h"
+#include "platform/db/statementcache.h"
+
+#include <map>
+#include <vector>
 
 namespace tk::db {
 class Session;
@@ -27,14 +28,19 @@ public:
 private:
     struct Column
     {
-        int field;
+        int value; // position in the change's values
+        int field; // in the provider's fields
         QString name; // in the update table
     };
     void checkNewValues(Change& change) const;
     QList<Column> tableColumns(const FieldValues& values) const;
-    db::Query& statement(const QString& sql);
-    // The condition finding the changed row and its parameter values.
-    QString whereClause(const Change& change, QVariantList& params) const;
+    // The columns finding the changed row, with their values in the change's original values.
+    QList<Column> whereColumns(const Change& change) const;
+    // The statement of this kind writing `sets` and finding the row by `where`, its text made once for
+    // every change of the same shape; its parameters are the sets' values, then the where's.
+    db::Query& statement(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where);
+    QString statementText(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where) const;
+    void bind(db::Query& q, const Change& change, const QList<Column>& sets, const QList<Column>& where) const;
     void insert(const Change& change);
     void modify(const Change& change);
     void remove(const Change& change);
@@ -46,7 +52,9 @@ private:
     const std::vector<detail::ColumnOrigin>& m_origins;
     QString m_table;
     // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
-    std::map<QString, std::unique_ptr<db::Query>> m_statements;
+    db::StatementCache m_statements;
+    std::map<std::vector<int>, db::Query*> m_byShape; // kind, fields set, -1, fields finding the row
+
 };
 
 } // namespace tk::dataset

@@ -59,6 +59,8 @@ QString describe(const QVariant& v)
 
 QVariant checkedInteger(const FieldDef& f, const QVariant& v)
 {
+    if (v.typeId() == QMetaType::Int) // the common case, without a conversion through the type system
+        return v;
     qint64 n = 0;
     if (isIntegerType(v.typeId())) {
         if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
@@ -175,11 +177,18 @@ QVariant checkedValue(const FieldDef& f, const QVariant& v)
     return v;
 }
 
+bool isNumberValue(const QVariant& value) { return isIntegerType(value.typeId()) || isFloatType(value.typeId()); }
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn)
         return an == bn;
+    // The common cases, without a conversion through the type system.
+    if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
+        return a.toInt() == b.toInt();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x.date() == y.date() && x.time() == y.time();

@@ -28,5 +28,7 @@ bool isNullValue(const QVariant& value);
 
 // Equality of two stored values, NULL equal only to NULL.
 bool sameValue(const QVariant& a, const QVariant& b);
+// Whether the value is a number of any width, as sameValue compares numbers.
+bool isNumberValue(const QVariant& value);
 
 } // namespace tk::dataset

@@ -13,9 +13,15 @@ QString displayText(FieldKind kind, const QVariant& value)
 {
     if (isNullValue(value))
         return {};
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::Memo: return value.toString(); // the common case, without a locale
+    default: break;
+    }
     const QLocale locale;
     switch (kind) {
-    case FieldKind::Integer: return QString::number(value.toLongLong());
+    case FieldKind::Integer:
+        return value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : QString::number(value.toLongLong());
     case FieldKind::Float: return locale.toString(value.toDouble(), 'g', 15);
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::DateTime: return db::dateTimeText(value.toDateTime());

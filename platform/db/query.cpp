@@ -2,6 +2,7 @@
 
 #include "platform/db/valuecodec.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace tk::db {
@@ -9,7 +10,11 @@ namespace tk::db {
 namespace {
 QString key(const QString& name)
 {
-    return name.startsWith(u':') ? name.mid(1).toLower() : name.toLower();
+    // Most names come in lower case already: those are kept as they are, without a copy.
+    const bool lower = std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isUpper(); });
+    if (name.startsWith(u':'))
+        return lower ? name.mid(1) : name.mid(1).toLower();
+    return lower ? name : name.toLower();
 }
 } // namespace
 
@@ -183,13 +188,40 @@ int Query::execute()
 
 int Query::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toLower(), -1); }
 
-QVariant Query::value(int index) const
+void Query::requireColumn(int index) const
 {
     if (!m_open || m_eof)
         throw DbError(QStringLiteral("The query has no current row"), 0, m_sql);
     if (index < 0 || index >= fieldCount())
         throw DbError(QStringLiteral("Field index %1 out of range").arg(index), 0, m_sql);
+}
+
+QVariant Query::value(int index) const
+{
+    requireColumn(index);
     return columnValue(m_stmt, index, m_fields[index].type.kind);
+}
+
+Query::Storage Query::storage(int index) const
+{
+    requireColumn(index);
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Float;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Blob;
+    default: return Storage::Null;
+    }
+}
+
+qint64 Query::integerAt(int index) const { return sqlite3_column_int64(m_stmt, index); }
+
+double Query::floatAt(int index) const { return sqlite3_column_double(m_stmt, index); }
+
+QByteArrayView Query::bytesAt(int index) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, index));
 }
 
 QVariant Query::value(const QString& name) const

@@ -65,9 +65,18 @@ public:
     // Throws when the result has no such field.
     QVariant value(const QString& name) const;
 
+    // A column of the current row as the engine holds it, without a QVariant: for a caller that
+    // writes it straight on. Valid while the row stays current; index checked as value() checks it.
+    enum class Storage { Null, Integer, Float, Text, Blob };
+    Storage storage(int index) const;
+    qint64 integerAt(int index) const;
+    double floatAt(int index) const;
+    QByteArrayView bytesAt(int index) const; // UTF-8 for text
+
 private:
     void prepare();
     void bindAll();
+    void requireColumn(int index) const;
     void readFields();
     void step();
 

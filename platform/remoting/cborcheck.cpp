@@ -14,7 +14,7 @@ namespace {
     throw RemoteError(QStringLiteral("Malformed value: %1").arg(what), hresult::InvalidData);
 }
 
-void checkInteger(const QCborStreamReader& reader)
+void checkInteger(const cbor::Reader& reader)
 {
     if (reader.isUnsignedInteger() && reader.toUnsignedInteger() > quint64(std::numeric_limits<qint64>::max()))
         refuse(QStringLiteral("integer %1 outside 64 bits").arg(reader.toUnsignedInteger()));
@@ -30,9 +30,9 @@ void checkInteger(const QCborStreamReader& reader)
 
 void checkCborItem(const QByteArray& bytes, qint64 maxItems)
 {
-    QCborStreamReader reader(bytes);
+    cbor::Reader reader(bytes);
     qint64 items = 0;
-    const auto passed = cbor::passItem(reader, cbor::kMaxNesting, [&](const QCborStreamReader& r, int) {
+    const auto passed = cbor::passItem(reader, cbor::kMaxNesting, [&](const cbor::Reader& r, int) {
         if (maxItems >= 0 && ++items > maxItems)
             refuse(QStringLiteral("more than %1 items in one message").arg(maxItems));
         checkInteger(r);

@@ -16,6 +16,7 @@ inline constexpr quint64 kAutomationDateTag = 37899;
 
 namespace automation {
 inline constexpr qint64 kMsPerDay = 86'400'000;
+inline constexpr qint64 kEpochDaysBefore1970 = 25'569; // 1899-12-30 to 1970-01-01
 inline QDate epoch() { return QDate(1899, 12, 30); }
 } // namespace automation
 
@@ -40,7 +41,9 @@ inline QDateTime fromAutomationDate(double value)
         ms = 0;
         whole += 1;
     }
-    return QDateTime(automation::epoch().addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+    // The same instant as epoch().addDays(whole) at ms after midnight, handed to QDateTime whole.
+    return QDateTime::fromMSecsSinceEpoch((qint64(whole) - automation::kEpochDaysBefore1970) * automation::kMsPerDay + ms,
+                                          Qt::UTC);
 }
 
 } // namespace tk::db

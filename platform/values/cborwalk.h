@@ -2,7 +2,8 @@
 
 // Passing over CBOR items, the encoding of frames, data packets, change batches and dataset files, in
 // time linear in their bytes and with a flat stack, however deep a peer nests them.
-#include <QCborStreamReader>
+#include "platform/values/cborreader.h"
+
 #include <QVarLengthArray>
 
 namespace tk::cbor {
@@ -17,9 +18,10 @@ enum class Passed { Whole, TooDeep, Malformed };
 // Each array, map and tag opens one level; opening more than maxLevels around the item's content gives
 // TooDeep at once, the reader standing where the level would open. Malformed bytes give Malformed, the
 // reader's lastError() naming the fault. visit(reader, level) sees every item, tags included, before
-// it is passed (level 0 is the item itself); it may throw, and must not move the reader.
-template<typename Visit>
-Passed passItem(QCborStreamReader& reader, int maxLevels, Visit&& visit)
+// it is passed (level 0 is the item itself); it may throw, and must not move the reader. The reader is a
+// cbor::Reader or a QCborStreamReader.
+template<typename Stream, typename Visit>
+Passed passItem(Stream& reader, int maxLevels, Visit&& visit)
 {
     QVarLengthArray<int, 32> outside; // the level outside each container entered
     int level = 0; // containers entered, and the tags in front of them
@@ -62,9 +64,10 @@ Passed passItem(QCborStreamReader& reader, int maxLevels, Visit&& visit)
     }
 }
 
-inline Passed passItem(QCborStreamReader& reader, int maxLevels)
+template<typename Stream>
+Passed passItem(Stream& reader, int maxLevels)
 {
-    return passItem(reader, maxLevels, [](const QCborStreamReader&, int) {});
+    return passItem(reader, maxLevels, [](const Stream&, int) {});
 }
 
 } // namespace tk::cbor

@@ -1,15 +1,34 @@
 #include "platform/values/fieldkind.h"
 
-#include <QRegularExpression>
-
 namespace tk::db {
 
+namespace {
+
+// The digits of the first "(digits)" in the text: the size of "varchar(50)", "varchar (50)".
+int sizeInParentheses(QStringView d)
+{
+    for (qsizetype open = d.indexOf(u'('); open >= 0; open = d.indexOf(u'(', open + 1)) {
+        qsizetype end = open + 1;
+        while (end < d.size() && d[end].isDigit())
+            ++end;
+        if (end > open + 1 && end < d.size() && d[end] == u')')
+            return d.mid(open + 1, end - open - 1).toInt();
+    }
+    return 0;
+}
+
+} // namespace
+
+// Runs for every column of every statement prepared: a plain scan, no expression to compile.
 FieldType fieldTypeFromDeclared(const QString& declared)
 {
     const QString d = declared.trimmed().toLower();
     if (d.isEmpty())
         return {};
-    const QString word = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    qsizetype wordEnd = 0;
+    while (wordEnd < d.size() && !d[wordEnd].isSpace() && d[wordEnd] != u'(')
+        ++wordEnd;
+    const QStringView word = QStringView(d).left(wordEnd);
     if (word == u"integer" || word == u"int" || word == u"smallint" || word == u"autoinc")
         return {FieldKind::Integer, 0};
     if (word == u"float" || word == u"double" || word == u"real" || word == u"numeric" || word == u"money")
@@ -26,11 +45,8 @@ FieldType fieldTypeFromDeclared(const QString& declared)
         return {FieldKind::Memo, 0};
     if (word == u"blob" || word == u"graphic")
         return {FieldKind::Blob, 0};
-    if (word == u"varchar" || word == u"char" || word == u"character") {
-        static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
-        const auto m = size.match(d);
-        return {FieldKind::String, m.hasMatch() ? m.captured(1).toInt() : 0};
-    }
+    if (word == u"varchar" || word == u"char" || word == u"character")
+        return {FieldKind::String, sizeInParentheses(d)};
     return {};
 }
 

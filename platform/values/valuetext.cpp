@@ -50,17 +50,39 @@ QDate dateOf(std::string_view t)
     return QDate(y, m, d);
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
+qint64 daysSinceEpoch(int y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// Every date-time the database holds is read through here: the instant is worked out from the digits
+// and handed to QDateTime whole, which is several times cheaper than building it from a QDate and a
+// QTime. The values and their checks are those of QDate and QTime.
 QDateTime dateTimeOf(std::string_view t)
 {
-    const QDate d = dateOf(t);
-    if (!d.isValid())
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0 || t[4] != '-' || t[7] != '-' || !QDate::isValid(y, mo, d))
         return {};
-    if (t.size() == 10)
-        return wallClock(d, QTime(0, 0));
-    if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T'))
-        return {};
-    const QTime time = timeAt(t, 11);
-    return time.isValid() ? wallClock(d, time) : QDateTime();
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (t.size() != 10) {
+        if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T'))
+            return {};
+        h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
+        if (h < 0 || mi < 0 || s < 0 || t[13] != ':' || t[16] != ':')
+            return {};
+        if (t.size() > 19 && t[19] == '.' && (ms = digits(t, 20, 3)) < 0)
+            return {};
+        if (!QTime::isValid(h, mi, s, ms))
+            return {};
+    }
+    const qint64 msecs = daysSinceEpoch(y, mo, d) * 86400000 + ((h * 60 + mi) * 60 + s) * qint64(1000) + ms;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 } // namespace

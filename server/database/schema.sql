@@ -25,6 +25,10 @@ create table taskarions (
 -- numbers needs none, the number being the table's key.
 create index if not exists taskarions_datareg on taskarions (C_DataReg)
 ;
+-- The count of a list filtered by registration time, the deleted orders left out, read from the index
+-- alone.
+create index if not exists taskarions_datareg_live on taskarions (C_DataReg, C_excluido)
+;
 create index if not exists taskarions_codcli on taskarions (C_CodCli)
 ;
 create index if not exists taskarions_status on taskarions (C_Status, C_DataReg)

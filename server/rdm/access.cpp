@@ -20,16 +20,19 @@ QString rightColumn(const QString& right)
 
 bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
 {
-    const QString column = rightColumn(right);
-    const QString key = QString::number(tipoUsu) + u'/' + column;
+    // Kept under the name as asked: only a name checked below ever gets there.
+    const std::pair<int, QString> key{tipoUsu, right};
     if (const auto cached = m_rightsThisCall.constFind(key); cached != m_rightsThisCall.cend())
         return *cached;
-    tk::db::Query q(session());
-    q.setSqlLines(
-        {QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu", " and c_excluido=false "});
+    const QString column = rightColumn(right);
+    tk::db::Query& q = m_checks.statement(
+        QStringList{QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu",
+                    " and c_excluido=false "}
+            .join(u'\n'));
     q.setParam("tipousu", tipoUsu);
     q.open();
     const bool granted = !q.eof() && q.value(0).toBool();
+    q.close();
     m_rightsThisCall.insert(key, granted);
     return granted;
 }
@@ -58,16 +61,17 @@ void TRdm_Taskarions::refreshSignedInUser()
 {
     if (!m_user.signedIn)
         return;
-    tk::db::Query q(session());
-    q.setSql("select c_tipousu from users where c_codusu=:codusu and c_excluido=false");
+    tk::db::Query& q = m_checks.statement("select c_tipousu from users where c_codusu=:codusu and c_excluido=false");
     q.setParam("codusu", m_user.storedRow);
     q.open();
-    if (q.eof()) {
+    const QVariant type = q.eof() ? QVariant() : q.value(0);
+    const bool found = !q.eof();
+    q.close();
+    if (!found) {
         // Deleted while signed in: still this connection's user, holding no right any more.
         bindUser(m_user.codUsu, std::nullopt, m_user.storedRow);
         return;
     }
-    const QVariant type = q.value(0);
     bindUser(m_user.codUsu, type.isNull() ? std::nullopt : std::optional<int>(type.toInt()), m_user.storedRow);
 }
 

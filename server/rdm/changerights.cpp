@@ -48,6 +48,12 @@ bool touchesAdministratorType(const RowChange& change)
 
 } // namespace
 
+bool ruleReadsStoredRow(const QString& provider)
+{
+    return provider.compare(u"dsp_users", Qt::CaseInsensitive) == 0
+        || provider.compare(u"dsp_tipusu", Qt::CaseInsensitive) == 0;
+}
+
 ChangeRule changeRule(const RowChange& change)
 {
     using tk::iface::ChangesBy;

@@ -38,4 +38,9 @@ struct ChangeRule
 // which no command changes anything.
 ChangeRule changeRule(const RowChange& change);
 
+// Whether the rule of a provider's changes looks at the row as stored: users and user types, whose
+// administrators are protected. The others' rules read only the change's kind and new values, so their
+// stored rows need not be read.
+bool ruleReadsStoredRow(const QString& provider);
+
 } // namespace tk::server

@@ -34,24 +34,37 @@ const QStringList& listColumns()
     return lines;
 }
 
-void filterList(tk::db::Query& list, const QString& condition, const QString& orderBy = "order by c_codwork")
-{
-    replaceLines(list, listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
-}
-
 } // namespace
+
+// Each filter lists the orders that match its condition, and the join only adds each one's client name
+// (clientes is keyed by C_CodCli): the list's count needs the orders alone, through their indexes.
+void TRdm_Taskarions::filterList(const QString& condition, const QString& countedCondition, const QString& orderBy)
+{
+    replaceLines(qry_askarions, listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
+    m_providerSet.find(QStringLiteral("dsp_Taskarions"))
+        ->setCountSql(qry_askarions.sql(),
+                      QStringList{"select count(*)", " from taskarions wk", countedCondition, " and wk.c_excluido=false "}
+                          .join(u'\n'));
+}
 
 namespace {
 
-// Orders registered in the range, counted on the date index alone.
-qint64 ordersBetween(tk::db::Session& session, const QDateTime& from, const QDateTime& to)
+constexpr int kFewOrders = 2000;
+
+// Whether more than a few orders were registered in the range, found on the date index without
+// counting them all.
+bool manyOrdersBetween(tk::db::StatementCache& statements, const QDateTime& from, const QDateTime& to)
 {
-    tk::db::Query q(session);
-    q.setSql("select count(*) from taskarions where C_DataReg between :datini and :datfim");
+    tk::db::Query& q = statements.statement(
+        QStringLiteral("select count(*) from (select 1 from taskarions where C_DataReg between :datini and :datfim "
+                       "limit %1)")
+            .arg(kFewOrders + 1));
     q.setParam("datini", from);
     q.setParam("datfim", to);
     q.open();
-    return q.value(0).toLongLong();
+    const bool many = q.value(0).toLongLong() > kFewOrders;
+    q.close();
+    return many;
 }
 
 } // namespace
@@ -62,11 +75,15 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
     requireDateTime(Datfim, "Datfim");
     // A few days' orders are found through the date index and sorted. Many more would all have to be
     // sorted before the first packet could go out; walking the orders in number order instead finds
-    // the first ones at once. The unary plus keeps SQLite off the date index for that.
-    const bool wide = ordersBetween(session(), DatIni, Datfim) > 2000;
-    filterList(qry_askarions,
-               wide ? "where +C_DataReg between :datini and :datfim " : "where C_DataReg between :datini and :datfim ",
-               " order by c_codwork");
+    // the first ones at once, from the lowest number the range holds, which the date index gives when
+    // the list is fetched (so that orders written meanwhile count). The unary plus keeps SQLite off the
+    // date index for the walk.
+    const QString dates = QStringLiteral("C_DataReg between :datini and :datfim ");
+    if (manyOrdersBetween(m_checks, DatIni, Datfim))
+        filterList("where wk.C_CodWork >= (select min(C_CodWork) from taskarions where " + dates + ") and +" + dates,
+                   "where " + dates, " order by c_codwork");
+    else
+        filterList("where " + dates, "where " + dates, " order by c_codwork");
     qry_askarions.setParam("datini", DatIni);
     qry_askarions.setParam("datfim", Datfim);
 }
@@ -75,7 +92,7 @@ void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni,
 {
     requireDateTime(DatIni, "DatIni");
     requireDateTime(Datfim, "Datfim");
-    filterList(qry_askarions, "where C_DataReg between :datini and :datfim and c_status=:status ");
+    filterList("where C_DataReg between :datini and :datfim and c_status=:status ");
     qry_askarions.setParam("datini", DatIni);
     qry_askarions.setParam("datfim", Datfim);
     qry_askarions.setParam("status", CodStatus);
@@ -83,19 +100,19 @@ void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni,
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_cliente(int CodCli)
 {
-    filterList(qry_askarions, " where wk.C_CodCli=:CodCli");
+    filterList(" where wk.C_CodCli=:CodCli");
     qry_askarions.setParam("CodCli", CodCli);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_status(int CodStatus)
 {
-    filterList(qry_askarions, "where c_status=:status ");
+    filterList("where c_status=:status ");
     qry_askarions.setParam("status", CodStatus);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim)
 {
-    filterList(qry_askarions, "where C_CodWork between :OrdIni and :OrdFim ");
+    filterList("where C_CodWork between :OrdIni and :OrdFim ");
     qry_askarions.setParam("OrdIni", OrdemIni);
     qry_askarions.setParam("OrdFim", OrdemFim);
 }

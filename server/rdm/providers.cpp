@@ -23,6 +23,16 @@ QVariantMap toMap(const tk::dataset::FieldValues& values)
     return map;
 }
 
+// Of the values a batch claims a row had, only its key counts: it finds the row as stored.
+QVariantMap keyOf(const tk::dataset::FieldValues& values, const QStringList& keys)
+{
+    QVariantMap map;
+    for (const QString& key : keys)
+        if (const int i = values.indexOf(key); i >= 0)
+            map.insert(values.nameAt(i), values.valueAt(i));
+    return map;
+}
+
 // Passwords travel in neither direction: rows go out with the column empty, and a change stores the
 // hash of a new password or keeps the stored one when the column was left empty.
 void hashIncomingPassword(tk::dataset::ChangeRequest& change)
@@ -102,7 +112,8 @@ void TRdm_Taskarions::setUpProviders()
         const bool orders = name == u"dsp_Taskarions";
         Provider& self = *provider;
         provider->setBeforeChange([this, name, users, orders, &self](tk::dataset::ChangeRequest& change) {
-            requireChangeAllowed(RowChange{name, change.kind(), toMap(change.oldValues()), toMap(change.newValues())});
+            requireChangeAllowed(RowChange{name, change.kind(), keyOf(change.oldValues(), self.keyFields()),
+                                           toMap(change.newValues())});
             if (change.kind() != tk::dataset::ChangeKind::Delete)
                 stampDeletion(change, self, m_user.codUsu);
             if (users)

@@ -7,6 +7,7 @@ using tk::db::Query;
 TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle)
     : m_session(std::move(session))
     , m_signIns(std::move(throttle))
+    , m_checks(*m_session)
     , qry_askarions(*m_session)
     , qry_clientes(*m_session)
     , qry_geral(*m_session)

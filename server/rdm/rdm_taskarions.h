@@ -9,6 +9,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/statementcache.h"
 #include "platform/db/transaction.h"
 
 #include <QDateTime>
@@ -170,7 +171,10 @@ private:
     SignInAttempts m_signIns;
     // Rights read during the current call: an apply checks the same right for each of its changes.
     // Emptied at every call, so a right changed by another connection counts from the next call on.
-    QHash<QString, bool> m_rightsThisCall;
+    QHash<std::pair<int, QString>, bool> m_rightsThisCall; // user type and right as asked
+    // Statements the connection runs again and again (the checks of every call and change, a filter's
+    // look at its range), prepared once.
+    tk::db::StatementCache m_checks;
 
 public:
     // The queries of the connection, as the providers and methods use them. Declared after the
@@ -211,6 +215,11 @@ public:
 
 private:
     void setUpProviders();
+    // Gives the work-order list its statement for a filter's condition, and the statement counting it
+    // (the condition itself unless a cheaper one selects the same orders).
+    void filterList(const QString& condition, const QString& countedCondition,
+                    const QString& orderBy = QStringLiteral("order by c_codwork"));
+    void filterList(const QString& condition) { filterList(condition, condition); }
 
     // Declared after the queries they read, so that they are destroyed first.
     std::vector<std::unique_ptr<tk::dataset::Provider>> m_providers;
@@ -228,8 +237,8 @@ private:
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;
 
-    // The stored row a modify or delete will be written to, by the provider's key; empty for an insert
-    // or when no row has that key.
+    // The stored row a modify or delete will be written to, by the provider's key; empty for an insert,
+    // when no row has that key, or when the rule of the provider's changes does not look at it.
     QVariantMap storedRow(const RowChange& change);
     // Refuses a change of a user that would leave no live administrator or two live users of one name.
     void requireUsersKeptSound(const RowChange& judged);

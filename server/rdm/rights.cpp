@@ -10,8 +10,10 @@ bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo) { return hasR
 QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
 {
     QVariantMap row;
+    if (change.kind == ChangeKind::Insert || !ruleReadsStoredRow(change.provider))
+        return row;
     const tk::dataset::Provider* provider = m_providerSet.find(change.provider);
-    if (change.kind == ChangeKind::Insert || !provider || provider->keyFields().isEmpty())
+    if (!provider || provider->keyFields().isEmpty())
         return row;
     // The row the change will be written to is the one its key finds; nothing else the batch claims
     // about that row counts.
@@ -24,14 +26,16 @@ QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
         conditions << QStringLiteral("%1=:k%2").arg(key).arg(keys.size());
         keys << value;
     }
-    tk::db::Query q(session());
-    q.setSql(QStringLiteral("select * from %1 where %2").arg(provider->updateTable(), conditions.join(" and ")));
+    // Read afresh at every change: only the statement is kept, never the row.
+    tk::db::Query& q = m_checks.statement(
+        QStringLiteral("select * from %1 where %2").arg(provider->updateTable(), conditions.join(" and ")));
     for (int i = 0; i < keys.size(); ++i)
-        q.setParam(QStringLiteral("k%1").arg(i), keys[i]);
+        q.setParamAt(i, keys[i]);
     q.open();
     if (!q.eof())
         for (int i = 0; i < q.fieldCount(); ++i)
             row.insert(q.fields()[size_t(i)].name, q.value(i));
+    q.close();
     return row;
 }
 

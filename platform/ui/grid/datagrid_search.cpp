@@ -52,12 +52,11 @@ bool DataGrid::findAndSelect(const QString& text, bool extendsLast)
     if (column < 0)
         return false;
     m_searchTexts->setColumn(column);
-    const QString folded = text.toCaseFolded();
     // No row above the one the shorter text matched can match a longer one, as long as those rows
     // have not changed since.
     int row = extendsLast && m_searchTexts->keeps(m_searchRow) ? m_searchRow : 0;
     for (;;) {
-        const int found = m_searchTexts->find(folded, row);
+        const int found = m_searchTexts->find(text, row);
         if (found >= 0) {
             const QModelIndex cell = m_sortModel->index(found, column);
             selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -1,6 +1,6 @@
 #include "platform/ui/grid/searchtexts.h"
 
-#include <QAbstractItemModel>
+#include <QSortFilterProxyModel>
 #include <algorithm>
 
 namespace tk::ui {
@@ -37,18 +37,29 @@ void SearchTexts::dropFrom(int row)
         m_texts.resize(size_t(row));
 }
 
-const QString& SearchTexts::text(int row)
+// An unsorted proxy shows its source's rows as they come: reading them there saves mapping every row.
+const QAbstractItemModel& SearchTexts::rowsAsShown() const
+{
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(&m_model);
+    if (proxy && proxy->sortColumn() < 0 && proxy->sourceModel()
+        && proxy->sourceModel()->rowCount() == proxy->rowCount())
+        return *proxy->sourceModel();
+    return m_model;
+}
+
+const QString& SearchTexts::text(const QAbstractItemModel& rows, int row)
 {
     while (int(m_texts.size()) <= row)
-        m_texts.push_back(m_model.index(int(m_texts.size()), m_column).data().toString().toCaseFolded());
+        m_texts.push_back(rows.data(rows.index(int(m_texts.size()), m_column)).toString());
     return m_texts[size_t(row)];
 }
 
-int SearchTexts::find(const QString& folded, int from)
+int SearchTexts::find(const QString& text, int from)
 {
+    const QAbstractItemModel& shown = rowsAsShown();
     const int rows = m_model.rowCount();
     for (int row = std::max(0, from); row < rows; ++row)
-        if (text(row).startsWith(folded))
+        if (this->text(shown, row).startsWith(text, Qt::CaseInsensitive))
             return row;
     return -1;
 }

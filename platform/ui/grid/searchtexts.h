@@ -8,10 +8,12 @@ class QAbstractItemModel;
 
 namespace tk::ui {
 
-// The text of each row of one column as incremental search compares it, case folded, worked out once
-// and kept until the row changes: typing a name into a long list then compares plain strings
-// instead of asking the model for every cell on every key. Texts are kept for the rows from the top
-// down to the last one compared; a change to a row drops its text and those of the rows below it.
+// The text of each row of one column as incremental search compares it, read once and kept until the
+// row changes: typing a name into a long list then compares plain strings instead of asking the model
+// for every cell on every key. Texts are kept for the rows from the top down to the last one compared;
+// a change to a row drops its text and those of the rows below it. They are kept as shown and compared
+// without regard to case character by character, which folds each character as folding the whole
+// text would, without making a folded copy of every row's text.
 class SearchTexts : public QObject
 {
     Q_OBJECT
@@ -19,14 +21,15 @@ public:
     explicit SearchTexts(QAbstractItemModel& model, QObject* parent = nullptr);
 
     void setColumn(int column); // drops every text when the column changes
-    // The first row from `from` on whose text starts with `folded` (case folded); -1 when none of
-    // the model's rows does.
-    int find(const QString& folded, int from);
+    // The first row from `from` on whose text starts with `text`, without regard to case; -1 when none
+    // of the model's rows does.
+    int find(const QString& text, int from);
     // Whether `row` and every row above it are unchanged since their texts were compared.
     bool keeps(int row) const { return row >= 0 && row < int(m_texts.size()); }
 
 private:
-    const QString& text(int row);
+    const QString& text(const QAbstractItemModel& rows, int row);
+    const QAbstractItemModel& rowsAsShown() const;
     void dropFrom(int row);
 
     QAbstractItemModel& m_model;

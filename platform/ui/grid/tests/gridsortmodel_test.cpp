@@ -3,6 +3,7 @@
 #include "platform/ui/grid/gridsortmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       ModelCase{"GroupAndUngroup",
                                 [](DataGrid& grid, ClientDataSet&) {
-                                    auto& model = *static_cast<GridSortModel*>(grid.model());
+                                    GridSortModel& model = *grid.sortModel();
                                     sortDescending(grid);
                                     model.setGroupColumns({Status});
                                     model.setGroupColumns({});
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 0, 25},
                       ModelCase{"InsertAndDeleteInGroups",
                                 [](DataGrid& grid, ClientDataSet& ds) {
-                                    static_cast<GridSortModel*>(grid.model())->setGroupColumns({Status, Scheduled});
+                                    grid.sortModel()->setGroupColumns({Status, Scheduled});
                                     ds.moveTo(7);
                                     ds.insert();
                                     addOrder(ds, 100, "Order 100");

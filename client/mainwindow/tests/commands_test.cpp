@@ -3,6 +3,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
+#include "client/testsupport/entityrows.h"
 #include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/query.h"
@@ -23,11 +24,6 @@ using tk::client::TDtm_Taskarions;
 using tk::client::TForm_Principal;
 using tk::dataset::ClientDataSet;
 using tk::ui::MessageResult;
-
-namespace tk::client {
-// A case of every entity goes by its entity.
-static void PrintTo(const EntityRow& row, std::ostream* os) { *os << row.kind.name(); }
-} // namespace tk::client
 
 namespace {
 
@@ -187,7 +183,7 @@ TEST_P(EveryEntity, YesRemovesTheRowFromTheListAndStampsOrDeletesItInTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryEntity, ::testing::ValuesIn(tk::client::clientEntityRows()),
-                         [](const auto& info) { return std::string(info.param.kind.name()); });
+                         tk::client::entityCaseName);
 
 TEST_F(Commands, TheAdministratorTypeIsRefusedAfterTheQuestion)
 {

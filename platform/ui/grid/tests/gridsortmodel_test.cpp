@@ -73,6 +73,19 @@ void addOrder(ClientDataSet& ds, int code, const QString& description)
     ds.post();
 }
 
+// In a view sorted by description, order 21 gets a description that sorts first; kept or cancelled.
+void retitleOrder21(DataGrid& grid, ClientDataSet& ds, bool keep)
+{
+    grid.sortByColumn(Description, Qt::AscendingOrder);
+    ds.moveTo(20);
+    ds.edit();
+    ds.setValue("C_ShortDescription", "A first order");
+    if (keep)
+        ds.post();
+    else
+        ds.cancel();
+}
+
 void sortDescending(DataGrid& grid) { grid.sortByColumn(Code, Qt::DescendingOrder); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,14 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     addOrder(ds, 100, "Order 100"); // status 1
                                 }},
                       ModelCase{"EditAndCancelInASortedView",
-                                [](DataGrid& grid, ClientDataSet& ds) {
-                                    grid.sortByColumn(Description, Qt::AscendingOrder);
-                                    ds.moveTo(20);
-                                    ds.edit();
-                                    ds.setValue("C_ShortDescription", "A first order");
-                                    ds.cancel();
-                                },
-                                21},
+                                [](DataGrid& grid, ClientDataSet& ds) { retitleOrder21(grid, ds, false); }, 21},
                       ModelCase{"DeleteEveryRow",
                                 [](DataGrid& grid, ClientDataSet& ds) {
                                     sortDescending(grid);
@@ -186,13 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     ds.open();
                                 }},
                       ModelCase{"EditMovesARowInASortedView",
-                                [](DataGrid& grid, ClientDataSet& ds) {
-                                    grid.sortByColumn(Description, Qt::AscendingOrder);
-                                    ds.moveTo(20);
-                                    ds.edit();
-                                    ds.setValue("C_ShortDescription", "A first order");
-                                    ds.post();
-                                }},
+                                [](DataGrid& grid, ClientDataSet& ds) { retitleOrder21(grid, ds, true); }, 0, 21},
                       ModelCase{"DeleteInASortedView",
                                 [](DataGrid& grid, ClientDataSet& ds) {
                                     sortDescending(grid);

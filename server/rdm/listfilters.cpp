@@ -40,9 +40,9 @@ const QStringList& listColumns()
 // (clientes is keyed by C_CodCli): the list's count needs the orders alone, through their indexes.
 void TRdm_Taskarions::filterList(const QString& condition, const QString& countedCondition, const QString& orderBy)
 {
-    replaceLines(qry_askarions, listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
-    m_providerSet.find(QStringLiteral("dsp_Taskarions"))
-        ->setCountSql(qry_askarions.sql(),
+    replaceLines(providerQuery("dsp_Taskarions"), listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
+    m_providers.set().find(QStringLiteral("dsp_Taskarions"))
+        ->setCountSql(providerQuery("dsp_Taskarions").sql(),
                       QStringList{"select count(*)", " from taskarions wk", countedCondition, " and wk.c_excluido=false "}
                           .join(u'\n'));
 }
@@ -84,8 +84,8 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
                    "where " + dates, " order by c_codwork");
     else
         filterList("where " + dates, "where " + dates, " order by c_codwork");
-    qry_askarions.setParam("datini", DatIni);
-    qry_askarions.setParam("datfim", Datfim);
+    providerQuery("dsp_Taskarions").setParam("datini", DatIni);
+    providerQuery("dsp_Taskarions").setParam("datfim", Datfim);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus)
@@ -93,28 +93,28 @@ void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni,
     requireDateTime(DatIni, "DatIni");
     requireDateTime(Datfim, "Datfim");
     filterList("where C_DataReg between :datini and :datfim and c_status=:status ");
-    qry_askarions.setParam("datini", DatIni);
-    qry_askarions.setParam("datfim", Datfim);
-    qry_askarions.setParam("status", CodStatus);
+    providerQuery("dsp_Taskarions").setParam("datini", DatIni);
+    providerQuery("dsp_Taskarions").setParam("datfim", Datfim);
+    providerQuery("dsp_Taskarions").setParam("status", CodStatus);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_cliente(int CodCli)
 {
     filterList(" where wk.C_CodCli=:CodCli");
-    qry_askarions.setParam("CodCli", CodCli);
+    providerQuery("dsp_Taskarions").setParam("CodCli", CodCli);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_status(int CodStatus)
 {
     filterList("where c_status=:status ");
-    qry_askarions.setParam("status", CodStatus);
+    providerQuery("dsp_Taskarions").setParam("status", CodStatus);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim)
 {
     filterList("where C_CodWork between :OrdIni and :OrdFim ");
-    qry_askarions.setParam("OrdIni", OrdemIni);
-    qry_askarions.setParam("OrdFim", OrdemFim);
+    providerQuery("dsp_Taskarions").setParam("OrdIni", OrdemIni);
+    providerQuery("dsp_Taskarions").setParam("OrdFim", OrdemFim);
 }
 
 } // namespace tk::server

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "server/rdm/connectionproviders.h"
 #include "server/rdm/detaillink.h"
 #include "server/rdm/signincheck.h"
 
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/remoting/serverobject.h"
 
 #include "platform/db/query.h"
@@ -177,41 +176,15 @@ private:
     tk::db::StatementCache m_checks;
 
 public:
-    // The queries of the connection, as the providers and methods use them. Declared after the
-    // session so that they are destroyed before it.
-    tk::db::Query qry_askarions;
-    tk::db::Query qry_clientes;
+    // The connection's work queries. Declared after the session so that they are destroyed before it.
     tk::db::Query qry_geral;
-    tk::db::Query qry_status;
-    tk::db::Query qry_categoria;
-    tk::db::Query qry_techs;
-    tk::db::Query qry_items;
-    tk::db::Query qry_suplies;
-    tk::db::Query qry_parts;
-    tk::db::Query qry_workservices;
-    tk::db::Query qry_serviceslist;
-    tk::db::Query qry_TravelRates;
-    tk::db::Query qry_users;
-    tk::db::Query qry_r_taskarions;
-    tk::db::Query qry_r_items;
-    tk::db::Query qry_r_suplies;
-    tk::db::Query qry_r_workservices;
-    tk::db::Query qry_categopart;
-    tk::db::Query qry_vendors;
-    tk::db::Query qry_contracts;
-    tk::db::Query qry_r_histpart;
-    tk::db::Query qry_tipusu;
-    tk::db::Query qry_pcs;
-    tk::db::Query qry_corporate;
-    tk::db::Query qry_r_corp_ativa;
     tk::db::Query qry_geral_2;
     tk::db::Query qry_geral_3;
-    tk::db::Query qry_taskarionstatus;
-    tk::db::Query qry_histclosework;
-    tk::db::Query qry_mailboxes;
 
     // The providers of the connection by name, for the wire and for tests in the same process.
-    tk::dataset::ProviderSet& providers() { return m_providerSet; }
+    tk::dataset::ProviderSet& providers() { return m_providers.set(); }
+    // The query of a provider or of a nested query of one, by its name.
+    tk::db::Query& providerQuery(const QString& name) { return m_providers.query(name); }
 
 private:
     void setUpProviders();
@@ -221,9 +194,7 @@ private:
                     const QString& orderBy = QStringLiteral("order by c_codwork"));
     void filterList(const QString& condition) { filterList(condition, condition); }
 
-    // Declared after the queries they read, so that they are destroyed first.
-    std::vector<std::unique_ptr<tk::dataset::Provider>> m_providers;
-    tk::dataset::ProviderSet m_providerSet;
+    ConnectionProviders m_providers;
 
     // An empty type (nullopt) signs the user in without any right.
     void bindUser(int codUsu, std::optional<int> tipoUsu);

@@ -42,7 +42,7 @@ QStringList severalOrders(OrdersCondition condition)
 
 void TRdm_Taskarions::Selecionar_rel_Taskarion(int CodOrder)
 {
-    replaceLines(qry_r_taskarions,
+    replaceLines(providerQuery("dsp_r_taskarions"),
                  {"Select os.C_codwork,os.c_codcli, cli.c_nome,", "os.C_DataReg,", "os.C_ShortDescription,",
                   "os.C_Agendado,", "os.C_StartDateTime,", "os.C_EndDateTime,", "os.C_prioridade,", "cat.C_categoria,",
                   "stat.c_nome as status,", "tec.c_nome as tecnico", "from Taskarions os",
@@ -50,24 +50,24 @@ void TRdm_Taskarions::Selecionar_rel_Taskarion(int CodOrder)
                   "left outer join categoria cat on (os.c_categoria=cat.c_codcatego)",
                   "left outer join status stat on (os.c_status=stat.c_codstatus)",
                   "left outer join techs tec on (os.C_RespTecnico=tec.c_codtech)", "where (C_Codwork=:Codorder)"});
-    qry_r_taskarions.setParam("Codorder", CodOrder);
+    providerQuery("dsp_r_taskarions").setParam("Codorder", CodOrder);
 }
 
-void TRdm_Taskarions::Imprimir_ordens_todas() { replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::None)); }
+void TRdm_Taskarions::Imprimir_ordens_todas() { replaceLines(providerQuery("dsp_r_taskarions"), severalOrders(OrdersCondition::None)); }
 
 void TRdm_Taskarions::Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
 {
     requireDateTime(dataini, "dataini");
     requireDateTime(datafim, "datafim");
-    replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::DateRange));
-    qry_r_taskarions.setParam("dataini", dataini);
-    qry_r_taskarions.setParam("datafim", datafim);
+    replaceLines(providerQuery("dsp_r_taskarions"), severalOrders(OrdersCondition::DateRange));
+    providerQuery("dsp_r_taskarions").setParam("dataini", dataini);
+    providerQuery("dsp_r_taskarions").setParam("datafim", datafim);
 }
 
 void TRdm_Taskarions::Imprimir_ordens_por_status(int Status)
 {
-    replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::Status));
-    qry_r_taskarions.setParam("cod_Status", Status);
+    replaceLines(providerQuery("dsp_r_taskarions"), severalOrders(OrdersCondition::Status));
+    providerQuery("dsp_r_taskarions").setParam("cod_Status", Status);
 }
 
 void TRdm_Taskarions::Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
@@ -75,14 +75,14 @@ void TRdm_Taskarions::Impimir_mov_entre_Datas(const QDateTime& dataini, const QD
     requireDateTime(dataini, "dataini");
     requireDateTime(datafim, "datafim");
     // Parts has c_codpart too: the ordering names the movement's own column.
-    replaceLines(qry_r_histpart,
+    replaceLines(providerQuery("dsp_r_histpart"),
                  {" select  ", " hp.c_codhist, ", " hp.c_codpart, ", " hp.c_quantidade, ", " hp.c_tipomov, ",
                   " hp.c_saldoantes, ", " hp.c_saldoapos, ", " hp.c_descri, ", " hp.c_codusu, ", " hp.c_data, ", "  ",
                   " p.c_description ", "  ", " from histpart hp ",
                   " left outer join parts p on (hp.c_codpart=p.c_codpart )  ",
                   " where c_data between :dataini and :datafim ", " order by hp.c_codpart, c_data "});
-    qry_r_histpart.setParam("dataini", dataini);
-    qry_r_histpart.setParam("datafim", datafim);
+    providerQuery("dsp_r_histpart").setParam("dataini", dataini);
+    providerQuery("dsp_r_histpart").setParam("datafim", datafim);
 }
 
 } // namespace tk::server

@@ -12,7 +12,7 @@ QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
     QVariantMap row;
     if (change.kind == ChangeKind::Insert || !ruleReadsStoredRow(change.provider))
         return row;
-    const tk::dataset::Provider* provider = m_providerSet.find(change.provider);
+    const tk::dataset::Provider* provider = m_providers.set().find(change.provider);
     if (!provider || provider->keyFields().isEmpty())
         return row;
     // The row the change will be written to is the one its key finds; nothing else the batch claims

@@ -160,12 +160,12 @@ bool TRdm_Taskarions::Status_atual_Taskarion_aberto(int CodOrder, int /*CodUsu*/
     return open.value_or(true);
 }
 
-void TRdm_Taskarions::Selecionar_taskarionstatus(int CodOrder) { qry_taskarionstatus.setParam("CodOrder", CodOrder); }
+void TRdm_Taskarions::Selecionar_taskarionstatus(int CodOrder) { providerQuery("dsp_taskarionstatus").setParam("CodOrder", CodOrder); }
 
 void TRdm_Taskarions::Selecionar_items_atualizados_no_estoque(int CodOrder, int CodFecha)
 {
-    qry_histclosework.setParam("codorder", CodOrder);
-    qry_histclosework.setParam("codfecha", CodFecha);
+    providerQuery("dsp_histclosework").setParam("codorder", CodOrder);
+    providerQuery("dsp_histclosework").setParam("codfecha", CodFecha);
 }
 
 } // namespace tk::server

@@ -12,8 +12,7 @@ void requireInterfaceRow(const QString& provider)
 {
     const QByteArray name = provider.toLatin1();
     if (!tk::iface::findProvider(tk::iface::kRdm_Taskarions, std::string_view(name.constData(), name.size())))
-        throw std::logic_error(
-            QStringLiteral("Provider '%1' has no row in the interface").arg(provider).toStdString());
+        throw std::logic_error(QStringLiteral("Provider '%1' has no row in the interface").arg(provider).toStdString());
 }
 
 } // namespace

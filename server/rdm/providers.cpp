@@ -66,17 +66,18 @@ void TRdm_Taskarions::setUpProviders()
             requireChangeAllowed(RowChange{name, change.kind(), keyOf(change.oldValues(), self.keyFields()),
                                            toMap(change.newValues())});
             if (change.kind() != tk::dataset::ChangeKind::Delete)
-                stampDeletion(change, self, m_user.codUsu);
+                stampDeletion(change, self, signedIn().codUsu);
             if (steps == ChangeSteps::Passwords)
                 hashIncomingPassword(change);
             // A new work order's open event is written with the order itself, so an order that is
             // refused leaves no event behind.
             if (steps == ChangeSteps::OpensNewOrder && change.kind() == tk::dataset::ChangeKind::Insert
                 && !change.newValue("C_CodWork").isNull())
-                recordStatusEvent(change.newValue("C_CodWork").toInt(), true, m_user.codUsu);
+                m_status.recordStatusEvent(change.newValue("C_CodWork").toInt(), true, signedIn().codUsu);
         });
         if (steps == ChangeSteps::Passwords)
-            provider->setOutgoingRow([](tk::dataset::OutgoingRow& row) { row.setValue("C_password", outgoingPassword()); });
+            provider->setOutgoingRow(
+                [](tk::dataset::OutgoingRow& row) { row.setValue("C_password", outgoingPassword()); });
     }
     setProviderCalls(std::make_unique<tk::dataset::ProviderCallsAdapter>(m_providers.set()));
 }

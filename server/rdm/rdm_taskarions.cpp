@@ -4,18 +4,20 @@ namespace tk::server {
 
 TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session, std::shared_ptr<SignInThrottle> throttle)
     : m_session(std::move(session))
-    , m_signIns(std::move(throttle))
-    , m_checks(*m_session)
-    , qry_geral(*m_session)
-    , qry_geral_2(*m_session)
-    , qry_geral_3(*m_session)
+    , m_users(*m_session, std::move(throttle))
+    , m_statements(*m_session)
     , m_providers(*m_session, taskarionsProviderRows())
+    , m_workOrderList(m_providers.query(QStringLiteral("dsp_Taskarions")))
+    , m_stock(*m_session, m_users)
+    , m_status(*m_session, m_users, m_stock, m_providers.query(QStringLiteral("dsp_taskarionstatus")),
+               m_providers.query(QStringLiteral("dsp_histclosework")))
+    , m_refunds(*m_session, m_users, m_stock)
+    , m_reports(m_providers.query(QStringLiteral("dsp_r_taskarions")),
+                m_providers.query(QStringLiteral("dsp_r_histpart")))
 {
     setUpProviders();
 }
 
 TRdm_Taskarions::~TRdm_Taskarions() = default;
-
-std::vector<DetailLink> TRdm_Taskarions::detailLinks() { return m_providers.detailLinks(); }
 
 } // namespace tk::server

@@ -3,9 +3,9 @@
 #include "server/rdm/detaillink.h"
 #include "server/rdm/providertable.h"
 
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/db/query.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 
 #include <QHash>
 #include <memory>

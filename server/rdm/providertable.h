@@ -2,7 +2,7 @@
 
 #include "server/rdm/workquery.h"
 
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,26 +1,25 @@
 #include "server/rdm/connectionproviders.h"
 
-#include "shared/interface/serverclass.h"
-
 #include <stdexcept>
 
 namespace tk::server {
 
 namespace {
 
-void requireInterfaceRow(const QString& provider)
+void requireInterfaceRow(const tk::iface::ServerClass& serverClass, const QString& provider)
 {
     const QByteArray name = provider.toLatin1();
-    if (!tk::iface::findProvider(tk::iface::kRdm_Taskarions, std::string_view(name.constData(), name.size())))
+    if (!tk::iface::findProvider(serverClass, std::string_view(name.constData(), name.size())))
         throw std::logic_error(QStringLiteral("Provider '%1' has no row in the interface").arg(provider).toStdString());
 }
 
 } // namespace
 
-ConnectionProviders::ConnectionProviders(tk::db::Session& session, const std::vector<ProviderRow>& rows)
+ConnectionProviders::ConnectionProviders(tk::db::Session& session, const std::vector<ProviderRow>& rows,
+                                         const tk::iface::ServerClass& serverClass)
 {
     for (const ProviderRow& row : rows) {
-        requireInterfaceRow(row.name);
+        requireInterfaceRow(serverClass, row.name);
         tk::db::Query& query = newQuery(session, row.name, row.sql);
         for (const auto& [name, value] : row.params)
             query.setParam(name, value);

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/provider/provider.h"
 #include "platform/provider/providerset.h"
+#include "shared/interface/serverclass.h"
 
 #include <QHash>
 #include <memory>
@@ -19,8 +20,9 @@ namespace tk::server {
 class ConnectionProviders
 {
 public:
-    // Throws std::logic_error for a row whose provider the interface does not name.
-    ConnectionProviders(tk::db::Session& session, const std::vector<ProviderRow>& rows);
+    // Throws std::logic_error for a row whose provider the server class's interface does not name.
+    ConnectionProviders(tk::db::Session& session, const std::vector<ProviderRow>& rows,
+                        const tk::iface::ServerClass& serverClass);
     ~ConnectionProviders();
     ConnectionProviders(const ConnectionProviders&) = delete;
     ConnectionProviders& operator=(const ConnectionProviders&) = delete;

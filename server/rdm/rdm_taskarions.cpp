@@ -6,7 +6,7 @@ TRdm_Taskarions::TRdm_Taskarions(std::unique_ptr<tk::db::Session> session, std::
     : m_session(std::move(session))
     , m_users(*m_session, std::move(throttle))
     , m_statements(*m_session)
-    , m_providers(*m_session, taskarionsProviderRows())
+    , m_providers(*m_session, taskarionsProviderRows(), tk::iface::kRdm_Taskarions)
     , m_workOrderList(m_providers.query(QStringLiteral("dsp_Taskarions")))
     , m_stock(*m_session, m_users)
     , m_status(*m_session, m_users, m_stock, m_providers.query(QStringLiteral("dsp_taskarionstatus")),

@@ -197,7 +197,7 @@ private:
     friend struct RdmTestAccess;
     void bindUser(int codUsu, std::optional<int> tipoUsu) { m_users.bindUser(codUsu, tipoUsu); }
 
-    // Declared after the session, so that everything reading it is destroyed first.
+    // The session first, so that everything reading it is destroyed before it.
     std::unique_ptr<tk::db::Session> m_session;
     UsersAndRights m_users;
     // Statements the connection runs again and again (the checks of every change, a filter's look at

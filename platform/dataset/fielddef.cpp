@@ -80,6 +80,13 @@ int Fields::indexOf(const QString& name) const
     return m_index.value(name.toLower(), -1);
 }
 
+int Fields::indexOf(const QString& name, int guess) const
+{
+    if (guess >= 0 && guess < count() && m_foundByName[size_t(guess)] && m_defs[size_t(guess)].name == name)
+        return guess;
+    return indexOf(name);
+}
+
 int Fields::require(const QString& name) const
 {
     const int i = indexOf(name);
@@ -95,6 +102,7 @@ void Fields::append(FieldDef def)
         m_index.insert(lower, int(m_defs.size()));
     if (!m_spelt.contains(def.name))
         m_spelt.insert(def.name, m_index.value(lower));
+    m_foundByName.push_back(m_spelt.value(def.name) == int(m_defs.size()));
     m_defs.push_back(std::move(def));
 }
 

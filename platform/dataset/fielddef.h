@@ -43,6 +43,8 @@ public:
     bool isEmpty() const { return m_defs.empty(); }
     const FieldDef& at(int i) const { return m_defs[size_t(i)]; }
     int indexOf(const QString& name) const; // -1 when absent
+    // The same, trying the field at `guess` first: for a caller that meets names in the fields' order.
+    int indexOf(const QString& name, int guess) const;
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
     // Throws DataSetError("Field 'X' not found").
     int require(const QString& name) const;
@@ -58,6 +60,7 @@ private:
     std::vector<FieldDef> m_defs;
     QHash<QString, int> m_index; // lower-case name -> first index
     QHash<QString, int> m_spelt; // each name as a field spells it -> the same index, found without folding
+    std::vector<bool> m_foundByName; // by field: whether its own name finds it, not an earlier field
 };
 
 } // namespace tk::dataset

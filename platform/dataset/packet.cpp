@@ -4,6 +4,10 @@ namespace tk::dataset {
 
 int FieldValues::indexOf(const QString& name) const
 {
+    // Names mostly come spelt as the fields spell them: those are found without folding letter case.
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i] == name)
+            return i;
     for (int i = 0; i < m_names.size(); ++i)
         if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

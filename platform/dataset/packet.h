@@ -60,9 +60,17 @@ public:
     const QString& nameAt(int i) const { return m_names[i]; }
     const QVariant& valueAt(int i) const { return m_values[i]; }
     int indexOf(const QString& name) const;
+    // The same, trying position `guess` first.
+    int indexOf(const QString& name, int guess) const
+    {
+        if (guess >= 0 && guess < count() && m_names[guess].compare(name, Qt::CaseInsensitive) == 0)
+            return guess;
+        return indexOf(name);
+    }
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
     QVariant value(const QString& name) const; // NULL when absent
     void set(const QString& name, const QVariant& value);
+    void setValueAt(int i, const QVariant& value) { m_values[i] = value; }
     // For a name known not to be there yet: no search.
     void append(const QString& name, const QVariant& value);
     void reserve(qsizetype count)

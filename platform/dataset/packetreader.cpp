@@ -24,20 +24,30 @@ public:
     explicit FieldsByName(const Fields& fields)
         : m_fields(fields)
     {
-        for (const FieldDef& f : fields)
-            m_spelt.insert(f.name.toUtf8(), fields.indexOf(f.name));
+        m_utf8.reserve(size_t(fields.count()));
+        for (const FieldDef& f : fields) {
+            const int found = fields.indexOf(f.name);
+            m_spelt.insert(f.name.toUtf8(), found);
+            // A later field spelt as an earlier one is found as that one, so it is never a guess.
+            m_utf8.push_back(found == int(m_utf8.size()) ? f.name.toUtf8() : QByteArray());
+        }
     }
 
     const Fields& fields() const { return m_fields; }
-    // -1 when no field has the name, in any letter case.
-    int indexOf(QByteArrayView utf8) const
+    // -1 when no field has the name, in any letter case. A writer names a change's fields in the
+    // fields' order, so the field after the one named before (`guess`) is tried first, unhashed.
+    int indexOf(QByteArrayView utf8, int guess) const
     {
+        if (guess >= 0 && size_t(guess) < m_utf8.size() && !m_utf8[size_t(guess)].isEmpty()
+            && utf8 == QByteArrayView(m_utf8[size_t(guess)]))
+            return guess;
         const auto it = m_spelt.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
         return it != m_spelt.cend() ? *it : m_fields.indexOf(QString::fromUtf8(utf8));
     }
 
 private:
     const Fields& m_fields;
+    std::vector<QByteArray> m_utf8; // by field; empty where another field is found by the same spelling
     QHash<QByteArray, int> m_spelt;
 };
 
@@ -51,9 +61,10 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
     in.enterMap();
     if (in.containerLength() > 0)
         out.reserve(std::min<qsizetype>(in.containerLength(), fields.count()));
+    int f = -1;
     while (in.hasNext()) {
         const QByteArrayView utf8 = in.readUtf8();
-        const int f = byName.indexOf(utf8);
+        f = byName.indexOf(utf8, f + 1);
         const auto name = [&] { return QString::fromUtf8(utf8); };
         if (f < 0 || fields.at(f).calculated || fields.at(f).kind == FieldKind::DataSet)
             throw DataSetError(

@@ -21,9 +21,13 @@ public:
     void write(detail::CborOut& out, const FieldValues& values)
     {
         out.startMap(quint64(values.count()));
+        int f = -1;
         for (int i = 0; i < values.count(); ++i) {
             const QString& name = values.nameAt(i);
-            const int f = m_fields.require(name);
+            // Values mostly come in the fields' order: the field after the last one is tried first.
+            f = m_fields.indexOf(name, f + 1);
+            if (f < 0)
+                f = m_fields.require(name);
             if (name == m_fields.at(f).name) {
                 QByteArray& utf8 = m_utf8[size_t(f)];
                 if (utf8.isEmpty())

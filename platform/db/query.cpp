@@ -30,6 +30,7 @@ void Query::setSql(const QString& sql)
     close();
     if (sql == m_sql)
         return;
+    keepPositionalByName();
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_sql = sql;
@@ -37,21 +38,59 @@ void Query::setSql(const QString& sql)
     m_fieldIndex.clear();
 }
 
-void Query::setParam(const QString& name, const QVariant& value) { m_params.insert(key(name), value); }
+int Query::positionOf(const QString& key) const
+{
+    const qsizetype i = m_stmt ? m_stmtKeys.indexOf(key) : -1;
+    return i < 0 ? -1 : m_firstOfKey[size_t(i)];
+}
+
+// The values set by position go back to the names, for a statement of other parameters.
+void Query::keepPositionalByName()
+{
+    for (size_t i = 0; i < m_atPosition.size(); ++i)
+        if (m_atPosition[i])
+            m_params.insert(m_stmtKeys[qsizetype(i)], *m_atPosition[i]);
+    m_atPosition.clear();
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    const QString k = key(name);
+    if (const int p = positionOf(k); p >= 0)
+        m_atPosition[size_t(p)].reset();
+    m_params.insert(k, value);
+}
 
 void Query::setParamAt(int position, const QVariant& value)
 {
     prepare();
     if (position < 0 || position >= m_stmtKeys.size())
         throw DbError(QStringLiteral("Parameter position %1 out of range").arg(position), 0, m_sql);
-    m_params.insert(m_stmtKeys[position], value);
+    m_atPosition[size_t(m_firstOfKey[size_t(position)])] = value;
 }
 
-QVariant Query::param(const QString& name) const { return m_params.value(key(name)); }
+QVariant Query::param(const QString& name) const
+{
+    const QString k = key(name);
+    if (const int p = positionOf(k); p >= 0 && m_atPosition[size_t(p)])
+        return *m_atPosition[size_t(p)];
+    return m_params.value(k);
+}
 
-bool Query::hasParam(const QString& name) const { return m_params.contains(key(name)); }
+bool Query::hasParam(const QString& name) const
+{
+    const QString k = key(name);
+    if (const int p = positionOf(k); p >= 0 && m_atPosition[size_t(p)])
+        return true;
+    return m_params.contains(k);
+}
 
-void Query::clearParams() { m_params.clear(); }
+void Query::clearParams()
+{
+    m_params.clear();
+    for (auto& held : m_atPosition)
+        held.reset();
+}
 
 void Query::prepare()
 {
@@ -83,6 +122,10 @@ void Query::prepare()
         m_stmtParams << QString::fromUtf8(n + 1);
         m_stmtKeys << m_stmtParams.back().toLower();
     }
+    m_firstOfKey.clear();
+    for (qsizetype i = 0; i < m_stmtKeys.size(); ++i)
+        m_firstOfKey.push_back(int(m_stmtKeys.indexOf(m_stmtKeys[i])));
+    m_atPosition.assign(size_t(m_stmtKeys.size()), std::nullopt);
 }
 
 QStringList Query::paramNames()
@@ -95,6 +138,10 @@ QStringList Query::paramNames()
 void Query::bindAll()
 {
     for (int i = 0; i < m_stmtKeys.size(); ++i) {
+        if (const std::optional<QVariant>& held = m_atPosition[size_t(m_firstOfKey[size_t(i)])]) {
+            bindValue(m_stmt, i + 1, *held, m_stmtParams[i]);
+            continue;
+        }
         const auto it = m_params.constFind(m_stmtKeys[i]);
         if (it == m_params.cend())
             throw DbError(QStringLiteral("Parameter '%1' is not set").arg(m_stmtParams[i]), 0, m_sql);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -83,9 +84,16 @@ private:
     Session& m_session;
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    // The position holding the value of a parameter set by position (bound at every run without
+    // hashing its name); -1 when the statement is not prepared or does not name it.
+    int positionOf(const QString& key) const;
+    void keepPositionalByName();
+
     QHash<QString, QVariant> m_params; // lower-case name -> value
     QStringList m_stmtParams; // the statement's parameters in order, as it spells them
     QStringList m_stmtKeys; // the same in lower case, as m_params holds them
+    std::vector<int> m_firstOfKey; // by parameter: the first one of the same key, which holds its value
+    std::vector<std::optional<QVariant>> m_atPosition; // by parameter; set at the first of its key only
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> first index
     bool m_open = false;

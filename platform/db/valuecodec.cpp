@@ -34,6 +34,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         const QByteArray bytes = s.toUtf8();
         return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     };
+    char when[kDateTimeTextSize]; // a date or time's text, written without a string
+    auto bindWhen = [&](int size) { return sqlite3_bind_text(stmt, index, when, size, SQLITE_TRANSIENT); };
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
     } else {
@@ -73,19 +75,19 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             const QDateTime dt = value.toDateTime();
             if (dt.isValid())
                 checkYear(dt.date(), paramName);
-            rc = dt.isValid() ? bindText(formatDateTime(dt)) : sqlite3_bind_null(stmt, index);
+            rc = dt.isValid() ? bindWhen(writeDateTime(when, dt)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QDate: {
             const QDate d = value.toDate();
             if (d.isValid())
                 checkYear(d, paramName);
-            rc = d.isValid() ? bindText(formatDate(d)) : sqlite3_bind_null(stmt, index);
+            rc = d.isValid() ? bindWhen(writeDate(when, d)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QTime: {
             const QTime t = value.toTime();
-            rc = t.isValid() ? bindText(formatTime(t)) : sqlite3_bind_null(stmt, index);
+            rc = t.isValid() ? bindWhen(writeTime(when, t)) : sqlite3_bind_null(stmt, index);
             break;
         }
         default:

@@ -7,7 +7,6 @@
 #include "platform/provider/sqlcondition.h"
 #include "platform/provider/sqlfrom.h"
 
-#include <algorithm>
 
 namespace tk::dataset {
 
@@ -23,6 +22,21 @@ Resolver::Resolver(Provider& provider, const Fields& fields, const std::vector<d
     , m_table(provider.updateTable())
     , m_statements(m_session)
 {
+    m_writes.reserve(origins.size());
+    for (size_t f = 0; f < origins.size(); ++f) {
+        const detail::ColumnOrigin& o = origins[f];
+        int first = -1;
+        // Columns of joined tables and expressions are shown, never written.
+        if (o.table.compare(m_table, Qt::CaseInsensitive) == 0 && !o.column.isEmpty()) {
+            first = int(f);
+            for (size_t e = 0; e < f; ++e)
+                if (m_writes[e] == int(e) && origins[e].column.compare(o.column, Qt::CaseInsensitive) == 0) {
+                    first = int(e);
+                    break;
+                }
+        }
+        m_writes.push_back(first);
+    }
 }
 
 void Resolver::resolve(Change change)
@@ -45,28 +59,31 @@ void Resolver::resolve(Change change)
 
 void Resolver::checkNewValues(Change& change) const
 {
+    int f = -1;
     for (int i = 0; i < change.newValues.count(); ++i) {
-        const FieldDef& f = m_fields.at(m_fields.require(change.newValues.nameAt(i)));
-        change.newValues.set(f.name, checkedValue(f, change.newValues.valueAt(i)));
+        f = m_fields.indexOf(change.newValues.nameAt(i), f + 1);
+        if (f < 0)
+            m_fields.require(change.newValues.nameAt(i));
+        change.newValues.setValueAt(i, checkedValue(m_fields.at(f), change.newValues.valueAt(i)));
     }
 }
 
 QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
 {
     QList<Column> columns;
+    columns.reserve(values.count());
+    std::vector<bool> written(m_writes.size());
+    int f = -1;
     for (int i = 0; i < values.count(); ++i) {
-        const int f = m_fields.indexOf(values.nameAt(i));
-        if (f < 0)
+        f = m_fields.indexOf(values.nameAt(i), f + 1);
+        if (f < 0 || size_t(f) >= m_writes.size())
             throw ChangeRefused(
                 QStringLiteral("'%1' is not a field of provider '%2'").arg(values.nameAt(i), m_provider.name()));
-        const detail::ColumnOrigin& o = m_origins[size_t(f)];
-        // Columns of joined tables and expressions are shown, never written.
-        if (o.table.compare(m_table, Qt::CaseInsensitive) != 0 || o.column.isEmpty())
+        const int column = m_writes[size_t(f)];
+        if (column < 0 || written[size_t(column)]) // each column is written once, by its first value
             continue;
-        if (std::any_of(columns.cbegin(), columns.cend(),
-                        [&](const Column& c) { return c.name.compare(o.column, Qt::CaseInsensitive) == 0; }))
-            continue;
-        columns << Column{i, f, o.column};
+        written[size_t(column)] = true;
+        columns << Column{i, f, m_origins[size_t(f)].column};
     }
     return columns;
 }
@@ -88,7 +105,7 @@ QList<Resolver::Column> Resolver::whereColumns(const Change& change) const
         const detail::ColumnOrigin& o = m_origins[size_t(f)];
         if (o.table.compare(m_table, Qt::CaseInsensitive) != 0)
             throw ChangeRefused(QStringLiteral("Key field '%1' is not a column of table '%2'").arg(key, m_table));
-        const int value = change.oldValues.indexOf(key);
+        const int value = change.oldValues.indexOf(key, f);
         if (value < 0)
             throw ChangeRefused(QStringLiteral("The change lacks the original value of key field '%1'").arg(key));
         columns << Column{value, f, o.column};

@@ -51,6 +51,9 @@ private:
     const Fields& m_fields;
     const std::vector<detail::ColumnOrigin>& m_origins;
     QString m_table;
+    // By field: the first field writing the same column of the update table, or -1 for a field that
+    // writes none (a joined table's column, an expression).
+    std::vector<int> m_writes;
     // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
     db::StatementCache m_statements;
     std::map<std::vector<int>, db::Query*> m_byShape; // kind, fields set, -1, fields finding the row

@@ -188,8 +188,7 @@ void ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message)
 void ServerConnection::send(const QByteArray& frame)
 {
     m_answer.accept();
-    m_socket->write(frame);
-    streamsocket::flush(m_socket);
+    streamsocket::send(m_socket, frame);
 }
 
 void ServerConnection::sendErrorAndClose(qint32 code, const QString& message)

@@ -5,6 +5,7 @@
 #include "platform/remoting/messages.h"
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/socketport.h"
+#include "platform/remoting/streamsocket.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -97,8 +98,7 @@ Variant SocketConnection::call(const QString& method, const QList<Variant>& args
     if (!isConnected())
         throw RemoteError(QStringLiteral("The connection to the server is not open"), hresult::Disconnected);
     const qint64 id = ++m_lastId;
-    m_socket->write(wire::encode(wire::CallRequest{id, method, args}));
-    m_socket->flush();
+    streamsocket::send(m_socket.get(), wire::encode(wire::CallRequest{id, method, args}));
     const QDeadlineTimer deadline(m_callTimeoutMs);
     for (;;) {
         const wire::Reply reply =

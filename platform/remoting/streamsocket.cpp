@@ -3,6 +3,9 @@
 #include <QAbstractSocket>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace tk::remoting::streamsocket {
 
 void onClosed(QIODevice* socket, QObject* context, std::function<void()> f)
@@ -28,6 +31,29 @@ void flush(QIODevice* socket)
         s->flush();
     else if (auto* l = qobject_cast<QLocalSocket*>(socket))
         l->flush();
+}
+
+void send(QIODevice* socket, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    auto* s = qobject_cast<QAbstractSocket*>(socket);
+    if (s && s->socketType() == QAbstractSocket::TcpSocket && s->state() == QAbstractSocket::ConnectedState
+        && s->bytesToWrite() == 0 && s->socketDescriptor() >= 0) {
+        while (sent < bytes.size()) {
+            const ssize_t n =
+                ::send(int(s->socketDescriptor()), bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full for now, or failed: the socket finds out and says so as it would
+        }
+    }
+    if (sent < bytes.size()) {
+        socket->write(bytes.constData() + sent, bytes.size() - sent);
+        flush(socket);
+    }
 }
 
 void closeGracefully(QIODevice* socket)

@@ -13,6 +13,11 @@ namespace tk::remoting::streamsocket {
 void onClosed(QIODevice* socket, QObject* context, std::function<void()> f);
 // Sends what is buffered now instead of at the next turn of the event loop.
 void flush(QIODevice* socket);
+// Writes the bytes and sends them now. On a TCP socket with nothing buffered before them they go
+// straight to the descriptor, so the socket's write notifier is not switched on and off around them
+// (each switch wakes the thread's event dispatcher); what the descriptor does not take at once is
+// buffered and sent as write() would.
+void send(QIODevice* socket, const QByteArray& bytes);
 // Closes after the buffered bytes have gone out.
 void closeGracefully(QIODevice* socket);
 bool isConnected(const QIODevice* socket);

@@ -95,22 +95,20 @@ QDateTime currentWallClock()
     return wallClock(now.date(), now.time());
 }
 
-QString formatDate(const QDate& d)
+int writeDate(char* out, const QDate& d)
 {
-    char buf[10];
-    char* p = buf;
+    char* p = out;
     put(p, d.year(), 4);
     *p++ = '-';
     put(p, d.month(), 2);
     *p++ = '-';
     put(p, d.day(), 2);
-    return QString::fromLatin1(buf, sizeof buf);
+    return int(p - out);
 }
 
-QString formatTime(const QTime& t)
+int writeTime(char* out, const QTime& t)
 {
-    char buf[12];
-    char* p = buf;
+    char* p = out;
     put(p, t.hour(), 2);
     *p++ = ':';
     put(p, t.minute(), 2);
@@ -118,10 +116,33 @@ QString formatTime(const QTime& t)
     put(p, t.second(), 2);
     *p++ = '.';
     put(p, t.msec(), 3);
-    return QString::fromLatin1(buf, sizeof buf);
+    return int(p - out);
 }
 
-QString formatDateTime(const QDateTime& v) { return formatDate(v.date()) + u' ' + formatTime(v.time()); }
+int writeDateTime(char* out, const QDateTime& v)
+{
+    const int date = writeDate(out, v.date());
+    out[date] = ' ';
+    return date + 1 + writeTime(out + date + 1, v.time());
+}
+
+QString formatDate(const QDate& d)
+{
+    char buf[kDateTimeTextSize];
+    return QString::fromLatin1(buf, writeDate(buf, d));
+}
+
+QString formatTime(const QTime& t)
+{
+    char buf[kDateTimeTextSize];
+    return QString::fromLatin1(buf, writeTime(buf, t));
+}
+
+QString formatDateTime(const QDateTime& v)
+{
+    char buf[kDateTimeTextSize];
+    return QString::fromLatin1(buf, writeDateTime(buf, v));
+}
 
 QDate parseDate(const QString& t)
 {

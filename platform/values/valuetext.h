@@ -18,6 +18,12 @@ QDateTime currentWallClock();
 QString formatDateTime(const QDateTime& value); // yyyy-MM-dd HH:mm:ss.zzz
 QString formatDate(const QDate& value); // yyyy-MM-dd
 QString formatTime(const QTime& value); // HH:mm:ss.zzz
+// The same texts as Latin-1 bytes at `out`, for a caller that hands them on without a string; each
+// returns the count written, at most kDateTimeTextSize.
+constexpr int kDateTimeTextSize = 23;
+int writeDateTime(char* out, const QDateTime& value);
+int writeDate(char* out, const QDate& value);
+int writeTime(char* out, const QTime& value);
 QDateTime parseDateTime(const QString& text); // also takes the forms without milliseconds or with 'T'
 QDate parseDate(const QString& text);
 QTime parseTime(const QString& text);

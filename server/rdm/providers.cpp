@@ -30,6 +30,16 @@ QVariantMap keyOf(const tk::dataset::FieldValues& values, const QStringList& key
     return map;
 }
 
+// What the rule of a provider whose stored rows it does not read looks at: whether the change marks
+// the row deleted.
+QVariantMap deletionMark(const tk::dataset::FieldValues& values)
+{
+    QVariantMap map;
+    if (const int i = values.indexOf(QStringLiteral("c_excluido")); i >= 0)
+        map.insert(values.nameAt(i), values.valueAt(i));
+    return map;
+}
+
 // Passwords travel in neither direction: rows go out with the column empty, and a change stores the
 // hash of a new password or keeps the stored one when the column was left empty.
 void hashIncomingPassword(tk::dataset::ChangeRequest& change)
@@ -47,9 +57,10 @@ void hashIncomingPassword(tk::dataset::ChangeRequest& change)
 void stampDeletion(tk::dataset::ChangeRequest& change, Provider& provider, int codUsu)
 {
     const QString stamp = QStringLiteral("c_codusuexcluido");
-    const QVariant excluido = change.newValue(QStringLiteral("c_excluido"));
-    const bool deleting = change.hasNewValue(QStringLiteral("c_excluido")) && !excluido.isNull() && excluido.toBool();
-    if (change.hasNewValue(stamp) || (deleting && provider.fields().indexOf(stamp) >= 0))
+    const tk::dataset::FieldValues& values = change.newValues();
+    const int mark = values.indexOf(QStringLiteral("c_excluido"));
+    const bool deleting = mark >= 0 && !values.valueAt(mark).isNull() && values.valueAt(mark).toBool();
+    if (values.contains(stamp) || (deleting && provider.fields().indexOf(stamp) >= 0))
         change.setNewValue(stamp, codUsu);
 }
 
@@ -61,10 +72,12 @@ void TRdm_Taskarions::setUpProviders()
         // Every change needs the right its client command needs.
         const QString name = provider->name();
         const ChangeSteps steps = m_providers.row(*provider).steps;
+        const bool wholeRow = ruleReadsStoredRow(name);
         Provider& self = *provider;
-        provider->setBeforeChange([this, name, steps, &self](tk::dataset::ChangeRequest& change) {
-            requireChangeAllowed(RowChange{name, change.kind(), keyOf(change.oldValues(), self.keyFields()),
-                                           toMap(change.newValues())});
+        provider->setBeforeChange([this, name, steps, wholeRow, &self](tk::dataset::ChangeRequest& change) {
+            requireChangeAllowed(wholeRow ? RowChange{name, change.kind(), keyOf(change.oldValues(), self.keyFields()),
+                                                      toMap(change.newValues())}
+                                          : RowChange{name, change.kind(), {}, deletionMark(change.newValues())});
             if (change.kind() != tk::dataset::ChangeKind::Delete)
                 stampDeletion(change, self, signedIn().codUsu);
             if (steps == ChangeSteps::Passwords)

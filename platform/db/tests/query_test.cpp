@@ -66,6 +66,32 @@ TEST_F(QueryTest, AParameterSetByPositionIsTheOneOfThatNameAndHoldsOverRuns)
     EXPECT_EQ(errorOf([&] { sel.setParamAt(-1, 0); }), "Parameter position -1 out of range");
 }
 
+TEST_F(QueryTest, AValueSetByPositionFollowsItsNameIntoAnotherStatementAndEverySpellingOfIt)
+{
+    db->execute("create table items (C_CodOrder integer, C_SeqItem integer, C_Description varchar(250))");
+    db->execute("insert into items values (1, 1, 'a'), (1, 2, 'b'), (2, 2, 'c')");
+    Query q(*db);
+    q.setSql("select count(*) from items where c_codorder=:CodOrder");
+    q.setParamAt(0, 1);
+    q.setSql("select c_description from items where c_seqitem=:SeqItem and c_codorder=:codorder");
+    EXPECT_EQ(q.param("CODORDER").toInt(), 1) << "the value set by position is kept under its name";
+    q.setParamAt(0, 2);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value(0).toString(), "b");
+    q.close();
+
+    // Two spellings of one name are one parameter: a value set at either position fills both.
+    q.setSql("select count(*) from items where c_codorder=:Order and c_seqitem>=:ORDER");
+    q.setParamAt(1, 2);
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 1) << "only (2, 2) has order 2 and item 2 or more";
+    q.close();
+    q.clearParams();
+    EXPECT_FALSE(q.hasParam("order"));
+    EXPECT_EQ(errorOf([&] { q.open(); }), "Parameter 'Order' is not set");
+}
+
 TEST_F(QueryTest, DateTimesRoundTripWithMillisecondsAndSortAsTime)
 {
     db->execute("create table ev (id integer, at timestamp, d date, t time)");

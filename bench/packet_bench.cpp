@@ -32,7 +32,7 @@ Fields twelveFields()
 std::vector<RowValues> rows()
 {
     std::vector<RowValues> out;
-    const QDateTime reg = tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 1, 2, 345));
+    const QDateTime reg = tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 1, 2, 345));
     for (int i = 0; i < kRows; ++i)
         out.push_back({i + 1, reg.addSecs(i * 60), i % 97, QStringLiteral("Replace the pump of unit %1").arg(i), i % 5,
                        i % 4, i % 2 == 0, reg.addDays(1), QVariant(), 12.5 * i, false,

@@ -16,7 +16,7 @@ class CborOut;
 }
 
 // Dates, times and date-times travel as the automation date (a float) under the wire's tag.
-using tk::db::kAutomationDateTag;
+using tk::values::kAutomationDateTag;
 
 // One field's value as the packets carry it: null, integer, float, Boolean, text, bytes, a tagged
 // automation date, or for a nested dataset an array of rows in the nested fields' order. `out` is a

@@ -18,19 +18,19 @@ constexpr KindName kKindNames[] = {
 };
 } // namespace
 
-FieldKind fromDbKind(db::FieldKind kind)
+FieldKind fromDbKind(values::FieldKind kind)
 {
     switch (kind) {
-    case db::FieldKind::Unknown: return FieldKind::Unknown;
-    case db::FieldKind::Integer: return FieldKind::Integer;
-    case db::FieldKind::Float: return FieldKind::Float;
-    case db::FieldKind::Boolean: return FieldKind::Boolean;
-    case db::FieldKind::DateTime: return FieldKind::DateTime;
-    case db::FieldKind::Date: return FieldKind::Date;
-    case db::FieldKind::Time: return FieldKind::Time;
-    case db::FieldKind::String: return FieldKind::String;
-    case db::FieldKind::Memo: return FieldKind::Memo;
-    case db::FieldKind::Blob: return FieldKind::Blob;
+    case values::FieldKind::Unknown: return FieldKind::Unknown;
+    case values::FieldKind::Integer: return FieldKind::Integer;
+    case values::FieldKind::Float: return FieldKind::Float;
+    case values::FieldKind::Boolean: return FieldKind::Boolean;
+    case values::FieldKind::DateTime: return FieldKind::DateTime;
+    case values::FieldKind::Date: return FieldKind::Date;
+    case values::FieldKind::Time: return FieldKind::Time;
+    case values::FieldKind::String: return FieldKind::String;
+    case values::FieldKind::Memo: return FieldKind::Memo;
+    case values::FieldKind::Blob: return FieldKind::Blob;
     }
     return FieldKind::Unknown;
 }

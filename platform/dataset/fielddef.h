@@ -12,7 +12,7 @@ namespace tk::dataset {
 // The kinds of the data model, plus the nested dataset field of a master/detail packet.
 enum class FieldKind { Unknown, Integer, Float, Boolean, DateTime, Date, Time, String, Memo, Blob, DataSet };
 
-FieldKind fromDbKind(db::FieldKind kind);
+FieldKind fromDbKind(values::FieldKind kind);
 // The names used in packets and files: "integer", "float", ..., "dataset".
 QString kindName(FieldKind kind);
 FieldKind kindFromName(const QString& name, bool* ok);

@@ -116,20 +116,23 @@ QVariant checkedDateTime(const FieldDef& f, const QVariant& v)
             throw DataSetError(QStringLiteral("Field '%1' takes a date without a time of day").arg(f.name));
         return d;
     }
-    return db::wallClock(d, t);
+    return values::wallClock(d, t);
 }
 
 } // namespace
 
-double toAutomationDate(const QDate& date) { return db::toAutomationDate(date, QTime(0, 0)); }
+double toAutomationDate(const QDate& date) { return values::toAutomationDate(date, QTime(0, 0)); }
 
-double toAutomationDate(const QTime& time) { return db::toAutomationDate(db::automation::epoch(), time); }
+double toAutomationDate(const QTime& time) { return values::toAutomationDate(values::automation::epoch(), time); }
 
-double toAutomationDate(const QDateTime& wallClock) { return db::toAutomationDate(wallClock.date(), wallClock.time()); }
+double toAutomationDate(const QDateTime& wallClock)
+{
+    return values::toAutomationDate(wallClock.date(), wallClock.time());
+}
 
 QDateTime dateTimeFromAutomation(double value)
 {
-    const QDateTime dt = db::fromAutomationDate(value);
+    const QDateTime dt = values::fromAutomationDate(value);
     return inYearRange(dt.date()) ? dt : QDateTime();
 }
 

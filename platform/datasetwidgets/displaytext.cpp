@@ -24,9 +24,9 @@ QString displayText(FieldKind kind, const QVariant& value)
         return value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : QString::number(value.toLongLong());
     case FieldKind::Float: return locale.toString(value.toDouble(), 'g', 15);
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::DateTime: return db::dateTimeText(value.toDateTime());
-    case FieldKind::Date: return db::dateText(value.toDate());
-    case FieldKind::Time: return db::timeText(value.toTime());
+    case FieldKind::DateTime: return values::dateTimeText(value.toDateTime());
+    case FieldKind::Date: return values::dateText(value.toDate());
+    case FieldKind::Time: return values::timeText(value.toTime());
     case FieldKind::Blob: return QStringLiteral("(Blob)");
     case FieldKind::DataSet: return QStringLiteral("(DataSet)");
     default: return value.toString();
@@ -60,29 +60,29 @@ QVariant valueFromText(FieldKind kind, const QString& text, bool* ok)
             return false;
         break;
     case FieldKind::DateTime: {
-        QDateTime dt = locale.toDateTime(t, db::shortDateTimeFormat());
+        QDateTime dt = locale.toDateTime(t, values::shortDateTimeFormat());
         if (!dt.isValid())
             dt = locale.toDateTime(t, QLocale::ShortFormat);
         if (dt.isValid())
-            return db::wallClock(dt.date(), dt.time());
-        const QDateTime stored = db::parseDateTime(t);
+            return values::wallClock(dt.date(), dt.time());
+        const QDateTime stored = values::parseDateTime(t);
         if (stored.isValid())
             return stored;
         break;
     }
     case FieldKind::Date: {
-        QDate d = locale.toDate(t, db::shortDateFormat());
+        QDate d = locale.toDate(t, values::shortDateFormat());
         if (!d.isValid())
             d = locale.toDate(t, QLocale::ShortFormat);
         if (d.isValid())
             return d;
-        const QDate stored = db::parseDate(t);
+        const QDate stored = values::parseDate(t);
         if (stored.isValid())
             return stored;
         break;
     }
     case FieldKind::Time: {
-        QTime tm = locale.toTime(t, db::shortTimeFormat());
+        QTime tm = locale.toTime(t, values::shortTimeFormat());
         if (!tm.isValid())
             tm = locale.toTime(t, QLocale::ShortFormat);
         if (tm.isValid())

@@ -15,7 +15,7 @@ namespace tk::db {
 struct FieldInfo
 {
     QString name; // as the result spells it
-    FieldType type; // from the declared type of the column it comes from
+    values::FieldType type; // from the declared type of the column it comes from
     QString table; // the table it comes from, empty for an expression
     QString originName; // the column's name as that table declares it
 };

@@ -73,19 +73,19 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             const QDateTime dt = value.toDateTime();
             if (dt.isValid())
                 checkYear(dt.date(), paramName);
-            rc = dt.isValid() ? bindText(formatDateTime(dt)) : sqlite3_bind_null(stmt, index);
+            rc = dt.isValid() ? bindText(values::formatDateTime(dt)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QDate: {
             const QDate d = value.toDate();
             if (d.isValid())
                 checkYear(d, paramName);
-            rc = d.isValid() ? bindText(formatDate(d)) : sqlite3_bind_null(stmt, index);
+            rc = d.isValid() ? bindText(values::formatDate(d)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QTime: {
             const QTime t = value.toTime();
-            rc = t.isValid() ? bindText(formatTime(t)) : sqlite3_bind_null(stmt, index);
+            rc = t.isValid() ? bindText(values::formatTime(t)) : sqlite3_bind_null(stmt, index);
             break;
         }
         default:
@@ -97,7 +97,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
+QVariant columnValue(sqlite3_stmt* stmt, int i, values::FieldKind kind)
 {
     const int type = sqlite3_column_type(stmt, i);
     if (type == SQLITE_NULL)
@@ -113,18 +113,20 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
         return qlonglong(v);
     };
     switch (kind) {
-    case FieldKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
-    case FieldKind::Float: return sqlite3_column_double(stmt, i);
-    case FieldKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
-    case FieldKind::DateTime:
-        return type == SQLITE_TEXT ? QVariant(parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Date: return type == SQLITE_TEXT ? QVariant(parseDateBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Time: return type == SQLITE_TEXT ? QVariant(parseTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::String:
-    case FieldKind::Memo: return text();
-    case FieldKind::Blob:
+    case values::FieldKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
+    case values::FieldKind::Float: return sqlite3_column_double(stmt, i);
+    case values::FieldKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
+    case values::FieldKind::DateTime:
+        return type == SQLITE_TEXT ? QVariant(values::parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
+    case values::FieldKind::Date:
+        return type == SQLITE_TEXT ? QVariant(values::parseDateBytes(columnBytes(stmt, i))) : QVariant();
+    case values::FieldKind::Time:
+        return type == SQLITE_TEXT ? QVariant(values::parseTimeBytes(columnBytes(stmt, i))) : QVariant();
+    case values::FieldKind::String:
+    case values::FieldKind::Memo: return text();
+    case values::FieldKind::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    case FieldKind::Unknown: break;
+    case values::FieldKind::Unknown: break;
     }
     switch (type) {
     case SQLITE_INTEGER: return integer();

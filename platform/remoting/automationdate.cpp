@@ -27,7 +27,7 @@ double fromDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         throw VariantError(QStringLiteral("Invalid date-time value"));
-    const double value = db::toAutomationDate(dateTime.date(), dateTime.time());
+    const double value = values::toAutomationDate(dateTime.date(), dateTime.time());
     if (!inRange(value))
         throw VariantError(QStringLiteral("Date out of range: %1").arg(dateTime.toString(Qt::ISODateWithMs)));
     return value;
@@ -37,7 +37,7 @@ QDateTime toDateTime(double value)
 {
     if (!inRange(value))
         throw VariantError(QStringLiteral("Date out of range: %1").arg(value, 0, 'g', 17));
-    return db::fromAutomationDate(value);
+    return values::fromAutomationDate(value);
 }
 
 } // namespace tk::remoting::automationdate

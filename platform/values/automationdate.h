@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace tk::db {
+namespace tk::values {
 
 // The tag that marks an automation date (a float64) in CBOR. Taken from the first-come-first-served
 // range; not registered.
@@ -46,4 +46,4 @@ inline QDateTime fromAutomationDate(double value)
                                           Qt::UTC);
 }
 
-} // namespace tk::db
+} // namespace tk::values

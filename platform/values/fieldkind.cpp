@@ -1,6 +1,6 @@
 #include "platform/values/fieldkind.h"
 
-namespace tk::db {
+namespace tk::values {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString fieldKindName(FieldKind kind)
     return {};
 }
 
-} // namespace tk::db
+} // namespace tk::values

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tk::db {
+namespace tk::values {
 
 // The column types of the data model, read back from the declared type of a column.
 enum class FieldKind { Unknown, Integer, Float, Boolean, DateTime, Date, Time, String, Memo, Blob };
@@ -18,4 +18,4 @@ FieldType fieldTypeFromDeclared(const QString& declared);
 
 QString fieldKindName(FieldKind kind);
 
-} // namespace tk::db
+} // namespace tk::values

@@ -37,7 +37,7 @@ void TRdm_Taskarions::Refundar(int CodOrder, int SeqReg, int SeqHistRefund)
     qry_geral.setSqlLines({"Update histclosework set C_refunded=true , C_daterefund=:date  where ",
                            " c_codorder=:codorder and c_codfecha=:seqreg and c_seqitemrefund=:seqitemrefund ",
                            " and coalesce(C_refunded,false)=false returning C_codpart, C_qtde"});
-    qry_geral.setParam("date", tk::db::currentWallClock());
+    qry_geral.setParam("date", tk::values::currentWallClock());
     qry_geral.setParam("codorder", CodOrder);
     qry_geral.setParam("seqreg", SeqReg);
     qry_geral.setParam("seqitemrefund", SeqHistRefund);

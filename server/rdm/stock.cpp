@@ -100,7 +100,7 @@ void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, i
     qry_geral.setParam("descri", descri);
     // The history names who is signed in here, not whom the client names.
     qry_geral.setParam("codusu", m_user.codUsu);
-    qry_geral.setParam("data", tk::db::currentWallClock());
+    qry_geral.setParam("data", tk::values::currentWallClock());
     qry_geral.execute();
     tx.commit();
 }

@@ -67,7 +67,7 @@ void TRdm_Taskarions::recordStatusEvent(int CodOrder, bool Aberto, int CodUsu)
 {
     tk::db::Transaction tx(session());
     const int event = nextCloseEvent(CodOrder);
-    const QDateTime now = tk::db::currentWallClock();
+    const QDateTime now = tk::values::currentWallClock();
     qry_geral.setSqlLines(
         {"Insert into taskarionstatus ( c_codorder, c_aberta, c_datareg, C_codusu, C_SeqReg, C_SeqItemRefund ) ",
          " values ( :codorder, :aberta, :datareg, :codusu, :SeqReg, :SeqItemRefund ) "});

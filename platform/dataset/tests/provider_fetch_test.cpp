@@ -153,7 +153,7 @@ TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_ShortDescription"))].toString(), "changed");
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_Nome"))].toString(), "Client 2");
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_DataReg"))].toDateTime(),
-              tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 4)));
+              tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 4)));
     EXPECT_EQ(codes(dsp.getRecords(-1, false)), (QList<int>{3, 4, 5}));
 
     QCborMap unknown;

@@ -27,7 +27,7 @@ class AutomationDateTest : public ::testing::TestWithParam<AutomationCase>
 
 TEST_P(AutomationDateTest, ConvertsBothWaysToTheMillisecond)
 {
-    const QDateTime wall = tk::db::wallClock(GetParam().date, GetParam().time);
+    const QDateTime wall = tk::values::wallClock(GetParam().date, GetParam().time);
     EXPECT_DOUBLE_EQ(toAutomationDate(wall), GetParam().number);
     const QDateTime back = dateTimeFromAutomation(GetParam().number);
     EXPECT_EQ(back.date(), GetParam().date);

@@ -8,6 +8,7 @@
 #include <ctime>
 
 using namespace tk::db;
+using namespace tk::values;
 
 namespace {
 

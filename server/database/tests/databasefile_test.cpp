@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tk::server;
-using tk::db::FieldKind;
+using tk::values::FieldKind;
 
 namespace {
 
@@ -111,7 +111,7 @@ QStringList expectedColumns(const TableCase& t)
 
 QString typeCode(const QString& declared)
 {
-    const auto t = tk::db::fieldTypeFromDeclared(declared);
+    const auto t = tk::values::fieldTypeFromDeclared(declared);
     switch (t.kind) {
     case FieldKind::Integer: return "I";
     case FieldKind::Float: return "F";

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace tk::server;
-using tk::db::FieldKind;
-using tk::db::FieldType;
+using tk::values::FieldKind;
+using tk::values::FieldType;
 
 namespace {
 
@@ -51,8 +51,8 @@ FieldType earlierReading(const QString& declared)
 
 void expectSameReading(const QString& declared)
 {
-    const FieldType now = tk::db::fieldTypeFromDeclared(declared), before = earlierReading(declared);
-    EXPECT_EQ(tk::db::fieldKindName(now.kind), tk::db::fieldKindName(before.kind)) << declared.toStdString();
+    const FieldType now = tk::values::fieldTypeFromDeclared(declared), before = earlierReading(declared);
+    EXPECT_EQ(tk::values::fieldKindName(now.kind), tk::values::fieldKindName(before.kind)) << declared.toStdString();
     EXPECT_EQ(now.size, before.size) << declared.toStdString();
 }
 

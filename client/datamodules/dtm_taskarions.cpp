@@ -24,7 +24,7 @@ TDtm_Taskarions::TDtm_Taskarions(TDtm_geral& geral, Clock clock, QObject* parent
         m_sets[size_t(i)].setParent(this); // found by name; members leave their parent before it ends
         configureDataSet(m_sets[size_t(i)], all[i], geral.taskarionProviders(), geral);
     }
-    cds_suplies().addCalculatedField(QStringLiteral("Clc_total"), tk::dataset::FieldKind::Float);
+    cds_suplies().addCalculatedField(QStringLiteral("Clc_total"), tk::values::ValueKind::Float);
     cds_suplies().setOnCalcFields([this](ClientDataSet& ds) { cds_supliesCalcFields(ds); });
     Cds_Taskarions().setAfterApplyUpdates([this](ClientDataSet&) { emit ordersApplied(); });
 }

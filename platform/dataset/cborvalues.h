@@ -46,7 +46,7 @@ void readRows(detail::CborIn& in, const Fields& fields, std::vector<RowValues>& 
               const std::function<QString(qsizetype)>& where);
 
 // The same for one value held in memory.
-QCborValue encodeValue(FieldKind kind, const QVariant& value);
+QCborValue encodeValue(ValueKind kind, const QVariant& value);
 QVariant decodeValue(const FieldDef& field, const QCborValue& value);
 
 extern template void writeValue(QCborStreamWriter&, const FieldDef&, const QVariant&);

@@ -4,63 +4,15 @@
 
 namespace tk::dataset {
 
-namespace {
-struct KindName
+QString kindName(const FieldDef& field)
 {
-    FieldKind kind;
-    const char16_t* name;
-};
-constexpr KindName kKindNames[] = {
-    {FieldKind::Unknown, u"unknown"}, {FieldKind::Integer, u"integer"},   {FieldKind::Float, u"float"},
-    {FieldKind::Boolean, u"boolean"}, {FieldKind::DateTime, u"datetime"}, {FieldKind::Date, u"date"},
-    {FieldKind::Time, u"time"},       {FieldKind::String, u"string"},     {FieldKind::Memo, u"memo"},
-    {FieldKind::Blob, u"blob"},       {FieldKind::DataSet, u"dataset"},
-};
-} // namespace
-
-FieldKind fromDbKind(values::FieldKind kind)
-{
-    switch (kind) {
-    case values::FieldKind::Unknown: return FieldKind::Unknown;
-    case values::FieldKind::Integer: return FieldKind::Integer;
-    case values::FieldKind::Float: return FieldKind::Float;
-    case values::FieldKind::Boolean: return FieldKind::Boolean;
-    case values::FieldKind::DateTime: return FieldKind::DateTime;
-    case values::FieldKind::Date: return FieldKind::Date;
-    case values::FieldKind::Time: return FieldKind::Time;
-    case values::FieldKind::String: return FieldKind::String;
-    case values::FieldKind::Memo: return FieldKind::Memo;
-    case values::FieldKind::Blob: return FieldKind::Blob;
-    }
-    return FieldKind::Unknown;
-}
-
-QString kindName(FieldKind kind)
-{
-    for (const auto& k : kKindNames)
-        if (k.kind == kind)
-            return QString::fromUtf16(k.name);
-    return QStringLiteral("unknown");
-}
-
-FieldKind kindFromName(const QString& name, bool* ok)
-{
-    for (const auto& k : kKindNames) {
-        if (name == QStringView(k.name)) {
-            *ok = true;
-            return k.kind;
-        }
-    }
-    *ok = false;
-    return FieldKind::Unknown;
+    return field.isDataSet() ? QStringLiteral("dataset") : values::kindName(field.kind);
 }
 
 bool FieldDef::sameShape(const FieldDef& other) const
 {
     if (name.compare(other.name, Qt::CaseInsensitive) != 0 || kind != other.kind || size != other.size)
         return false;
-    if (kind != FieldKind::DataSet)
-        return true;
     if (!nested || !other.nested)
         return !nested && !other.nested;
     return nested->sameShape(*other.nested);

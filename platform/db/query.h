@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/session.h"
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 
 #include <QHash>
 #include <QStringList>

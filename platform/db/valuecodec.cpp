@@ -97,7 +97,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int i, values::FieldKind kind)
+QVariant columnValue(sqlite3_stmt* stmt, int i, values::ValueKind kind)
 {
     const int type = sqlite3_column_type(stmt, i);
     if (type == SQLITE_NULL)
@@ -113,20 +113,20 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, values::FieldKind kind)
         return qlonglong(v);
     };
     switch (kind) {
-    case values::FieldKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
-    case values::FieldKind::Float: return sqlite3_column_double(stmt, i);
-    case values::FieldKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
-    case values::FieldKind::DateTime:
+    case values::ValueKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
+    case values::ValueKind::Float: return sqlite3_column_double(stmt, i);
+    case values::ValueKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
+    case values::ValueKind::DateTime:
         return type == SQLITE_TEXT ? QVariant(values::parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case values::FieldKind::Date:
+    case values::ValueKind::Date:
         return type == SQLITE_TEXT ? QVariant(values::parseDateBytes(columnBytes(stmt, i))) : QVariant();
-    case values::FieldKind::Time:
+    case values::ValueKind::Time:
         return type == SQLITE_TEXT ? QVariant(values::parseTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case values::FieldKind::String:
-    case values::FieldKind::Memo: return text();
-    case values::FieldKind::Blob:
+    case values::ValueKind::String:
+    case values::ValueKind::Memo: return text();
+    case values::ValueKind::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    case values::FieldKind::Unknown: break;
+    case values::ValueKind::Unknown: break;
     }
     switch (type) {
     case SQLITE_INTEGER: return integer();

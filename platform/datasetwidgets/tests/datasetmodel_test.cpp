@@ -199,7 +199,7 @@ TEST(DataSetModelCurrency, AMoneyColumnShowsTheLocalesCurrencyFormAndKeepsTheNum
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ClientDataSet prices;
-    prices.createDataSet(Fields({FieldDef{"C_Varejo", FieldKind::Float, 0, false, false, {}}}));
+    prices.createDataSet(Fields({FieldDef{"C_Varejo", ValueKind::Float, 0, false, false, {}}}));
     prices.append();
     prices.setValue("C_Varejo", 1234.5);
     prices.post();

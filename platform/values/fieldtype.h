@@ -1,21 +1,19 @@
 #pragma once
 
+#include "platform/values/valuekind.h"
+
 #include <QString>
 
 namespace tk::values {
 
-// The column types of the data model, read back from the declared type of a column.
-enum class FieldKind { Unknown, Integer, Float, Boolean, DateTime, Date, Time, String, Memo, Blob };
-
+// The kind and size of a column, read back from the type its table declares.
 struct FieldType
 {
-    FieldKind kind = FieldKind::Unknown;
+    ValueKind kind = ValueKind::Unknown;
     int size = 0; // characters for String, 0 otherwise
 };
 
 // "varchar(50)" -> String 50, "timestamp" -> DateTime, "memo text" -> Memo, "" -> Unknown.
 FieldType fieldTypeFromDeclared(const QString& declared);
-
-QString fieldKindName(FieldKind kind);
 
 } // namespace tk::values

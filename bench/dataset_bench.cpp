@@ -2,13 +2,13 @@
 // the same process: time per packet (the slowest one too) and memory per cached row. The wire adds
 // its own cost on top.
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -62,7 +62,7 @@ void BM_StatementFirstTenRowsByDates(benchmark::State& state)
         const QDate first = kFirstDay.addDays(start);
         rdm.Filtrar_Ordens_entre_Datas(tk::values::wallClock(first, QTime(0, 0)),
                                        tk::values::wallClock(first.addDays(days - 1), QTime(23, 59, 59, 999)));
-        readFirstTenRows(rdm.qry_askarions);
+        readFirstTenRows(rdm.providerQuery("dsp_Taskarions"));
         start = (start + 37) % (lastStart > 0 ? lastStart : 1);
     }
 }
@@ -73,7 +73,7 @@ void BM_StatementFirstTenRowsByClient(benchmark::State& state)
     int client = 1;
     for (auto _ : state) {
         rdm.Filtrar_Ordens_pelo_cliente(client);
-        readFirstTenRows(rdm.qry_askarions);
+        readFirstTenRows(rdm.providerQuery("dsp_Taskarions"));
         client = client % kClients + 1;
     }
 }
@@ -87,7 +87,7 @@ void BM_StatementFirstTenRowsByStatusAndDates(benchmark::State& state)
         rdm.Filtrar_Ordens_pelo_status_e_Data(tk::values::wallClock(first, QTime(0, 0)),
                                               tk::values::wallClock(first.addDays(29), QTime(23, 59, 59, 999)),
                                               1 + start % 5);
-        readFirstTenRows(rdm.qry_askarions);
+        readFirstTenRows(rdm.providerQuery("dsp_Taskarions"));
         start = (start + 37) % 600;
     }
 }

@@ -2,10 +2,10 @@
 // the pages, the PDF against QPdfWriter drawing the same primitives with no layout, and the
 // preview's first page.
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 #include "platform/report/engine.h"
 #include "platform/report/exports/exporter.h"
 #include "platform/report/widgets/previewdialog.h"

@@ -119,10 +119,10 @@ void BM_Bare_ReportOrdersWithItemsAndLines(benchmark::State& state)
     auto rdm = server().localObject();
     rdm->Imprimir_ordens_todas();
     BareDatabase db(server().databaseFile());
-    BareStatement orders(db, rdm->qry_r_taskarions.sql());
-    BareStatement items(db, rdm->qry_r_items.sql());
-    BareStatement services(db, rdm->qry_r_workservices.sql());
-    BareStatement parts(db, rdm->qry_r_suplies.sql());
+    BareStatement orders(db, rdm->providerQuery("dsp_r_taskarions").sql());
+    BareStatement items(db, rdm->providerQuery("qry_r_items").sql());
+    BareStatement services(db, rdm->providerQuery("qry_r_workservices").sql());
+    BareStatement parts(db, rdm->providerQuery("qry_r_suplies").sql());
     const int itemOrder = items.parameter("C_CodWork");
     qint64 lines = 0;
     for (auto _ : state) {

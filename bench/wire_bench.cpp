@@ -107,9 +107,10 @@ public:
     FilterStatement operator()(const ListFilter& filter, const QList<Variant>& arguments)
     {
         m_rdm->invoke(filter.method, arguments);
-        FilterStatement s{m_rdm->qry_askarions.sql(), m_rdm->providers().find("dsp_Taskarions")->countSql(), {}};
-        for (const QString& p : m_rdm->qry_askarions.paramNames())
-            s.params.insert(p, m_rdm->qry_askarions.param(p));
+        FilterStatement s{
+            m_rdm->providerQuery("dsp_Taskarions").sql(), m_rdm->providers().find("dsp_Taskarions")->countSql(), {}};
+        for (const QString& p : m_rdm->providerQuery("dsp_Taskarions").paramNames())
+            s.params.insert(p, m_rdm->providerQuery("dsp_Taskarions").param(p));
         return s;
     }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkgconf clang
+  build-essential cmake ninja-build pkgconf clang clang-format
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -23,9 +23,13 @@ namespace tk::client {
 
 using tk::dataset::ClientDataSet;
 using tk::ui::DeleteKind;
+using tk::ui::EditFormDescription;
+using tk::ui::EditFormFactory;
 using tk::ui::EntityRights;
 using tk::ui::describedEdit;
 using tk::ui::describedList;
+using tk::ui::ListFormDescription;
+using tk::ui::ListFormFactory;
 
 namespace {
 
@@ -42,6 +46,51 @@ EntityRights orderRights()
 // Items and lines are added and opened freely and deleted under the work order's edit right.
 EntityRights lineRights() { return {{}, {}, {}, groupRights("Taskarion").edit}; }
 
+// The administrator type stays, whoever asks.
+std::function<void(ClientDataSet&)> keepAdministratorType(TDtm_geral& geral)
+{
+    return [&geral](ClientDataSet& types) {
+        if (types.value(QStringLiteral("c_CodTipUsu")).toInt() != 0)
+            return;
+        geral.TeMessage(QStringLiteral("The Administrator type cannot be deleted!"), tk::ui::MessageType::Warning);
+        tk::ui::abortSilently();
+    };
+}
+
+// What needs the program's objects is made from the context; rows read without one go without it.
+template<typename Make>
+auto fromContext(const EntityContext* c, Make make) -> decltype(make(*c))
+{
+    return c ? make(*c) : decltype(make(*c)){};
+}
+
+ListFormFactory listWith(const EntityContext* c, ListFormFactory (*make)(ListsHost&))
+{
+    return fromContext(c, [make](const EntityContext& on) { return make(on.lists); });
+}
+
+ListFormFactory describedListWith(const EntityContext* c, ListFormDescription (*describe)(ListsHost&))
+{
+    return fromContext(c, [describe](const EntityContext& on) { return describedList(describe(on.lists)); });
+}
+
+EditFormFactory editWith(const EntityContext* c, EditFormFactory (*make)(const EditFormsHost&))
+{
+    return fromContext(c, [make](const EntityContext& on) { return make(on.editForms); });
+}
+
+EditFormFactory describedEditWith(const EntityContext* c, EditFormDescription (*describe)(const EditFormsHost&))
+{
+    return fromContext(c, [describe](const EntityContext& on) { return describedEdit(describe(on.editForms)); });
+}
+
+template<typename Form>
+EditFormFactory orderForm(const EntityContext* c)
+{
+    return fromContext(
+        c, [](const EntityContext& on) { return orderFormFactory<Form>(on.orderForms, on.geral, on.taskarions); });
+}
+
 } // namespace
 
 EntityRights groupRights(const char* caption)
@@ -50,10 +99,11 @@ EntityRights groupRights(const char* caption)
     return {text(g.view), text(g.insert), text(g.edit), text(g.remove)};
 }
 
-QList<EntityRow> clientEntities(const EntityContext& c)
+namespace {
+
+QList<EntityRow> entities(const EntityContext* c)
 {
     const tk::ui::Entity computers = tk::shared::computerEntity({}, tk::shared::TForm_Search_Pcs::kClientNameWidth);
-    TDtm_geral& geral = c.geral;
     return {
         {.kind = EntityKind::Company,
          .names = {"AddCompany", "EditCompany", "DeleteCompany", "ShowCompanyList"},
@@ -63,7 +113,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = groupRights("Company"),
                     .deleteKind = DeleteKind::Hard,
                     .deleteQuestion = "Are you sure about to delete selected Company?",
-                    .listForm = companyListForm(c.lists),
+                    .listForm = listWith(c, companyListForm),
                     .editForm = companyFormFactory()}},
         {.kind = EntityKind::Contract,
          .names = {"AddContract", "EditContract", "DeleteContract", "ShowContractList"},
@@ -99,8 +149,8 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .menu = {MenuEntry::File, "&Parts", "mnuParts", 1},
          .entity = {.rights = groupRights("Part"),
                     .deleteQuestion = "Are you sure about to delete selected Part ?",
-                    .listForm = partListForm(c.lists),
-                    .editForm = partFormFactory(c.editForms)}},
+                    .listForm = listWith(c, partListForm),
+                    .editForm = editWith(c, partFormFactory)}},
         {.kind = EntityKind::PartCategory,
          .names = {"AddPartCategory", "EditPartCategory", "DeletePartCategory", "ShowPartCategoryList"},
          .dataSet = "cds_Categopart",
@@ -118,7 +168,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = groupRights("User"),
                     .deleteQuestion = "Are you sure about to delete selected User ?",
                     .listForm = describedList(lists::Form_Search_users()),
-                    .editForm = userFormFactory(c.editForms)}},
+                    .editForm = editWith(c, userFormFactory)}},
         {.kind = EntityKind::UserType,
          .names = {"AddUserType", "EditUserType", "DeleteUserType", "ShowUserTypeList"},
          .dataSet = "cds_tipusu",
@@ -126,15 +176,8 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .menu = {MenuEntry::File, "&Users Type", "mnuUsersType"},
          .entity = {.rights = groupRights("User Type"),
                     .deleteQuestion = "Are you sure about to delete selected User Type?",
-                    // The administrator type stays, whoever asks.
                     .beforeDelete =
-                        [&geral](ClientDataSet& types) {
-                            if (types.value(QStringLiteral("c_CodTipUsu")).toInt() != 0)
-                                return;
-                            geral.TeMessage(QStringLiteral("The Administrator type cannot be deleted!"),
-                                            tk::ui::MessageType::Warning);
-                            tk::ui::abortSilently();
-                        },
+                        fromContext(c, [](const EntityContext& on) { return keepAdministratorType(on.geral); }),
                     .listForm = describedList(lists::Form_Search_TipUsu()),
                     .editForm = userTypeFormFactory()}},
         {.kind = EntityKind::Client,
@@ -144,8 +187,8 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .menu = {MenuEntry::File, "&Clients", "mnuClients", 1},
          .entity = {.rights = groupRights("Clients"),
                     .deleteQuestion = "Are you sure about to delete selected Client ?",
-                    .listForm = contactListForm(c.lists),
-                    .editForm = clientFormFactory(c.editForms)}},
+                    .listForm = listWith(c, contactListForm),
+                    .editForm = editWith(c, clientFormFactory)}},
         {.kind = EntityKind::Vendor,
          .names = {"AddVendor", "EditVendor", "DeleteVendor", "ShowVendorList"},
          .dataSet = "cds_vendors",
@@ -163,7 +206,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = groupRights("Techs"),
                     .deleteQuestion = "Are you sure about to delete selected Technician ?",
                     .listForm = describedList(lists::Form_Search_Tech()),
-                    .editForm = describedEdit(technicianForm(c.editForms))}},
+                    .editForm = describedEditWith(c, technicianForm)}},
         {.kind = EntityKind::TravelRate,
          .names = {"AddTravelRate", "EditTravelRate", "DeleteTravelRate", "ShowTravelRateList"},
          .dataSet = "cds_travelrate",
@@ -171,7 +214,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .menu = {MenuEntry::File, "&Travel Rates", "mnuTravelRates"},
          .entity = {.rights = groupRights("Travel Rates"),
                     .deleteQuestion = "Are you sure about to delete selected Travel Rate ?",
-                    .listForm = describedList(lists::Form_Search_TravelRates(c.lists)),
+                    .listForm = describedListWith(c, lists::Form_Search_TravelRates),
                     .editForm = describedEdit(travelRateForm())}},
         {.kind = EntityKind::Service,
          .names = {"AddService", "EditService", "DeleteService", "ShowServiceList"},
@@ -180,7 +223,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .menu = {MenuEntry::File, "&Services", "mnuServices"},
          .entity = {.rights = groupRights("Services"),
                     .deleteQuestion = "Are you sure about to delete selected service ?",
-                    .listForm = describedList(lists::Form_Search_Services(c.lists)),
+                    .listForm = describedListWith(c, lists::Form_Search_Services),
                     .editForm = describedEdit(serviceForm())}},
         {.kind = EntityKind::Computer,
          .names = {"AddComputer", "EditComputer", "DeleteComputer", "ShowRegisteredComputers"},
@@ -195,7 +238,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = orderRights(),
                     .deleteQuestion = "Are you sure about to delete selected taskarion ?",
                     .editStopsWhenEmpty = true,
-                    .editForm = orderFormFactory<TForm_taskarion>(c.orderForms, c.geral, c.taskarions)}},
+                    .editForm = orderForm<TForm_taskarion>(c)}},
         {.kind = EntityKind::Item,
          .names = {"AddItem", "EditItem", "DeleteItem"},
          .dataSet = "cds_items",
@@ -203,7 +246,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = lineRights(),
                     .deleteQuestion = "Are you sure about to delete selected item ?",
                     .editStopsWhenEmpty = true,
-                    .editForm = orderFormFactory<Tform_caditemorder>(c.orderForms, c.geral, c.taskarions)}},
+                    .editForm = orderForm<Tform_caditemorder>(c)}},
         {.kind = EntityKind::PartLine,
          .names = {"AddPartLine", "EditPartLine", "DeletePartLine"},
          .dataSet = "cds_suplies",
@@ -211,7 +254,7 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = lineRights(),
                     .deleteQuestion = "Are you sure about to delete selected item ?",
                     .editStopsWhenEmpty = true,
-                    .editForm = orderFormFactory<TForm_cadsuplie>(c.orderForms, c.geral, c.taskarions)}},
+                    .editForm = orderForm<TForm_cadsuplie>(c)}},
         {.kind = EntityKind::ServiceLine,
          .names = {"AddServiceLine", "EditServiceLine", "DeleteServiceLine"},
          .dataSet = "cds_workservices",
@@ -219,8 +262,14 @@ QList<EntityRow> clientEntities(const EntityContext& c)
          .entity = {.rights = lineRights(),
                     .deleteQuestion = "Are you sure about to delete selected service ?",
                     .editStopsWhenEmpty = true,
-                    .editForm = orderFormFactory<Tform_CadWorkService>(c.orderForms, c.geral, c.taskarions)}},
+                    .editForm = orderForm<Tform_CadWorkService>(c)}},
     };
 }
+
+} // namespace
+
+QList<EntityRow> clientEntities(const EntityContext& context) { return entities(&context); }
+
+QList<EntityRow> clientEntityRows() { return entities(nullptr); }
 
 } // namespace tk::client

@@ -65,6 +65,9 @@ tk::ui::EntityRights groupRights(const char* caption);
 
 // Every entity of the client, one row each, in the order of the File menu.
 QList<EntityRow> clientEntities(const EntityContext& context);
+// The same rows without what needs the program's objects (the forms on its hosts, the checks on its
+// data modules): what each entity is, for going through every entity before any program runs.
+QList<EntityRow> clientEntityRows();
 
 using EntityTable = std::function<QList<EntityRow>(const EntityContext& context)>;
 

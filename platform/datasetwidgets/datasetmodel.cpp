@@ -17,7 +17,10 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QList<GridColumn> columns, QO
     , m_autoColumns(m_columns.isEmpty())
 {
     rebuildColumns();
-    connect(dataSet, &ClientDataSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(dataSet, &ClientDataSet::aboutToReset, this, [this] {
+        m_resetting = true;
+        beginResetModel();
+    });
     connect(dataSet, &ClientDataSet::resetDone, this, [this] {
         if (m_autoColumns)
             rebuildColumns();
@@ -25,6 +28,7 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QList<GridColumn> columns, QO
             mapFields();
         m_fetchFailed = false;
         endResetModel();
+        m_resetting = false;
     });
     connect(dataSet, &ClientDataSet::rowsAboutToBeInserted, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
@@ -199,7 +203,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive() && !m_dataSet->allFetched();
+    // Rows fetched by a listener of the reset would arrive before the listeners after it have heard of it.
+    return !parent.isValid() && !m_fetchFailed && !m_resetting && m_dataSet && m_dataSet->isActive()
+        && !m_dataSet->allFetched();
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent)

@@ -56,6 +56,7 @@ private:
     bool m_autoColumns = false;
     bool m_editable = false;
     bool m_fetchFailed = false;
+    bool m_resetting = false; // until every listener has heard of the reset
     std::vector<std::unique_ptr<LookupCache>> m_lookups; // one per column, null unless a look-up
     std::vector<int> m_fieldOf; // per column: a view asks for every cell, the name look-up folds case
 };

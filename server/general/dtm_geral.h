@@ -3,11 +3,11 @@
 #include "server/general/maintenanceclock.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/usersandrights.h"
 
 #include <QRegularExpression>
 
@@ -18,17 +18,16 @@ QString rightColumn(const QString& right)
 
 } // namespace
 
-bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
+bool UsersAndRights::hasRight(int tipoUsu, const QString& right)
 {
     // Kept under the name as asked: only a name checked below ever gets there.
     const std::pair<int, QString> key{tipoUsu, right};
     if (const auto cached = m_rightsThisCall.constFind(key); cached != m_rightsThisCall.cend())
         return *cached;
     const QString column = rightColumn(right);
-    tk::db::Query& q = m_checks.statement(
-        QStringList{QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu",
-                    " and c_excluido=false "}
-            .join(u'\n'));
+    tk::db::Query& q = m_statements.statement(QStringList{
+        QStringLiteral("Select %1 ").arg(column), "from tipusu where c_codtipusu=:TipoUsu", " and c_excluido=false "}
+                                                  .join(u'\n'));
     q.setParam("tipousu", tipoUsu);
     q.open();
     const bool granted = !q.eof() && q.value(0).toBool();
@@ -37,31 +36,38 @@ bool TRdm_Taskarions::hasRight(int tipoUsu, const QString& right)
     return granted;
 }
 
-void TRdm_Taskarions::requireSignedIn() const
+void UsersAndRights::requireSignedIn() const
 {
     if (!m_user.signedIn)
         throw AccessDenied();
 }
 
-void TRdm_Taskarions::requireRight(const QString& right) const
+void UsersAndRights::requireRight(const QString& right)
 {
     requireSignedIn();
-    if (!m_user.hasType || !const_cast<TRdm_Taskarions*>(this)->hasRight(m_user.tipoUsu, right))
+    if (!m_user.hasType || !hasRight(m_user.tipoUsu, right))
         throw AccessDenied();
 }
 
-void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu) { bindUser(codUsu, tipoUsu, codUsu); }
+void UsersAndRights::bindUser(int codUsu, std::optional<int> tipoUsu) { bindUser(codUsu, tipoUsu, codUsu); }
 
-void TRdm_Taskarions::bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow)
+void UsersAndRights::bindUser(int codUsu, std::optional<int> tipoUsu, int storedRow)
 {
     m_user = SignedInUser{true, codUsu, tipoUsu.value_or(0), tipoUsu.has_value(), storedRow};
 }
 
-void TRdm_Taskarions::refreshSignedInUser()
+void UsersAndRights::startCall()
+{
+    m_rightsThisCall.clear();
+    refreshSignedInUser();
+}
+
+void UsersAndRights::refreshSignedInUser()
 {
     if (!m_user.signedIn)
         return;
-    tk::db::Query& q = m_checks.statement("select c_tipousu from users where c_codusu=:codusu and c_excluido=false");
+    tk::db::Query& q =
+        m_statements.statement("select c_tipousu from users where c_codusu=:codusu and c_excluido=false");
     q.setParam("codusu", m_user.storedRow);
     q.open();
     const QVariant type = q.eof() ? QVariant() : q.value(0);

@@ -8,8 +8,8 @@ void TRdm_Taskarions::Ativar_empresa_selecionada(int CodEmp)
 {
     // The company list's "Set as Active Company" needs the company edit right.
     requireRight("C_35");
-    executeOn(qry_geral, {"update corporate set c_ativa=:ativa"}, {{"ativa", false}});
-    executeOn(qry_geral, {"update corporate set c_ativa=:ativa where c_codemp=:codemp"},
+    executeOn(m_statements, {"update corporate set c_ativa=:ativa"}, {{"ativa", false}});
+    executeOn(m_statements, {"update corporate set c_ativa=:ativa where c_codemp=:codemp"},
               {{"ativa", true}, {"codemp", CodEmp}});
 }
 

@@ -8,14 +8,14 @@ namespace tk::server {
 
 bool TRdm_Taskarions::Computador_existe_na_lista_computadores(const QString& Computador)
 {
-    return hasRows(qry_geral, {"Select Upper(C_NomePc) from pcs where upper(c_nomepc)=:nomepc "},
+    return hasRows(m_statements, {"Select Upper(C_NomePc) from pcs where upper(c_nomepc)=:nomepc "},
                    {{"Nomepc", upperAscii(Computador)}});
 }
 
 bool TRdm_Taskarions::registersComputerBeforeAnyAdministrator(const QString& method,
                                                               const QList<tk::remoting::Variant>& args)
 {
-    if (m_user.signedIn || args.isEmpty() || args.first().kind() != tk::values::ValueKind::String)
+    if (signedIn().signedIn || args.isEmpty() || args.first().kind() != tk::values::ValueKind::String)
         return false;
     const QString first = args.first().toString();
     const bool computers = (method.compare(u"AS_GetRecords", Qt::CaseInsensitive) == 0

@@ -9,13 +9,13 @@ namespace tk::server {
 int TRdm_Taskarions::Nova_Chave(const QString& Entidade)
 {
     requireSignedIn();
-    return nextEntityKey(qry_geral, Entidade);
+    return nextEntityKey(m_statements, Entidade);
 }
 
 int TRdm_Taskarions::Nova_SeqItem(int CodOrder)
 {
     requireSignedIn();
-    return nextCounter(qry_geral,
+    return nextCounter(m_statements,
                        {"Update taskarions set c_seqitens=coalesce(c_seqitens,0)+1 where c_codwork=:codwork "
                         "returning c_seqitens"},
                        {{"codwork", CodOrder}});
@@ -24,7 +24,7 @@ int TRdm_Taskarions::Nova_SeqItem(int CodOrder)
 int TRdm_Taskarions::Nova_SeqSuplie(int CodOrder, int SeqItem)
 {
     requireSignedIn();
-    return nextCounter(qry_geral,
+    return nextCounter(m_statements,
                        {"Update items set C_NewSeqSuplies=coalesce(C_NewSeqSuplies,0)+1 "
                         "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqSuplies"},
                        {{"codwork", CodOrder}, {"seqitem", SeqItem}});
@@ -33,7 +33,7 @@ int TRdm_Taskarions::Nova_SeqSuplie(int CodOrder, int SeqItem)
 int TRdm_Taskarions::Nova_SeqServico(int CodOrder, int SeqItem)
 {
     requireSignedIn();
-    return nextCounter(qry_geral,
+    return nextCounter(m_statements,
                        {"Update items set C_NewSeqService=coalesce(C_NewSeqService,0)+1 "
                         "where C_CodOrder=:codwork and c_seqitem=:seqitem returning C_NewSeqService"},
                        {{"codwork", CodOrder}, {"seqitem", SeqItem}});
@@ -42,12 +42,11 @@ int TRdm_Taskarions::Nova_SeqServico(int CodOrder, int SeqItem)
 int TRdm_Taskarions::Nova_Chave_MailBox(int CodUsu)
 {
     requireSignedIn();
-    qry_geral.setSqlLines({"Insert into keymailbox (c_codusu, c_codmailbox) select :codusu, :codmailbox",
-                           "where not exists (select 1 from keymailbox where c_codusu=:codusu)"});
-    qry_geral.setParam("codusu", CodUsu);
-    qry_geral.setParam("codmailbox", 0);
-    qry_geral.execute();
-    return nextCounter(qry_geral,
+    executeOn(m_statements,
+              {"Insert into keymailbox (c_codusu, c_codmailbox) select :codusu, :codmailbox",
+               "where not exists (select 1 from keymailbox where c_codusu=:codusu)"},
+              {{"codusu", CodUsu}, {"codmailbox", 0}});
+    return nextCounter(m_statements,
                        {"Update keymailbox set c_codmailbox=coalesce(c_codmailbox,0)+1 where c_codusu=:codusu "
                         "returning c_codmailbox"},
                        {{"codusu", CodUsu}});

@@ -40,11 +40,13 @@ const QStringList& listColumns()
 // (clientes is keyed by C_CodCli): the list's count needs the orders alone, through their indexes.
 void TRdm_Taskarions::filterList(const QString& condition, const QString& countedCondition, const QString& orderBy)
 {
-    replaceLines(qry_askarions, listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
-    m_providerSet.find(QStringLiteral("dsp_Taskarions"))
-        ->setCountSql(qry_askarions.sql(),
-                      QStringList{"select count(*)", " from taskarions wk", countedCondition, " and wk.c_excluido=false "}
-                          .join(u'\n'));
+    replaceLines(m_workOrderList, listColumns() + QStringList{condition, " and wk.c_excluido=false ", orderBy});
+    m_providers.set()
+        .find(QStringLiteral("dsp_Taskarions"))
+        ->setCountSql(
+            m_workOrderList.sql(),
+            QStringList{"select count(*)", " from taskarions wk", countedCondition, " and wk.c_excluido=false "}.join(
+                u'\n'));
 }
 
 namespace {
@@ -79,13 +81,13 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
     // the list is fetched (so that orders written meanwhile count). The unary plus keeps SQLite off the
     // date index for the walk.
     const QString dates = QStringLiteral("C_DataReg between :datini and :datfim ");
-    if (manyOrdersBetween(m_checks, DatIni, Datfim))
+    if (manyOrdersBetween(m_statements, DatIni, Datfim))
         filterList("where wk.C_CodWork >= (select min(C_CodWork) from taskarions where " + dates + ") and +" + dates,
                    "where " + dates, " order by c_codwork");
     else
         filterList("where " + dates, "where " + dates, " order by c_codwork");
-    qry_askarions.setParam("datini", DatIni);
-    qry_askarions.setParam("datfim", Datfim);
+    m_workOrderList.setParam("datini", DatIni);
+    m_workOrderList.setParam("datfim", Datfim);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni, const QDateTime& Datfim, int CodStatus)
@@ -93,28 +95,28 @@ void TRdm_Taskarions::Filtrar_Ordens_pelo_status_e_Data(const QDateTime& DatIni,
     requireDateTime(DatIni, "DatIni");
     requireDateTime(Datfim, "Datfim");
     filterList("where C_DataReg between :datini and :datfim and c_status=:status ");
-    qry_askarions.setParam("datini", DatIni);
-    qry_askarions.setParam("datfim", Datfim);
-    qry_askarions.setParam("status", CodStatus);
+    m_workOrderList.setParam("datini", DatIni);
+    m_workOrderList.setParam("datfim", Datfim);
+    m_workOrderList.setParam("status", CodStatus);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_cliente(int CodCli)
 {
     filterList(" where wk.C_CodCli=:CodCli");
-    qry_askarions.setParam("CodCli", CodCli);
+    m_workOrderList.setParam("CodCli", CodCli);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_pelo_status(int CodStatus)
 {
     filterList("where c_status=:status ");
-    qry_askarions.setParam("status", CodStatus);
+    m_workOrderList.setParam("status", CodStatus);
 }
 
 void TRdm_Taskarions::Filtrar_Ordens_entre_numeros(int OrdemIni, int OrdemFim)
 {
     filterList("where C_CodWork between :OrdIni and :OrdFim ");
-    qry_askarions.setParam("OrdIni", OrdemIni);
-    qry_askarions.setParam("OrdFim", OrdemFim);
+    m_workOrderList.setParam("OrdIni", OrdemIni);
+    m_workOrderList.setParam("OrdFim", OrdemFim);
 }
 
 } // namespace tk::server

@@ -9,7 +9,8 @@ namespace tk::server {
 
 QString TRdm_Taskarions::Selecionar_nome_cliente(int CodCli)
 {
-    return firstValue(qry_geral, {"select c_nome from clientes where c_codcli=:codcli"}, {{"codcli", CodCli}}, "c_nome")
+    return firstValue(m_statements, {"select c_nome from clientes where c_codcli=:codcli"}, {{"codcli", CodCli}},
+                      "c_nome")
         .toString();
 }
 
@@ -17,28 +18,28 @@ QDateTime TRdm_Taskarions::Seleciona_DataHora_servidor() { return tk::values::cu
 
 QString TRdm_Taskarions::Selecionar_nome_tecnico(int CodTecnico)
 {
-    return firstValue(qry_geral, {"select c_nome from techs where c_codtech=:codtech"}, {{"codtech", CodTecnico}},
+    return firstValue(m_statements, {"select c_nome from techs where c_codtech=:codtech"}, {{"codtech", CodTecnico}},
                       "c_nome")
         .toString();
 }
 
 QString TRdm_Taskarions::Selecionar_descricao_produto(int CodPart)
 {
-    return firstValue(qry_geral, {"select c_description from parts where c_codpart=:codpart"}, {{"codpart", CodPart}},
-                      "c_description")
+    return firstValue(m_statements, {"select c_description from parts where c_codpart=:codpart"},
+                      {{"codpart", CodPart}}, "c_description")
         .toString();
 }
 
 QString TRdm_Taskarions::Selecionar_Nome_Servico(int CodService)
 {
-    return firstValue(qry_geral, {"select C_Descricao from serviceslist where c_codservice=:codservice"},
+    return firstValue(m_statements, {"select C_Descricao from serviceslist where c_codservice=:codservice"},
                       {{"codservice", CodService}}, "c_Descricao")
         .toString();
 }
 
 double TRdm_Taskarions::Selecionar_valor_produto(int CodPart)
 {
-    return firstValue(qry_geral, {"select C_Varejo from parts where c_codpart=:codpart"}, {{"codpart", CodPart}},
+    return firstValue(m_statements, {"select C_Varejo from parts where c_codpart=:codpart"}, {{"codpart", CodPart}},
                       "c_varejo")
         .toDouble();
 }

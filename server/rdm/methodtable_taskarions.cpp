@@ -88,20 +88,19 @@ bool openBeforeSignIn(const QString& method)
 
 Variant TRdm_Taskarions::invoke(const QString& method, const QList<Variant>& args)
 {
-    m_rightsThisCall.clear();
-    refreshSignedInUser();
+    m_users.startCall();
     // The first-administrator run registers its computer before it creates the administrator, so
     // that a run that fails half way leaves nothing it could not do again. For that registration alone
     // its connection works as the administrator type, which opens nothing the creation of the
     // administrator would not.
     std::optional<SignedInUser> nobody;
     if (registersComputerBeforeAnyAdministrator(method, args)) {
-        nobody = m_user;
-        bindUser(0, 0);
+        nobody = m_users.signedIn();
+        m_users.bindUser(0, 0);
     }
     const auto restore = qScopeGuard([this, &nobody] {
         if (nobody)
-            m_user = *nobody;
+            m_users.restore(*nobody);
     });
     if (providerCalls() && providerCalls()->handles(method)) {
         requireSignedIn();

@@ -3,8 +3,8 @@
 #include "server/rdm/detaillink.h"
 #include "server/rdm/signincheck.h"
 
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 #include "platform/remoting/serverobject.h"
 
 #include "platform/db/query.h"

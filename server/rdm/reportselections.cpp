@@ -1,6 +1,6 @@
 // The report selections: the work-order report of one order (whatever its deletion flag) or of
 // several live orders, and the stock-movement report between two instants.
-#include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/reportselections.h"
 #include "server/rdm/statement.h"
 
 namespace tk::server {
@@ -40,9 +40,15 @@ QStringList severalOrders(OrdersCondition condition)
 
 } // namespace
 
-void TRdm_Taskarions::Selecionar_rel_Taskarion(int CodOrder)
+ReportSelections::ReportSelections(tk::db::Query& orders, tk::db::Query& movements)
+    : m_orders(orders)
+    , m_movements(movements)
 {
-    replaceLines(qry_r_taskarions,
+}
+
+void ReportSelections::Selecionar_rel_Taskarion(int CodOrder)
+{
+    replaceLines(m_orders,
                  {"Select os.C_codwork,os.c_codcli, cli.c_nome,", "os.C_DataReg,", "os.C_ShortDescription,",
                   "os.C_Agendado,", "os.C_StartDateTime,", "os.C_EndDateTime,", "os.C_prioridade,", "cat.C_categoria,",
                   "stat.c_nome as status,", "tec.c_nome as tecnico", "from Taskarions os",
@@ -50,39 +56,39 @@ void TRdm_Taskarions::Selecionar_rel_Taskarion(int CodOrder)
                   "left outer join categoria cat on (os.c_categoria=cat.c_codcatego)",
                   "left outer join status stat on (os.c_status=stat.c_codstatus)",
                   "left outer join techs tec on (os.C_RespTecnico=tec.c_codtech)", "where (C_Codwork=:Codorder)"});
-    qry_r_taskarions.setParam("Codorder", CodOrder);
+    m_orders.setParam("Codorder", CodOrder);
 }
 
-void TRdm_Taskarions::Imprimir_ordens_todas() { replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::None)); }
+void ReportSelections::Imprimir_ordens_todas() { replaceLines(m_orders, severalOrders(OrdersCondition::None)); }
 
-void TRdm_Taskarions::Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
+void ReportSelections::Imprimir_ordens_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
 {
     requireDateTime(dataini, "dataini");
     requireDateTime(datafim, "datafim");
-    replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::DateRange));
-    qry_r_taskarions.setParam("dataini", dataini);
-    qry_r_taskarions.setParam("datafim", datafim);
+    replaceLines(m_orders, severalOrders(OrdersCondition::DateRange));
+    m_orders.setParam("dataini", dataini);
+    m_orders.setParam("datafim", datafim);
 }
 
-void TRdm_Taskarions::Imprimir_ordens_por_status(int Status)
+void ReportSelections::Imprimir_ordens_por_status(int Status)
 {
-    replaceLines(qry_r_taskarions, severalOrders(OrdersCondition::Status));
-    qry_r_taskarions.setParam("cod_Status", Status);
+    replaceLines(m_orders, severalOrders(OrdersCondition::Status));
+    m_orders.setParam("cod_Status", Status);
 }
 
-void TRdm_Taskarions::Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
+void ReportSelections::Impimir_mov_entre_Datas(const QDateTime& dataini, const QDateTime& datafim)
 {
     requireDateTime(dataini, "dataini");
     requireDateTime(datafim, "datafim");
     // Parts has c_codpart too: the ordering names the movement's own column.
-    replaceLines(qry_r_histpart,
+    replaceLines(m_movements,
                  {" select  ", " hp.c_codhist, ", " hp.c_codpart, ", " hp.c_quantidade, ", " hp.c_tipomov, ",
                   " hp.c_saldoantes, ", " hp.c_saldoapos, ", " hp.c_descri, ", " hp.c_codusu, ", " hp.c_data, ", "  ",
                   " p.c_description ", "  ", " from histpart hp ",
                   " left outer join parts p on (hp.c_codpart=p.c_codpart )  ",
                   " where c_data between :dataini and :datafim ", " order by hp.c_codpart, c_data "});
-    qry_r_histpart.setParam("dataini", dataini);
-    qry_r_histpart.setParam("datafim", datafim);
+    m_movements.setParam("dataini", dataini);
+    m_movements.setParam("datafim", datafim);
 }
 
 } // namespace tk::server

@@ -1,18 +1,15 @@
-// Rights: the client's question for one right of a user type, and the server's own check of each change
-// an apply brings.
+// The server's own check of each change an apply brings.
 #include "server/rdm/changerights.h"
 #include "server/rdm/rdm_taskarions.h"
 
 namespace tk::server {
-
-bool TRdm_Taskarions::Acesso_Ok(int TipoUsu, const QString& Campo) { return hasRight(TipoUsu, Campo); }
 
 QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
 {
     QVariantMap row;
     if (change.kind == ChangeKind::Insert || !ruleReadsStoredRow(change.provider))
         return row;
-    const tk::dataset::Provider* provider = m_providerSet.find(change.provider);
+    const tk::dataset::Provider* provider = m_providers.set().find(change.provider);
     if (!provider || provider->keyFields().isEmpty())
         return row;
     // The row the change will be written to is the one its key finds; nothing else the batch claims
@@ -27,7 +24,7 @@ QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
         keys << value;
     }
     // Read afresh at every change: only the statement is kept, never the row.
-    tk::db::Query& q = m_checks.statement(
+    tk::db::Query& q = m_statements.statement(
         QStringLiteral("select * from %1 where %2").arg(provider->updateTable(), conditions.join(" and ")));
     for (int i = 0; i < keys.size(); ++i)
         q.setParamAt(i, keys[i]);
@@ -47,12 +44,13 @@ void TRdm_Taskarions::requireChangeAllowed(const RowChange& change)
     const ChangeRule rule = changeRule(judged);
     if (!rule.refusal.isEmpty())
         throw std::runtime_error(rule.refusal.toStdString());
-    if (rule.administratorOnly && !(m_user.hasType && m_user.tipoUsu == 0))
+    const SignedInUser& user = signedIn();
+    if (rule.administratorOnly && !(user.hasType && user.tipoUsu == 0))
         throw AccessDenied();
     for (const QString& right : rule.rights)
         requireRight(right);
     if (judged.provider.compare(u"dsp_users", Qt::CaseInsensitive) == 0)
-        requireUsersKeptSound(judged);
+        m_users.requireUsersKeptSound(judged);
 }
 
 } // namespace tk::server

@@ -20,16 +20,19 @@ void reselect(tk::db::Query& query, const QList<std::pair<QString, QVariant>>& p
 
 } // namespace
 
-void TRdm_Taskarions::Selecionar_Items_Taskarion(int CodOrder) { reselect(qry_items, {{"codorder", CodOrder}}); }
+void TRdm_Taskarions::Selecionar_Items_Taskarion(int CodOrder)
+{
+    reselect(m_providers.query(QStringLiteral("dsp_items")), {{"codorder", CodOrder}});
+}
 
 void TRdm_Taskarions::Selecionar_Suplies(int CodOrder, int SeqItem)
 {
-    reselect(qry_suplies, {{"codorder", CodOrder}, {"SeqItem", SeqItem}});
+    reselect(m_providers.query(QStringLiteral("dsp_suplies")), {{"codorder", CodOrder}, {"SeqItem", SeqItem}});
 }
 
 void TRdm_Taskarions::Selecionar_items_servico(int CodOrder, int SeqItem)
 {
-    reselect(qry_workservices, {{"codorder", CodOrder}, {"SeqItem", SeqItem}});
+    reselect(m_providers.query(QStringLiteral("dsp_workservices")), {{"codorder", CodOrder}, {"SeqItem", SeqItem}});
 }
 
 } // namespace tk::server

@@ -1,8 +1,10 @@
 // Stock of the parts and the history of the movements entered by hand. Stock moves in one statement
 // (stock := coalesce(stock, 0) ± quantity), so two connections never lose each other's change.
-#include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/stock.h"
+#include "server/rdm/usersandrights.h"
 #include "server/rdm/workquery.h"
 
+#include "platform/db/transaction.h"
 #include "platform/db/valuecodec.h"
 
 #include <cmath>
@@ -19,66 +21,68 @@ void requireFiniteQuantity(double quantity)
         throw std::invalid_argument("The quantity must be a finite number");
 }
 
+} // namespace
+
+Stock::Stock(tk::db::Session& session, UsersAndRights& users)
+    : m_session(session)
+    , m_users(users)
+    , m_statements(session)
+{
+}
+
 // A part another user deleted takes no more movements, so its stock and history stay as they were.
 // A code without any row stays the harmless no-op it always was.
-void requireLivePart(tk::db::Query& q, int CodPart)
+void Stock::requireLivePart(int CodPart)
 {
-    if (hasRows(q, {"select c_codpart from parts where c_codpart=:codpart and c_excluido=true"},
+    if (hasRows(m_statements, {"select c_codpart from parts where c_codpart=:codpart and c_excluido=true"},
                 {{"codpart", CodPart}}))
         throw std::invalid_argument(
             QStringLiteral("The part %1 was deleted by another user.").arg(CodPart).toStdString());
 }
 
-} // namespace
-
-double TRdm_Taskarions::Saldo_Atual(int CodPart)
+double Stock::Saldo_Atual(int CodPart)
 {
-    qry_geral.setSql("select c_quantidade from parts where c_codpart=:codpart");
-    qry_geral.setParam("codpart", CodPart);
-    qry_geral.open();
-    const double stock = qry_geral.eof() ? 0.0 : qry_geral.value("c_quantidade").toDouble();
-    qry_geral.close();
-    return stock;
+    return firstValue(m_statements, {"select c_quantidade from parts where c_codpart=:codpart"}, {{"codpart", CodPart}},
+                      "c_quantidade")
+        .toDouble();
 }
 
-void TRdm_Taskarions::changeStock(int CodPart, double delta)
+void Stock::changeStock(int CodPart, double delta)
 {
     // A part without a row stays without one.
-    qry_geral.setSql("Update parts set c_quantidade=coalesce(c_quantidade,0)+:quantidade where c_codpart=:codpart");
-    qry_geral.setParam("quantidade", delta);
-    qry_geral.setParam("codpart", CodPart);
-    qry_geral.execute();
+    executeOn(m_statements,
+              {"Update parts set c_quantidade=coalesce(c_quantidade,0)+:quantidade where c_codpart=:codpart"},
+              {{"quantidade", delta}, {"codpart", CodPart}});
 }
 
-void TRdm_Taskarions::Aumentar_estoque(double Quantidade, int CodPart)
+void Stock::Aumentar_estoque(double Quantidade, int CodPart)
 {
-    requireRight("C_11");
+    m_users.requireRight("C_11");
     requireFiniteQuantity(Quantidade);
-    requireLivePart(qry_geral, CodPart);
+    requireLivePart(CodPart);
     changeStock(CodPart, Quantidade);
 }
 
-void TRdm_Taskarions::Diminuir_estoque(double Quantidade, int CodPart)
+void Stock::Diminuir_estoque(double Quantidade, int CodPart)
 {
-    requireRight("C_11");
+    m_users.requireRight("C_11");
     requireFiniteQuantity(Quantidade);
-    requireLivePart(qry_geral, CodPart);
+    requireLivePart(CodPart);
     changeStock(CodPart, -Quantidade);
 }
 
-void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri,
-                                               int /*CodUsu*/)
+void Stock::Registrar_historico_part(int CodPart, double Quantidade, int tipomov, const QString& descri, int /*CodUsu*/)
 {
-    requireRight("C_11");
+    m_users.requireRight("C_11");
     requireFiniteQuantity(Quantidade);
     if (descri.size() > kNoteLength)
         throw std::invalid_argument(
             QStringLiteral("The note may hold at most %1 characters").arg(kNoteLength).toStdString());
 
     // The key and the row go together: a failed insert hands no key out.
-    tk::db::Transaction tx(session());
-    requireLivePart(qry_geral, CodPart);
-    const int key = Nova_Chave("HISTPART");
+    tk::db::Transaction tx(m_session);
+    requireLivePart(CodPart);
+    const int key = nextEntityKey(m_statements, QStringLiteral("HISTPART"));
     const double before = Saldo_Atual(CodPart);
     double after = 0.0; // any kind other than in or out records 0
     if (tipomov == 1)
@@ -86,26 +90,25 @@ void TRdm_Taskarions::Registrar_historico_part(int CodPart, double Quantidade, i
     else if (tipomov == 2)
         after = before - Quantidade;
 
-    qry_geral.setSqlLines({"Insert into histpart ", " ( c_codhist, ",  " c_codpart, ",   " c_quantidade, ",
-                           " c_tipomov, ",          " c_saldoantes, ", " c_saldoapos, ", " c_descri, ",
-                           " c_codusu, ",           " c_data ) ",      " values ",       " ( :codhist, ",
-                           " :codpart, ",           " :quantidade, ",  " :tipomov, ",    " :saldoantes, ",
-                           " :saldoapos, ",         " :descri, ",      " :codusu, ",     " :data ) "});
-    qry_geral.setParam("codhist", key);
-    qry_geral.setParam("codpart", CodPart);
-    qry_geral.setParam("quantidade", Quantidade);
-    qry_geral.setParam("tipomov", tipomov);
-    qry_geral.setParam("saldoantes", before);
-    qry_geral.setParam("saldoapos", after);
-    qry_geral.setParam("descri", descri);
-    // The history names who is signed in here, not whom the client names.
-    qry_geral.setParam("codusu", m_user.codUsu);
-    qry_geral.setParam("data", tk::values::currentWallClock());
-    qry_geral.execute();
+    executeOn(m_statements, {"Insert into histpart ", " ( c_codhist, ",  " c_codpart, ",   " c_quantidade, ",
+                             " c_tipomov, ",          " c_saldoantes, ", " c_saldoapos, ", " c_descri, ",
+                             " c_codusu, ",           " c_data ) ",      " values ",       " ( :codhist, ",
+                             " :codpart, ",           " :quantidade, ",  " :tipomov, ",    " :saldoantes, ",
+                             " :saldoapos, ",         " :descri, ",      " :codusu, ",     " :data ) "},
+              {{"codhist", key},
+               {"codpart", CodPart},
+               {"quantidade", Quantidade},
+               {"tipomov", tipomov},
+               {"saldoantes", before},
+               {"saldoapos", after},
+               {"descri", descri},
+               // The history names who is signed in here, not whom the client names.
+               {"codusu", m_users.signedIn().codUsu},
+               {"data", tk::values::currentWallClock()}});
     tx.commit();
 }
 
-void TRdm_Taskarions::Atualizar_Estoque(int /*CodOrder*/)
+void Stock::Atualizar_Estoque(int /*CodOrder*/)
 {
     // On the interface without work: a close of a work order moves the stock itself.
 }

@@ -3,7 +3,8 @@
 // server binds.
 #include "server/database/textcase.h"
 #include "server/rdm/changerights.h"
-#include "server/rdm/rdm_taskarions.h"
+#include "server/rdm/usersandrights.h"
+#include "server/rdm/workquery.h"
 
 namespace tk::server {
 
@@ -23,9 +24,14 @@ bool isAdministrator(const QVariant& type) { return type.isValid() && !type.isNu
 
 bool isLive(const QVariant& excluido) { return excluido.isNull() || !excluido.toBool(); }
 
+qint64 count(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params)
+{
+    return firstValue(statements, sql, params, QStringLiteral("count(*)")).toLongLong();
+}
+
 } // namespace
 
-void TRdm_Taskarions::requireUsersKeptSound(const RowChange& change)
+void UsersAndRights::requireUsersKeptSound(const RowChange& change)
 {
     const QString type = QStringLiteral("c_tipousu"), deleted = QStringLiteral("c_excluido"),
                   user = QStringLiteral("c_username"), code = QStringLiteral("c_codusu");
@@ -35,11 +41,10 @@ void TRdm_Taskarions::requireUsersKeptSound(const RowChange& change)
         change.kind != ChangeKind::Insert && !change.oldValues.isEmpty() && isLive(stored(change, deleted));
 
     if (wasLive && isAdministrator(stored(change, type)) && !(liveAfter && isAdministrator(resulting(change, type)))) {
-        tk::db::Query q(session());
-        q.setSql("select count(*) from users where c_tipousu=0 and c_excluido=false and c_codusu<>:codusu");
-        q.setParam("codusu", stored(change, code));
-        q.open();
-        if (q.value(0).toLongLong() == 0)
+        if (count(m_statements,
+                  {"select count(*) from users where c_tipousu=0 and c_excluido=false and c_codusu<>:codusu"},
+                  {{"codusu", stored(change, code)}})
+            == 0)
             throw std::runtime_error("The last administrator can be neither deleted nor given another type!");
     }
 
@@ -50,13 +55,11 @@ void TRdm_Taskarions::requireUsersKeptSound(const RowChange& change)
         || upperAscii(name) != upperAscii(stored(change, user).toString());
     if (!renamed)
         return;
-    tk::db::Query q(session());
-    q.setSql("select count(*) from users where upper(c_username)=:username and c_excluido=false "
-             "and c_codusu is not :codusu");
-    q.setParam("username", upperAscii(name));
-    q.setParam("codusu", resulting(change, code));
-    q.open();
-    if (q.value(0).toLongLong() > 0)
+    if (count(m_statements,
+              {"select count(*) from users where upper(c_username)=:username and c_excluido=false "
+               "and c_codusu is not :codusu"},
+              {{"username", upperAscii(name)}, {"codusu", resulting(change, code)}})
+        > 0)
         throw std::runtime_error("The username already exists. Choose another!");
 }
 

@@ -53,11 +53,49 @@ int nextCounter(tk::db::Query& q, const QStringList& sql, const QueryParams& par
     return q.eof() ? 1 : q.value(0).toInt();
 }
 
+namespace {
+
+const QStringList nextKeySql{
+    "Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave"};
+
+} // namespace
+
+tk::db::Query& prepared(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params)
+{
+    tk::db::Query& q = statements.statement(sql.join(u'\n'));
+    prepare(q, sql, params);
+    return q;
+}
+
 int nextEntityKey(tk::db::Query& q, const QString& entity)
 {
-    return nextCounter(q,
-                       {"Update cfgs set c_chave=coalesce(c_chave,0)+1 where c_entidade=:entidade returning c_chave"},
-                       {{"entidade", upperAscii(entity)}});
+    return nextCounter(q, nextKeySql, {{"entidade", upperAscii(entity)}});
+}
+
+QVariant firstValue(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params,
+                    const QString& column)
+{
+    return firstValue(statements.statement(sql.join(u'\n')), sql, params, column);
+}
+
+bool hasRows(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params)
+{
+    return hasRows(statements.statement(sql.join(u'\n')), sql, params);
+}
+
+int executeOn(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params)
+{
+    return executeOn(statements.statement(sql.join(u'\n')), sql, params);
+}
+
+int nextCounter(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params)
+{
+    return nextCounter(statements.statement(sql.join(u'\n')), sql, params);
+}
+
+int nextEntityKey(tk::db::StatementCache& statements, const QString& entity)
+{
+    return nextCounter(statements, nextKeySql, {{"entidade", upperAscii(entity)}});
 }
 
 } // namespace tk::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/query.h"
+#include "platform/db/statementcache.h"
 
 #include <QList>
 #include <QStringList>
@@ -27,5 +28,15 @@ int nextCounter(tk::db::Query& q, const QStringList& sql, const QueryParams& par
 // The next key of an entity: its value in cfgs (the name upper-cased) plus one, stored; an entity
 // without a row answers 1 and stores nothing.
 int nextEntityKey(tk::db::Query& q, const QString& entity);
+
+// The same on a statement of the caller's cache, prepared once for its text.
+// The cached statement of that text with the parameters set, the values of its last run dropped.
+tk::db::Query& prepared(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params);
+QVariant firstValue(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params,
+                    const QString& column);
+bool hasRows(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params);
+int executeOn(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params);
+int nextCounter(tk::db::StatementCache& statements, const QStringList& sql, const QueryParams& params);
+int nextEntityKey(tk::db::StatementCache& statements, const QString& entity);
 
 } // namespace tk::server

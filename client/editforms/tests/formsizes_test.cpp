@@ -2,6 +2,8 @@
 // every text whole, every button on a 1024 x 768 screen.
 #include "editformsfixture.h"
 
+#include "client/testsupport/entityrows.h"
+
 #include "platform/ui/style.h"
 
 #include <QAbstractButton>
@@ -11,21 +13,22 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <map>
+#include <string_view>
 
-using tk::client::EntityKind;
+using tk::client::EntityRow;
 
 namespace {
 
-struct SizeCase
-{
-    const char* name;
-    EntityKind kind;
-    QSize size; // the client area it was designed at
+// The client area each form was designed at. A form missing here is still held to everything else.
+const std::map<std::string_view, QSize> kDesignedSizes = {
+    {"Status", {197, 101}},     {"OrderCategory", {226, 99}}, {"Part", {375, 375}},    {"Service", {367, 328}},
+    {"TravelRate", {367, 245}}, {"Client", {584, 453}},       {"Vendor", {447, 399}},  {"PartCategory", {312, 239}},
+    {"Technician", {290, 397}}, {"Contract", {304, 231}},     {"Company", {421, 278}}, {"User", {280, 239}},
+    {"UserType", {654, 424}},   {"Computer", {303, 192}},
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
-
-class EveryFormAtItsSize : public EditFormsFixture, public ::testing::WithParamInterface<SizeCase>
+class EveryFormAtItsSize : public EditFormsFixture, public ::testing::WithParamInterface<EntityRow>
 {
 protected:
     static void SetUpTestSuite() { tk::ui::applyApplicationStyle(*qApp); }
@@ -68,7 +71,9 @@ protected:
 TEST_P(EveryFormAtItsSize, KeepsItsDesignedSizeEveryTextWholeAndEveryButtonOnTheScreen)
 {
     QDialog* form = show();
-    EXPECT_EQ(form->size(), GetParam().size);
+    if (const auto designed = kDesignedSizes.find(GetParam().kind.name()); designed != kDesignedSizes.end()) {
+        EXPECT_EQ(form->size(), designed->second);
+    }
 
     // Centred over the main window, itself centred on a screen of 1024 x 768, and kept on it.
     const QRect screen(0, 0, 1024, 768);
@@ -95,21 +100,7 @@ TEST_P(EveryFormAtItsSize, KeepsItsDesignedSizeEveryTextWholeAndEveryButtonOnThe
     delete form;
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryFormAtItsSize,
-                         ::testing::Values(SizeCase{"Status", EntityKind::Status, {197, 101}},
-                                           SizeCase{"OrderCategory", EntityKind::OrderCategory, {226, 99}},
-                                           SizeCase{"Part", EntityKind::Part, {375, 375}},
-                                           SizeCase{"Service", EntityKind::Service, {367, 328}},
-                                           SizeCase{"TravelRate", EntityKind::TravelRate, {367, 245}},
-                                           SizeCase{"Client", EntityKind::Client, {584, 453}},
-                                           SizeCase{"Vendor", EntityKind::Vendor, {447, 399}},
-                                           SizeCase{"PartCategory", EntityKind::PartCategory, {312, 239}},
-                                           SizeCase{"Technician", EntityKind::Technician, {290, 397}},
-                                           SizeCase{"Contract", EntityKind::Contract, {304, 231}},
-                                           SizeCase{"Company", EntityKind::Company, {421, 278}},
-                                           SizeCase{"User", EntityKind::User, {280, 239}},
-                                           SizeCase{"UserType", EntityKind::UserType, {654, 424}},
-                                           SizeCase{"Computer", EntityKind::Computer, {303, 192}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EveryFormAtItsSize, ::testing::ValuesIn(tk::client::menuEntityRows()),
+                         tk::client::entityCaseName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "client/datamodules/dtm_clientes.h"
 #include "client/datamodules/dtm_taskarions.h"
 #include "client/mainwindow/form_principal.h"
+#include "client/testsupport/entityrows.h"
 #include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/db/query.h"
@@ -13,8 +14,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <map>
+#include <string_view>
 
 using tk::client::EntityKind;
+using tk::client::EntityRow;
 using tk::client::TDtm_geral;
 using tk::client::TDtm_Taskarions;
 using tk::client::TForm_Principal;
@@ -37,28 +41,71 @@ protected:
     static void run(const std::function<void()>& command) { tk::ui::runGuarded(command, "test"); }
 };
 
-struct EntityCase
+// One live row of an entity's table, which the entity table does not describe: its columns and values,
+// and how to find it.
+struct LiveRow
 {
-    const char* name;
-    EntityKind kind;
     const char* table;
     const char* insert; // the columns and values of one live row
     const char* where; // that row
-    const char* deleteRight;
-    bool hard;
 };
 
-void PrintTo(const EntityCase& c, std::ostream* os) { *os << c.name; }
+const std::map<std::string_view, LiveRow> kLiveRows = {
+    {"Order",
+     {"taskarions", "(c_codwork, c_datareg, c_codcli, c_excluido) values (2, '2024-03-05 08:00:00.000', 0, false)",
+      "c_codwork=2"}},
+    {"Item", {"items", "(c_codorder, c_seqitem, c_excluido) values (1, 1, false)", "c_codorder=1 and c_seqitem=1"}},
+    {"PartLine",
+     {"suplies", "(c_codorder, c_seqitem, c_seqsuplie, c_excluido) values (1, 1, 1, false)",
+      "c_codorder=1 and c_seqsuplie=1"}},
+    {"ServiceLine",
+     {"workservices", "(c_codorder, c_seqitem, c_seqservice, c_excluido) values (1, 1, 1, false)",
+      "c_codorder=1 and c_seqservice=1"}},
+    {"Client", {"clientes", "(c_codcli, c_nome, c_excluido) values (7, 'Acme', false)", "c_codcli=7"}},
+    {"Technician", {"techs", "(c_codtech, c_nome, c_excluido) values (7, 'Ann', false)", "c_codtech=7"}},
+    {"Part", {"parts", "(c_codpart, c_description, c_excluido) values (7, 'Fan', false)", "c_codpart=7"}},
+    {"PartCategory",
+     {"categopart", "(c_codcategopart, c_categoria, c_excluido) values (7, 'Cool', false)", "c_codcategopart=7"}},
+    {"Vendor", {"vendors", "(c_codvendor, c_compname, c_excluido) values (7, 'V', false)", "c_codvendor=7"}},
+    {"Service", {"serviceslist", "(c_codservice, c_descricao, c_excluido) values (7, 'Fix', false)", "c_codservice=7"}},
+    {"TravelRate",
+     {"travelrate", "(c_codtravelrate, c_description, c_excluido) values (7, 'Far', false)", "c_codtravelrate=7"}},
+    {"Contract", {"contracts", "(c_codcontrato, c_contrato, c_excluido) values (7, 'Gold', false)", "c_codcontrato=7"}},
+    {"Status", {"status", "(c_codstatus, c_nome, c_excluido) values (7, 'Open', false)", "c_codstatus=7"}},
+    {"OrderCategory",
+     {"categoria", "(c_codcatego, c_categoria, c_excluido) values (7, 'Repair', false)", "c_codcatego=7"}},
+    {"User",
+     {"users", "(c_codusu, c_nome, c_username, c_tipousu, c_excluido) values (7, 'Bob', 'bob', 5, false)",
+      "c_codusu=7"}},
+    {"UserType", {"tipusu", "(c_codtipusu, c_tipousu, c_excluido) values (7, 'Temp', false)", "c_codtipusu=7"}},
+    {"Company", {"corporate", "(c_codemp, c_empresa, c_ativa) values (7, 'Us', false)", "c_codemp=7"}},
+    {"Computer", {"pcs", "(c_codpc, c_nomepc) values (7, 'DESK')", "c_codpc=7"}},
+};
 
-class EveryEntity : public Commands, public ::testing::WithParamInterface<EntityCase>
+// Each entity of the entity table: its delete command, the right it checks and how it deletes come
+// from its row.
+class EveryEntity : public Commands, public ::testing::WithParamInterface<EntityRow>
 {
 protected:
-    ClientDataSet& dataSet() { return window->commands().entity(GetParam().kind).dataSet(); }
+    void SetUp() override
+    {
+        Commands::SetUp();
+        if (!GetParam().names.remove)
+            GTEST_SKIP() << "the entity has no delete command";
+        const auto live = kLiveRows.find(GetParam().kind.name());
+        ASSERT_NE(live, kLiveRows.end()) << "kLiveRows needs a live row of " << GetParam().kind.name();
+        liveRow = live->second;
+    }
+
+    EntityKind kind() const { return GetParam().kind; }
+    const QString& deleteRight() const { return GetParam().entity.rights.remove; }
+    bool hard() const { return GetParam().entity.deleteKind == tk::ui::DeleteKind::Hard; }
+    ClientDataSet& dataSet() { return window->commands().entity(kind()).dataSet(); }
 
     // Puts the row into the table and the entity's dataset on it.
     void withRow()
     {
-        exec(QStringLiteral("insert into %1 %2").arg(GetParam().table, GetParam().insert));
+        exec(QStringLiteral("insert into %1 %2").arg(liveRow.table, liveRow.insert));
         geral->Selecionar_Items_Taskarion(1);
         geral->Selecionar_Suplies(1, 1);
         geral->Selecionar_items_servico(1, 1);
@@ -73,18 +120,19 @@ protected:
     // The column as the database stores it.
     QString row(const char* column) const
     {
-        return stored(
-            QStringLiteral("select (%1) || '' from %2 where %3").arg(column, GetParam().table, GetParam().where));
+        return stored(QStringLiteral("select (%1) || '' from %2 where %3").arg(column, liveRow.table, liveRow.where));
     }
+
+    LiveRow liveRow{};
 };
 
 TEST_P(EveryEntity, WithoutTheDeleteRightTheUserIsToldBeforeAnyQuestion)
 {
-    if (!*GetParam().deleteRight)
+    if (deleteRight().isEmpty())
         GTEST_SKIP() << "nobody's right to refuse";
     withRow();
     geral->setCurrentUser(0, 5);
-    run([&] { window->commands().Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(kind()); });
     EXPECT_EQ(messages.texts(), QStringList{"Access denied! Contact administrator"});
     EXPECT_NE(row("1"), "<none>");
     EXPECT_FALSE(dataSet().isEmpty());
@@ -92,18 +140,17 @@ TEST_P(EveryEntity, WithoutTheDeleteRightTheUserIsToldBeforeAnyQuestion)
 
 TEST_P(EveryEntity, AnEmptyListStopsSilentlyEvenWithoutTheRight)
 {
-    if (GetParam().kind == EntityKind::User)
+    if (kind() == EntityKind::User)
         GTEST_SKIP() << "the signed-in user is a live row of the users list, which is never empty for it";
     geral->setCurrentUser(0, 5);
-    exec(QString::fromLatin1(GetParam().hard ? "delete from %1" : "update %1 set c_excluido=true")
-             .arg(GetParam().table));
+    exec(QString::fromLatin1(hard() ? "delete from %1" : "update %1 set c_excluido=true").arg(liveRow.table));
     ClientDataSet& ds = dataSet();
     if (ds.isActive())
         ds.refresh();
     else
         ds.open();
     ASSERT_TRUE(ds.isEmpty());
-    run([&] { window->commands().Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(kind()); });
     EXPECT_TRUE(messages.boxes().isEmpty());
 }
 
@@ -111,7 +158,7 @@ TEST_P(EveryEntity, NoChangesNothing)
 {
     withRow();
     messages.queueAnswer(MessageResult::No);
-    run([&] { window->commands().Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(kind()); });
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith("Are you sure about to delete selected"));
     EXPECT_EQ(messages.boxes().front().type, tk::ui::MessageType::Warning);
@@ -123,10 +170,10 @@ TEST_P(EveryEntity, YesRemovesTheRowFromTheListAndStampsOrDeletesItInTheTable)
 {
     withRow();
     const int before = dataSet().recordCount();
-    run([&] { window->commands().Delete(GetParam().kind); });
+    run([&] { window->commands().Delete(kind()); });
     EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
     EXPECT_EQ(dataSet().recordCount(), before - 1) << "the row vanishes from its list";
-    if (GetParam().hard) {
+    if (hard()) {
         EXPECT_EQ(row("1"), "<none>");
         return;
     }
@@ -135,54 +182,8 @@ TEST_P(EveryEntity, YesRemovesTheRowFromTheListAndStampsOrDeletesItInTheTable)
     EXPECT_EQ(row("c_codusuexcluido"), "0") << "the signed-in user";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , EveryEntity,
-    ::testing::Values(
-        EntityCase{"Order", EntityKind::Order, "taskarions",
-                   "(c_codwork, c_datareg, c_codcli, c_excluido) values (2, '2024-03-05 08:00:00.000', 0, false)",
-                   "c_codwork=2", "C_4", false},
-        EntityCase{"Item", EntityKind::Item, "items", "(c_codorder, c_seqitem, c_excluido) values (1, 1, false)",
-                   "c_codorder=1 and c_seqitem=1", "C_3", false},
-        EntityCase{"PartLine", EntityKind::PartLine, "suplies",
-                   "(c_codorder, c_seqitem, c_seqsuplie, c_excluido) values (1, 1, 1, false)",
-                   "c_codorder=1 and c_seqsuplie=1", "C_3", false},
-        EntityCase{"ServiceLine", EntityKind::ServiceLine, "workservices",
-                   "(c_codorder, c_seqitem, c_seqservice, c_excluido) values (1, 1, 1, false)",
-                   "c_codorder=1 and c_seqservice=1", "C_3", false},
-        EntityCase{"Client", EntityKind::Client, "clientes", "(c_codcli, c_nome, c_excluido) values (7, 'Acme', false)",
-                   "c_codcli=7", "C_32", false},
-        EntityCase{"Technician", EntityKind::Technician, "techs",
-                   "(c_codtech, c_nome, c_excluido) values (7, 'Ann', false)", "c_codtech=7", "C_48", false},
-        EntityCase{"Part", EntityKind::Part, "parts", "(c_codpart, c_description, c_excluido) values (7, 'Fan', false)",
-                   "c_codpart=7", "C_12", false},
-        EntityCase{"PartCategory", EntityKind::PartCategory, "categopart",
-                   "(c_codcategopart, c_categoria, c_excluido) values (7, 'Cool', false)", "c_codcategopart=7", "C_16",
-                   false},
-        EntityCase{"Vendor", EntityKind::Vendor, "vendors",
-                   "(c_codvendor, c_compname, c_excluido) values (7, 'V', false)", "c_codvendor=7", "C_44", false},
-        EntityCase{"Service", EntityKind::Service, "serviceslist",
-                   "(c_codservice, c_descricao, c_excluido) values (7, 'Fix', false)", "c_codservice=7", "C_56", false},
-        EntityCase{"TravelRate", EntityKind::TravelRate, "travelrate",
-                   "(c_codtravelrate, c_description, c_excluido) values (7, 'Far', false)", "c_codtravelrate=7", "C_52",
-                   false},
-        EntityCase{"Contract", EntityKind::Contract, "contracts",
-                   "(c_codcontrato, c_contrato, c_excluido) values (7, 'Gold', false)", "c_codcontrato=7", "C_40",
-                   false},
-        EntityCase{"Status", EntityKind::Status, "status",
-                   "(c_codstatus, c_nome, c_excluido) values (7, 'Open', false)", "c_codstatus=7", "c_24", false},
-        EntityCase{"OrderCategory", EntityKind::OrderCategory, "categoria",
-                   "(c_codcatego, c_categoria, c_excluido) values (7, 'Repair', false)", "c_codcatego=7", "C_28",
-                   false},
-        EntityCase{"User", EntityKind::User, "users",
-                   "(c_codusu, c_nome, c_username, c_tipousu, c_excluido) values (7, 'Bob', 'bob', 5, false)",
-                   "c_codusu=7", "C_8", false},
-        EntityCase{"UserType", EntityKind::UserType, "tipusu",
-                   "(c_codtipusu, c_tipousu, c_excluido) values (7, 'Temp', false)", "c_codtipusu=7", "C_20", false},
-        EntityCase{"Company", EntityKind::Company, "corporate",
-                   "(c_codemp, c_empresa, c_ativa) values (7, 'Us', false)", "c_codemp=7", "C_36", true},
-        EntityCase{"Computer", EntityKind::Computer, "pcs", "(c_codpc, c_nomepc) values (7, 'DESK')", "c_codpc=7", "",
-                   true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EveryEntity, ::testing::ValuesIn(tk::client::clientEntityRows()),
+                         tk::client::entityCaseName);
 
 TEST_F(Commands, TheAdministratorTypeIsRefusedAfterTheQuestion)
 {

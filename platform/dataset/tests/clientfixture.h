@@ -3,8 +3,8 @@
 #include "datasetfixture.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 
 // Providers of a server object in this process and client datasets over them.
 class ClientFixture : public DataSetFixture

@@ -68,13 +68,14 @@ QVariant GridSortModel::headerData(int section, Qt::Orientation orientation, int
 void GridSortModel::setGroupColumns(const QList<int>& columns)
 {
     m_groupColumns = columns;
-    if (m_groupColumns.isEmpty())
-        return;
-    fetchAll(); // a group is only whole once every row is here
-    if (sortColumn() < 0)
-        sort(m_groupColumns.front(), Qt::AscendingOrder);
-    else
-        invalidate();
+    if (!m_groupColumns.isEmpty()) {
+        fetchAll(); // a group is only whole once every row is here
+        if (sortColumn() < 0) {
+            sort(m_groupColumns.front(), Qt::AscendingOrder);
+            return;
+        }
+    }
+    invalidate(); // ungrouped too: the rows go back to the order of the sort column alone
 }
 
 bool GridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const

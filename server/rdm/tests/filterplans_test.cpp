@@ -34,42 +34,42 @@ void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
 const PlanCase kPlanCases[] = {
     {"Dates", [](auto& r) -> auto& {r.Filtrar_Ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 1, 23, 59, 59, 999));
-return r.qry_askarions;
+return r.providerQuery("dsp_Taskarions");
 } // namespace
 , "taskarions_datareg"
 }
 , {"StatusAndDates", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_status_e_Data(at(2026, 3, 1), at(2026, 3, 2), 1);
-return r.qry_askarions;
+return r.providerQuery("dsp_Taskarions");
 }
 , "taskarions_status"
 }
 , {"Client", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_cliente(1);
-return r.qry_askarions;
+return r.providerQuery("dsp_Taskarions");
 }
 , "taskarions_codcli"
 }
 , {"Status", [](auto& r) -> auto& {r.Filtrar_Ordens_pelo_status(1);
-return r.qry_askarions;
+return r.providerQuery("dsp_Taskarions");
 }
 , "taskarions_status"
 }
 , {"Numbers", [](auto& r) -> auto& {r.Filtrar_Ordens_entre_numeros(1, 10);
-return r.qry_askarions;
+return r.providerQuery("dsp_Taskarions");
 }
 , "INTEGER PRIMARY KEY"
 }
 , {"ReportDates", [](auto& r) -> auto& {r.Imprimir_ordens_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
-return r.qry_r_taskarions;
+return r.providerQuery("dsp_r_taskarions");
 }
 , "taskarions_datareg"
 }
 , {"ReportStatus", [](auto& r) -> auto& {r.Imprimir_ordens_por_status(1);
-return r.qry_r_taskarions;
+return r.providerQuery("dsp_r_taskarions");
 }
 , "taskarions_status"
 }
 , {"StockMovements", [](auto& r) -> auto& {r.Impimir_mov_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
-return r.qry_r_histpart;
+return r.providerQuery("dsp_r_histpart");
 }
 , "histpart_data"
 }
@@ -124,13 +124,13 @@ TEST_F(WideDatePlan, WalksTheOrdersByNumberAndListsTheSameOrders)
     ASSERT_GT(expected.size(), 2000);
 
     rdm->Filtrar_Ordens_entre_Datas(from, to);
-    const QString plan = planOf(rdm->qry_askarions);
+    const QString plan = planOf(rdm->providerQuery("dsp_Taskarions"));
     EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
-    EXPECT_EQ(fetchCodes(rdm->qry_askarions, "C_CodWork"), expected);
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_Taskarions"), "C_CodWork"), expected);
 
     rdm->Filtrar_Ordens_entre_Datas(from, from.addDays(1));
-    EXPECT_TRUE(planOf(rdm->qry_askarions).contains("taskarions_datareg"));
-    EXPECT_EQ(fetchCodes(rdm->qry_askarions, "C_CodWork"), expected.mid(0, 25));
+    EXPECT_TRUE(planOf(rdm->providerQuery("dsp_Taskarions")).contains("taskarions_datareg"));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_Taskarions"), "C_CodWork"), expected.mid(0, 25));
 }
 
 } // namespace

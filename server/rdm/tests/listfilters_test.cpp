@@ -32,7 +32,7 @@ protected:
         insertListData(rdm->session());
     }
 
-    QList<int> listed() { return fetchCodes(rdm->qry_askarions, "C_CodWork"); }
+    QList<int> listed() { return fetchCodes(rdm->providerQuery("dsp_Taskarions"), "C_CodWork"); }
 };
 
 struct FilterCase
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, ListFilterCases, ::testing::ValuesIn(kFilterCa
 TEST_F(ListFilterTest, RowsCarryTheOrdersOwnFlagAndItsClientsName)
 {
     rdm->Filtrar_Ordens_entre_numeros(1, 3);
-    auto& q = rdm->qry_askarions;
+    auto& q = rdm->providerQuery("dsp_Taskarions");
     q.open();
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.value("C_Nome").toString(), "Alpha");
@@ -104,9 +104,9 @@ TEST_F(ListFilterTest, RowsCarryTheOrdersOwnFlagAndItsClientsName)
 TEST_F(ListFilterTest, AFreshConnectionListsNothingUntilItFilters)
 {
     auto other = newConnection();
-    EXPECT_EQ(fetchCodes(other->qry_askarions, "C_CodWork"), QList<int>{});
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_Taskarions"), "C_CodWork"), QList<int>{});
     other->Filtrar_Ordens_pelo_status(1);
-    EXPECT_EQ(fetchCodes(other->qry_askarions, "C_CodWork"), (QList<int>{1, 3, 5}));
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_Taskarions"), "C_CodWork"), (QList<int>{1, 3, 5}));
 }
 
 TEST_F(ListFilterTest, EachConnectionFetchesItsOwnFilter)
@@ -115,9 +115,9 @@ TEST_F(ListFilterTest, EachConnectionFetchesItsOwnFilter)
     rdm->Filtrar_Ordens_pelo_cliente(1);
     other->Filtrar_Ordens_pelo_status(2);
     EXPECT_EQ(listed(), (QList<int>{1, 5}));
-    EXPECT_EQ(fetchCodes(other->qry_askarions, "C_CodWork"), (QList<int>{2, 6}));
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_Taskarions"), "C_CodWork"), (QList<int>{2, 6}));
     rdm->Filtrar_Ordens_entre_Datas(kDayStart, kDayEnd);
-    EXPECT_EQ(fetchCodes(other->qry_askarions, "C_CodWork"), (QList<int>{2, 6}));
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_Taskarions"), "C_CodWork"), (QList<int>{2, 6}));
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3}));
 }
 
@@ -141,10 +141,10 @@ TEST_F(ListFilterTest, AnInvalidDateIsRefusedAndTheListKeepsItsFilter)
 TEST_F(ListFilterTest, ValuesNeverBecomeStatementText)
 {
     rdm->Filtrar_Ordens_entre_Datas(kDayStart, kDayEnd);
-    const QString sql = rdm->qry_askarions.sql();
+    const QString sql = rdm->providerQuery("dsp_Taskarions").sql();
     EXPECT_FALSE(sql.contains("2026")) << sql.toStdString();
     rdm->Filtrar_Ordens_pelo_cliente(12345);
-    EXPECT_FALSE(rdm->qry_askarions.sql().contains("12345"));
+    EXPECT_FALSE(rdm->providerQuery("dsp_Taskarions").sql().contains("12345"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/db/valuecodec.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 
 using namespace tk::server;
@@ -19,6 +21,15 @@ struct LookupCase
 };
 
 void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
+
+// A statement still stepping through its result holds the connection's read snapshot.
+bool anyStatementLeftOpen(tk::db::Session& session)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(session.handle(), nullptr); s; s = sqlite3_next_stmt(session.handle(), s))
+        if (sqlite3_stmt_busy(s))
+            return true;
+    return false;
+}
 
 class LookupTest : public RdmFixture, public ::testing::WithParamInterface<LookupCase>
 {
@@ -44,7 +55,7 @@ TEST_P(LookupTest, ADeletedRowStillAnswersAndAMissingCodeAnswersEmpty)
     EXPECT_EQ(c.ask(*rdm, 3), c.live);
     EXPECT_EQ(c.ask(*rdm, 4), c.deleted) << "the deletion flag is not looked at";
     EXPECT_EQ(c.ask(*rdm, 99), c.missing);
-    EXPECT_FALSE(rdm->qry_geral.isOpen());
+    EXPECT_FALSE(anyStatementLeftOpen(rdm->session()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

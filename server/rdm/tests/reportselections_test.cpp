@@ -71,7 +71,7 @@ protected:
 TEST_F(ReportSelectionTest, OneOrdersReportReadsADeletedOrderWithItsLiveDetails)
 {
     rdm->Selecionar_rel_Taskarion(3);
-    auto& order = rdm->qry_r_taskarions;
+    auto& order = rdm->providerQuery("dsp_r_taskarions");
     order.open();
     ASSERT_FALSE(order.eof());
     EXPECT_EQ(order.value("C_codwork").toInt(), 3);
@@ -136,7 +136,7 @@ class SeveralOrdersReport : public ReportSelectionTest, public ::testing::WithPa
 TEST_P(SeveralOrdersReport, ListsLiveOrdersByNumber)
 {
     GetParam().select(*rdm);
-    EXPECT_EQ(fetchCodes(rdm->qry_r_taskarions, "C_codwork"), GetParam().expected);
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_r_taskarions"), "C_codwork"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SeveralOrdersReport, ::testing::ValuesIn(kSeveralCases),
@@ -147,8 +147,8 @@ TEST_F(ReportSelectionTest, EachConnectionPrintsItsOwnSelection)
     auto other = newConnection();
     rdm->Selecionar_rel_Taskarion(3);
     other->Imprimir_ordens_por_status(2);
-    EXPECT_EQ(fetchCodes(rdm->qry_r_taskarions, "C_codwork"), QList<int>{3});
-    EXPECT_EQ(fetchCodes(other->qry_r_taskarions, "C_codwork"), QList<int>{2});
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_r_taskarions"), "C_codwork"), QList<int>{3});
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_r_taskarions"), "C_codwork"), QList<int>{2});
 }
 
 TEST_F(ReportSelectionTest, StockMovementsComeByPartThenTimeWithBothBoundsIncluded)
@@ -165,8 +165,8 @@ TEST_F(ReportSelectionTest, StockMovementsComeByPartThenTimeWithBothBoundsInclud
         insertRow(s, "histpart", {{"c_codhist", code}, {"c_codpart", part}, {"c_data", when}, {"c_tipomov", 1}});
 
     rdm->Impimir_mov_entre_Datas(at(2026, 3, 1), at(2026, 3, 2));
-    EXPECT_EQ(fetchCodes(rdm->qry_r_histpart, "c_codhist"), (QList<int>{4, 2, 3, 1, 5, 7}));
-    const QVariantList descriptions = fetchField(rdm->qry_r_histpart, "c_description");
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_r_histpart"), "c_codhist"), (QList<int>{4, 2, 3, 1, 5, 7}));
+    const QVariantList descriptions = fetchField(rdm->providerQuery("dsp_r_histpart"), "c_description");
     EXPECT_EQ(descriptions.first().toString(), "Nut");
     EXPECT_EQ(descriptions.at(2).toString(), "Bolt");
     EXPECT_FALSE(descriptions.last().isValid()) << "a movement of a part without its row has no description";
@@ -176,7 +176,7 @@ TEST_F(ReportSelectionTest, AnInvalidDateIsRefusedAndTheReportKeepsItsSelection)
 {
     rdm->Imprimir_ordens_por_status(2);
     EXPECT_THROW(rdm->Imprimir_ordens_entre_Datas(at(2026, 3, 1), QDateTime()), std::invalid_argument);
-    EXPECT_EQ(fetchCodes(rdm->qry_r_taskarions, "C_codwork"), QList<int>{2});
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_r_taskarions"), "C_codwork"), QList<int>{2});
     EXPECT_THROW(rdm->Impimir_mov_entre_Datas(QDateTime(), at(2026, 3, 1)), std::invalid_argument);
 }
 

@@ -48,37 +48,37 @@ protected:
 TEST_F(DetailSelectionTest, EachSelectionFetchesItsOwnOrdersRowsDeletedOnesToo)
 {
     rdm->Selecionar_Items_Taskarion(2);
-    EXPECT_EQ(fetchCodes(rdm->qry_items, "C_CodOrder"), (QList<int>{2, 2}));
-    EXPECT_EQ(fetchCodes(rdm->qry_items, "C_SeqItem"), (QList<int>{1, 2}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_items"), "C_CodOrder"), (QList<int>{2, 2}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_items"), "C_SeqItem"), (QList<int>{1, 2}));
     rdm->Selecionar_Suplies(2, 1);
-    EXPECT_EQ(fetchCodes(rdm->qry_suplies, "C_CodSuplie"), (QList<int>{211, 212}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_suplies"), "C_CodSuplie"), (QList<int>{211, 212}));
     rdm->Selecionar_items_servico(1, 2);
-    EXPECT_EQ(fetchCodes(rdm->qry_workservices, "C_CodTech"), (QList<int>{121, 122}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_workservices"), "C_CodTech"), (QList<int>{121, 122}));
 }
 
 TEST_F(DetailSelectionTest, DetailListsBeforeAnySelectionAreEmpty)
 {
-    EXPECT_TRUE(fetchCodes(rdm->qry_items, "C_SeqItem").isEmpty());
-    EXPECT_TRUE(fetchCodes(rdm->qry_suplies, "C_CodSuplie").isEmpty());
-    EXPECT_TRUE(fetchCodes(rdm->qry_workservices, "C_CodTech").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_items"), "C_SeqItem").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_suplies"), "C_CodSuplie").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_workservices"), "C_CodTech").isEmpty());
 }
 
 TEST_F(DetailSelectionTest, ASelectionReplacesTheOneBefore)
 {
     rdm->Selecionar_Suplies(1, 1);
-    EXPECT_EQ(fetchCodes(rdm->qry_suplies, "C_CodSuplie"), (QList<int>{111, 112}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_suplies"), "C_CodSuplie"), (QList<int>{111, 112}));
     rdm->Selecionar_Suplies(2, 2);
-    EXPECT_EQ(fetchCodes(rdm->qry_suplies, "C_CodSuplie"), (QList<int>{221, 222}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_suplies"), "C_CodSuplie"), (QList<int>{221, 222}));
 }
 
 TEST_F(DetailSelectionTest, ANonexistentOrderOrItemSelectsNothing)
 {
     rdm->Selecionar_Items_Taskarion(9);
-    EXPECT_TRUE(fetchCodes(rdm->qry_items, "C_SeqItem").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_items"), "C_SeqItem").isEmpty());
     rdm->Selecionar_Suplies(1, 9);
-    EXPECT_TRUE(fetchCodes(rdm->qry_suplies, "C_CodSuplie").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_suplies"), "C_CodSuplie").isEmpty());
     rdm->Selecionar_items_servico(9, 1);
-    EXPECT_TRUE(fetchCodes(rdm->qry_workservices, "C_CodTech").isEmpty());
+    EXPECT_TRUE(fetchCodes(rdm->providerQuery("dsp_workservices"), "C_CodTech").isEmpty());
 }
 
 TEST_F(DetailSelectionTest, TwoConnectionsFetchTheirOwnOrdersItems)
@@ -88,10 +88,10 @@ TEST_F(DetailSelectionTest, TwoConnectionsFetchTheirOwnOrdersItems)
     other->Selecionar_Items_Taskarion(2);
     other->Selecionar_items_servico(2, 2);
     rdm->Selecionar_items_servico(1, 1);
-    EXPECT_EQ(fetchCodes(rdm->qry_items, "C_CodOrder"), (QList<int>{1, 1}));
-    EXPECT_EQ(fetchCodes(other->qry_items, "C_CodOrder"), (QList<int>{2, 2}));
-    EXPECT_EQ(fetchCodes(rdm->qry_workservices, "C_CodTech"), (QList<int>{111, 112}));
-    EXPECT_EQ(fetchCodes(other->qry_workservices, "C_CodTech"), (QList<int>{221, 222}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_items"), "C_CodOrder"), (QList<int>{1, 1}));
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_items"), "C_CodOrder"), (QList<int>{2, 2}));
+    EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_workservices"), "C_CodTech"), (QList<int>{111, 112}));
+    EXPECT_EQ(fetchCodes(other->providerQuery("dsp_workservices"), "C_CodTech"), (QList<int>{221, 222}));
 }
 
 TEST_F(DetailSelectionTest, AConnectionThatSelectedCanStillWriteAfterAnotherWrote)

@@ -282,10 +282,11 @@ TEST_F(CloseTest, EachConnectionFetchesTheEventsAndPartsItSelected)
         q.close();
         return values;
     };
-    EXPECT_EQ(fetch(a->qry_taskarionstatus, "c_seqreg"), QList<double>{2});
-    EXPECT_EQ(fetch(b->qry_taskarionstatus, "c_seqreg"), (QList<double>{2, 3}));
-    EXPECT_EQ(fetch(a->qry_histclosework, "c_qtdeantes"), QList<double>{10});
-    EXPECT_EQ(fetch(b->qry_histclosework, "c_qtdeantes"), QList<double>{5}) << "the second close of order 11";
+    EXPECT_EQ(fetch(a->providerQuery("dsp_taskarionstatus"), "c_seqreg"), QList<double>{2});
+    EXPECT_EQ(fetch(b->providerQuery("dsp_taskarionstatus"), "c_seqreg"), (QList<double>{2, 3}));
+    EXPECT_EQ(fetch(a->providerQuery("dsp_histclosework"), "c_qtdeantes"), QList<double>{10});
+    EXPECT_EQ(fetch(b->providerQuery("dsp_histclosework"), "c_qtdeantes"), QList<double>{5})
+        << "the second close of order 11";
 }
 
 TEST_F(CloseTest, ConnectionsClosingAndAdjustingAtOnceLoseNoChange)

@@ -1,10 +1,10 @@
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerset.h"
 #include "platform/dataset/remote/providercallsadapter.h"
 #include "platform/dataset/remote/remoteprovideraccess.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerset.h"
 #include "platform/remoting/objectserver.h"
 #include "platform/remoting/socketconnection.h"
 #include <QCborMap>

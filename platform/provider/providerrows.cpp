@@ -1,4 +1,4 @@
-#include "platform/dataset/providerrows.h"
+#include "platform/provider/providerrows.h"
 
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataset/packet.h"
-#include "platform/dataset/providerhooks.h"
+#include "platform/provider/providerhooks.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/dataset/sqlfrom.h"
+#include "platform/provider/sqlfrom.h"
 
 namespace tk::dataset {
 

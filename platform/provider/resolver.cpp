@@ -1,11 +1,11 @@
-#include "platform/dataset/resolver.h"
+#include "platform/provider/resolver.h"
 
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/sqlcondition.h"
-#include "platform/dataset/sqlfrom.h"
 #include "platform/dataset/values.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/provider/sqlcondition.h"
+#include "platform/provider/sqlfrom.h"
 
 #include <algorithm>
 
@@ -100,7 +100,8 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
 {
     QStringList conditions;
     for (int i = 0; i < where.size(); ++i)
-        conditions << sqlEquals(quoteName(where[i].name), m_fields.at(where[i].field).kind, QStringLiteral("w%1").arg(i));
+        conditions << sqlEquals(quoteName(where[i].name), m_fields.at(where[i].field).kind,
+                                QStringLiteral("w%1").arg(i));
     const QString table = quoteName(m_table);
     const QString found = conditions.join(QStringLiteral(" and "));
     switch (kind) {

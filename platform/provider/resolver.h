@@ -3,9 +3,9 @@
 // Writes the changes of one batch into a provider's update table.
 
 #include "platform/dataset/packet.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/providerrows.h"
 #include "platform/db/statementcache.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/providerrows.h"
 
 #include <map>
 #include <vector>
@@ -54,7 +54,6 @@ private:
     // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
     db::StatementCache m_statements;
     std::map<std::vector<int>, db::Query*> m_byShape; // kind, fields set, -1, fields finding the row
-
 };
 
 } // namespace tk::dataset

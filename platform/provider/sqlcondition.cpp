@@ -1,4 +1,4 @@
-#include "platform/dataset/sqlcondition.h"
+#include "platform/provider/sqlcondition.h"
 
 namespace tk::dataset {
 

@@ -4,7 +4,7 @@
 
 #include "platform/dataset/cborout.h"
 #include "platform/dataset/packet.h"
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 namespace tk::dataset::detail {
 

@@ -1,13 +1,13 @@
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 #include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/providerrows.h"
-#include "platform/dataset/sqlcondition.h"
-#include "platform/dataset/sqlfrom.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/provider/providerrows.h"
+#include "platform/provider/sqlcondition.h"
+#include "platform/provider/sqlfrom.h"
 
 namespace tk::dataset {
 
@@ -150,8 +150,7 @@ void Provider::encodeRow(detail::RowReader& reader, db::Query& cursor, const Fie
     writeRow(out, fields, row);
 }
 
-EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns,
-                                 qint64 count)
+EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
 {
     detail::CborOut out;
     detail::RowReader reader(fields, m_details, columns);

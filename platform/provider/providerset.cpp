@@ -1,7 +1,7 @@
-#include "platform/dataset/providerset.h"
+#include "platform/provider/providerset.h"
 
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 namespace tk::dataset {
 

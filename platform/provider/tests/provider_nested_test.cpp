@@ -1,9 +1,9 @@
 // Nested detail rows go to the master row they belong to, in the detail statement's order, however the
 // detail rows lie in their tables and however the selection is cut into packets.
-#include "datasetfixture.h"
+#include "platform/dataset/tests/datasetfixture.h"
 
 #include "platform/dataset/packet.h"
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 #include <ostream>
 
@@ -82,8 +82,9 @@ protected:
 
 TEST_P(ProviderNestedTest, EachMasterRowGetsExactlyItsOwnDetailRowsInTheirOrder)
 {
-    EXPECT_EQ(fetchedTree(), "4: o4 i1[o4 i1 p1] | 3: o3 i1[] o3 i2[o3 i2 p1] | 2:  | "
-                             "1: o1 i1[o1 i1 p1] o1 i2[o1 i2 p1,o1 i2 p2,o1 i2 p3]");
+    EXPECT_EQ(fetchedTree(),
+              "4: o4 i1[o4 i1 p1] | 3: o3 i1[] o3 i2[o3 i2 p1] | 2:  | "
+              "1: o1 i1[o1 i1 p1] o1 i2[o1 i2 p1,o1 i2 p2,o1 i2 p3]");
 }
 
 // Without an outgoing-row hook rows go from the cursor into the packet without being kept; the bytes
@@ -106,8 +107,7 @@ TEST_P(ProviderNestedTest, ADetailStatementChangedBetweenFetchesIsFollowed)
     EXPECT_EQ(fetchedTree(), "4: o4 i1[] | 3: o3 i2[] o3 i1[] | 2:  | 1: o1 i2[] o1 i1[]");
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, ProviderNestedTest,
-                         ::testing::Values(PacketCase{-1}, PacketCase{1}, PacketCase{3}),
+INSTANTIATE_TEST_SUITE_P(Packets, ProviderNestedTest, ::testing::Values(PacketCase{-1}, PacketCase{1}, PacketCase{3}),
                          [](const auto& info) {
                              return info.param.packetRows < 0 ? std::string("Whole")
                                                               : "Of" + std::to_string(info.param.packetRows);

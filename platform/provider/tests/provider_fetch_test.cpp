@@ -1,9 +1,9 @@
-#include "datasetfixture.h"
+#include "platform/dataset/tests/datasetfixture.h"
 
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/sqlfrom.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/sqlfrom.h"
 
 using namespace tk::dataset;
 

@@ -1,8 +1,8 @@
-#include "datasetfixture.h"
+#include "platform/dataset/tests/datasetfixture.h"
 
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
-#include "platform/dataset/provider.h"
+#include "platform/provider/provider.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "platform/dataset/dataseterror.h"
-#include "platform/dataset/provider.h"
-#include "platform/dataset/resolver.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/provider/provider.h"
+#include "platform/provider/resolver.h"
 
 #include <optional>
 

@@ -69,7 +69,7 @@ create table clientes (C_CodCli integer primary key, C_Nome varchar(50));)");
     tk::db::Query q(*db);
     q.setSql("insert into taskarions values (:code, :reg, :cli, :desc, :cat, :status, :sched, :start, :end, :tech, "
              ":prio, :items, :hist, false, null, null)");
-    const QDateTime base = tk::db::wallClock(QDate(2026, 1, 5), QTime(8, 0));
+    const QDateTime base = tk::values::wallClock(QDate(2026, 1, 5), QTime(8, 0));
     for (int i = 1; i <= kRows; ++i) {
         q.setParam("code", i);
         q.setParam("reg", base.addSecs(i * 37));

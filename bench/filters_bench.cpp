@@ -60,8 +60,8 @@ void BM_StatementFirstTenRowsByDates(benchmark::State& state)
     int start = 0;
     for (auto _ : state) {
         const QDate first = kFirstDay.addDays(start);
-        rdm.Filtrar_Ordens_entre_Datas(tk::db::wallClock(first, QTime(0, 0)),
-                                       tk::db::wallClock(first.addDays(days - 1), QTime(23, 59, 59, 999)));
+        rdm.Filtrar_Ordens_entre_Datas(tk::values::wallClock(first, QTime(0, 0)),
+                                       tk::values::wallClock(first.addDays(days - 1), QTime(23, 59, 59, 999)));
         readFirstTenRows(rdm.providerQuery("dsp_Taskarions"));
         start = (start + 37) % (lastStart > 0 ? lastStart : 1);
     }
@@ -84,8 +84,8 @@ void BM_StatementFirstTenRowsByStatusAndDates(benchmark::State& state)
     int start = 0;
     for (auto _ : state) {
         const QDate first = kFirstDay.addDays(start);
-        rdm.Filtrar_Ordens_pelo_status_e_Data(tk::db::wallClock(first, QTime(0, 0)),
-                                              tk::db::wallClock(first.addDays(29), QTime(23, 59, 59, 999)),
+        rdm.Filtrar_Ordens_pelo_status_e_Data(tk::values::wallClock(first, QTime(0, 0)),
+                                              tk::values::wallClock(first.addDays(29), QTime(23, 59, 59, 999)),
                                               1 + start % 5);
         readFirstTenRows(rdm.providerQuery("dsp_Taskarions"));
         start = (start + 37) % 600;

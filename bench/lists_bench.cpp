@@ -56,7 +56,7 @@ public:
         m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
         m_contracts.createDataSet(tk::dataset::Fields(
-            {{"c_codcontrato", tk::dataset::FieldKind::Integer}, {"c_contrato", tk::dataset::FieldKind::String, 50}}));
+            {{"c_codcontrato", tk::values::ValueKind::Integer}, {"c_contrato", tk::values::ValueKind::String, 50}}));
     }
 
     tk::dataset::ClientDataSet& clients() { return m_clientes->cds_clientes(); }

@@ -9,7 +9,7 @@ namespace {
 
 using tk::dataset::ClientDataSet;
 using tk::dataset::FieldDef;
-using tk::dataset::FieldKind;
+using tk::values::ValueKind;
 using tk::dataset::Fields;
 
 constexpr int kCountries = 188;
@@ -17,8 +17,8 @@ constexpr int kClients = 10000;
 
 void fillCountries(ClientDataSet& countries)
 {
-    countries.createDataSet(Fields({FieldDef{"Nome", FieldKind::String, 50, false, false, {}},
-                                    FieldDef{"Code", FieldKind::Integer, 0, false, false, {}}}));
+    countries.createDataSet(Fields({FieldDef{"Nome", ValueKind::String, 50, false, false, {}},
+                                    FieldDef{"Code", ValueKind::Integer, 0, false, false, {}}}));
     for (int i = 1; i <= kCountries; ++i) {
         countries.append();
         countries.setValue("Nome", QStringLiteral("Country %1").arg(i));
@@ -33,9 +33,9 @@ void fillClients(benchmark::State& state, ClientDataSet* countries)
     for (auto _ : state) {
         ClientDataSet clients;
         if (countries)
-            clients.addLookupField("lkp_pais", FieldKind::String, 50, "C_country", *countries, "Code", "Nome");
-        clients.createDataSet(Fields({FieldDef{"C_CodCli", FieldKind::Integer, 0, true, false, {}},
-                                      FieldDef{"C_country", FieldKind::Integer, 0, false, false, {}}}));
+            clients.addLookupField("lkp_pais", ValueKind::String, 50, "C_country", *countries, "Code", "Nome");
+        clients.createDataSet(Fields({FieldDef{"C_CodCli", ValueKind::Integer, 0, true, false, {}},
+                                      FieldDef{"C_country", ValueKind::Integer, 0, false, false, {}}}));
         for (int i = 0; i < kClients; ++i) {
             clients.append();
             clients.setValue("C_CodCli", i);

@@ -18,21 +18,21 @@ constexpr int kRows = 1000;
 
 Fields twelveFields()
 {
-    const auto f = [](const char* name, FieldKind kind, int size = 0) {
+    const auto f = [](const char* name, ValueKind kind, int size = 0) {
         return FieldDef{QString::fromLatin1(name), kind, size, false, false, {}};
     };
-    return Fields({f("C_CodWork", FieldKind::Integer), f("C_DataReg", FieldKind::DateTime),
-                   f("C_CodCli", FieldKind::Integer), f("C_ShortDescription", FieldKind::String, 250),
-                   f("C_Categoria", FieldKind::Integer), f("C_Status", FieldKind::Integer),
-                   f("C_Agendado", FieldKind::Boolean), f("C_StartDateTime", FieldKind::DateTime),
-                   f("C_EndDateTime", FieldKind::DateTime), f("C_Valor", FieldKind::Float),
-                   f("C_excluido", FieldKind::Boolean), f("C_Nome", FieldKind::String, 50)});
+    return Fields({f("C_CodWork", ValueKind::Integer), f("C_DataReg", ValueKind::DateTime),
+                   f("C_CodCli", ValueKind::Integer), f("C_ShortDescription", ValueKind::String, 250),
+                   f("C_Categoria", ValueKind::Integer), f("C_Status", ValueKind::Integer),
+                   f("C_Agendado", ValueKind::Boolean), f("C_StartDateTime", ValueKind::DateTime),
+                   f("C_EndDateTime", ValueKind::DateTime), f("C_Valor", ValueKind::Float),
+                   f("C_excluido", ValueKind::Boolean), f("C_Nome", ValueKind::String, 50)});
 }
 
 std::vector<RowValues> rows()
 {
     std::vector<RowValues> out;
-    const QDateTime reg = tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 1, 2, 345));
+    const QDateTime reg = tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 1, 2, 345));
     for (int i = 0; i < kRows; ++i)
         out.push_back({i + 1, reg.addSecs(i * 60), i % 97, QStringLiteral("Replace the pump of unit %1").arg(i), i % 5,
                        i % 4, i % 2 == 0, reg.addDays(1), QVariant(), 12.5 * i, false,

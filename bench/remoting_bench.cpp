@@ -54,7 +54,7 @@ public:
         static const MethodTable<BenchObject> table = [] {
             MethodTable<BenchObject> t(InterfaceDescription{"IBench",
                                                             QUuid(),
-                                                            {{1, "Add", {"a", "b"}, VariantKind::Integer},
+                                                            {{1, "Add", {"a", "b"}, ValueKind::Integer},
                                                              {2, "Echo", {"value"}, std::nullopt},
                                                              {3, "Fill", {"size"}, std::nullopt}}});
             t.bind("Add", &BenchObject::Add).bind("Echo", &BenchObject::Echo).bind("Fill", &BenchObject::Fill);

@@ -47,7 +47,7 @@ void fillReportOrders(tk::db::Session& session)
                   " c_prioridade, c_excluido) values (:w, :d, 1, :s, 1, 1, 1, false)");
     for (int w = 1; w <= kReportOrders; ++w) {
         orders.setParam("w", w);
-        orders.setParam("d", tk::db::wallClock(QDate(2026, 1, 1).addDays(w % 300), QTime(8, 0)));
+        orders.setParam("d", tk::values::wallClock(QDate(2026, 1, 1).addDays(w % 300), QTime(8, 0)));
         orders.setParam("s", QStringLiteral("Work order %1").arg(w));
         orders.execute();
     }

@@ -166,7 +166,7 @@ void BM_BareNewPartLines(benchmark::State& state)
                              " values (?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
     for (auto _ : state) {
         const int item = nextRound();
-        const QByteArray now = tk::db::formatDateTime(QDateTime::currentDateTime()).toUtf8();
+        const QByteArray now = tk::values::formatDateTime(QDateTime::currentDateTime()).toUtf8();
         db.execute("BEGIN IMMEDIATE");
         for (int seq = 1; seq <= kBatch; ++seq) {
             const PartLine l{item, seq};

@@ -30,9 +30,9 @@ BenchServer& server()
     return s;
 }
 
-QDateTime dayStart(int day) { return tk::db::wallClock(kFirstDay.addDays(day), QTime(0, 0)); }
+QDateTime dayStart(int day) { return tk::values::wallClock(kFirstDay.addDays(day), QTime(0, 0)); }
 
-QDateTime dayEnd(int day) { return tk::db::wallClock(kFirstDay.addDays(day), QTime(23, 59, 59, 999)); }
+QDateTime dayEnd(int day) { return tk::values::wallClock(kFirstDay.addDays(day), QTime(23, 59, 59, 999)); }
 
 // One list filter: the method the client calls and its arguments for the n-th repetition.
 struct ListFilter
@@ -125,7 +125,7 @@ void bindAll(BareStatement& st, const QVariantMap& params)
         if (index == 0) // a parameter the other statement of the pair names
             continue;
         if (it.value().typeId() == QMetaType::QDateTime) {
-            const QByteArray text = tk::db::formatDateTime(it.value().toDateTime()).toUtf8();
+            const QByteArray text = tk::values::formatDateTime(it.value().toDateTime()).toUtf8();
             st.bind(index, std::string_view(text.constData(), size_t(text.size())));
         } else {
             st.bind(index, it.value().toInt());

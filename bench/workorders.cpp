@@ -23,7 +23,7 @@ void fillWorkOrders(tk::db::Session& session)
     for (int w = 1; w <= kOrders; ++w) {
         const int day = (w - 1) / kPerDay, within = (w - 1) % kPerDay;
         orders.setParam("w", w);
-        orders.setParam("d", tk::db::wallClock(kFirstDay.addDays(day), QTime(7, 0).addSecs(within * 300)));
+        orders.setParam("d", tk::values::wallClock(kFirstDay.addDays(day), QTime(7, 0).addSecs(within * 300)));
         orders.setParam("c", 1 + (w * 7919) % kClients);
         orders.setParam("s", QStringLiteral("Work order %1").arg(w));
         orders.setParam("st", 1 + w % 5);

@@ -8,12 +8,12 @@
 namespace tk::client {
 
 using tk::dataset::FieldDef;
-using tk::dataset::FieldKind;
+using tk::values::ValueKind;
 
 tk::dataset::Fields countryFields()
 {
-    return tk::dataset::Fields({FieldDef{QStringLiteral("Nome"), FieldKind::String, 50, false, false, {}},
-                                FieldDef{QStringLiteral("Code"), FieldKind::Integer, 0, false, false, {}}});
+    return tk::dataset::Fields({FieldDef{QStringLiteral("Nome"), ValueKind::String, 50, false, false, {}},
+                                FieldDef{QStringLiteral("Code"), ValueKind::Integer, 0, false, false, {}}});
 }
 
 QStringList defaultCountryNames()

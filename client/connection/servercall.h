@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -25,23 +26,24 @@ struct MethodName
 namespace detail {
 
 template<typename T>
-constexpr tk::iface::ValueKind kindOf()
+constexpr tk::values::ValueKind kindOf()
 {
-    using tk::iface::ValueKind;
+    using tk::values::ValueKind;
+    constexpr ValueKind kind = tk::values::kindOf<T>();
+    static_assert(kind == ValueKind::Integer || kind == ValueKind::Float || kind == ValueKind::String
+                      || kind == ValueKind::DateTime || kind == ValueKind::Boolean,
+                  "server values are integers, floats, texts, dates or Booleans");
+    return kind;
+}
+
+// None for void.
+template<typename T>
+constexpr std::optional<tk::values::ValueKind> resultKindOf()
+{
     if constexpr (std::is_void_v<T>)
-        return ValueKind::None;
-    else if constexpr (std::is_same_v<T, int>)
-        return ValueKind::Integer;
-    else if constexpr (std::is_same_v<T, double>)
-        return ValueKind::Float;
-    else if constexpr (std::is_same_v<T, QString>)
-        return ValueKind::Text;
-    else if constexpr (std::is_same_v<T, QDateTime>)
-        return ValueKind::Date;
-    else if constexpr (std::is_same_v<T, bool>)
-        return ValueKind::Boolean;
+        return std::nullopt;
     else
-        static_assert(std::is_void_v<T>, "server values are integers, floats, texts, dates or Booleans");
+        return kindOf<T>();
 }
 
 constexpr bool declared(const tk::iface::ServerClass& cls, std::string_view name)
@@ -63,8 +65,8 @@ constexpr tk::iface::MethodInfo declaredMethod(const tk::iface::ServerClass& cls
 template<typename Result, typename... Args>
 constexpr bool sameShape(const tk::iface::MethodInfo& m)
 {
-    constexpr tk::iface::ValueKind given[] = {kindOf<Args>()..., tk::iface::ValueKind::None};
-    if (m.result != kindOf<Result>() || m.params().size() != sizeof...(Args))
+    constexpr tk::values::ValueKind given[] = {kindOf<Args>()..., tk::values::ValueKind::Unknown};
+    if (m.result != resultKindOf<Result>() || m.params().size() != sizeof...(Args))
         return false;
     for (std::size_t i = 0; i < sizeof...(Args); ++i)
         if (m.params()[i].kind != given[i])

@@ -9,7 +9,7 @@ namespace tk::client {
 
 using tk::dataset::ClientDataSet;
 
-QDateTime clientNow() { return tk::db::currentWallClock(); }
+QDateTime clientNow() { return tk::values::currentWallClock(); }
 
 void configureDataSet(ClientDataSet& dataSet, const DataSetDescription& description,
                       tk::dataset::ProviderAccess& providers, TDtm_geral& geral)

@@ -24,7 +24,7 @@ TDtm_Taskarions::TDtm_Taskarions(TDtm_geral& geral, Clock clock, QObject* parent
         m_sets[size_t(i)].setParent(this); // found by name; members leave their parent before it ends
         configureDataSet(m_sets[size_t(i)], all[i], geral.taskarionProviders(), geral);
     }
-    cds_suplies().addCalculatedField(QStringLiteral("Clc_total"), tk::dataset::FieldKind::Float);
+    cds_suplies().addCalculatedField(QStringLiteral("Clc_total"), tk::values::ValueKind::Float);
     cds_suplies().setOnCalcFields([this](ClientDataSet& ds) { cds_supliesCalcFields(ds); });
     Cds_Taskarions().setAfterApplyUpdates([this](ClientDataSet&) { emit ordersApplied(); });
 }
@@ -44,8 +44,8 @@ void TDtm_Taskarions::DataModuleCreate()
     if (!Cds_Taskarions().isActive() && m_geral.Acesso_Ok(m_geral.CurrentUserType(), listRight)) {
         // Today's orders: the whole last second of the day belongs to it.
         const QDate today = m_clock().date();
-        m_geral.Filtrar_Ordens_entre_Datas(tk::db::wallClock(today, QTime(0, 0)),
-                                           tk::db::wallClock(today, QTime(23, 59, 59, 999)));
+        m_geral.Filtrar_Ordens_entre_Datas(tk::values::wallClock(today, QTime(0, 0)),
+                                           tk::values::wallClock(today, QTime(23, 59, 59, 999)));
         Cds_Taskarions().open();
     }
     // Part and service lines come back empty: no order and item are selected on the connection yet.

@@ -80,6 +80,6 @@ QString StatusPanels::text(int panel) const { return m_texts.at(panel)->text(); 
 
 int StatusPanels::width(int panel) const { return m_panels.at(panel)->width(); }
 
-void StatusPanels::showTime() { setText(2, tk::db::dateTimeText(QDateTime::currentDateTime())); }
+void StatusPanels::showTime() { setText(2, tk::values::dateTimeText(QDateTime::currentDateTime())); }
 
 } // namespace tk::client

@@ -13,7 +13,7 @@ namespace tk::client {
 
 namespace {
 
-using tk::dataset::FieldKind;
+using tk::values::ValueKind;
 
 template<MethodName Name, typename... Args>
 void call(TDtm_geral& geral, const Args&... args)
@@ -31,16 +31,16 @@ Tdtm_relats::Tdtm_relats(TDtm_geral& geral, QObject* parent)
     m_taskarions.setParent(this);
     m_taskarions.setObjectName(QStringLiteral("cds_r_taskarions"));
     m_taskarions.setProvider(&geral.taskarionProviders(), QStringLiteral("dsp_r_taskarions"));
-    m_taskarions.addCalculatedField(QStringLiteral("clc_prioridade"), FieldKind::String, 50);
+    m_taskarions.addCalculatedField(QStringLiteral("clc_prioridade"), ValueKind::String, 50);
     m_taskarions.setOnCalcFields([this](ClientDataSet& ds) { cds_r_taskarionsCalcFields(ds); });
 
     ClientDataSet& services = cds_r_workservices();
-    services.addCalculatedField(QStringLiteral("clc_horas_tot_servico"), FieldKind::Float);
-    services.addCalculatedField(QStringLiteral("clc_totalpagarservico"), FieldKind::Float);
+    services.addCalculatedField(QStringLiteral("clc_horas_tot_servico"), ValueKind::Float);
+    services.addCalculatedField(QStringLiteral("clc_totalpagarservico"), ValueKind::Float);
     services.setOnCalcFields([this](ClientDataSet& ds) { cds_r_workservicesCalcFields(ds); });
 
     ClientDataSet& parts = cds_r_suplies();
-    parts.addCalculatedField(QStringLiteral("clc_total"), FieldKind::Float);
+    parts.addCalculatedField(QStringLiteral("clc_total"), ValueKind::Float);
     parts.setOnCalcFields([this](ClientDataSet& ds) { cds_r_supliesCalcFields(ds); });
 
     m_corpAtiva.setParent(this);

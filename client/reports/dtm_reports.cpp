@@ -27,7 +27,7 @@ Tdtm_reports::Tdtm_reports(TDtm_geral& geral, Tdtm_relats& relats, QObject* pare
     m_clientes.setParent(this);
     m_clientes.setObjectName(QStringLiteral("cds_clientes"));
     m_clientes.setProvider(&geral.reportsProviders(), QStringLiteral("dts_clientes"));
-    m_clientes.addLookupField(QStringLiteral("lkp_pais"), tk::dataset::FieldKind::String, 50,
+    m_clientes.addLookupField(QStringLiteral("lkp_pais"), tk::values::ValueKind::String, 50,
                               QStringLiteral("C_country"), geral.cds_paises(), QStringLiteral("Code"),
                               QStringLiteral("Nome"));
 }

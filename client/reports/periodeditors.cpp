@@ -84,7 +84,7 @@ void PeriodEditors::setWholeDay(const QDate& day)
     m_endDate->setDate(day);
 }
 
-QDateTime PeriodEditors::start() const { return tk::db::wallClock(m_startDate->date(), m_startTime->time()); }
-QDateTime PeriodEditors::end() const { return tk::db::wallClock(m_endDate->date(), m_endTime->time()); }
+QDateTime PeriodEditors::start() const { return tk::values::wallClock(m_startDate->date(), m_startTime->time()); }
+QDateTime PeriodEditors::end() const { return tk::values::wallClock(m_endDate->date(), m_endTime->time()); }
 
 } // namespace tk::client

@@ -18,7 +18,7 @@
 class MainWindowFixture : public ClientFixture
 {
 protected:
-    static inline const QDateTime kNow = tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0));
+    static inline const QDateTime kNow = tk::values::wallClock(QDate(2024, 3, 5), QTime(10, 0));
 
     std::unique_ptr<tk::client::TDtm_geral> geral;
     std::unique_ptr<tk::client::TDtm_Taskarions> taskarions;

@@ -182,7 +182,7 @@ QString describe(const CborScalar& v)
 QVariant variantOf(const CborScalar& v)
 {
     if (v.tagged) {
-        if (v.tag != db::kAutomationDateTag)
+        if (v.tag != values::kAutomationDateTag)
             return {};
         const double n = v.type == CborScalar::Type::Integer ? double(v.integer)
             : v.type == CborScalar::Type::Double             ? v.number

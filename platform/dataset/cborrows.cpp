@@ -50,14 +50,16 @@ FieldDef readField(detail::CborIn& in)
     in.leave();
     if (f.name.isEmpty())
         throw DataSetError(QStringLiteral("A field of the data packet has no name"));
-    bool ok = false;
-    f.kind = kindFromName(kind, &ok);
+    const bool dataSet = kind == u"dataset";
+    bool ok = dataSet;
+    if (!dataSet)
+        f.kind = values::kindFromName(kind, &ok);
     if (!ok)
         throw DataSetError(QStringLiteral("Field '%1' of the data packet has an unknown kind").arg(f.name));
     if (size < 0 || size > 1000000)
         throw DataSetError(QStringLiteral("Field '%1' of the data packet has a bad size").arg(f.name));
     f.size = int(size);
-    if (f.kind == FieldKind::DataSet) {
+    if (dataSet) {
         if (!hasNested)
             throw DataSetError(QStringLiteral("The data packet has no list of fields"));
         f.nested = std::make_shared<const Fields>(std::move(nested));
@@ -73,12 +75,12 @@ void writeFields(QCborStreamWriter& out, const Fields& fields)
     for (const FieldDef& f : fields) {
         if (f.calculated)
             continue;
-        const bool nested = f.kind == FieldKind::DataSet;
+        const bool nested = f.isDataSet();
         out.startMap(2 + (f.size > 0 ? 1 : 0) + (f.key ? 1 : 0) + (nested ? 1 : 0));
         out.append(QLatin1String("name"));
         out.append(f.name);
         out.append(QLatin1String("kind"));
-        out.append(kindName(f.kind));
+        out.append(kindName(f));
         if (f.size > 0) {
             out.append(QLatin1String("size"));
             out.append(f.size);
@@ -89,7 +91,7 @@ void writeFields(QCborStreamWriter& out, const Fields& fields)
         }
         if (nested) {
             out.append(QLatin1String("fields"));
-            writeFields(out, f.nested ? *f.nested : Fields());
+            writeFields(out, *f.nested);
         }
         out.endMap();
     }

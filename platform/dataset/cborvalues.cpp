@@ -23,7 +23,7 @@ void writeDate(Out& out, double automationDate)
 
 [[noreturn]] void badValue(const FieldDef& f, const QString& what)
 {
-    throw DataSetError(QStringLiteral("Field '%1' of kind %2 cannot take %3").arg(f.name, kindName(f.kind), what));
+    throw DataSetError(QStringLiteral("Field '%1' of kind %2 cannot take %3").arg(f.name, kindName(f), what));
 }
 
 // The number of a date value, tagged or bare.
@@ -45,11 +45,11 @@ QVariant dateValue(const FieldDef& f, const CborScalar& v)
     if (!dt.isValid())
         badValue(f, QStringLiteral("the date number %1").arg(n));
     switch (f.kind) {
-    case FieldKind::Date:
+    case ValueKind::Date:
         if (n != std::trunc(n))
             badValue(f, QStringLiteral("a time of day"));
         return dt.date();
-    case FieldKind::Time:
+    case ValueKind::Time:
         if (n < 0 || n >= 1)
             badValue(f, QStringLiteral("a date"));
         return dt.time();
@@ -73,13 +73,15 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
 {
     if (v.type == CborScalar::Type::Null && !v.tagged)
         return {};
+    if (f.isDataSet())
+        badValue(f, describe(v));
     const bool plain = !v.tagged;
     switch (f.kind) {
-    case FieldKind::Integer:
+    case ValueKind::Integer:
         if (plain && v.type == CborScalar::Type::Integer)
             return detail::variantOf(v); // int, or qlonglong beyond 32 bits
         badValue(f, describe(v));
-    case FieldKind::Float:
+    case ValueKind::Float:
         if (plain && v.type == CborScalar::Type::Double) {
             if (!std::isfinite(v.number))
                 badValue(f, QStringLiteral("a number that is not finite"));
@@ -88,24 +90,23 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
         if (plain && v.type == CborScalar::Type::Integer)
             return double(v.integer);
         badValue(f, describe(v));
-    case FieldKind::Boolean:
+    case ValueKind::Boolean:
         if (!plain || v.type != CborScalar::Type::Bool)
             badValue(f, describe(v));
         return v.flag;
-    case FieldKind::String:
-    case FieldKind::Memo:
+    case ValueKind::String:
+    case ValueKind::Memo:
         if (!plain || v.type != CborScalar::Type::Text)
             badValue(f, describe(v));
         return v.text;
-    case FieldKind::Blob:
+    case ValueKind::Blob:
         if (!plain || v.type != CborScalar::Type::Bytes)
             badValue(f, describe(v));
         return v.bytes;
-    case FieldKind::DateTime:
-    case FieldKind::Date:
-    case FieldKind::Time: return dateValue(f, v);
-    case FieldKind::DataSet: badValue(f, describe(v));
-    case FieldKind::Unknown: break;
+    case ValueKind::DateTime:
+    case ValueKind::Date:
+    case ValueKind::Time: return dateValue(f, v);
+    case ValueKind::Unknown: break;
     }
     const QVariant any = detail::variantOf(v);
     if (!any.isValid())
@@ -122,8 +123,17 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
         out.append(nullptr);
         return;
     }
+    if (field.isDataSet()) {
+        const NestedRows rows = v.value<NestedRows>();
+        out.startArray(rows ? quint64(rows->size()) : 0);
+        if (rows)
+            for (const RowValues& r : *rows)
+                writeRow(out, *field.nested, r);
+        out.endArray();
+        return;
+    }
     switch (field.kind) {
-    case FieldKind::Integer:
+    case ValueKind::Integer:
         if (v.typeId() == QMetaType::Int) { // the common case, without a conversion through the type system
             out.append(qint64(v.toInt()));
             return;
@@ -138,31 +148,22 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
         }
         out.append(qint64(v.toLongLong()));
         return;
-    case FieldKind::Float: out.append(v.toDouble()); return;
-    case FieldKind::Boolean: out.append(v.toBool()); return;
-    case FieldKind::String:
-    case FieldKind::Memo: out.append(v.toString()); return;
-    case FieldKind::Blob: out.append(v.toByteArray()); return;
-    case FieldKind::DateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
-    case FieldKind::Date: writeDate(out, toAutomationDate(v.toDate())); return;
-    case FieldKind::Time: writeDate(out, toAutomationDate(v.toTime())); return;
-    case FieldKind::DataSet: {
-        const NestedRows rows = v.value<NestedRows>();
-        out.startArray(rows ? quint64(rows->size()) : 0);
-        if (rows && field.nested)
-            for (const RowValues& r : *rows)
-                writeRow(out, *field.nested, r);
-        out.endArray();
-        return;
-    }
-    case FieldKind::Unknown: break;
+    case ValueKind::Float: out.append(v.toDouble()); return;
+    case ValueKind::Boolean: out.append(v.toBool()); return;
+    case ValueKind::String:
+    case ValueKind::Memo: out.append(v.toString()); return;
+    case ValueKind::Blob: out.append(v.toByteArray()); return;
+    case ValueKind::DateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
+    case ValueKind::Date: writeDate(out, toAutomationDate(v.toDate())); return;
+    case ValueKind::Time: writeDate(out, toAutomationDate(v.toTime())); return;
+    case ValueKind::Unknown: break;
     }
     writeVariant(out, v);
 }
 
 QVariant readValue(detail::CborIn& in, const FieldDef& field)
 {
-    if (field.kind == FieldKind::DataSet && in.isArray())
+    if (field.isDataSet() && in.isArray())
         return nestedRows(in, field);
     return scalarValue(field, in.readScalar());
 }
@@ -196,7 +197,7 @@ template void writeValue(detail::CborOut&, const FieldDef&, const QVariant&);
 template void writeVariant(QCborStreamWriter&, const QVariant&);
 template void writeVariant(detail::CborOut&, const QVariant&);
 
-QCborValue encodeValue(FieldKind kind, const QVariant& value)
+QCborValue encodeValue(ValueKind kind, const QVariant& value)
 {
     QByteArray bytes;
     QCborStreamWriter out(&bytes);

@@ -16,7 +16,7 @@ class CborOut;
 }
 
 // Dates, times and date-times travel as the automation date (a float) under the wire's tag.
-using tk::db::kAutomationDateTag;
+using tk::values::kAutomationDateTag;
 
 // One field's value as the packets carry it: null, integer, float, Boolean, text, bytes, a tagged
 // automation date, or for a nested dataset an array of rows in the nested fields' order. `out` is a
@@ -46,7 +46,7 @@ void readRows(detail::CborIn& in, const Fields& fields, std::vector<RowValues>& 
               const std::function<QString(qsizetype)>& where);
 
 // The same for one value held in memory.
-QCborValue encodeValue(FieldKind kind, const QVariant& value);
+QCborValue encodeValue(ValueKind kind, const QVariant& value);
 QVariant decodeValue(const FieldDef& field, const QCborValue& value);
 
 extern template void writeValue(QCborStreamWriter&, const FieldDef&, const QVariant&);

@@ -57,11 +57,11 @@ void ClientDataSet::setProvider(ProviderAccess* access, const QString& providerN
 
 void ClientDataSet::setPacketRecords(int count) { m_packetRecords = count < 0 ? -1 : count == 0 ? 1 : count; }
 
-void ClientDataSet::addCalculatedField(const QString& name, FieldKind kind, int size)
+void ClientDataSet::addCalculatedField(const QString& name, ValueKind kind, int size)
 {
     if (isActive())
         throw DataSetError(QStringLiteral("Close the %1 before adding a calculated field").arg(label()));
-    if (kind == FieldKind::DataSet || kind == FieldKind::Unknown)
+    if (kind == ValueKind::Unknown)
         throw DataSetError(QStringLiteral("Calculated field '%1' needs a value kind").arg(name));
     FieldDef f;
     f.name = name;
@@ -230,7 +230,7 @@ bool ClientDataSet::locate(const QStringList& fields, const QVariantList& values
         const int f = m_fields.require(fields[i]);
         const FieldDef& def = m_fields.at(f);
         index.push_back(f);
-        const bool text = def.kind == FieldKind::String || def.kind == FieldKind::Memo;
+        const bool text = def.kind == ValueKind::String || def.kind == ValueKind::Memo;
         wanted << (text && values[i].typeId() == QMetaType::QString ? values[i] : checkedValue(def, values[i]));
     }
     if (m_state != State::Browse)

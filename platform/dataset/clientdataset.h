@@ -36,11 +36,11 @@ public:
     // Rows per packet; -1 (the default) fetches every row at once.
     void setPacketRecords(int count);
     int packetRecords() const { return m_packetRecords; }
-    void addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+    void addCalculatedField(const QString& name, ValueKind kind, int size = 0);
     // A field that shows `resultField` of the row of `lookupDataSet` whose `lookupKeyField` equals this
     // row's `keyField`; NULL when no row (or no dataset) matches. Like a calculated field it is never
     // sent to a provider, and it is worked out again whenever the row's fields are, before OnCalcFields.
-    void addLookupField(const QString& name, FieldKind kind, int size, const QString& keyField,
+    void addLookupField(const QString& name, ValueKind kind, int size, const QString& keyField,
                         ClientDataSet& lookupDataSet, const QString& lookupKeyField, const QString& resultField);
     // "c_excluido=false"; empty for none. Applies at once to an open dataset.
     void setFilter(const QString& expression);

@@ -196,9 +196,8 @@ void ClientDataSet::refreshRecord()
     FieldValues wanted;
     for (int i = 0; i < m_fields.count(); ++i) {
         const FieldDef& f = m_fields.at(i);
-        const bool usable = hasKey
-            ? f.key
-            : !f.calculated && f.kind != FieldKind::DataSet && f.kind != FieldKind::Blob && f.kind != FieldKind::Memo;
+        const bool usable =
+            hasKey ? f.key : !f.calculated && !f.isDataSet() && f.kind != ValueKind::Blob && f.kind != ValueKind::Memo;
         if (usable)
             wanted.set(f.name, row->values[size_t(i)]);
     }

@@ -12,7 +12,7 @@ namespace {
 // the field cannot hold shows as NULL rather than failing the row it is shown on.
 QVariant shownValue(const FieldDef& field, QVariant value)
 {
-    if (field.size > 0 && field.kind == FieldKind::String && value.typeId() == QMetaType::QString)
+    if (field.size > 0 && field.kind == ValueKind::String && value.typeId() == QMetaType::QString)
         value = value.toString().left(field.size);
     try {
         return checkedValue(field, value);
@@ -26,7 +26,7 @@ double numberKey(const QVariant& v) { return v.typeId() == QMetaType::Int ? doub
 
 } // namespace
 
-void ClientDataSet::addLookupField(const QString& name, FieldKind kind, int size, const QString& keyField,
+void ClientDataSet::addLookupField(const QString& name, ValueKind kind, int size, const QString& keyField,
                                    ClientDataSet& lookupDataSet, const QString& lookupKeyField,
                                    const QString& resultField)
 {

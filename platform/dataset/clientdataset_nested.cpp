@@ -10,7 +10,7 @@ ClientDataSet* ClientDataSet::nestedDataSet(const QString& field)
         return child;
     if (isActive()) {
         const int f = m_fields.require(field);
-        if (m_fields.at(f).kind != FieldKind::DataSet)
+        if (!m_fields.at(f).isDataSet())
             throw DataSetError(QStringLiteral("Field '%1' is not a nested dataset").arg(field));
     }
     auto* child = new ClientDataSet(this);
@@ -42,7 +42,7 @@ void ClientDataSet::reloadFromMaster()
 void ClientDataSet::loadFromMasterRow()
 {
     const int f = m_master->isActive() ? m_master->m_fields.indexOf(m_masterField) : -1;
-    if (f < 0 || m_master->m_fields.at(f).kind != FieldKind::DataSet || !m_master->m_fields.at(f).nested) {
+    if (f < 0 || !m_master->m_fields.at(f).isDataSet()) {
         close();
         return;
     }

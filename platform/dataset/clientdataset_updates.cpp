@@ -78,7 +78,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         const RowValues& old = r->fetchedValues();
         for (int i = 0; i < m_fields.count(); ++i) {
             const FieldDef& f = m_fields.at(i);
-            if (f.calculated || f.kind == FieldKind::DataSet)
+            if (f.calculated || f.isDataSet())
                 continue;
             const auto put = [&](FieldValues& values, const QVariant& v) {
                 firstOfName[size_t(i)] ? values.append(f.name, v) : values.set(f.name, v);

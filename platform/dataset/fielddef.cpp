@@ -4,63 +4,15 @@
 
 namespace tk::dataset {
 
-namespace {
-struct KindName
+QString kindName(const FieldDef& field)
 {
-    FieldKind kind;
-    const char16_t* name;
-};
-constexpr KindName kKindNames[] = {
-    {FieldKind::Unknown, u"unknown"}, {FieldKind::Integer, u"integer"},   {FieldKind::Float, u"float"},
-    {FieldKind::Boolean, u"boolean"}, {FieldKind::DateTime, u"datetime"}, {FieldKind::Date, u"date"},
-    {FieldKind::Time, u"time"},       {FieldKind::String, u"string"},     {FieldKind::Memo, u"memo"},
-    {FieldKind::Blob, u"blob"},       {FieldKind::DataSet, u"dataset"},
-};
-} // namespace
-
-FieldKind fromDbKind(db::FieldKind kind)
-{
-    switch (kind) {
-    case db::FieldKind::Unknown: return FieldKind::Unknown;
-    case db::FieldKind::Integer: return FieldKind::Integer;
-    case db::FieldKind::Float: return FieldKind::Float;
-    case db::FieldKind::Boolean: return FieldKind::Boolean;
-    case db::FieldKind::DateTime: return FieldKind::DateTime;
-    case db::FieldKind::Date: return FieldKind::Date;
-    case db::FieldKind::Time: return FieldKind::Time;
-    case db::FieldKind::String: return FieldKind::String;
-    case db::FieldKind::Memo: return FieldKind::Memo;
-    case db::FieldKind::Blob: return FieldKind::Blob;
-    }
-    return FieldKind::Unknown;
-}
-
-QString kindName(FieldKind kind)
-{
-    for (const auto& k : kKindNames)
-        if (k.kind == kind)
-            return QString::fromUtf16(k.name);
-    return QStringLiteral("unknown");
-}
-
-FieldKind kindFromName(const QString& name, bool* ok)
-{
-    for (const auto& k : kKindNames) {
-        if (name == QStringView(k.name)) {
-            *ok = true;
-            return k.kind;
-        }
-    }
-    *ok = false;
-    return FieldKind::Unknown;
+    return field.isDataSet() ? QStringLiteral("dataset") : values::kindName(field.kind);
 }
 
 bool FieldDef::sameShape(const FieldDef& other) const
 {
     if (name.compare(other.name, Qt::CaseInsensitive) != 0 || kind != other.kind || size != other.size)
         return false;
-    if (kind != FieldKind::DataSet)
-        return true;
     if (!nested || !other.nested)
         return !nested && !other.nested;
     return nested->sameShape(*other.nested);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/values/fieldkind.h"
+#include "platform/values/valuekind.h"
 
 #include <QHash>
 #include <QString>
@@ -9,27 +9,27 @@
 
 namespace tk::dataset {
 
-// The kinds of the data model, plus the nested dataset field of a master/detail packet.
-enum class FieldKind { Unknown, Integer, Float, Boolean, DateTime, Date, Time, String, Memo, Blob, DataSet };
-
-FieldKind fromDbKind(db::FieldKind kind);
-// The names used in packets and files: "integer", "float", ..., "dataset".
-QString kindName(FieldKind kind);
-FieldKind kindFromName(const QString& name, bool* ok);
+using values::ValueKind;
 
 class Fields;
 
 struct FieldDef
 {
     QString name;
-    FieldKind kind = FieldKind::Unknown;
+    ValueKind kind = ValueKind::Unknown;
     int size = 0; // characters of a String field; 0 means no limit
     bool key = false; // identifies the row for updates and record refreshes
     bool calculated = false; // computed on the client, never sent to a provider
-    std::shared_ptr<const Fields> nested; // the fields of a DataSet field
+    // The fields of a nested dataset field, the detail rows of a master/detail packet; such a field
+    // holds rows rather than a value of a kind, and its kind stays Unknown.
+    std::shared_ptr<const Fields> nested;
 
+    bool isDataSet() const { return nested != nullptr; }
     bool sameShape(const FieldDef& other) const; // name (without regard to case), kind, size, nesting
 };
+
+// The name packets, files and messages give a field's kind: its value kind's name, or "dataset".
+QString kindName(const FieldDef& field);
 
 // An ordered list of field definitions looked up by name without regard to case; when two fields
 // share a name the first one wins, as in a query result.

@@ -66,7 +66,7 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
         const QByteArrayView utf8 = in.readUtf8();
         f = byName.indexOf(utf8, f + 1);
         const auto name = [&] { return QString::fromUtf8(utf8); };
-        if (f < 0 || fields.at(f).calculated || fields.at(f).kind == FieldKind::DataSet)
+        if (f < 0 || fields.at(f).calculated || fields.at(f).isDataSet())
             throw DataSetError(
                 QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name()));
         if (named[size_t(f)])
@@ -249,7 +249,7 @@ FieldValues readFieldValues(const QByteArray& bytes, const Fields& fields, const
     while (in.hasNext()) {
         const QString name = in.readKey();
         const int i = fields.indexOf(name);
-        if (i < 0 || fields.at(i).kind == FieldKind::DataSet)
+        if (i < 0 || fields.at(i).isDataSet())
             throw DataSetError(QStringLiteral("'%1' is not a field of provider '%2'").arg(name, provider));
         wanted.set(fields.at(i).name, readValue(in, fields.at(i)));
     }

@@ -51,14 +51,14 @@ void RowFilter::bind(const Fields& fields)
     const int i = fields.indexOf(m_field);
     if (i < 0)
         throw DataSetError(QStringLiteral("Filter '%1' names no field of the dataset").arg(m_text));
-    const FieldKind k = fields.at(i).kind;
+    const ValueKind k = fields.at(i).kind;
     const int t = m_literal.typeId();
-    const bool fits = (t == QMetaType::Bool && k == FieldKind::Boolean)
-        || (t == QMetaType::QString && (k == FieldKind::String || k == FieldKind::Memo))
-        || ((t == QMetaType::LongLong || t == QMetaType::Double) && (k == FieldKind::Integer || k == FieldKind::Float));
+    const bool fits = (t == QMetaType::Bool && k == ValueKind::Boolean)
+        || (t == QMetaType::QString && (k == ValueKind::String || k == ValueKind::Memo))
+        || ((t == QMetaType::LongLong || t == QMetaType::Double) && (k == ValueKind::Integer || k == ValueKind::Float));
     if (!fits)
         throw DataSetError(QStringLiteral("Filter '%1' compares field '%2' of kind %3 with a value of another kind")
-                               .arg(m_text, fields.at(i).name, kindName(k)));
+                               .arg(m_text, fields.at(i).name, kindName(fields.at(i))));
     m_index = i;
 }
 

@@ -54,7 +54,7 @@ QString describe(const QVariant& v)
 [[noreturn]] void wrongKind(const FieldDef& f, const QVariant& v)
 {
     throw DataSetError(
-        QStringLiteral("Field '%1' takes a value of kind %2, not %3").arg(f.name, kindName(f.kind), describe(v)));
+        QStringLiteral("Field '%1' takes a value of kind %2, not %3").arg(f.name, kindName(f), describe(v)));
 }
 
 QVariant checkedInteger(const FieldDef& f, const QVariant& v)
@@ -86,7 +86,7 @@ QVariant checkedText(const FieldDef& f, const QVariant& v)
     if (v.typeId() != QMetaType::QString)
         wrongKind(f, v);
     const QString s = v.toString();
-    if (f.kind == FieldKind::String && f.size > 0 && s.size() > f.size)
+    if (f.kind == ValueKind::String && f.size > 0 && s.size() > f.size)
         throw DataSetError(QStringLiteral("Field '%1' holds at most %2 characters; the value has %3")
                                .arg(f.name)
                                .arg(f.size)
@@ -111,25 +111,28 @@ QVariant checkedDateTime(const FieldDef& f, const QVariant& v)
     }
     if (!inYearRange(d) || !t.isValid())
         throw DataSetError(QStringLiteral("Field '%1' takes dates of the years 1 to 9999").arg(f.name));
-    if (f.kind == FieldKind::Date) {
+    if (f.kind == ValueKind::Date) {
         if (t != QTime(0, 0))
             throw DataSetError(QStringLiteral("Field '%1' takes a date without a time of day").arg(f.name));
         return d;
     }
-    return db::wallClock(d, t);
+    return values::wallClock(d, t);
 }
 
 } // namespace
 
-double toAutomationDate(const QDate& date) { return db::toAutomationDate(date, QTime(0, 0)); }
+double toAutomationDate(const QDate& date) { return values::toAutomationDate(date, QTime(0, 0)); }
 
-double toAutomationDate(const QTime& time) { return db::toAutomationDate(db::automation::epoch(), time); }
+double toAutomationDate(const QTime& time) { return values::toAutomationDate(values::automation::epoch(), time); }
 
-double toAutomationDate(const QDateTime& wallClock) { return db::toAutomationDate(wallClock.date(), wallClock.time()); }
+double toAutomationDate(const QDateTime& wallClock)
+{
+    return values::toAutomationDate(wallClock.date(), wallClock.time());
+}
 
 QDateTime dateTimeFromAutomation(double value)
 {
-    const QDateTime dt = db::fromAutomationDate(value);
+    const QDateTime dt = values::fromAutomationDate(value);
     return inYearRange(dt.date()) ? dt : QDateTime();
 }
 
@@ -139,9 +142,11 @@ QVariant checkedValue(const FieldDef& f, const QVariant& v)
 {
     if (isNullValue(v))
         return {};
+    if (f.isDataSet())
+        throw DataSetError(QStringLiteral("Field '%1' is a nested dataset and cannot be set").arg(f.name));
     switch (f.kind) {
-    case FieldKind::Integer: return checkedInteger(f, v);
-    case FieldKind::Float:
+    case ValueKind::Integer: return checkedInteger(f, v);
+    case ValueKind::Float:
         if (isIntegerType(v.typeId()))
             return v.toDouble();
         if (isFloatType(v.typeId())) {
@@ -151,25 +156,23 @@ QVariant checkedValue(const FieldDef& f, const QVariant& v)
             return d;
         }
         wrongKind(f, v);
-    case FieldKind::Boolean:
+    case ValueKind::Boolean:
         if (v.typeId() != QMetaType::Bool)
             wrongKind(f, v);
         return v.toBool();
-    case FieldKind::String:
-    case FieldKind::Memo: return checkedText(f, v);
-    case FieldKind::Blob:
+    case ValueKind::String:
+    case ValueKind::Memo: return checkedText(f, v);
+    case ValueKind::Blob:
         if (v.typeId() != QMetaType::QByteArray)
             wrongKind(f, v);
         return v;
-    case FieldKind::DateTime:
-    case FieldKind::Date: return checkedDateTime(f, v);
-    case FieldKind::Time:
+    case ValueKind::DateTime:
+    case ValueKind::Date: return checkedDateTime(f, v);
+    case ValueKind::Time:
         if (v.typeId() != QMetaType::QTime || !v.toTime().isValid())
             wrongKind(f, v);
         return v;
-    case FieldKind::DataSet:
-        throw DataSetError(QStringLiteral("Field '%1' is a nested dataset and cannot be set").arg(f.name));
-    case FieldKind::Unknown:
+    case ValueKind::Unknown:
         if (isFloatType(v.typeId()) && !std::isfinite(v.toDouble()))
             throw DataSetError(QStringLiteral("Field '%1' takes finite numbers only").arg(f.name));
         return v;

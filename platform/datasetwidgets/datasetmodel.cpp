@@ -52,7 +52,7 @@ void DataSetModel::rebuildColumns()
         m_columns.clear();
         if (m_dataSet)
             for (const FieldDef& f : m_dataSet->fields())
-                m_columns << (f.kind == FieldKind::Boolean ? GridColumn::check(f.name) : GridColumn::plain(f.name));
+                m_columns << (f.kind == ValueKind::Boolean ? GridColumn::check(f.name) : GridColumn::plain(f.name));
     }
     m_lookups.clear();
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -104,7 +104,7 @@ const PictureItem* DataSetModel::pictureItem(const GridColumn& column, const QVa
 
 QVariant DataSetModel::pictureData(const GridColumn& column, const QVariant& value, int role, int field) const
 {
-    if (m_dataSet->fields().at(field).kind == FieldKind::Blob) { // the picture a Blob holds
+    if (m_dataSet->fields().at(field).kind == ValueKind::Blob) { // the picture a Blob holds
         if (role != Qt::DecorationRole || isNullValue(value))
             return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
         QPixmap pixmap;
@@ -153,8 +153,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case ColumnStyle::Plain: break;
     }
     if (role == Qt::DisplayRole)
-        return displayText(def.kind, value);
-    if (role == Qt::TextAlignmentRole && (def.kind == FieldKind::Integer || def.kind == FieldKind::Float))
+        return displayText(def, value);
+    if (role == Qt::TextAlignmentRole && (def.kind == ValueKind::Integer || def.kind == ValueKind::Float))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -42,8 +42,8 @@ void DateTimeBinding::changed()
         return;
     }
     switch (f->kind) {
-    case FieldKind::Date: userEdited(m_box->date()); break;
-    case FieldKind::Time: userEdited(m_box->time()); break;
+    case ValueKind::Date: userEdited(m_box->date()); break;
+    case ValueKind::Time: userEdited(m_box->time()); break;
     default: userEdited(m_box->dateTime()); break;
     }
 }

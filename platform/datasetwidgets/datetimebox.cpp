@@ -13,7 +13,7 @@
 
 namespace tk::dataset {
 
-using tk::db::FormatPart;
+using tk::values::FormatPart;
 
 namespace {
 
@@ -85,9 +85,9 @@ DateTimeBox::DateTimeBox(Kind kind, QWidget* parent)
 QString DateTimeBox::format() const
 {
     switch (m_kind) {
-    case Kind::Date: return tk::db::shortDateFormat();
-    case Kind::Time: return m_timeFormat.isEmpty() ? tk::db::shortTimeFormat() : m_timeFormat;
-    case Kind::DateTime: return tk::db::shortDateTimeFormat();
+    case Kind::Date: return tk::values::shortDateFormat();
+    case Kind::Time: return m_timeFormat.isEmpty() ? tk::values::shortTimeFormat() : m_timeFormat;
+    case Kind::DateTime: return tk::values::shortDateTimeFormat();
     }
     return {};
 }
@@ -100,7 +100,7 @@ void DateTimeBox::setTimeFormat(const QString& format)
 
 void DateTimeBox::useFormat()
 {
-    m_parts = tk::db::formatParts(tk::db::fullNumberFormat(format()));
+    m_parts = tk::values::formatParts(tk::values::fullNumberFormat(format()));
     setInputMask(maskOf(m_parts));
     assign(m_value, true);
     updateGeometry();
@@ -108,7 +108,7 @@ void DateTimeBox::useFormat()
 
 QDateTime DateTimeBox::dateTime() const
 {
-    return tk::db::wallClock(m_value.date, m_value.time.isValid() ? m_value.time : QTime(0, 0));
+    return tk::values::wallClock(m_value.date, m_value.time.isValid() ? m_value.time : QTime(0, 0));
 }
 
 void DateTimeBox::setDate(const QDate& date)
@@ -146,10 +146,10 @@ void DateTimeBox::assign(const Value& value, bool redisplay)
     if (redisplay) {
         m_typing = false;
         const QString shown = m_value.null ? QString()
-            : m_kind == Kind::Date         ? QLocale().toString(m_value.date, tk::db::fullNumberFormat(format()))
-            : m_kind == Kind::Time
-            ? QLocale().toString(m_value.time, tk::db::fullNumberFormat(format()))
-            : QLocale().toString(QDateTime(m_value.date, m_value.time, Qt::UTC), tk::db::fullNumberFormat(format()));
+            : m_kind == Kind::Date         ? QLocale().toString(m_value.date, tk::values::fullNumberFormat(format()))
+            : m_kind == Kind::Time         ? QLocale().toString(m_value.time, tk::values::fullNumberFormat(format()))
+                                           : QLocale().toString(QDateTime(m_value.date, m_value.time, Qt::UTC),
+                                                                tk::values::fullNumberFormat(format()));
         setText(shown);
     }
     if (changed)
@@ -319,7 +319,7 @@ void DateTimeBox::picked(const QDate& date)
 
 int DateTimeBox::widestText() const
 {
-    const QString f = tk::db::fullNumberFormat(format());
+    const QString f = tk::values::fullNumberFormat(format());
     const QFontMetrics metrics = fontMetrics();
     int widest = 0;
     for (const QTime& t : {QTime(8, 58, 58, 888), QTime(20, 58, 58, 888)})

@@ -85,7 +85,7 @@ private:
 
     Kind m_kind;
     QString m_timeFormat;
-    QList<tk::db::FormatPart> m_parts;
+    QList<tk::values::FormatPart> m_parts;
     bool m_emptyAllowed = true;
     Value m_value;
     bool m_typing = false; // typed since the value was last shown

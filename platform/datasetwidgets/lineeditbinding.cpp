@@ -30,9 +30,9 @@ QString LineEditBinding::valueText() const
 void LineEditBinding::show(const QVariant& value)
 {
     const FieldDef* f = fieldDef();
-    if (f && f->kind == FieldKind::String && f->size > 0)
+    if (f && f->kind == ValueKind::String && f->size > 0)
         m_edit->setMaxLength(f->size);
-    m_edit->setText(f ? displayText(f->kind, value) : QString());
+    m_edit->setText(f ? displayText(*f, value) : QString());
     m_pending = false;
 }
 

@@ -158,7 +158,7 @@ void Query::readFields()
     for (int i = 0; i < count; ++i) {
         FieldInfo f;
         f.name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
-        f.type = fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)));
+        f.type = values::fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)));
         f.table = QString::fromUtf8(sqlite3_column_table_name(m_stmt, i));
         f.originName = QString::fromUtf8(sqlite3_column_origin_name(m_stmt, i));
         const QString lower = f.name.toLower();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/session.h"
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,7 +16,7 @@ namespace tk::db {
 struct FieldInfo
 {
     QString name; // as the result spells it
-    FieldType type; // from the declared type of the column it comes from
+    values::FieldType type; // from the declared type of the column it comes from
     QString table; // the table it comes from, empty for an expression
     QString originName; // the column's name as that table declares it
 };

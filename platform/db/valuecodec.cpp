@@ -75,19 +75,19 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             const QDateTime dt = value.toDateTime();
             if (dt.isValid())
                 checkYear(dt.date(), paramName);
-            rc = dt.isValid() ? bindWhen(writeDateTime(when, dt)) : sqlite3_bind_null(stmt, index);
+            rc = dt.isValid() ? bindWhen(values::writeDateTime(when, dt)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QDate: {
             const QDate d = value.toDate();
             if (d.isValid())
                 checkYear(d, paramName);
-            rc = d.isValid() ? bindWhen(writeDate(when, d)) : sqlite3_bind_null(stmt, index);
+            rc = d.isValid() ? bindWhen(values::writeDate(when, d)) : sqlite3_bind_null(stmt, index);
             break;
         }
         case QMetaType::QTime: {
             const QTime t = value.toTime();
-            rc = t.isValid() ? bindWhen(writeTime(when, t)) : sqlite3_bind_null(stmt, index);
+            rc = t.isValid() ? bindWhen(values::writeTime(when, t)) : sqlite3_bind_null(stmt, index);
             break;
         }
         default:
@@ -99,7 +99,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
+QVariant columnValue(sqlite3_stmt* stmt, int i, values::ValueKind kind)
 {
     const int type = sqlite3_column_type(stmt, i);
     if (type == SQLITE_NULL)
@@ -115,18 +115,20 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind)
         return qlonglong(v);
     };
     switch (kind) {
-    case FieldKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
-    case FieldKind::Float: return sqlite3_column_double(stmt, i);
-    case FieldKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
-    case FieldKind::DateTime:
-        return type == SQLITE_TEXT ? QVariant(parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Date: return type == SQLITE_TEXT ? QVariant(parseDateBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::Time: return type == SQLITE_TEXT ? QVariant(parseTimeBytes(columnBytes(stmt, i))) : QVariant();
-    case FieldKind::String:
-    case FieldKind::Memo: return text();
-    case FieldKind::Blob:
+    case values::ValueKind::Integer: return type == SQLITE_FLOAT ? QVariant(sqlite3_column_double(stmt, i)) : integer();
+    case values::ValueKind::Float: return sqlite3_column_double(stmt, i);
+    case values::ValueKind::Boolean: return sqlite3_column_int64(stmt, i) != 0;
+    case values::ValueKind::DateTime:
+        return type == SQLITE_TEXT ? QVariant(values::parseDateTimeBytes(columnBytes(stmt, i))) : QVariant();
+    case values::ValueKind::Date:
+        return type == SQLITE_TEXT ? QVariant(values::parseDateBytes(columnBytes(stmt, i))) : QVariant();
+    case values::ValueKind::Time:
+        return type == SQLITE_TEXT ? QVariant(values::parseTimeBytes(columnBytes(stmt, i))) : QVariant();
+    case values::ValueKind::String:
+    case values::ValueKind::Memo: return text();
+    case values::ValueKind::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    case FieldKind::Unknown: break;
+    case values::ValueKind::Unknown: break;
     }
     switch (type) {
     case SQLITE_INTEGER: return integer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 #include "platform/values/valuetext.h"
 
 #include <QVariant>
@@ -15,6 +15,6 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
 
 // Reads column i of the current row as the given kind; NULL reads as an invalid QVariant. Unknown
 // (an expression) reads by the value's storage class.
-QVariant columnValue(sqlite3_stmt* stmt, int i, FieldKind kind);
+QVariant columnValue(sqlite3_stmt* stmt, int i, values::ValueKind kind);
 
 } // namespace tk::db

@@ -50,8 +50,8 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
         const db::FieldInfo& info = infos[size_t(column)];
         FieldDef f;
         f.name = info.name;
-        f.kind = fromDbKind(info.type.kind);
-        f.size = f.kind == FieldKind::String ? info.type.size : 0;
+        f.kind = info.type.kind;
+        f.size = f.kind == ValueKind::String ? info.type.size : 0;
         fields.append(std::move(f));
         if (origins)
             origins->push_back({info.table, info.originName});
@@ -68,7 +68,6 @@ Fields describeFields(db::Query& query, const std::vector<std::unique_ptr<Detail
     for (const auto& link : details) {
         FieldDef f;
         f.name = link->fieldName();
-        f.kind = FieldKind::DataSet;
         f.nested = std::make_shared<const Fields>(describeFields(link->query(), link->details(), {}, providerName));
         defs.push_back(std::move(f));
         if (origins)
@@ -101,7 +100,7 @@ RowReader::RowReader(const Fields& fields, const std::vector<std::unique_ptr<Det
         const QStringList names = link.query().paramNames();
         for (int p = 0; p < names.size(); ++p) {
             const int i = fields.indexOf(names[p]);
-            if (i >= 0 && fields.at(i).kind != FieldKind::DataSet) {
+            if (i >= 0 && !fields.at(i).isDataSet()) {
                 n.params.emplace_back(p, i);
                 m_isParam[size_t(i)] = true;
             }
@@ -156,15 +155,15 @@ bool RowReader::writeDirect(db::Query& query, int column, const FieldDef& field,
         return true;
     }
     switch (field.kind) {
-    case FieldKind::Integer:
+    case ValueKind::Integer:
         if (storage == Storage::Float) // as writeValue writes a float held in an integer column
             return false;
         out.append(query.integerAt(column));
         return true;
-    case FieldKind::Float: out.append(query.floatAt(column)); return true;
-    case FieldKind::Boolean: out.append(query.integerAt(column) != 0); return true;
-    case FieldKind::String:
-    case FieldKind::Memo: {
+    case ValueKind::Float: out.append(query.floatAt(column)); return true;
+    case ValueKind::Boolean: out.append(query.integerAt(column) != 0); return true;
+    case ValueKind::String:
+    case ValueKind::Memo: {
         if (storage != Storage::Text)
             return false;
         const QByteArrayView utf8 = query.bytesAt(column);

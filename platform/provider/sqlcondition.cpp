@@ -2,9 +2,9 @@
 
 namespace tk::dataset {
 
-QString sqlEquals(const QString& quotedColumn, FieldKind kind, const QString& param)
+QString sqlEquals(const QString& quotedColumn, ValueKind kind, const QString& param)
 {
-    if (kind == FieldKind::DateTime || kind == FieldKind::Date)
+    if (kind == ValueKind::DateTime || kind == ValueKind::Date)
         return QStringLiteral("julianday(%1) is julianday(:%2)").arg(quotedColumn, param);
     return QStringLiteral("%1 is :%2").arg(quotedColumn, param);
 }

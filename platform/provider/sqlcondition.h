@@ -8,6 +8,6 @@ namespace tk::dataset {
 
 // A NULL-safe equality test of a column with a named parameter. Dates and date-times compare as
 // moments, so a value stored without milliseconds still equals the same moment sent back.
-QString sqlEquals(const QString& quotedColumn, FieldKind kind, const QString& param);
+QString sqlEquals(const QString& quotedColumn, ValueKind kind, const QString& param);
 
 } // namespace tk::dataset

@@ -15,7 +15,7 @@ struct MethodDescription
     qint32 dispId = 0;
     QString name;
     QStringList parameters;
-    std::optional<VariantKind> result; // none for a method without a result
+    std::optional<ValueKind> result; // none for a method without a result
 };
 
 // A dispatch interface as the type library declares it: the contract of names and argument order.

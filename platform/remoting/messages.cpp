@@ -87,7 +87,7 @@ QByteArray encode(const ResultReply& message)
     out.append(kId);
     out.append(message.id);
     out.append(kValue);
-    if (message.value.kind() == VariantKind::Bytes)
+    if (message.value.kind() == ValueKind::Blob)
         out.append(message.value.toBytes());
     else
         toCbor(message.value).toCbor(out);

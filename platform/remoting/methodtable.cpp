@@ -11,8 +11,8 @@ MethodTableBase::MethodTableBase(InterfaceDescription description)
 {
 }
 
-void MethodTableBase::add(const QString& name, qsizetype argCount, bool anyResult,
-                          std::optional<VariantKind> resultKind, Body body)
+void MethodTableBase::add(const QString& name, qsizetype argCount, bool anyResult, std::optional<ValueKind> resultKind,
+                          Body body)
 {
     const MethodDescription* declared = m_description.find(name);
     auto wrong = [&](const char* what) {

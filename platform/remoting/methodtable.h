@@ -12,23 +12,15 @@ namespace tk::remoting {
 
 namespace detail {
 
+// None for void and Variant, which declare no one kind.
 template<typename R>
-constexpr std::optional<VariantKind> resultKindOf()
+constexpr std::optional<ValueKind> resultKindOf()
 {
-    if constexpr (std::is_same_v<R, qint32>)
-        return VariantKind::Integer;
-    else if constexpr (std::is_same_v<R, double>)
-        return VariantKind::Float;
-    else if constexpr (std::is_same_v<R, QString>)
-        return VariantKind::String;
-    else if constexpr (std::is_same_v<R, bool>)
-        return VariantKind::Boolean;
-    else if constexpr (std::is_same_v<R, QDateTime>)
-        return VariantKind::Date;
-    else if constexpr (std::is_same_v<R, QByteArray>)
-        return VariantKind::Bytes;
-    else
+    constexpr ValueKind kind = values::kindOf<R>();
+    if constexpr (kind == ValueKind::Unknown)
         return std::nullopt;
+    else
+        return kind;
 }
 
 // The part of a table that knows no object type: look-up by name, argument count, the platform's errors.
@@ -45,7 +37,7 @@ public:
 
 protected:
     // Throws std::logic_error when the method is not declared or its shape differs from the declaration.
-    void add(const QString& name, qsizetype argCount, bool anyResult, std::optional<VariantKind> resultKind, Body body);
+    void add(const QString& name, qsizetype argCount, bool anyResult, std::optional<ValueKind> resultKind, Body body);
 
 private:
     struct Entry

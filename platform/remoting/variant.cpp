@@ -1,7 +1,8 @@
 #include "platform/remoting/variant.h"
 
-#include "platform/remoting/automationdate.h"
 #include "platform/remoting/remoteerror.h"
+
+#include "platform/values/automationdate.h"
 
 #include <cmath>
 #include <limits>
@@ -17,8 +18,18 @@ Variant::Variant(double value)
 }
 
 Variant::Variant(const QDateTime& dateTime)
-    : m_data(DateValue{automationdate::fromDateTime(dateTime)})
+    : m_data(DateValue{checkedDate(dateTime)})
 {
+}
+
+double Variant::checkedDate(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        throw VariantError(QStringLiteral("Invalid date-time value"));
+    const double value = values::toAutomationDate(dateTime.date(), dateTime.time());
+    if (!values::inVariantDateRange(value))
+        throw VariantError(QStringLiteral("Date out of range: %1").arg(dateTime.toString(Qt::ISODateWithMs)));
+    return value;
 }
 
 Variant Variant::null()
@@ -37,37 +48,44 @@ Variant Variant::fromInteger(qint64 value)
 
 Variant Variant::fromAutomationDate(double value)
 {
-    if (!automationdate::inRange(value))
+    if (!values::inVariantDateRange(value))
         throw VariantError(QStringLiteral("Date out of range: %1").arg(value, 0, 'g', 17));
     Variant v;
     v.m_data = DateValue{value};
     return v;
 }
 
-QString Variant::kindName(VariantKind kind)
+QString Variant::kindName(ValueKind kind)
 {
     switch (kind) {
-    case VariantKind::Empty: return QStringLiteral("Empty");
-    case VariantKind::Null: return QStringLiteral("Null");
-    case VariantKind::Integer: return QStringLiteral("Integer");
-    case VariantKind::Float: return QStringLiteral("Double");
-    case VariantKind::String: return QStringLiteral("String");
-    case VariantKind::Date: return QStringLiteral("Date");
-    case VariantKind::Boolean: return QStringLiteral("Boolean");
-    case VariantKind::Bytes: return QStringLiteral("Array Byte");
+    case ValueKind::Integer: return QStringLiteral("Integer");
+    case ValueKind::Float: return QStringLiteral("Double");
+    case ValueKind::String: return QStringLiteral("String");
+    case ValueKind::DateTime: return QStringLiteral("Date");
+    case ValueKind::Boolean: return QStringLiteral("Boolean");
+    case ValueKind::Blob: return QStringLiteral("Array Byte");
+    default: return {}; // no variant holds one
     }
-    return {};
+}
+
+QString Variant::typeName() const
+{
+    if (isEmpty())
+        return QStringLiteral("Empty");
+    if (isNull())
+        return QStringLiteral("Null");
+    return kindName(kind());
 }
 
 QString describe(const Variant& value)
 {
-    const QString kind = Variant::kindName(value.kind());
+    const QString kind = value.typeName();
+    if (value.isEmpty() || value.isNull())
+        return kind;
     switch (value.kind()) {
-    case VariantKind::Empty:
-    case VariantKind::Null: return kind;
-    case VariantKind::Bytes: return QStringLiteral("%1(%2 bytes)").arg(kind).arg(value.toBytes().size());
-    case VariantKind::Float: return QStringLiteral("%1(%2)").arg(kind).arg(value.toDouble(), 0, 'g', 17);
-    case VariantKind::Date: return QStringLiteral("%1(%2)").arg(kind, value.toDateTime().toString(Qt::ISODateWithMs));
+    case ValueKind::Blob: return QStringLiteral("%1(%2 bytes)").arg(kind).arg(value.toBytes().size());
+    case ValueKind::Float: return QStringLiteral("%1(%2)").arg(kind).arg(value.toDouble(), 0, 'g', 17);
+    case ValueKind::DateTime: return QStringLiteral("%1(%2)").arg(kind, value.toDateTime().toString(Qt::ISODateWithMs));
     default: return QStringLiteral("%1(%2)").arg(kind, value.toString());
     }
 }

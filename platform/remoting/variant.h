@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/valuekind.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
@@ -8,10 +10,11 @@
 
 namespace tk::remoting {
 
-enum class VariantKind { Empty, Null, Integer, Float, String, Date, Boolean, Bytes };
+using values::ValueKind;
 
-// An automation value that keeps its kind across the wire. Integers are 32-bit, floats and dates are
-// finite doubles (a Variant never holds NaN or an infinity), dates are automation dates.
+// An automation value that keeps its kind across the wire: empty, null, or a value of one of the kinds
+// Integer, Float, String, DateTime (an automation date), Boolean or Blob (bytes). Integers are 32-bit, floats and dates
+// are finite doubles (a Variant never holds NaN or an infinity), dates are automation dates.
 //
 // The platform passes arguments either by value or by reference to a caller's copy; the callee reads
 // both alike and never writes back, so the wire has one form for both and a callee cannot tell them apart.
@@ -53,9 +56,10 @@ public:
     // Throws VariantError when not finite or outside the range of dates.
     static Variant fromAutomationDate(double value);
 
-    VariantKind kind() const { return static_cast<VariantKind>(m_data.index()); }
-    bool isEmpty() const { return kind() == VariantKind::Empty; }
-    bool isNull() const { return kind() == VariantKind::Null; }
+    // The kind of the value held; Unknown when the variant is empty or null.
+    ValueKind kind() const { return kKinds[m_data.index()]; }
+    bool isEmpty() const { return m_data.index() == 0; }
+    bool isNull() const { return m_data.index() == 1; }
 
     qint32 toInt() const;
     double toDouble() const;
@@ -70,7 +74,9 @@ public:
     T value() const;
 
     // The platform's name of a kind, as conversion messages show it ("String", "Integer", "Double", ...).
-    static QString kindName(VariantKind kind);
+    static QString kindName(ValueKind kind);
+    // The platform's name of what the variant holds: "Empty", "Null" or the name of its value's kind.
+    QString typeName() const;
 
     bool operator==(const Variant& other) const = default;
 
@@ -84,11 +90,18 @@ private:
         double days = 0;
         bool operator==(const DateValue&) const = default;
     };
-    // The order matches VariantKind.
+    // The kind of each alternative of Data, in order.
     using Data = std::variant<std::monostate, NullValue, qint32, double, QString, DateValue, bool, QByteArray>;
+    static constexpr ValueKind kKinds[] = {ValueKind::Unknown, ValueKind::Unknown, ValueKind::Integer,
+                                           ValueKind::Float,   ValueKind::String,  ValueKind::DateTime,
+                                           ValueKind::Boolean, ValueKind::Blob};
+    static_assert(std::size(kKinds) == std::variant_size_v<Data>);
 
-    [[noreturn]] void cannotConvert(VariantKind target) const;
-    [[noreturn]] void overflow(VariantKind target) const;
+    // The automation date of a date-time taken by its date() and time(); throws VariantError for an
+    // invalid one or one outside a variant's range of dates.
+    static double checkedDate(const QDateTime& dateTime);
+    [[noreturn]] void cannotConvert(ValueKind target) const;
+    [[noreturn]] void overflow(ValueKind target) const;
     qint32 roundToInt(double value) const;
 
     Data m_data;

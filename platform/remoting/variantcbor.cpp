@@ -1,6 +1,5 @@
 #include "platform/remoting/variantcbor.h"
 
-#include "platform/remoting/automationdate.h"
 #include "platform/remoting/remoteerror.h"
 
 #include <cmath>
@@ -27,17 +26,19 @@ double finiteNumber(const QCborValue& value)
 
 QCborValue toCbor(const Variant& value)
 {
+    if (value.isEmpty())
+        return QCborValue(QCborSimpleType::Undefined);
+    if (value.isNull())
+        return QCborValue(nullptr);
     switch (value.kind()) {
-    case VariantKind::Empty: return QCborValue(QCborSimpleType::Undefined);
-    case VariantKind::Null: return QCborValue(nullptr);
-    case VariantKind::Integer: return QCborValue(qint64(value.toInt()));
-    case VariantKind::Float: return QCborValue(value.toDouble());
-    case VariantKind::String: return QCborValue(value.toString());
-    case VariantKind::Boolean: return QCborValue(value.toBool());
-    case VariantKind::Bytes: return QCborValue(value.toBytes());
-    case VariantKind::Date: return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
+    case ValueKind::Integer: return QCborValue(qint64(value.toInt()));
+    case ValueKind::Float: return QCborValue(value.toDouble());
+    case ValueKind::String: return QCborValue(value.toString());
+    case ValueKind::Boolean: return QCborValue(value.toBool());
+    case ValueKind::Blob: return QCborValue(value.toBytes());
+    case ValueKind::DateTime: return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
+    default: return {};
     }
-    return {};
 }
 
 Variant variantFromCbor(const QCborValue& value)
@@ -63,7 +64,7 @@ Variant variantFromCbor(const QCborValue& value)
         if (!(inner.isDouble() || inner.isInteger()))
             refuse(QStringLiteral("the date tag %1 holds no number").arg(kAutomationDateTag));
         const double days = finiteNumber(inner);
-        if (!automationdate::inRange(days))
+        if (!values::inVariantDateRange(days))
             refuse(QStringLiteral("date %1 out of range").arg(days, 0, 'g', 17));
         return Variant::fromAutomationDate(days);
     }

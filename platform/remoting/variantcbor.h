@@ -8,7 +8,7 @@
 
 namespace tk::remoting {
 
-using tk::db::kAutomationDateTag;
+using tk::values::kAutomationDateTag;
 
 QCborValue toCbor(const Variant& value);
 // Throws RemoteError (hresult::InvalidData) for anything that is not one of the Variant kinds: other

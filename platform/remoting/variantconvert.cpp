@@ -1,8 +1,9 @@
 // The platform's Variant conversions and their errors.
 #include "platform/remoting/variant.h"
 
-#include "platform/remoting/automationdate.h"
 #include "platform/remoting/remoteerror.h"
+
+#include "platform/values/automationdate.h"
 
 #include <QLocale>
 #include <cmath>
@@ -46,16 +47,16 @@ std::optional<QDateTime> parseDateTime(const QString& text)
 
 } // namespace
 
-void Variant::cannotConvert(VariantKind target) const
+void Variant::cannotConvert(ValueKind target) const
 {
-    throw VariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                           .arg(kindName(kind()), kindName(target)));
+    throw VariantError(
+        QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(typeName(), kindName(target)));
 }
 
-void Variant::overflow(VariantKind target) const
+void Variant::overflow(ValueKind target) const
 {
     throw VariantError(QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
-                           .arg(kindName(kind()), kindName(target)));
+                           .arg(typeName(), kindName(target)));
 }
 
 // Rounds half to even, as the platform's conversion to an integer does.
@@ -63,64 +64,65 @@ qint32 Variant::roundToInt(double value) const
 {
     const double r = std::nearbyint(value);
     if (!(r >= double(std::numeric_limits<qint32>::min()) && r <= double(std::numeric_limits<qint32>::max())))
-        overflow(VariantKind::Integer);
+        overflow(ValueKind::Integer);
     return static_cast<qint32>(r);
 }
 
 qint32 Variant::toInt() const
 {
+    if (isEmpty())
+        return 0;
     switch (kind()) {
-    case VariantKind::Empty: return 0;
-    case VariantKind::Integer: return std::get<qint32>(m_data);
-    case VariantKind::Float: return roundToInt(std::get<double>(m_data));
-    case VariantKind::Date: return roundToInt(std::get<DateValue>(m_data).days);
-    case VariantKind::Boolean: return std::get<bool>(m_data) ? -1 : 0;
-    case VariantKind::String: {
+    case ValueKind::Integer: return std::get<qint32>(m_data);
+    case ValueKind::Float: return roundToInt(std::get<double>(m_data));
+    case ValueKind::DateTime: return roundToInt(std::get<DateValue>(m_data).days);
+    case ValueKind::Boolean: return std::get<bool>(m_data) ? -1 : 0;
+    case ValueKind::String: {
         const QString text = std::get<QString>(m_data).trimmed();
         bool ok = false;
         const qint64 whole = text.toLongLong(&ok);
         if (ok) {
             if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-                overflow(VariantKind::Integer);
+                overflow(ValueKind::Integer);
             return static_cast<qint32>(whole);
         }
         if (const auto d = parseNumber(text))
             return roundToInt(*d);
-        cannotConvert(VariantKind::Integer);
+        cannotConvert(ValueKind::Integer);
     }
-    case VariantKind::Null:
-    case VariantKind::Bytes: break;
+    default: break;
     }
-    cannotConvert(VariantKind::Integer);
+    cannotConvert(ValueKind::Integer);
 }
 
 double Variant::toDouble() const
 {
+    if (isEmpty())
+        return 0.0;
     switch (kind()) {
-    case VariantKind::Empty: return 0.0;
-    case VariantKind::Integer: return std::get<qint32>(m_data);
-    case VariantKind::Float: return std::get<double>(m_data);
-    case VariantKind::Date: return std::get<DateValue>(m_data).days;
-    case VariantKind::Boolean: return std::get<bool>(m_data) ? -1.0 : 0.0;
-    case VariantKind::String:
+    case ValueKind::Integer: return std::get<qint32>(m_data);
+    case ValueKind::Float: return std::get<double>(m_data);
+    case ValueKind::DateTime: return std::get<DateValue>(m_data).days;
+    case ValueKind::Boolean: return std::get<bool>(m_data) ? -1.0 : 0.0;
+    case ValueKind::String:
         if (const auto d = parseNumber(std::get<QString>(m_data)))
             return *d;
         break;
-    case VariantKind::Null:
-    case VariantKind::Bytes: break;
+    default: break;
     }
-    cannotConvert(VariantKind::Float);
+    cannotConvert(ValueKind::Float);
 }
 
 QString Variant::toString() const
 {
+    if (isEmpty())
+        return QString();
     switch (kind()) {
-    case VariantKind::Empty: return QString();
-    case VariantKind::Integer: return QString::number(std::get<qint32>(m_data));
-    case VariantKind::Float: return QString::number(std::get<double>(m_data), 'g', 15);
-    case VariantKind::String: return std::get<QString>(m_data);
-    case VariantKind::Boolean: return std::get<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
-    case VariantKind::Date: {
+    case ValueKind::Integer: return QString::number(std::get<qint32>(m_data));
+    case ValueKind::Float: return QString::number(std::get<double>(m_data), 'g', 15);
+    case ValueKind::String: return std::get<QString>(m_data);
+    case ValueKind::Boolean: return std::get<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
+    case ValueKind::DateTime: {
         const QDateTime dt = toDateTime();
         const QTime t = dt.time();
         if (t.msecsSinceStartOfDay() == 0)
@@ -128,21 +130,21 @@ QString Variant::toString() const
         return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    case VariantKind::Null:
-    case VariantKind::Bytes: break;
+    default: break;
     }
-    cannotConvert(VariantKind::String);
+    cannotConvert(ValueKind::String);
 }
 
 bool Variant::toBool() const
 {
+    if (isEmpty())
+        return false;
     switch (kind()) {
-    case VariantKind::Empty: return false;
-    case VariantKind::Integer: return std::get<qint32>(m_data) != 0;
-    case VariantKind::Float: return std::get<double>(m_data) != 0.0;
-    case VariantKind::Date: return std::get<DateValue>(m_data).days != 0.0;
-    case VariantKind::Boolean: return std::get<bool>(m_data);
-    case VariantKind::String: {
+    case ValueKind::Integer: return std::get<qint32>(m_data) != 0;
+    case ValueKind::Float: return std::get<double>(m_data) != 0.0;
+    case ValueKind::DateTime: return std::get<DateValue>(m_data).days != 0.0;
+    case ValueKind::Boolean: return std::get<bool>(m_data);
+    case ValueKind::String: {
         const QString text = std::get<QString>(m_data).trimmed();
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -152,44 +154,43 @@ bool Variant::toBool() const
             return *d != 0.0;
         break;
     }
-    case VariantKind::Null:
-    case VariantKind::Bytes: break;
+    default: break;
     }
-    cannotConvert(VariantKind::Boolean);
+    cannotConvert(ValueKind::Boolean);
 }
 
 double Variant::toAutomationDate() const
 {
+    if (isEmpty())
+        return 0.0;
     switch (kind()) {
-    case VariantKind::Empty: return 0.0;
-    case VariantKind::Date: return std::get<DateValue>(m_data).days;
-    case VariantKind::Integer:
-    case VariantKind::Float: {
+    case ValueKind::DateTime: return std::get<DateValue>(m_data).days;
+    case ValueKind::Integer:
+    case ValueKind::Float: {
         const double d = toDouble();
-        if (!automationdate::inRange(d))
-            overflow(VariantKind::Date);
+        if (!values::inVariantDateRange(d))
+            overflow(ValueKind::DateTime);
         return d;
     }
-    case VariantKind::String:
+    case ValueKind::String:
         if (const auto dt = parseDateTime(std::get<QString>(m_data)))
-            return automationdate::fromDateTime(*dt);
+            return checkedDate(*dt);
         break;
-    case VariantKind::Null:
-    case VariantKind::Boolean:
-    case VariantKind::Bytes: break;
+    default: break;
     }
-    cannotConvert(VariantKind::Date);
+    cannotConvert(ValueKind::DateTime);
 }
 
-QDateTime Variant::toDateTime() const { return automationdate::toDateTime(toAutomationDate()); }
+// Every date a variant gives is within its range, so none is refused here.
+QDateTime Variant::toDateTime() const { return values::fromAutomationDate(toAutomationDate()); }
 
 QByteArray Variant::toBytes() const
 {
-    if (kind() == VariantKind::Empty)
+    if (isEmpty())
         return QByteArray();
-    if (kind() == VariantKind::Bytes)
+    if (kind() == ValueKind::Blob)
         return std::get<QByteArray>(m_data);
-    cannotConvert(VariantKind::Bytes);
+    cannotConvert(ValueKind::Blob);
 }
 
 } // namespace tk::remoting

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace tk::db {
+namespace tk::values {
 
 // The tag that marks an automation date (a float64) in CBOR. Taken from the first-come-first-served
 // range; not registered.
@@ -30,7 +30,7 @@ inline double toAutomationDate(const QDate& date, const QTime& time)
 }
 
 // The wall-clock value (in UTC) of a finite number within three million days; invalid otherwise.
-// Callers check their own range of years.
+// Callers check their own range of years; a variant's, below.
 inline QDateTime fromAutomationDate(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
@@ -46,4 +46,15 @@ inline QDateTime fromAutomationDate(double value)
                                           Qt::UTC);
 }
 
-} // namespace tk::db
+// Whether a finite value falls on the days 0100-01-01 to 9999-12-31, the dates a variant accepts.
+inline bool inVariantDateRange(double value)
+{
+    constexpr double kFirstDay = -657434.0; // 0100-01-01
+    constexpr double kLastDay = 2958465.0; // 9999-12-31
+    if (!std::isfinite(value))
+        return false;
+    const double day = std::trunc(value);
+    return day >= kFirstDay && day <= kLastDay;
+}
+
+} // namespace tk::values

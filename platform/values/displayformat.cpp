@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace tk::db {
+namespace tk::values {
 
 namespace {
 
@@ -130,4 +130,4 @@ QString dateTimeText(const QDateTime& dateTime)
     return dateTime.isValid() ? dateText(dateTime.date()) + u' ' + timeText(dateTime.time()) : QString();
 }
 
-} // namespace tk::db
+} // namespace tk::values

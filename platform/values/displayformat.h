@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace tk::db {
+namespace tk::values {
 
 // How the programs show dates and times to their users, the same in every grid, box, form and status
 // bar: the locale's short forms with every number written in full (05/03/2024, not 5/3/24 or
@@ -33,4 +33,4 @@ QString fullNumberFormat(const QString& format);
 // a Literal without its quotes.
 QList<FormatPart> formatParts(const QString& format);
 
-} // namespace tk::db
+} // namespace tk::values

@@ -1,6 +1,6 @@
 #include "platform/values/valuetext.h"
 
-namespace tk::db {
+namespace tk::values {
 
 namespace {
 
@@ -168,4 +168,4 @@ QTime parseTimeBytes(std::string_view text) { return timeAt(text, 0); }
 
 QDateTime parseDateTimeBytes(std::string_view text) { return dateTimeOf(text); }
 
-} // namespace tk::db
+} // namespace tk::values

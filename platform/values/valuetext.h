@@ -4,7 +4,7 @@
 #include <QString>
 #include <string_view>
 
-namespace tk::db {
+namespace tk::values {
 
 // Date-times in the database are wall-clock values without a zone, as the users typed or the server's
 // clock showed them. They are carried as QDateTime in UTC: no zone arithmetic, no day-light saving
@@ -33,4 +33,4 @@ QDate parseDateBytes(std::string_view text);
 QTime parseTimeBytes(std::string_view text);
 QDateTime parseDateTimeBytes(std::string_view text);
 
-} // namespace tk::db
+} // namespace tk::values

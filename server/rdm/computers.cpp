@@ -15,7 +15,7 @@ bool TRdm_Taskarions::Computador_existe_na_lista_computadores(const QString& Com
 bool TRdm_Taskarions::registersComputerBeforeAnyAdministrator(const QString& method,
                                                               const QList<tk::remoting::Variant>& args)
 {
-    if (signedIn().signedIn || args.isEmpty() || args.first().kind() != tk::remoting::VariantKind::String)
+    if (signedIn().signedIn || args.isEmpty() || args.first().kind() != tk::values::ValueKind::String)
         return false;
     const QString first = args.first().toString();
     const bool computers = (method.compare(u"AS_GetRecords", Qt::CaseInsensitive) == 0

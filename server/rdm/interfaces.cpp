@@ -14,21 +14,6 @@ const tk::iface::MethodInfo* methodNamed(const tk::iface::ServerClass& serverCla
 
 } // namespace
 
-std::optional<tk::remoting::VariantKind> variantKind(tk::iface::ValueKind kind)
-{
-    using tk::remoting::VariantKind;
-    using tk::iface::ValueKind;
-    switch (kind) {
-    case ValueKind::None: return std::nullopt;
-    case ValueKind::Integer: return VariantKind::Integer;
-    case ValueKind::Float: return VariantKind::Float;
-    case ValueKind::Text: return VariantKind::String;
-    case ValueKind::Date: return VariantKind::Date;
-    case ValueKind::Boolean: return VariantKind::Boolean;
-    }
-    return std::nullopt;
-}
-
 tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClass& serverClass)
 {
     tk::remoting::InterfaceDescription d;
@@ -40,7 +25,7 @@ tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClas
         md.name = text(m.name);
         for (const tk::iface::MethodParam& p : m.params())
             md.parameters << text(p.name);
-        md.result = variantKind(m.result);
+        md.result = m.result;
         d.methods << md;
     }
     return d;

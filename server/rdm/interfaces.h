@@ -7,9 +7,6 @@
 
 namespace tk::server {
 
-// The kind a described value travels as; none for a method without a result.
-std::optional<tk::remoting::VariantKind> variantKind(tk::iface::ValueKind kind);
-
 // The dispatch interface of a server class as the wire's method tables take it.
 tk::remoting::InterfaceDescription describeInterface(const tk::iface::ServerClass& serverClass);
 

@@ -14,7 +14,7 @@ QString TRdm_Taskarions::Selecionar_nome_cliente(int CodCli)
         .toString();
 }
 
-QDateTime TRdm_Taskarions::Seleciona_DataHora_servidor() { return tk::db::currentWallClock(); }
+QDateTime TRdm_Taskarions::Seleciona_DataHora_servidor() { return tk::values::currentWallClock(); }
 
 QString TRdm_Taskarions::Selecionar_nome_tecnico(int CodTecnico)
 {

@@ -44,7 +44,7 @@ void Refunds::Refundar(int CodOrder, int SeqReg, int SeqHistRefund)
                                 {"Update histclosework set C_refunded=true , C_daterefund=:date  where ",
                                  " c_codorder=:codorder and c_codfecha=:seqreg and c_seqitemrefund=:seqitemrefund ",
                                  " and coalesce(C_refunded,false)=false returning C_codpart, C_qtde"},
-                                {{"date", tk::db::currentWallClock()},
+                                {{"date", tk::values::currentWallClock()},
                                  {"codorder", CodOrder},
                                  {"seqreg", SeqReg},
                                  {"seqitemrefund", SeqHistRefund}});

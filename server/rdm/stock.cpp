@@ -104,7 +104,7 @@ void Stock::Registrar_historico_part(int CodPart, double Quantidade, int tipomov
                {"descri", descri},
                // The history names who is signed in here, not whom the client names.
                {"codusu", m_users.signedIn().codUsu},
-               {"data", tk::db::currentWallClock()}});
+               {"data", tk::values::currentWallClock()}});
     tx.commit();
 }
 

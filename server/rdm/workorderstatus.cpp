@@ -70,7 +70,7 @@ void WorkOrderStatus::recordStatusEvent(int CodOrder, bool Aberto, int CodUsu)
 {
     tk::db::Transaction tx(m_session);
     const int event = nextCloseEvent(CodOrder);
-    const QDateTime now = tk::db::currentWallClock();
+    const QDateTime now = tk::values::currentWallClock();
     executeOn(m_statements,
               {"Insert into taskarionstatus ( c_codorder, c_aberta, c_datareg, C_codusu, C_SeqReg, C_SeqItemRefund ) ",
                " values ( :codorder, :aberta, :datareg, :codusu, :SeqReg, :SeqItemRefund ) "},

@@ -3,16 +3,19 @@
 // One method of a server interface as both programs see it: dispatch id, name, parameters in order with
 // the kind each is converted to, the kind of the result and whether it changes stored data.
 
+#include "platform/values/valuekind.h"
+
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 
 namespace tk::iface {
 
-enum class ValueKind { None, Integer, Float, Text, Date, Boolean };
+using values::ValueKind;
 
 // A reading method runs without the write lock and with the session refusing every write, so a
 // writing method described as reading fails at once instead of under load.
@@ -21,7 +24,7 @@ enum class Effect { Reads, Writes };
 struct MethodParam
 {
     std::string_view name;
-    ValueKind kind = ValueKind::None;
+    ValueKind kind = ValueKind::Unknown;
 };
 
 struct MethodInfo
@@ -30,7 +33,7 @@ struct MethodInfo
 
     int dispId = 0;
     std::string_view name;
-    ValueKind result = ValueKind::None;
+    std::optional<ValueKind> result; // none for a method that returns nothing
     Effect effect = Effect::Reads;
     std::size_t paramCount = 0;
     std::array<MethodParam, kMaxParams> paramList{};
@@ -43,7 +46,7 @@ struct MethodInfo
 };
 
 constexpr MethodInfo method(int dispId, std::string_view name, std::initializer_list<MethodParam> params,
-                            ValueKind result = ValueKind::None, Effect effect = Effect::Reads)
+                            std::optional<ValueKind> result = std::nullopt, Effect effect = Effect::Reads)
 {
     if (params.size() > MethodInfo::kMaxParams)
         throw std::length_error("too many parameters");
@@ -63,8 +66,8 @@ constexpr MethodInfo needing(std::string_view right, MethodInfo m)
 namespace detail {
 constexpr MethodParam integer(std::string_view n) { return {n, ValueKind::Integer}; }
 constexpr MethodParam real(std::string_view n) { return {n, ValueKind::Float}; }
-constexpr MethodParam text(std::string_view n) { return {n, ValueKind::Text}; }
-constexpr MethodParam date(std::string_view n) { return {n, ValueKind::Date}; }
+constexpr MethodParam text(std::string_view n) { return {n, ValueKind::String}; }
+constexpr MethodParam date(std::string_view n) { return {n, ValueKind::DateTime}; }
 constexpr MethodParam boolean(std::string_view n) { return {n, ValueKind::Boolean}; }
 } // namespace detail
 

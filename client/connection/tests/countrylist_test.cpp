@@ -102,7 +102,7 @@ TEST_F(CountryListAtStart, AFileOfOtherFieldsIsRefused)
 {
     ClientDataSet other;
     other.createDataSet(
-        tk::dataset::Fields({tk::dataset::FieldDef{"Name", tk::dataset::FieldKind::String, 80, false, false, {}}}));
+        tk::dataset::Fields({tk::dataset::FieldDef{"Name", tk::values::ValueKind::String, 80, false, false, {}}}));
     other.append();
     other.setValue("Name", QString("Nowhere"));
     other.post();

@@ -280,8 +280,8 @@ TEST_F(DtmGeralTest, ArgumentsArriveWithTheirKinds)
     geral.Administrador_cadastrado_ok("Admin", "admin", "pw");
 
     // Dates keep their milliseconds: the last half second of the day is inside it.
-    geral.Filtrar_Ordens_entre_Datas(tk::db::wallClock(QDate(2024, 3, 5), QTime(0, 0)),
-                                     tk::db::wallClock(QDate(2024, 3, 5), QTime(23, 59, 59, 999)));
+    geral.Filtrar_Ordens_entre_Datas(tk::values::wallClock(QDate(2024, 3, 5), QTime(0, 0)),
+                                     tk::values::wallClock(QDate(2024, 3, 5), QTime(23, 59, 59, 999)));
     tk::dataset::ClientDataSet orders;
     orders.setProvider(&geral.taskarionProviders(), "dsp_Taskarions");
     orders.open();
@@ -296,7 +296,7 @@ TEST_F(DtmGeralTest, ArgumentsArriveWithTheirKinds)
     const int key = geral.Nova_Chave("taskarions");
     EXPECT_EQ(geral.Nova_Chave("TASKARIONS"), key + 1) << "entity names are upper-cased on the server";
     const QDateTime now = geral.Seleciona_DataHora_servidor();
-    EXPECT_LE(qAbs(now.msecsTo(tk::db::currentWallClock())), 60'000);
+    EXPECT_LE(qAbs(now.msecsTo(tk::values::currentWallClock())), 60'000);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ using tk::dataset::ClientDataSet;
 namespace {
 
 const QDate kToday(2024, 3, 5);
-const QDateTime kNow = tk::db::wallClock(kToday, QTime(14, 30, 15, 250));
+const QDateTime kNow = tk::values::wallClock(kToday, QTime(14, 30, 15, 250));
 
 class DataModules : public ClientFixture
 {
@@ -173,7 +173,7 @@ TEST_F(DataModules, ANewOrderAsksKeyAndServerTimeItsOpenEventComesWithItAnEdited
     EXPECT_EQ(serverCalls.calls(), (QStringList{"Nova_Chave", "Seleciona_DataHora_servidor"}));
     const int key = orders.value("C_CodWork").toInt();
     EXPECT_EQ(key, lastKey + 1);
-    EXPECT_LE(qAbs(orders.value("C_DataReg").toDateTime().msecsTo(tk::db::currentWallClock())), 60'000)
+    EXPECT_LE(qAbs(orders.value("C_DataReg").toDateTime().msecsTo(tk::values::currentWallClock())), 60'000)
         << "the registration time is the server's clock, not the client's";
     const QString openEvents = QString("select count(*) from taskarionstatus where c_codorder=%1 and c_aberta=true "
                                        "and c_codusu=0")

@@ -20,7 +20,7 @@ struct Modules
     QWidget* owner;
 };
 
-QDateTime now() { return tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0)); }
+QDateTime now() { return tk::values::wallClock(QDate(2024, 3, 5), QTime(10, 0)); }
 
 struct DialogCase
 {

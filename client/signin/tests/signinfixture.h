@@ -29,7 +29,7 @@ protected:
         ClientFixture::SetUp();
         geral = std::make_unique<tk::client::TDtm_geral>();
         taskarions = std::make_unique<tk::client::TDtm_Taskarions>(
-            *geral, [] { return tk::db::wallClock(QDate(2024, 3, 5), QTime(10, 0)); });
+            *geral, [] { return tk::values::wallClock(QDate(2024, 3, 5), QTime(10, 0)); });
         clientes = std::make_unique<tk::client::Tdtm_Clientes>(*geral);
         principal = std::make_unique<tk::client::TForm_Principal>(*geral, *taskarions, *clientes, 800);
     }

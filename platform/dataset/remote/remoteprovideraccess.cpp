@@ -11,7 +11,7 @@ namespace {
 
 QByteArray bytesOf(const Variant& result)
 {
-    if (result.kind() != tk::remoting::VariantKind::Bytes)
+    if (result.kind() != tk::values::ValueKind::Blob)
         throw DataSetError(QStringLiteral("The server's answer is not a valid data packet"));
     return result.toBytes();
 }

@@ -50,8 +50,8 @@ class JoinedRowsTest : public ::testing::TestWithParam<int>
 TEST_P(JoinedRowsTest, ReadBackAsTheRowsWritten)
 {
     Fields fields;
-    fields.append(FieldDef{QStringLiteral("n"), FieldKind::Integer, 0, false, false, {}});
-    fields.append(FieldDef{QStringLiteral("s"), FieldKind::String, 20, false, false, {}});
+    fields.append(FieldDef{QStringLiteral("n"), ValueKind::Integer, 0, false, false, {}});
+    fields.append(FieldDef{QStringLiteral("s"), ValueKind::String, 20, false, false, {}});
     std::vector<RowValues> rows;
     for (int i = 0; i < GetParam(); ++i)
         rows.push_back({i * 7, i % 3 ? QVariant(QStringLiteral("r%1").arg(i)) : QVariant()});

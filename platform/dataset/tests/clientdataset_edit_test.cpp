@@ -174,7 +174,7 @@ protected:
         providers.provider("dsp_suplies").query().setParam("codorder", 1);
         providers.provider("dsp_suplies").query().setParam("seqitem", 1);
         attach(suplies, "dsp_suplies");
-        suplies.addCalculatedField("Clc_total", FieldKind::Float);
+        suplies.addCalculatedField("Clc_total", ValueKind::Float);
         suplies.setOnCalcFields([](ClientDataSet& ds) {
             ds.setValue("clc_total", ds.value("C_qtde").toDouble() * ds.value("C_preco").toDouble());
         });

@@ -14,8 +14,8 @@ class DataSetFileTest : public ClientFixture
 protected:
     static Fields countryFields()
     {
-        FieldDef nome{"Nome", FieldKind::String, 50, false, false, {}};
-        FieldDef code{"Code", FieldKind::Integer, 0, false, false, {}};
+        FieldDef nome{"Nome", ValueKind::String, 50, false, false, {}};
+        FieldDef code{"Code", ValueKind::Integer, 0, false, false, {}};
         return Fields({nome, code});
     }
 
@@ -85,8 +85,8 @@ TEST_F(DataSetFileTest, AllKindsOfValuesSurviveTheFile)
 TEST_F(DataSetFileTest, AFileOfOtherFieldsOrNoDatasetIsRefused)
 {
     ClientDataSet other;
-    other.createDataSet(Fields({FieldDef{"Nome", FieldKind::String, 40, false, false, {}},
-                                FieldDef{"Code", FieldKind::Integer, 0, false, false, {}}}));
+    other.createDataSet(Fields({FieldDef{"Nome", ValueKind::String, 40, false, false, {}},
+                                FieldDef{"Code", ValueKind::Integer, 0, false, false, {}}}));
     const QString file = dir.filePath("other");
     other.saveToFile(file);
 
@@ -130,7 +130,7 @@ TEST_F(DataSetFileTest, NestedDatasetsFollowTheirMasterRow)
     attach(orders, "dsp_r_taskarions");
     ClientDataSet* itemsDs = orders.nestedDataSet("qry_r_items");
     ClientDataSet* linesDs = itemsDs->nestedDataSet("qry_r_suplies");
-    linesDs->addCalculatedField("clc_total", FieldKind::Float);
+    linesDs->addCalculatedField("clc_total", ValueKind::Float);
     linesDs->setOnCalcFields([](ClientDataSet& ds) {
         ds.setValue("clc_total", ds.value("c_qtde").toDouble() * ds.value("c_preco").toDouble());
     });

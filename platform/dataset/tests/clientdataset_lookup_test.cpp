@@ -21,7 +21,7 @@ protected:
         addProvider("dsp_orders", "select * from taskarions order by c_codwork", {"C_CodWork"});
         attach(clientes, "dsp_clientes");
         attach(orders, "dsp_orders");
-        orders.addLookupField("lkp_cliente", FieldKind::String, 10, "C_CodCli", clientes, "C_CodCli", "C_Nome");
+        orders.addLookupField("lkp_cliente", ValueKind::String, 10, "C_CodCli", clientes, "C_CodCli", "C_Nome");
     }
 
     void addOrder(int code, const char* client)
@@ -85,7 +85,7 @@ TEST_F(LookupTest, AClosedOrVanishedLookupDataSetShowsNothing)
     attach(*other, "dsp_clientes");
     ClientDataSet shown;
     attach(shown, "dsp_orders");
-    shown.addLookupField("lkp_cliente", FieldKind::String, 50, "C_CodCli", *other, "C_CodCli", "C_Nome");
+    shown.addLookupField("lkp_cliente", ValueKind::String, 50, "C_CodCli", *other, "C_CodCli", "C_Nome");
     other->open();
     shown.open();
     EXPECT_EQ(shown.value("lkp_cliente").toString(), "Acme");

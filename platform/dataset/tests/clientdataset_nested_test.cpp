@@ -25,7 +25,7 @@ protected:
         p.addDetail("qry_r_items", items);
         attach(orders, "dsp_r");
         lines = orders.nestedDataSet("qry_r_items");
-        lines->addCalculatedField("label", FieldKind::String, 50);
+        lines->addCalculatedField("label", ValueKind::String, 50);
         lines->setOnCalcFields([](ClientDataSet& ds) {
             ds.setValue("label", ds.value("C_Description").toString().toUpper());
         });

@@ -112,7 +112,7 @@ create table corporate (C_CodEmp integer primary key, C_Empresa varchar(50), C_l
                  "C_prioridade, C_excluido) values (:code, :reg, :cli, :desc, false, 1, false)");
         for (int i = firstCode; i < firstCode + n; ++i) {
             q.setParam("code", i);
-            q.setParam("reg", tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 0)).addSecs(60 * i));
+            q.setParam("reg", tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 0)).addSecs(60 * i));
             q.setParam("cli", i % 3 + 1);
             q.setParam("desc", QStringLiteral("Order %1").arg(i));
             q.execute();

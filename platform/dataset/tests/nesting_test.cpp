@@ -43,7 +43,7 @@ QByteArray text(const char* s) { return QCborValue(QString::fromLatin1(s)).toCbo
 
 const Fields& fields()
 {
-    static const Fields f({FieldDef{QStringLiteral("C_CodPc"), FieldKind::Integer, 0, true, false, {}}});
+    static const Fields f({FieldDef{QStringLiteral("C_CodPc"), ValueKind::Integer, 0, true, false, {}}});
     return f;
 }
 

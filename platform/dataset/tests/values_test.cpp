@@ -27,13 +27,13 @@ class AutomationDateTest : public ::testing::TestWithParam<AutomationCase>
 
 TEST_P(AutomationDateTest, ConvertsBothWaysToTheMillisecond)
 {
-    const QDateTime wall = tk::db::wallClock(GetParam().date, GetParam().time);
+    const QDateTime wall = tk::values::wallClock(GetParam().date, GetParam().time);
     EXPECT_DOUBLE_EQ(toAutomationDate(wall), GetParam().number);
     const QDateTime back = dateTimeFromAutomation(GetParam().number);
     EXPECT_EQ(back.date(), GetParam().date);
     EXPECT_EQ(back.time(), GetParam().time);
 
-    FieldDef f{"C_DataReg", FieldKind::DateTime, 0, false, false, {}};
+    FieldDef f{"C_DataReg", ValueKind::DateTime, 0, false, false, {}};
     EXPECT_EQ(decodeValue(f, encodeValue(f.kind, wall)).toDateTime(), wall);
 }
 
@@ -58,7 +58,7 @@ TEST(AutomationDate, ANumberJustShortOfMidnightRoundsToTheNextDay)
 struct DecodeCase
 {
     const char* name;
-    FieldKind kind;
+    ValueKind kind;
     QCborValue value;
     const char* error; // empty when the value is taken
 };
@@ -83,20 +83,20 @@ TEST_P(DecodeTest, TakesOnlyValuesThatFitTheKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DecodeTest,
-    ::testing::Values(DecodeCase{"DateAsBareNumber", FieldKind::Date, 46146.0, ""},
-                      DecodeCase{"DateWithATime", FieldKind::Date, QCborValue(QCborTag(kAutomationDateTag), 46146.5),
+    ::testing::Values(DecodeCase{"DateAsBareNumber", ValueKind::Date, 46146.0, ""},
+                      DecodeCase{"DateWithATime", ValueKind::Date, QCborValue(QCborTag(kAutomationDateTag), 46146.5),
                                  "Field 'F' of kind date cannot take a time of day"},
-                      DecodeCase{"TimeWithADate", FieldKind::Time, QCborValue(QCborTag(kAutomationDateTag), 2.5),
+                      DecodeCase{"TimeWithADate", ValueKind::Time, QCborValue(QCborTag(kAutomationDateTag), 2.5),
                                  "Field 'F' of kind time cannot take a date"},
-                      DecodeCase{"OtherTag", FieldKind::DateTime, QCborValue(QCborTag(0), "2026-01-01T00:00:00Z"),
+                      DecodeCase{"OtherTag", ValueKind::DateTime, QCborValue(QCborTag(0), "2026-01-01T00:00:00Z"),
                                  "Field 'F' of kind datetime cannot take a value tagged 0"},
-                      DecodeCase{"YearTenThousand", FieldKind::DateTime, 2958466.0 + 366.0,
+                      DecodeCase{"YearTenThousand", ValueKind::DateTime, 2958466.0 + 366.0,
                                  "Field 'F' of kind datetime cannot take the date number 2.95883e+06"},
-                      DecodeCase{"FloatFromInteger", FieldKind::Float, 3, ""},
-                      DecodeCase{"IntegerFromFloat", FieldKind::Integer, 3.0,
+                      DecodeCase{"FloatFromInteger", ValueKind::Float, 3, ""},
+                      DecodeCase{"IntegerFromFloat", ValueKind::Integer, 3.0,
                                  "Field 'F' of kind integer cannot take a number"},
-                      DecodeCase{"TextForBlob", FieldKind::Blob, "x", "Field 'F' of kind blob cannot take text"},
-                      DecodeCase{"NullForAnything", FieldKind::Boolean, QCborValue(nullptr), ""}),
+                      DecodeCase{"TextForBlob", ValueKind::Blob, "x", "Field 'F' of kind blob cannot take text"},
+                      DecodeCase{"NullForAnything", ValueKind::Boolean, QCborValue(nullptr), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

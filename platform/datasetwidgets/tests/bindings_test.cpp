@@ -201,7 +201,7 @@ TEST_F(BindingTest, ATimeEditShowsAndStoresMidnight)
     ClientDataSet lines;
     FieldDef start;
     start.name = "C_StartTime";
-    start.kind = FieldKind::Time;
+    start.kind = ValueKind::Time;
     lines.createDataSet(Fields({start}));
     lines.append();
     lines.setValue("C_StartTime", QTime(0, 0));

@@ -100,7 +100,7 @@ TEST_F(DataSetModelTest, ColumnsShowValuesByKindLookUpsChecksAndPictures)
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
     EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole), QVariant(1));
     EXPECT_EQ(model.data(model.index(0, 1), Qt::EditRole).toDateTime(),
-              tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 1)));
+              tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 1)));
     EXPECT_FALSE(model.data(model.index(0, 1)).toString().isEmpty());
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), "Waiting");
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "") << "a deleted status is not in the filtered list";
@@ -199,7 +199,7 @@ TEST(DataSetModelCurrency, AMoneyColumnShowsTheLocalesCurrencyFormAndKeepsTheNum
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ClientDataSet prices;
-    prices.createDataSet(Fields({FieldDef{"C_Varejo", FieldKind::Float, 0, false, false, {}}}));
+    prices.createDataSet(Fields({FieldDef{"C_Varejo", ValueKind::Float, 0, false, false, {}}}));
     prices.append();
     prices.setValue("C_Varejo", 1234.5);
     prices.post();

@@ -8,6 +8,7 @@
 #include <ctime>
 
 using namespace tk::db;
+using namespace tk::values;
 
 namespace {
 
@@ -155,9 +156,9 @@ TEST_F(QueryTest, ValuesComeBackAsTheKindTheColumnDeclares)
     EXPECT_EQ(sel.value("m").toString(), "00123") << "a memo keeps leading zeros";
     EXPECT_EQ(sel.value("bl").toByteArray(), QByteArray("\x00\x01\xff", 3));
     const auto& f = sel.fields();
-    EXPECT_EQ(f[3].type.kind, FieldKind::String);
+    EXPECT_EQ(f[3].type.kind, ValueKind::String);
     EXPECT_EQ(f[3].type.size, 5);
-    EXPECT_EQ(f[4].type.kind, FieldKind::Memo);
+    EXPECT_EQ(f[4].type.kind, ValueKind::Memo);
     EXPECT_EQ(f[0].table, "t");
 }
 
@@ -231,7 +232,7 @@ TEST_F(QueryTest, ReturningGivesTheNewCounterValue)
 struct DeclaredCase
 {
     const char* declared;
-    FieldKind kind;
+    ValueKind kind;
     int size;
 };
 
@@ -250,13 +251,13 @@ TEST_P(DeclaredTypeTest, KindAndSizeFollowTheDeclaredType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, DeclaredTypeTest,
-    ::testing::Values(DeclaredCase{"integer", FieldKind::Integer, 0}, DeclaredCase{"float", FieldKind::Float, 0},
-                      DeclaredCase{"boolean", FieldKind::Boolean, 0}, DeclaredCase{"bool", FieldKind::Boolean, 0},
-                      DeclaredCase{"timestamp", FieldKind::DateTime, 0}, DeclaredCase{"date", FieldKind::Date, 0},
-                      DeclaredCase{"time", FieldKind::Time, 0}, DeclaredCase{"varchar(250)", FieldKind::String, 250},
-                      DeclaredCase{"VARCHAR (20)", FieldKind::String, 20},
-                      DeclaredCase{"memo text", FieldKind::Memo, 0}, DeclaredCase{"blob", FieldKind::Blob, 0},
-                      DeclaredCase{"", FieldKind::Unknown, 0}),
+    ::testing::Values(DeclaredCase{"integer", ValueKind::Integer, 0}, DeclaredCase{"float", ValueKind::Float, 0},
+                      DeclaredCase{"boolean", ValueKind::Boolean, 0}, DeclaredCase{"bool", ValueKind::Boolean, 0},
+                      DeclaredCase{"timestamp", ValueKind::DateTime, 0}, DeclaredCase{"date", ValueKind::Date, 0},
+                      DeclaredCase{"time", ValueKind::Time, 0}, DeclaredCase{"varchar(250)", ValueKind::String, 250},
+                      DeclaredCase{"VARCHAR (20)", ValueKind::String, 20},
+                      DeclaredCase{"memo text", ValueKind::Memo, 0}, DeclaredCase{"blob", ValueKind::Blob, 0},
+                      DeclaredCase{"", ValueKind::Unknown, 0}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.declared);
         n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
@@ -287,9 +288,9 @@ TEST_F(QueryTest, DescribeGivesTheFieldsWithoutRunningOrBindingParameters)
     EXPECT_EQ(fields[0].name, "C_codorder");
     EXPECT_EQ(fields[0].originName, "C_CodOrder");
     EXPECT_EQ(fields[0].table, "items");
-    EXPECT_EQ(fields[1].type.kind, FieldKind::String);
+    EXPECT_EQ(fields[1].type.kind, ValueKind::String);
     EXPECT_EQ(fields[1].type.size, 250);
-    EXPECT_EQ(fields[2].type.kind, FieldKind::Unknown);
+    EXPECT_EQ(fields[2].type.kind, ValueKind::Unknown);
     EXPECT_TRUE(fields[2].table.isEmpty());
     EXPECT_FALSE(q.isOpen());
 }

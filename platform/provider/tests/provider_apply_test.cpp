@@ -104,7 +104,7 @@ TEST_F(ProviderApplyTest, WhereAllFindsRowsWithNullsAndDatesStoredWithoutMillise
          {"C_Nome", "Bolt"},
          {"C_Cidade", nullptr},
          {"c_excluido", false},
-         {"c_dataexcluido", encodeValue(FieldKind::DateTime, tk::db::wallClock(QDate(2026, 5, 4), QTime(10, 0)))},
+         {"c_dataexcluido", encodeValue(ValueKind::DateTime, tk::values::wallClock(QDate(2026, 5, 4), QTime(10, 0)))},
          {"c_codusuexcluido", nullptr}});
     const ApplyResult r = readApplyResult(dspClientes.applyUpdates(cbor(batch({change("delete", fetched)})), 0));
     EXPECT_TRUE(r.committed) << (r.refused.isEmpty() ? "" : r.refused[0].message.toStdString());

@@ -43,11 +43,11 @@ TEST_F(ProviderFetchTest, FreshListSelectingNothingIsEmptyWithAllItsFields)
     ASSERT_EQ(p.fields.count(), 17);
     EXPECT_EQ(p.fields.at(0).name, "C_CodWork");
     EXPECT_TRUE(p.fields.at(0).key);
-    EXPECT_EQ(p.fields.at(p.fields.require("c_nome")).kind, FieldKind::String);
+    EXPECT_EQ(p.fields.at(p.fields.require("c_nome")).kind, ValueKind::String);
     EXPECT_EQ(p.fields.at(p.fields.require("c_nome")).size, 50);
     EXPECT_EQ(p.fields.at(p.fields.require("C_ShortDescription")).size, 250);
-    EXPECT_EQ(p.fields.at(p.fields.require("c_dataexcluido")).kind, FieldKind::DateTime);
-    EXPECT_EQ(p.fields.at(p.fields.require("C_Agendado")).kind, FieldKind::Boolean);
+    EXPECT_EQ(p.fields.at(p.fields.require("c_dataexcluido")).kind, ValueKind::DateTime);
+    EXPECT_EQ(p.fields.at(p.fields.require("C_Agendado")).kind, ValueKind::Boolean);
     int keys = 0;
     for (const FieldDef& f : p.fields)
         keys += f.key ? 1 : 0;
@@ -153,7 +153,7 @@ TEST_F(ProviderFetchTest, RowRequestReadsOneRecordAgainByItsKey)
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_ShortDescription"))].toString(), "changed");
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_Nome"))].toString(), "Client 2");
     EXPECT_EQ(p.rows[0][size_t(p.fields.require("C_DataReg"))].toDateTime(),
-              tk::db::wallClock(QDate(2026, 5, 4), QTime(8, 4)));
+              tk::values::wallClock(QDate(2026, 5, 4), QTime(8, 4)));
     EXPECT_EQ(codes(dsp.getRecords(-1, false)), (QList<int>{3, 4, 5}));
 
     QCborMap unknown;
@@ -203,7 +203,7 @@ TEST_F(ProviderFetchTest, NestedPacketsOfMasterDetailAndDetail)
     ASSERT_EQ(p.fields.count(), 4);
     const FieldDef& nested = p.fields.at(3);
     EXPECT_EQ(nested.name, "qry_r_items");
-    ASSERT_EQ(nested.kind, FieldKind::DataSet);
+    ASSERT_TRUE(nested.isDataSet());
     ASSERT_EQ(nested.nested->count(), 5);
     EXPECT_EQ(nested.nested->at(3).name, "qry_r_workservices");
     EXPECT_EQ(nested.nested->at(4).name, "qry_r_suplies");

@@ -58,7 +58,7 @@ CounterObject::~CounterObject()
 
 const InterfaceDescription& CounterObject::description()
 {
-    using K = VariantKind;
+    using K = ValueKind;
     static const InterfaceDescription d{QStringLiteral("ICounter"),
                                         QUuid::fromString(QLatin1String("{0C4B1B52-54D6-4E0F-A3B5-0D3A2B61F1C7}")),
                                         {
@@ -67,7 +67,7 @@ const InterfaceDescription& CounterObject::description()
                                             {203, "Half", {"value"}, K::Float},
                                             {204, "Upper", {"text"}, K::String},
                                             {205, "Negate", {"value"}, K::Boolean},
-                                            {206, "NextDay", {"when"}, K::Date},
+                                            {206, "NextDay", {"when"}, K::DateTime},
                                             {207, "Echo", {"value"}, std::nullopt},
                                             {208, "Fail", {"message"}, std::nullopt},
                                             {209, "FailWithCode", {"code", "message"}, std::nullopt},

@@ -76,7 +76,7 @@ TEST_F(MethodDispatch, MethodWithoutResultAnswersEmpty) { EXPECT_TRUE(call("Slee
 TEST_F(MethodDispatch, ProviderCallsGoToThePluggedInHandler)
 {
     const Variant packet = call("as_getrecords", {"dsp_items", 10});
-    ASSERT_EQ(packet.kind(), VariantKind::Bytes);
+    ASSERT_EQ(packet.kind(), ValueKind::Blob);
     const QCborMap map = QCborValue::fromCbor(packet.toBytes()).toMap();
     EXPECT_EQ(map.value(QStringLiteral("provider")).toString(), "dsp_items");
     EXPECT_EQ(map.value(QStringLiteral("count")).toInteger(), 10);

@@ -111,7 +111,7 @@ TEST_F(ObjectServerTest, ProviderCallsTravelAsOrdinaryCalls)
 {
     auto c = opened();
     const Variant packet = c->call("AS_GetRecords", {"dsp_clientes", -1});
-    ASSERT_EQ(packet.kind(), VariantKind::Bytes);
+    ASSERT_EQ(packet.kind(), ValueKind::Blob);
     EXPECT_EQ(QCborValue::fromCbor(packet.toBytes()).toMap().value(QStringLiteral("provider")).toString(),
               "dsp_clientes");
 }

@@ -214,7 +214,7 @@ TEST_P(LargeCalls, ComeBackWhole)
     const QByteArray sent = patterned(GetParam().size);
     for (int round = 0; round < 2; ++round) {
         const Variant answer = c->call("Echo", {Variant(sent)});
-        ASSERT_EQ(answer.kind(), VariantKind::Bytes) << "round " << round;
+        ASSERT_EQ(answer.kind(), ValueKind::Blob) << "round " << round;
         EXPECT_TRUE(answer.toBytes() == sent)
             << "round " << round << ": " << answer.toBytes().size() << " bytes came back of " << sent.size();
     }

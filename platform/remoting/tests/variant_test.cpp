@@ -8,7 +8,7 @@
 
 using tk::remoting::Variant;
 using tk::remoting::VariantError;
-using tk::remoting::VariantKind;
+using tk::values::ValueKind;
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST(VariantDate, MillisecondsSurviveTheRoundTrip)
     };
     for (const QDateTime& dt : samples) {
         const Variant v(dt);
-        EXPECT_EQ(v.kind(), VariantKind::Date);
+        EXPECT_EQ(v.kind(), ValueKind::DateTime);
         EXPECT_EQ(v.toDateTime(), dt) << dt.toString(Qt::ISODateWithMs).toStdString();
         EXPECT_EQ(Variant::fromAutomationDate(v.toAutomationDate()).toDateTime(), dt);
     }
@@ -193,8 +193,8 @@ TEST(VariantValue, KindIsKeptAndEqualityComparesKindAndValue)
     EXPECT_NE(Variant(1), Variant(1.0));
     EXPECT_NE(Variant(), Variant::null());
     EXPECT_NE(Variant(""), Variant());
-    EXPECT_EQ(Variant("a").kind(), VariantKind::String);
-    EXPECT_EQ(Variant(QByteArray("a")).kind(), VariantKind::Bytes);
+    EXPECT_EQ(Variant("a").kind(), ValueKind::String);
+    EXPECT_EQ(Variant(QByteArray("a")).kind(), ValueKind::Blob);
 }
 
 } // namespace

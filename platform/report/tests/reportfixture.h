@@ -52,7 +52,7 @@ protected:
         report.addDetail("qry_r_items", itemQuery).addDetail("qry_r_suplies", *queries.back());
         attach(orders, "dsp_r_taskarions");
         auto* lineSet = orders.nestedDataSet("qry_r_items")->nestedDataSet("qry_r_suplies");
-        lineSet->addCalculatedField("clc_total", tk::dataset::FieldKind::Float);
+        lineSet->addCalculatedField("clc_total", tk::values::ValueKind::Float);
         lineSet->setOnCalcFields([](tk::dataset::ClientDataSet& ds) {
             ds.setValue("clc_total", ds.value("c_qtde").toDouble() * ds.value("c_preco").toDouble());
         });

@@ -45,7 +45,7 @@ void DataGrid::exportRows(const GridExportReceiver& receive)
                 break;
             case dataset::ColumnStyle::Picture: // a picture has no text: its value stands in for it
                 if (const int field = m_model->fieldOf(c); field >= 0)
-                    text = dataset::displayText(m_dataSet->fields().at(field).kind, value);
+                    text = dataset::displayText(m_dataSet->fields().at(field), value);
                 break;
             default: break;
             }

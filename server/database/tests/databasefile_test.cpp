@@ -2,7 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/registry/registry.h"
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 #include "server/testsupport/tempdatafolder.h"
 
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tk::server;
-using tk::db::FieldKind;
+using tk::values::ValueKind;
 
 namespace {
 
@@ -111,18 +111,18 @@ QStringList expectedColumns(const TableCase& t)
 
 QString typeCode(const QString& declared)
 {
-    const auto t = tk::db::fieldTypeFromDeclared(declared);
+    const auto t = tk::values::fieldTypeFromDeclared(declared);
     switch (t.kind) {
-    case FieldKind::Integer: return "I";
-    case FieldKind::Float: return "F";
-    case FieldKind::Boolean: return "B";
-    case FieldKind::DateTime: return "DT";
-    case FieldKind::Date: return "D";
-    case FieldKind::Time: return "T";
-    case FieldKind::String: return QStringLiteral("S%1").arg(t.size);
-    case FieldKind::Memo: return "M";
-    case FieldKind::Blob: return "BL";
-    case FieldKind::Unknown: break;
+    case ValueKind::Integer: return "I";
+    case ValueKind::Float: return "F";
+    case ValueKind::Boolean: return "B";
+    case ValueKind::DateTime: return "DT";
+    case ValueKind::Date: return "D";
+    case ValueKind::Time: return "T";
+    case ValueKind::String: return QStringLiteral("S%1").arg(t.size);
+    case ValueKind::Memo: return "M";
+    case ValueKind::Blob: return "BL";
+    case ValueKind::Unknown: break;
     }
     return "?" + declared;
 }

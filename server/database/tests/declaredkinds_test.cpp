@@ -3,7 +3,7 @@
 // plain scan: the packets' fields and every value read from the database depend on them.
 #include "server/database/databasefile.h"
 
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 #include "server/testsupport/tempdatafolder.h"
 
 #include <QRegularExpression>
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace tk::server;
-using tk::db::FieldKind;
-using tk::db::FieldType;
+using tk::values::ValueKind;
+using tk::values::FieldType;
 
 namespace {
 
@@ -27,32 +27,32 @@ FieldType earlierReading(const QString& declared)
     const QSet<QString> integers{"integer", "int", "smallint", "autoinc"}, floats{"float", "double", "real", "numeric",
                                                                                   "money"};
     if (integers.contains(word))
-        return {FieldKind::Integer, 0};
+        return {ValueKind::Integer, 0};
     if (floats.contains(word))
-        return {FieldKind::Float, 0};
+        return {ValueKind::Float, 0};
     if (word == u"boolean" || word == u"bool")
-        return {FieldKind::Boolean, 0};
+        return {ValueKind::Boolean, 0};
     if (word == u"timestamp" || word == u"datetime")
-        return {FieldKind::DateTime, 0};
+        return {ValueKind::DateTime, 0};
     if (word == u"date")
-        return {FieldKind::Date, 0};
+        return {ValueKind::Date, 0};
     if (word == u"time")
-        return {FieldKind::Time, 0};
+        return {ValueKind::Time, 0};
     if (word == u"memo" || word == u"text" || word == u"clob")
-        return {FieldKind::Memo, 0};
+        return {ValueKind::Memo, 0};
     if (word == u"blob" || word == u"graphic")
-        return {FieldKind::Blob, 0};
+        return {ValueKind::Blob, 0};
     if (word == u"varchar" || word == u"char" || word == u"character") {
         const auto m = QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(d);
-        return {FieldKind::String, m.hasMatch() ? m.captured(1).toInt() : 0};
+        return {ValueKind::String, m.hasMatch() ? m.captured(1).toInt() : 0};
     }
     return {};
 }
 
 void expectSameReading(const QString& declared)
 {
-    const FieldType now = tk::db::fieldTypeFromDeclared(declared), before = earlierReading(declared);
-    EXPECT_EQ(tk::db::fieldKindName(now.kind), tk::db::fieldKindName(before.kind)) << declared.toStdString();
+    const FieldType now = tk::values::fieldTypeFromDeclared(declared), before = earlierReading(declared);
+    EXPECT_EQ(tk::values::kindName(now.kind), tk::values::kindName(before.kind)) << declared.toStdString();
     EXPECT_EQ(now.size, before.size) << declared.toStdString();
 }
 

@@ -15,9 +15,8 @@
 
 using namespace tk::server;
 using tk::iface::MethodInfo;
-using tk::iface::ValueKind;
 using tk::remoting::Variant;
-using tk::remoting::VariantKind;
+using tk::values::ValueKind;
 
 namespace {
 
@@ -52,14 +51,14 @@ QList<Variant> argumentsFor(const MethodInfo& m)
         switch (p.kind) {
         case ValueKind::Integer: args << Variant(qint32(p.name == "TipoUsu" ? 0 : 1)); break;
         case ValueKind::Float: args << Variant(1.0); break;
-        case ValueKind::Date: args << Variant(at(2024, 5, 1)); break;
+        case ValueKind::DateTime: args << Variant(at(2024, 5, 1)); break;
         case ValueKind::Boolean: args << Variant(true); break;
-        case ValueKind::Text:
+        case ValueKind::String:
             args << Variant(p.name == "Entidade"    ? QStringLiteral("USERS")
                                 : p.name == "Campo" ? QStringLiteral("c_1")
                                                     : QStringLiteral("someone"));
             break;
-        case ValueKind::None: break;
+        default: break;
         }
     }
     return args;
@@ -107,7 +106,7 @@ TEST_P(InterfaceOverWire, AnswersWithTheDescribedKind)
     const QString name = QString::fromLatin1(c.method->name.data(), qsizetype(c.method->name.size()));
     Variant result;
     ASSERT_NO_THROW(result = connection->call(name, argumentsFor(*c.method)));
-    if (const auto kind = variantKind(c.method->result))
+    if (const auto kind = c.method->result)
         EXPECT_EQ(result.kind(), *kind);
     else
         EXPECT_TRUE(result.isEmpty());

@@ -86,9 +86,9 @@ TEST_F(SingleLookupTest, APriceNeverSetReadsAsZero)
 TEST_F(SingleLookupTest, ServerTimeIsTheLocalWallClock)
 {
     auto rdm = newConnection();
-    const QDateTime before = tk::db::currentWallClock();
+    const QDateTime before = tk::values::currentWallClock();
     const QDateTime now = rdm->Seleciona_DataHora_servidor();
-    const QDateTime after = tk::db::currentWallClock();
+    const QDateTime after = tk::values::currentWallClock();
     EXPECT_EQ(now.timeSpec(), Qt::UTC) << "wall-clock values carry no zone";
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);

@@ -10,7 +10,7 @@
 
 inline QDateTime at(int year, int month, int day, int h = 0, int m = 0, int s = 0, int ms = 0)
 {
-    return tk::db::wallClock(QDate(year, month, day), QTime(h, m, s, ms));
+    return tk::values::wallClock(QDate(year, month, day), QTime(h, m, s, ms));
 }
 
 inline void insertRow(tk::db::Session& session, const QString& table, const QList<std::pair<QString, QVariant>>& row)

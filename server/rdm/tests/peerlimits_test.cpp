@@ -115,7 +115,7 @@ TEST_F(PeerLimitsTest, TheDocumentedExampleIsAnsweredAsDocumented)
     }();
     EXPECT_EQ(before.message(), "Access denied! Contact administrator");
     EXPECT_EQ(c->call("usuario_valido", {QString("ana"), QString("Secret1")}), Variant(true));
-    EXPECT_EQ(c->call("Nova_Chave", {QString("taskarions")}).kind(), tk::remoting::VariantKind::Integer);
+    EXPECT_EQ(c->call("Nova_Chave", {QString("taskarions")}).kind(), tk::values::ValueKind::Integer);
 }
 
 TEST_F(PeerLimitsTest, AnIntegerBeyondSixtyFourBitsIsRefusedAndNothingIsWritten)

@@ -67,7 +67,7 @@ TEST_F(ReportsModuleTest, AClientWithoutOrdersHasAnEmptyNestedSet)
     EXPECT_EQ(nestedOrders(*reports), QList<int>{});
     const auto& fields = reports->qry_Order_by_client.fields();
     ASSERT_EQ(fields.size(), 2u) << "the empty set still has its fields";
-    EXPECT_EQ(fields[1].type.kind, tk::db::FieldKind::DateTime);
+    EXPECT_EQ(fields[1].type.kind, tk::values::ValueKind::DateTime);
 }
 
 TEST_F(ReportsModuleTest, AnUnknownClientSelectsNoRow)

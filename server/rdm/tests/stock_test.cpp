@@ -38,7 +38,7 @@ TEST_P(MovementTest, HistoryRecordsTheStockBeforeAndTheStockTheNextCallProduces)
     auto rdm = signedIn();
     addPart(*rdm, kPart, m.initial);
     const int keyBefore = scalar(*rdm, "select c_chave from cfgs where c_entidade='HISTPART'").toInt();
-    const QDateTime start = tk::db::currentWallClock();
+    const QDateTime start = tk::values::currentWallClock();
 
     rdm->runMethod([&] { rdm->Registrar_historico_part(kPart, m.quantity, m.kind, "counted again", kUser); });
     EXPECT_EQ(rdm->Saldo_Atual(kPart), m.initial.toDouble()) << "a history row moves no stock";
@@ -61,7 +61,7 @@ TEST_P(MovementTest, HistoryRecordsTheStockBeforeAndTheStockTheNextCallProduces)
     EXPECT_EQ(q.value("c_descri").toString(), "counted again");
     EXPECT_EQ(q.value("c_codusu").toInt(), kUser);
     const QDateTime when = q.value("c_data").toDateTime();
-    EXPECT_TRUE(when >= start.addMSecs(-1) && when <= tk::db::currentWallClock()) << when.toString().toStdString();
+    EXPECT_TRUE(when >= start.addMSecs(-1) && when <= tk::values::currentWallClock()) << when.toString().toStdString();
     q.next();
     EXPECT_TRUE(q.eof());
     EXPECT_EQ(scalar(*rdm, "select c_chave from cfgs where c_entidade='HISTPART'").toInt(), keyBefore + 1);

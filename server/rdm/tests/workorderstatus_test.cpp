@@ -215,7 +215,7 @@ TEST_P(CurrentStatusTest, TheLatestEventDecides)
         run(*rdm,
             "insert into taskarionstatus (c_codorder, c_seqreg, c_aberta, c_datareg, c_codusu, c_seqitemrefund) "
             "values (:o, :s, :a, :d, 1, 1)",
-            {kOrder, e.seq, e.open, tk::db::wallClock(QDate(2026, 3, 2), QTime(9, e.minute))});
+            {kOrder, e.seq, e.open, tk::values::wallClock(QDate(2026, 3, 2), QTime(9, e.minute))});
     EXPECT_EQ(rdm->runMethod([&] { return rdm->Status_atual_Taskarion_aberto(kOrder, kUser); }), GetParam().open);
     EXPECT_EQ(count(*rdm, "taskarionstatus"), qMax<int>(1, int(GetParam().events.size())));
 }

@@ -30,7 +30,7 @@ TEST(ServerInterface, MethodsAreFoundByNameInAnyCaseAndByDispatchId)
     EXPECT_EQ(m->dispId, 320);
     ASSERT_EQ(m->params().size(), 2u);
     EXPECT_EQ(m->params()[1].name, "Datfim");
-    EXPECT_EQ(m->params()[1].kind, ValueKind::Date);
+    EXPECT_EQ(m->params()[1].kind, ValueKind::DateTime);
     EXPECT_EQ(findMethod(kRdm_Taskarions, 351)->name, "Possivel_Refundar");
     EXPECT_EQ(findMethod(kRdm_Taskarions, 332), nullptr);
     EXPECT_EQ(findMethod(kRdm_Taskarions, "Selecionar_Cliente"), nullptr) << "a method of the other interface";

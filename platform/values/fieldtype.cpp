@@ -1,6 +1,6 @@
-#include "platform/values/fieldkind.h"
+#include "platform/values/fieldtype.h"
 
-namespace tk::db {
+namespace tk::values {
 
 namespace {
 
@@ -30,41 +30,24 @@ FieldType fieldTypeFromDeclared(const QString& declared)
         ++wordEnd;
     const QStringView word = QStringView(d).left(wordEnd);
     if (word == u"integer" || word == u"int" || word == u"smallint" || word == u"autoinc")
-        return {FieldKind::Integer, 0};
+        return {ValueKind::Integer, 0};
     if (word == u"float" || word == u"double" || word == u"real" || word == u"numeric" || word == u"money")
-        return {FieldKind::Float, 0};
+        return {ValueKind::Float, 0};
     if (word == u"boolean" || word == u"bool")
-        return {FieldKind::Boolean, 0};
+        return {ValueKind::Boolean, 0};
     if (word == u"timestamp" || word == u"datetime")
-        return {FieldKind::DateTime, 0};
+        return {ValueKind::DateTime, 0};
     if (word == u"date")
-        return {FieldKind::Date, 0};
+        return {ValueKind::Date, 0};
     if (word == u"time")
-        return {FieldKind::Time, 0};
+        return {ValueKind::Time, 0};
     if (word == u"memo" || word == u"text" || word == u"clob")
-        return {FieldKind::Memo, 0};
+        return {ValueKind::Memo, 0};
     if (word == u"blob" || word == u"graphic")
-        return {FieldKind::Blob, 0};
+        return {ValueKind::Blob, 0};
     if (word == u"varchar" || word == u"char" || word == u"character")
-        return {FieldKind::String, sizeInParentheses(d)};
+        return {ValueKind::String, sizeInParentheses(d)};
     return {};
 }
 
-QString fieldKindName(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Unknown: return QStringLiteral("Unknown");
-    case FieldKind::Integer: return QStringLiteral("Integer");
-    case FieldKind::Float: return QStringLiteral("Float");
-    case FieldKind::Boolean: return QStringLiteral("Boolean");
-    case FieldKind::DateTime: return QStringLiteral("DateTime");
-    case FieldKind::Date: return QStringLiteral("Date");
-    case FieldKind::Time: return QStringLiteral("Time");
-    case FieldKind::String: return QStringLiteral("String");
-    case FieldKind::Memo: return QStringLiteral("Memo");
-    case FieldKind::Blob: return QStringLiteral("Blob");
-    }
-    return {};
-}
-
-} // namespace tk::db
+} // namespace tk::values

@@ -34,7 +34,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         const QByteArray bytes = s.toUtf8();
         return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     };
-    char when[kDateTimeTextSize]; // a date or time's text, written without a string
+    char when[values::kDateTimeTextSize]; // a date or time's text, written without a string
     auto bindWhen = [&](int size) { return sqlite3_bind_text(stmt, index, when, size, SQLITE_TRANSIENT); };
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);

@@ -165,6 +165,7 @@ private:
     void installFields(const Fields& dataFields);
     std::vector<std::unique_ptr<DataSetRow>> makeRows(std::vector<RowValues> values);
     void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);
+    void takeSelectionCount(qint64 count); // as a packet tells it, -1 when it does not
     void replaceRows(std::vector<RowValues> rows);
     std::unique_ptr<DataSetRow> makeRow(RowValues values);
     bool fetchPacket(int rows); // -1: every row left
@@ -232,7 +233,6 @@ private:
     bool m_bof = true;
     bool m_allFetched = true;
     qint64 m_serverCount = 0; // -1 until a packet tells it
-    void takeSelectionCount(qint64 count);
     qint64 m_fetchedCount = 0;
     quint64 m_changeCounter = 0;
 

@@ -84,7 +84,7 @@ void ClientDataSet::resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qin
     m_allFetched = !fromProvider || eof;
     m_fetchedCount = fetched;
     m_serverCount = selectionCount >= 0 || m_allFetched ? fetched : -1;
-    if (fromProvider && selectionCount >= 0)
+    if (fromProvider)
         takeSelectionCount(selectionCount);
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
@@ -237,8 +237,7 @@ bool ClientDataSet::fetchPacket(int rows)
     if (!isActive() || m_allFetched)
         return false;
     DataPacket packet = readPacket(access().getRecords(m_providerName, rows, false), &m_fields);
-    if (packet.selectionCount >= 0)
-        takeSelectionCount(packet.selectionCount);
+    takeSelectionCount(packet.selectionCount);
     m_fetchedCount += qint64(packet.rows.size());
     // A packet without rows that claims more would have every loop over the packets ask forever.
     m_allFetched = packet.eof || packet.rows.empty();
@@ -257,6 +256,8 @@ qint64 ClientDataSet::selectionCount()
 
 void ClientDataSet::takeSelectionCount(qint64 count)
 {
+    if (count < 0) // the packet does not tell
+        return;
     m_serverCount = count;
     // Room for the whole selection at once: growing a large cache step by step would stall the
     // packets that move it (on a 100,000-row list by milliseconds).

@@ -141,13 +141,6 @@ QVariant ClientDataSet::valueAt(int row, int field) const
     return (r == m_editRow ? m_buffer : r->values)[size_t(field)];
 }
 
-qint64 ClientDataSet::selectionCount() const
-{
-    if (m_allFetched)
-        return recordCount();
-    return std::max<qint64>(0, m_serverCount - m_fetchedCount) + recordCount();
-}
-
 void ClientDataSet::first()
 {
     requireActive();

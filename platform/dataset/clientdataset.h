@@ -86,8 +86,9 @@ public:
     // --- navigation over the visible rows
     int recordCount() const { return int(m_view.size()); }
     bool isEmpty() const { return m_view.empty(); }
-    // The rows of the whole selection: those not fetched yet plus the visible ones.
-    qint64 selectionCount() const;
+    // The rows of the whole selection: those not fetched yet plus the visible ones. Asks the
+    // provider when its packets have not told it yet.
+    qint64 selectionCount();
     int currentRow() const { return m_current; }
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -164,6 +165,7 @@ private:
     void installFields(const Fields& dataFields);
     std::vector<std::unique_ptr<DataSetRow>> makeRows(std::vector<RowValues> values);
     void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);
+    void takeSelectionCount(qint64 count); // as a packet tells it, -1 when it does not
     void replaceRows(std::vector<RowValues> rows);
     std::unique_ptr<DataSetRow> makeRow(RowValues values);
     bool fetchPacket(int rows); // -1: every row left
@@ -230,7 +232,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_allFetched = true;
-    qint64 m_serverCount = 0;
+    qint64 m_serverCount = 0; // -1 until a packet tells it
     qint64 m_fetchedCount = 0;
     quint64 m_changeCounter = 0;
 

@@ -76,13 +76,6 @@ void ClientDataSet::resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qin
     const qint64 fetched = qint64(rows.size());
     m_rows = std::move(rows);
     m_view.clear();
-    // Room for the whole selection at once: growing a large cache step by step would stall the
-    // packets that move it (on a 100,000-row list by milliseconds).
-    const qint64 expected = std::min<qint64>(selectionCount, kMaxReservedRows);
-    if (fromProvider && expected > fetched) {
-        m_rows.reserve(size_t(expected));
-        m_view.reserve(size_t(expected));
-    }
     for (auto& r : m_rows)
         if (passesFilter(r->values))
             m_view.push_back(r.get());
@@ -90,7 +83,9 @@ void ClientDataSet::resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qin
     m_buffer.clear();
     m_allFetched = !fromProvider || eof;
     m_fetchedCount = fetched;
-    m_serverCount = selectionCount >= 0 ? selectionCount : fetched;
+    m_serverCount = selectionCount >= 0 || m_allFetched ? fetched : -1;
+    if (fromProvider)
+        takeSelectionCount(selectionCount);
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -241,11 +236,35 @@ bool ClientDataSet::fetchPacket(int rows)
     if (!isActive() || m_allFetched)
         return false;
     DataPacket packet = readPacket(access().getRecords(m_providerName, rows, false), &m_fields);
+    takeSelectionCount(packet.selectionCount);
     m_fetchedCount += qint64(packet.rows.size());
     // A packet without rows that claims more would have every loop over the packets ask forever.
     m_allFetched = packet.eof || packet.rows.empty();
     appendFetched(std::move(packet.rows));
     return true;
+}
+
+qint64 ClientDataSet::selectionCount()
+{
+    if (m_allFetched)
+        return recordCount();
+    if (m_serverCount < 0) // a packet of no rows brings the count of a large selection
+        takeSelectionCount(readPacket(access().getRecords(m_providerName, 0, false), &m_fields).selectionCount);
+    return std::max<qint64>(0, m_serverCount - m_fetchedCount) + recordCount();
+}
+
+void ClientDataSet::takeSelectionCount(qint64 count)
+{
+    if (count < 0) // the packet does not tell
+        return;
+    m_serverCount = count;
+    // Room for the whole selection at once: growing a large cache step by step would stall the
+    // packets that move it (on a 100,000-row list by milliseconds).
+    const size_t expected = size_t(std::min<qint64>(count, kMaxReservedRows));
+    if (expected > m_rows.size()) {
+        m_rows.reserve(expected);
+        m_view.reserve(expected);
+    }
 }
 
 bool ClientDataSet::fetchMore() { return fetchPacket(m_packetRecords); }

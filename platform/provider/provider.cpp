@@ -9,6 +9,8 @@
 #include "platform/provider/sqlcondition.h"
 #include "platform/provider/sqlfrom.h"
 
+#include <QRegularExpression>
+
 namespace tk::dataset {
 
 struct Provider::Source
@@ -191,11 +193,19 @@ QByteArray Provider::getRecords(int count, bool fresh)
         db::Query& cursor = *m_cursor;
         const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
         info.eof = cursor.eof();
+        m_sent = (fresh ? 0 : m_sent) + rows.count;
         if (fresh) {
-            const qint64 total = info.eof ? rows.count : countSelection(cursor);
-            info.selectionCount = total;
+            // A large selection is counted with the next packet, so that its first costs what its rows
+            // cost: counting every row of a year of orders takes longer than sending ten.
+            const qint64 total = info.eof ? rows.count : countSelection(cursor, kHeldSelection + 1);
+            m_countOwed = total > kHeldSelection;
+            if (!m_countOwed)
+                info.selectionCount = total;
             if (!info.eof && total <= kHeldSelection)
                 startHolding(total - rows.count);
+        } else if (m_countOwed) {
+            info.selectionCount = info.eof ? m_sent : countSelection(cursor);
+            m_countOwed = false;
         }
         packet = writePacket(m_source->fields, rows, info);
     }
@@ -211,13 +221,39 @@ QString Provider::countSql() const
     return QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(m_query)));
 }
 
-// Counted in the same read snapshot as the open selection, whose SQL is the one in force.
-qint64 Provider::countSelection(db::Query& cursor)
+namespace {
+
+// A count statement "select count(*) <rest>" made to stop at `limit` rows; any other form counts all.
+QString boundedCount(const QString& countSql, qint64 limit)
 {
-    if (!m_counter || &m_counter->session() != &cursor.session())
-        m_counter = std::make_unique<db::Query>(cursor.session());
-    db::Query& counter = *m_counter;
-    counter.setSql(countSql()); // prepared again only when the statement changes
+    static const QRegularExpression head(QStringLiteral(R"(^\s*select\s+count\s*\(\s*\*\s*\)\s)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(countSql);
+    if (limit < 0 || !m.hasMatch())
+        return countSql;
+    return QStringLiteral("select count(*) from (select 1 %1\nlimit %2)")
+        .arg(countSql.mid(m.capturedEnd()), QString::number(limit));
+}
+
+} // namespace
+
+// Counted in the same read snapshot as the open selection, whose SQL is the one in force.
+qint64 Provider::countSelection(db::Query& cursor, qint64 limit)
+{
+    QString sql = countSql();
+    if (limit >= 0) {
+        if (sql != m_boundedFor || limit != m_boundedLimit) {
+            m_boundedFor = sql;
+            m_boundedLimit = limit;
+            m_boundedSql = boundedCount(sql, limit);
+        }
+        sql = m_boundedSql;
+    }
+    std::unique_ptr<db::Query>& kept = limit < 0 ? m_counter : m_boundedCounter;
+    if (!kept || &kept->session() != &cursor.session())
+        kept = std::make_unique<db::Query>(cursor.session());
+    db::Query& counter = *kept;
+    counter.setSql(sql); // prepared again only when the statement changes
     counter.clearParams();
     copyParams(cursor, counter);
     counter.open();
@@ -276,6 +312,7 @@ void Provider::closeSelection()
     m_holder.reset();
     m_heldStarts.clear();
     m_heldNext.reset();
+    m_countOwed = false;
 }
 
 QByteArray Provider::getParams()

@@ -96,7 +96,8 @@ public:
 
     // A packet of at most `count` rows (all when count < 0). `fresh` starts the selection over with
     // the SQL and parameters in force and puts the fields and the count of the whole selection into
-    // the packet; otherwise the packet continues the selection the last fresh fetch opened.
+    // the packet; otherwise the packet continues the selection the last fresh fetch opened. A
+    // selection too large to hold is counted with the packet after its first instead.
     QByteArray getRecords(int count, bool fresh);
     // Writes a change batch in one transaction. When more than maxErrors changes are refused
     // (maxErrors < 0: no limit) nothing of the batch is kept. DataSetError for a malformed batch or
@@ -124,7 +125,8 @@ private:
     // The cursor's current row, as a packet carries it, the outgoing-row hook having seen it.
     void encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
-    qint64 countSelection(db::Query& cursor);
+    // The rows of the selection, counting no further than `limit` when it is not negative.
+    qint64 countSelection(db::Query& cursor, qint64 limit = -1);
     void startHolding(qint64 rest); // the rest of a selection too small to keep a snapshot open for
     void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
 
@@ -155,6 +157,11 @@ private:
     std::unique_ptr<detail::RowReader> m_holder; // reads the rows being held
     std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the held rows
     QString m_countFor, m_countSql;
+    std::unique_ptr<db::Query> m_boundedCounter; // tells a small selection from a large one
+    QString m_boundedFor, m_boundedSql; // a count statement, and the same stopping at a limit
+    qint64 m_boundedLimit = -1;
+    qint64 m_sent = 0; // rows of the open selection sent so far
+    bool m_countOwed = false; // the selection's count goes with its next packet
 };
 
 } // namespace tk::dataset

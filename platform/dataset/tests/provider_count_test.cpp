@@ -1,0 +1,80 @@
+#include "clientfixture.h"
+
+#include "platform/dataset/packet.h"
+#include "platform/provider/provider.h"
+
+using namespace tk::dataset;
+
+namespace {
+
+// A list is held whole up to 5,000 rows; a larger one is counted with the packet after its first.
+struct SelectionCase
+{
+    const char* name;
+    int rows;
+    bool countedFirst; // the first packet carries the count
+    int secondPacket; // rows asked for next (-1: the rest)
+};
+
+class SelectionCountTest : public ClientFixture, public testing::WithParamInterface<SelectionCase>
+{
+protected:
+    SelectionCountTest()
+    {
+        addProvider("dsp_Taskarions", workOrderListSql("where wk.c_excluido=false"), {"C_CodWork"});
+        addWorkOrders(GetParam().rows);
+    }
+
+    Provider& dsp() { return providers.provider("dsp_Taskarions"); }
+};
+
+TEST_P(SelectionCountTest, TheCountIsOfTheSelectionAsItsFirstPacketSawIt)
+{
+    const SelectionCase& c = GetParam();
+    const QCborMap first = mapOf(dsp().getRecords(10, true));
+    EXPECT_EQ(packetRows(first).size(), 10);
+    ASSERT_EQ(first.contains(QStringLiteral("count")), c.countedFirst);
+    if (c.countedFirst) {
+        EXPECT_EQ(first.value("count").toInteger(), c.rows);
+    }
+
+    // Orders registered meanwhile are no part of the open selection, nor of its count.
+    auto other = openSession();
+    execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (99999, false)");
+    const QCborMap second = mapOf(dsp().getRecords(c.secondPacket, false));
+    EXPECT_EQ(packetRows(second).size(), c.secondPacket < 0 ? c.rows - 10 : c.secondPacket);
+    EXPECT_EQ(second.contains(QStringLiteral("count")), !c.countedFirst);
+    if (!c.countedFirst) {
+        EXPECT_EQ(second.value("count").toInteger(), c.rows);
+    }
+    if (!second.value("eof").toBool()) {
+        EXPECT_FALSE(mapOf(dsp().getRecords(10, false)).contains(QStringLiteral("count")))
+            << "the count goes once";
+    }
+}
+
+TEST_P(SelectionCountTest, AClientListKnowsTheWholeCountWithoutFetchingMoreRows)
+{
+    ClientDataSet list;
+    attach(list, "dsp_Taskarions", 10);
+    list.open();
+    EXPECT_EQ(list.selectionCount(), GetParam().rows);
+    EXPECT_EQ(list.recordCount(), 10);
+    EXPECT_FALSE(list.allFetched());
+    list.moveTo(9);
+    list.next();
+    EXPECT_EQ(list.recordCount(), 20);
+    EXPECT_EQ(list.value("c_codwork").toInt(), 11);
+    EXPECT_EQ(list.selectionCount(), GetParam().rows);
+    list.last();
+    EXPECT_EQ(list.selectionCount(), GetParam().rows);
+    EXPECT_EQ(list.recordCount(), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, SelectionCountTest,
+                         testing::Values(SelectionCase{"HeldWhole", 5000, true, 10},
+                                         SelectionCase{"OneRowTooManyToHold", 5001, false, 0},
+                                         SelectionCase{"TooLargeAndReadToTheEnd", 5001, false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

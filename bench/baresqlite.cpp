@@ -33,13 +33,15 @@ void BareDatabase::execute(const char* sql)
         fail(m_db, sql);
 }
 
-bool BareDatabase::tryExecute(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool BareDatabase::tryExecute(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 BareStatement::BareStatement(const BareDatabase& db, const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
-                           nullptr)
+    if (sqlite3_prepare_v3(db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
         != SQLITE_OK)
         fail(db.handle(), text.constData());
 }

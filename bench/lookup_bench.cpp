@@ -53,14 +53,10 @@ void BM_ClientRowsWithCountryLookup(benchmark::State& state)
     fillCountries(countries);
     fillClients(state, &countries);
 }
-BENCHMARK(BM_ClientRowsWithCountryLookup)
-    ->Name("pair/lookup-field-10000-rows/ours")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRowsWithCountryLookup)->Name("pair/lookup-field-10000-rows/ours")->Unit(benchmark::kMillisecond);
 
 void BM_ClientRowsWithoutLookup(benchmark::State& state) { fillClients(state, nullptr); }
-BENCHMARK(BM_ClientRowsWithoutLookup)
-    ->Name("pair/lookup-field-10000-rows/floor")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRowsWithoutLookup)->Name("pair/lookup-field-10000-rows/floor")->Unit(benchmark::kMillisecond);
 
 void BM_LookupOfTheLastCountry(benchmark::State& state)
 {

@@ -10,8 +10,8 @@
 #include "platform/dataset/remote/remoteprovideraccess.h"
 #include "platform/db/valuecodec.h"
 
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -161,9 +161,10 @@ void BM_SaveNewPartLines(benchmark::State& state)
 void BM_BareNewPartLines(benchmark::State& state)
 {
     BareDatabase db(server().databaseFile());
-    BareStatement insert(db, "insert into suplies (C_CodOrder, C_SeqItem, C_SeqSuplie, C_CodSuplie, C_qtde, C_preco,"
-                             " C_Desc, c_excluido, c_dataexcluido, c_codusuexcluido)"
-                             " values (?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+    BareStatement insert(db,
+                         "insert into suplies (C_CodOrder, C_SeqItem, C_SeqSuplie, C_CodSuplie, C_qtde, C_preco,"
+                         " C_Desc, c_excluido, c_dataexcluido, c_codusuexcluido)"
+                         " values (?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
     for (auto _ : state) {
         const int item = nextRound();
         const QByteArray now = tk::values::formatDateTime(QDateTime::currentDateTime()).toUtf8();

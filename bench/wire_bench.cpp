@@ -52,7 +52,9 @@ ListFilter betweenDays(int days)
 
 ListFilter beforeTheFirstOrder()
 {
-    return {"Filtrar_Ordens_entre_Datas", [](int n) -> QList<Variant> { return {dayStart(-400 + n % 300), dayEnd(-40)}; }};
+    return {"Filtrar_Ordens_entre_Datas", [](int n) -> QList<Variant> {
+                return {dayStart(-400 + n % 300), dayEnd(-40)};
+            }};
 }
 
 // `live` orders that are not deleted: every 50th order is, so a block that starts after a multiple of
@@ -186,12 +188,12 @@ void BM_Wire_NextPacketOfAllOrders(benchmark::State& state)
 
 void registerPair(const char* name, const ListFilter& filter)
 {
-    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/ours").constData(),
-                                 [=](benchmark::State& s) { firstPacket(s, filter); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/floor").constData(),
-                                 [=](benchmark::State& s) { bareFirstPacket(s, filter); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/ours").constData(), [=](benchmark::State& s) {
+        firstPacket(s, filter);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((QByteArray("pair/") + name + "/floor").constData(), [=](benchmark::State& s) {
+        bareFirstPacket(s, filter);
+    })->Unit(benchmark::kMillisecond);
 }
 
 const bool registered = [] {

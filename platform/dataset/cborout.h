@@ -52,7 +52,10 @@ private:
     class AppendDevice : public QIODevice
     {
     public:
-        explicit AppendDevice(CborOut& out) : m_out(out) {}
+        explicit AppendDevice(CborOut& out)
+            : m_out(out)
+        {
+        }
         bool isSequential() const override { return true; }
 
     protected:

@@ -13,7 +13,7 @@ namespace tk::dataset {
 namespace detail {
 class CborIn;
 class CborOut;
-}
+} // namespace detail
 
 // Dates, times and date-times travel as the automation date (a float) under the wire's tag.
 using tk::values::kAutomationDateTag;

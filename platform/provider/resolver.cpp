@@ -7,7 +7,6 @@
 #include "platform/provider/sqlcondition.h"
 #include "platform/provider/sqlfrom.h"
 
-
 namespace tk::dataset {
 
 namespace {

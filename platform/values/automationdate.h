@@ -42,8 +42,8 @@ inline QDateTime fromAutomationDate(double value)
         whole += 1;
     }
     // The same instant as epoch().addDays(whole) at ms after midnight, handed to QDateTime whole.
-    return QDateTime::fromMSecsSinceEpoch((qint64(whole) - automation::kEpochDaysBefore1970) * automation::kMsPerDay + ms,
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(
+        (qint64(whole) - automation::kEpochDaysBefore1970) * automation::kMsPerDay + ms, Qt::UTC);
 }
 
 // Whether a finite value falls on the days 0100-01-01 to 9999-12-31, the dates a variant accepts.

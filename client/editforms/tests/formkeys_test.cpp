@@ -64,20 +64,20 @@ TEST_P(EnterInEveryBox, SavesNothingAndLeavesTheFormOpen)
     QStringList closedAt;
     int boxes = 0;
     add(GetParam().kind, [&](QWidget& form) {
-             typeKeys(form, "Typed");
-             const QPointer<QWidget> alive(&form);
-             for (QWidget* box : boxesOf(form)) {
-                 const QString name = box->objectName();
-                 box->setFocus(); // as a click into the box
-                 pressKey(form, Qt::Key_Return);
-                 ++boxes;
-                 if (!alive || !alive->isVisible()) {
-                     closedAt << name;
-                     return;
-                 }
-             }
-             pressKey(form, Qt::Key_C, Qt::AltModifier);
-         });
+        typeKeys(form, "Typed");
+        const QPointer<QWidget> alive(&form);
+        for (QWidget* box : boxesOf(form)) {
+            const QString name = box->objectName();
+            box->setFocus(); // as a click into the box
+            pressKey(form, Qt::Key_Return);
+            ++boxes;
+            if (!alive || !alive->isVisible()) {
+                closedAt << name;
+                return;
+            }
+        }
+        pressKey(form, Qt::Key_C, Qt::AltModifier);
+    });
     EXPECT_GT(boxes, 0);
     EXPECT_EQ(closedAt, QStringList{}) << "Enter closed the form";
     EXPECT_EQ(stored(rows), before);
@@ -102,18 +102,19 @@ INSTANTIATE_TEST_SUITE_P(, EnterInEveryBox,
 TEST_F(FormKeys, EnterInTheRateTakesItAndTheCostTypedAfterIsSavedWithIt)
 {
     add(EntityKind::Service, [](QWidget& form) {
-             const QPointer<QWidget> alive(&form);
-             typeKeys(form, "Visit");
-             pressKey(form, Qt::Key_Tab);
-             typeKeys(form, "12.5");
-             pressKey(form, Qt::Key_Return);
-             if (!alive || !alive->isVisible())
-                 return;
-             pressKey(form, Qt::Key_Tab);
-             typeKeys(form, "3");
-             pressKey(form, Qt::Key_O, Qt::AltModifier);
-         });
-    EXPECT_EQ(stored("select c_descricao || '|' || c_valorcobrado || '|' || c_custo from serviceslist"), "Visit|12.5|3.0");
+        const QPointer<QWidget> alive(&form);
+        typeKeys(form, "Visit");
+        pressKey(form, Qt::Key_Tab);
+        typeKeys(form, "12.5");
+        pressKey(form, Qt::Key_Return);
+        if (!alive || !alive->isVisible())
+            return;
+        pressKey(form, Qt::Key_Tab);
+        typeKeys(form, "3");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    });
+    EXPECT_EQ(stored("select c_descricao || '|' || c_valorcobrado || '|' || c_custo from serviceslist"),
+              "Visit|12.5|3.0");
 }
 
 TEST_F(FormKeys, AnEmailOfTwoAddressesIsStoredAsTyped)

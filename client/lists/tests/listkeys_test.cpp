@@ -42,7 +42,14 @@ const ListCase kLists[] = {
     {"Services", EntityKind::Service, "serviceslist", "c_codservice", "c_descricao", true},
     {"TravelRates", EntityKind::TravelRate, "travelrate", "c_codtravelrate", "c_description", true},
     // A user is saved with a user name of its own and a user type.
-    {"Users", EntityKind::User, "users", "c_codusu", "c_nome", true, ", c_username, c_tipousu", ", 'u' || %1, 0",
+    {"Users",
+     EntityKind::User,
+     "users",
+     "c_codusu",
+     "c_nome",
+     true,
+     ", c_username, c_tipousu",
+     ", 'u' || %1, 0",
      {{Qt::Key_Tab, {}}, {Qt::Key_Z, {}}, {Qt::Key_Tab, {}}, {Qt::Key_P, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Down, {}}}},
     {"PartCategories", EntityKind::PartCategory, "categopart", "c_codcategopart", "c_categoria", true},
     {"Vendors", EntityKind::Vendor, "vendors", "c_codvendor", "c_compname", true},
@@ -130,8 +137,7 @@ TEST_P(ListKeys, DeleteThenAltNDeletesNothingAndDoesNotAskAgain)
 
 TEST_P(ListKeys, F6TypedAndOkOpensOneFormAndStoresOneRow)
 {
-    inTheList({{Qt::Key_F6, {}}},
-              {[](QWidget& form) {
+    inTheList({{Qt::Key_F6, {}}}, {[](QWidget& form) {
                   typeKeys(form, "Zz new");
                   pressKeys(form, GetParam().moreKeys);
                   kOk(form);

@@ -30,7 +30,10 @@ struct KeyCase
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-Play press(int key) { return [key](QWidget& w) { pressKey(w, key); }; }
+Play press(int key)
+{
+    return [key](QWidget& w) { pressKey(w, key); };
+}
 
 const ModalScript::Step kYes = pressing({{Qt::Key_Return, Qt::NoModifier}});
 const ModalScript::Step kNo = pressing({{Qt::Key_N, Qt::AltModifier}});
@@ -89,13 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {pressing({{Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}})},
                 kLiveOrders,
                 "2"},
-        KeyCase{"DeleteHeldDownAsksOnce", [](QWidget& w) { holdKey(w, Qt::Key_Delete, 5); }, {kYes}, kLiveOrders,
-                "2"},
-        KeyCase{"F2TypedAndOkStoresOneOrder", press(Qt::Key_F2), {kClientFourThenOk},
-                "select count(*) from taskarions where c_codcli=4", "1"},
+        KeyCase{"DeleteHeldDownAsksOnce", [](QWidget& w) { holdKey(w, Qt::Key_Delete, 5); }, {kYes}, kLiveOrders, "2"},
+        KeyCase{"F2TypedAndOkStoresOneOrder",
+                press(Qt::Key_F2),
+                {kClientFourThenOk},
+                "select count(*) from taskarions where c_codcli=4",
+                "1"},
         KeyCase{"F3TypedAndOkOpensOneForm", press(Qt::Key_F3), {kClientFourThenOk}, kFirstOrdersClient, "4"},
-        KeyCase{"F9ThenCancelOpensOneSearch", press(Qt::Key_F9), {pressing({{Qt::Key_C, Qt::AltModifier}})},
-                kLiveOrders, "3"}),
+        KeyCase{"F9ThenCancelOpensOneSearch",
+                press(Qt::Key_F9),
+                {pressing({{Qt::Key_C, Qt::AltModifier}})},
+                kLiveOrders,
+                "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

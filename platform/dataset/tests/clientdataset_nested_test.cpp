@@ -26,9 +26,8 @@ protected:
         attach(orders, "dsp_r");
         lines = orders.nestedDataSet("qry_r_items");
         lines->addCalculatedField("label", ValueKind::String, 50);
-        lines->setOnCalcFields([](ClientDataSet& ds) {
-            ds.setValue("label", ds.value("C_Description").toString().toUpper());
-        });
+        lines->setOnCalcFields(
+            [](ClientDataSet& ds) { ds.setValue("label", ds.value("C_Description").toString().toUpper()); });
         lines->setFilter("C_Status=1");
     }
 
@@ -37,8 +36,8 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < lines->recordCount(); ++r)
-            out << lines->valueAt(r, lines->fieldIndex("C_Description")).toString() + '/' +
-                    lines->valueAt(r, lines->fieldIndex("label")).toString();
+            out << lines->valueAt(r, lines->fieldIndex("C_Description")).toString() + '/'
+                    + lines->valueAt(r, lines->fieldIndex("label")).toString();
         return out;
     }
 };

@@ -48,8 +48,7 @@ TEST_P(SelectionCountTest, TheCountIsOfTheSelectionAsItsFirstPacketSawIt)
         EXPECT_EQ(second.value("count").toInteger(), c.rows);
     }
     if (!second.value("eof").toBool()) {
-        EXPECT_FALSE(mapOf(dsp().getRecords(10, false)).contains(QStringLiteral("count")))
-            << "the count goes once";
+        EXPECT_FALSE(mapOf(dsp().getRecords(10, false)).contains(QStringLiteral("count"))) << "the count goes once";
     }
 }
 

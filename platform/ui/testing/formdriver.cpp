@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QTest>
 #include <stdexcept>
 
@@ -34,8 +34,9 @@ void clickButton(QWidget& root, const QString& text) { QTest::mouseClick(&findBu
 QList<QWidget*> boxesOf(QWidget& form)
 {
     const auto isBox = [&form](QWidget* w) {
-        const bool kind = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
-            || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QAbstractItemView*>(w);
+        const bool kind = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QAbstractItemView*>(w);
         // The line edit inside a date or list box is part of that box.
         const QWidget* parent = w->parentWidget();
         const bool inner = qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);

@@ -90,22 +90,22 @@ TEST_P(KeysInsideTheForm, DoNotRunTheKeyThatOpenedItAgain)
     EXPECT_EQ(typedInForms, QStringList{GetParam().typed});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , KeysInsideTheForm,
-    ::testing::Values(KeysInsideCase{"TextThenEnter",
-                                     [](QWidget& form) {
-                                         typeKeys(form, "abc");
-                                         pressKey(form, Qt::Key_Return);
-                                     },
-                                     "abc"},
-                      KeysInsideCase{"TextThenAltO",
-                                     [](QWidget& form) {
-                                         typeKeys(form, "x");
-                                         pressKey(form, Qt::Key_O, Qt::AltModifier);
-                                     },
-                                     "x"},
-                      KeysInsideCase{"Escape", [](QWidget& form) { pressKey(form, Qt::Key_Escape); }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, KeysInsideTheForm,
+                         ::testing::Values(KeysInsideCase{"TextThenEnter",
+                                                          [](QWidget& form) {
+                                                              typeKeys(form, "abc");
+                                                              pressKey(form, Qt::Key_Return);
+                                                          },
+                                                          "abc"},
+                                           KeysInsideCase{"TextThenAltO",
+                                                          [](QWidget& form) {
+                                                              typeKeys(form, "x");
+                                                              pressKey(form, Qt::Key_O, Qt::AltModifier);
+                                                          },
+                                                          "x"},
+                                           KeysInsideCase{"Escape",
+                                                          [](QWidget& form) { pressKey(form, Qt::Key_Escape); }, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyPreviewTest, AFormThatLooksAtKeysItselfDoesNotRunTheKeyThatOpenedItAgain)
 {

@@ -24,8 +24,8 @@ FieldType earlierReading(const QString& declared)
     if (d.isEmpty())
         return {};
     const QString word = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
-    const QSet<QString> integers{"integer", "int", "smallint", "autoinc"}, floats{"float", "double", "real", "numeric",
-                                                                                  "money"};
+    const QSet<QString> integers{"integer", "int", "smallint", "autoinc"},
+        floats{"float", "double", "real", "numeric", "money"};
     if (integers.contains(word))
         return {ValueKind::Integer, 0};
     if (floats.contains(word))

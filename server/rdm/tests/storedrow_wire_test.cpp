@@ -38,35 +38,25 @@ TEST_P(StoredRowMeanwhileTest, TheSecondApplySeesTheRowAsItIsNow)
 
 INSTANTIATE_TEST_SUITE_P(
     Users, StoredRowMeanwhileTest,
-    ::testing::Values(
-        MeanwhileCase{"PromotedToAdministrator",
-                      "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
-                      "values (4, 'Dora', 'dora', 3, false)",
-                      modify(values({{"C_CodUsu", 4}}), values({{"C_Nome", "Dora Lima"}})),
-                      "",
-                      "update users set c_nome='Dora', c_tipousu=0 where c_codusu=4",
-                      kDenied,
-                      "select c_nome from users where c_codusu=4",
-                      "Dora"},
-        MeanwhileCase{"DemotedFromAdministrator",
-                      "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
-                      "values (4, 'Dora', 'dora', 0, false)",
-                      modify(values({{"C_CodUsu", 4}}), values({{"C_Nome", "Dora Lima"}})),
-                      kDenied,
-                      "update users set c_tipousu=3 where c_codusu=4",
-                      "",
-                      "select c_nome from users where c_codusu=4",
-                      "Dora Lima"},
-        MeanwhileCase{"RenamedWhileItsNameWentToAnother",
-                      "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
-                      "values (4, 'Dora', 'dora', 3, false), (5, 'Eve', 'eve', 3, false)",
-                      modify(values({{"C_CodUsu", 5}}), values({{"C_Username", "Eve"}})),
-                      "",
-                      "update users set c_username='x' where c_codusu=5; "
-                      "update users set c_username='eve' where c_codusu=4",
-                      kTaken,
-                      "select c_username from users where c_codusu=5",
-                      "x"}),
+    ::testing::Values(MeanwhileCase{"PromotedToAdministrator",
+                                    "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
+                                    "values (4, 'Dora', 'dora', 3, false)",
+                                    modify(values({{"C_CodUsu", 4}}), values({{"C_Nome", "Dora Lima"}})), "",
+                                    "update users set c_nome='Dora', c_tipousu=0 where c_codusu=4", kDenied,
+                                    "select c_nome from users where c_codusu=4", "Dora"},
+                      MeanwhileCase{"DemotedFromAdministrator",
+                                    "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
+                                    "values (4, 'Dora', 'dora', 0, false)",
+                                    modify(values({{"C_CodUsu", 4}}), values({{"C_Nome", "Dora Lima"}})), kDenied,
+                                    "update users set c_tipousu=3 where c_codusu=4", "",
+                                    "select c_nome from users where c_codusu=4", "Dora Lima"},
+                      MeanwhileCase{"RenamedWhileItsNameWentToAnother",
+                                    "insert into users (c_codusu, c_nome, c_username, c_tipousu, c_excluido) "
+                                    "values (4, 'Dora', 'dora', 3, false), (5, 'Eve', 'eve', 3, false)",
+                                    modify(values({{"C_CodUsu", 5}}), values({{"C_Username", "Eve"}})), "",
+                                    "update users set c_username='x' where c_codusu=5; "
+                                    "update users set c_username='eve' where c_codusu=4",
+                                    kTaken, "select c_username from users where c_codusu=5", "x"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -96,4 +96,3 @@ inline tk::dataset::Change modify(tk::dataset::FieldValues oldValues, tk::datase
 {
     return {tk::dataset::ChangeKind::Modify, std::move(oldValues), std::move(newValues)};
 }
-

@@ -4,9 +4,9 @@
 #include "platform/ui/testing/formdriver.h"
 #include "platform/ui/testing/modalscript.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QAbstractButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
@@ -202,10 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedExportCase{"PdfEnter", ExportFormat::Pdf, [](QMessageBox& box) { pressKey(box, Qt::Key_Return); }},
         FailedExportCase{"PdfEscape", ExportFormat::Pdf, [](QMessageBox& box) { pressKey(box, Qt::Key_Escape); }},
-        FailedExportCase{"ImageOk", ExportFormat::Bmp,
-                         [](QMessageBox& box) {
-                             tk::ui::testing::clickButton(box, box.button(QMessageBox::Ok)->text());
-                         }},
+        FailedExportCase{
+            "ImageOk", ExportFormat::Bmp,
+            [](QMessageBox& box) { tk::ui::testing::clickButton(box, box.button(QMessageBox::Ok)->text()); }},
         FailedExportCase{"ImageEscape", ExportFormat::Jpeg, [](QMessageBox& box) { pressKey(box, Qt::Key_Escape); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -243,6 +243,7 @@ private:
 
     ClientDataSet* m_master = nullptr;
     QString m_masterField;
+    int m_masterFieldAt = -1; // where the master's field was last found: a move of the master hashes no name
     // The master's nested field list the fields were last installed from: a move of the master to a
     // row of the same packet installs nothing again.
     std::shared_ptr<const Fields> m_fieldsFrom;

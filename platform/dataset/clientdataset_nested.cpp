@@ -41,7 +41,8 @@ void ClientDataSet::reloadFromMaster()
 
 void ClientDataSet::loadFromMasterRow()
 {
-    const int f = m_master->isActive() ? m_master->m_fields.indexOf(m_masterField) : -1;
+    const int f = m_master->isActive() ? m_master->m_fields.indexOf(m_masterField, m_masterFieldAt) : -1;
+    m_masterFieldAt = f;
     if (f < 0 || !m_master->m_fields.at(f).isDataSet()) {
         close();
         return;

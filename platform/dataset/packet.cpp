@@ -8,8 +8,9 @@ int FieldValues::indexOf(const QString& name) const
     for (int i = 0; i < m_names.size(); ++i)
         if (m_names[i] == name)
             return i;
+    // Letter case folds one UTF-16 unit to one, so only a name of the same length can match.
     for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -71,6 +71,7 @@ public:
     QVariant value(const QString& name) const; // NULL when absent
     void set(const QString& name, const QVariant& value);
     void setValueAt(int i, const QVariant& value) { m_values[i] = value; }
+    void setValueAt(int i, QVariant&& value) { m_values[i] = std::move(value); }
     // For a name known not to be there yet: no search.
     void append(const QString& name, const QVariant& value);
     void reserve(qsizetype count)

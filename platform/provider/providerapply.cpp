@@ -13,7 +13,7 @@ QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
 {
     std::vector<detail::ColumnOrigin> origins;
     const Fields fields = describe(&origins);
-    const QList<Change> changes = readDelta(delta, fields);
+    QList<Change> changes = readDelta(delta, fields);
 
     Resolver resolver(*this, fields, origins);
     ApplyResult result;
@@ -26,7 +26,7 @@ QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
             std::optional<db::Transaction> one; // a refused change leaves nothing behind
             if (!allOrNothing)
                 one.emplace(m_query.session());
-            resolver.resolve(changes[i]);
+            resolver.resolve(std::move(changes[i])); // only its place in the batch is wanted after
             if (one)
                 one->commit();
         } catch (const DataSetError& e) {

@@ -82,7 +82,7 @@ QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
         if (column < 0 || written[size_t(column)]) // each column is written once, by its first value
             continue;
         written[size_t(column)] = true;
-        columns << Column{i, f, m_origins[size_t(f)].column};
+        columns << Column{i, f};
     }
     return columns;
 }
@@ -107,7 +107,7 @@ QList<Resolver::Column> Resolver::whereColumns(const Change& change) const
         const int value = change.oldValues.indexOf(key, f);
         if (value < 0)
             throw ChangeRefused(QStringLiteral("The change lacks the original value of key field '%1'").arg(key));
-        columns << Column{value, f, o.column};
+        columns << Column{value, f};
     }
     return columns;
 }
@@ -116,7 +116,7 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
 {
     QStringList conditions;
     for (int i = 0; i < where.size(); ++i)
-        conditions << sqlEquals(quoteName(where[i].name), m_fields.at(where[i].field).kind,
+        conditions << sqlEquals(quoteName(columnName(where[i])), m_fields.at(where[i].field).kind,
                                 QStringLiteral("w%1").arg(i));
     const QString table = quoteName(m_table);
     const QString found = conditions.join(QStringLiteral(" and "));
@@ -126,7 +126,7 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
             return QStringLiteral("insert into %1 default values").arg(table);
         QStringList names, params;
         for (const Column& c : sets) {
-            names << quoteName(c.name);
+            names << quoteName(columnName(c));
             params << QStringLiteral(":v%1").arg(params.size());
         }
         return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), params.join(u','));
@@ -137,7 +137,7 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
             return QStringLiteral("select count(*) from %1 where %2").arg(table, found);
         QStringList assignments;
         for (int i = 0; i < sets.size(); ++i)
-            assignments << QStringLiteral("%1=:v%2").arg(quoteName(sets[i].name)).arg(i);
+            assignments << QStringLiteral("%1=:v%2").arg(quoteName(columnName(sets[i]))).arg(i);
         return QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u','), found);
     }
     case ChangeKind::Delete: break;
@@ -147,7 +147,9 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
 
 db::Query& Resolver::statement(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where)
 {
-    std::vector<int> shape{int(kind)};
+    std::vector<int> shape;
+    shape.reserve(size_t(sets.size() + where.size()) + 2);
+    shape.push_back(int(kind));
     for (const Column& c : sets)
         shape.push_back(c.field);
     shape.push_back(-1);

@@ -29,10 +29,10 @@ private:
     struct Column
     {
         int value; // position in the change's values
-        int field; // in the provider's fields
-        QString name; // in the update table
+        int field; // in the provider's fields; its origin names the column of the update table
     };
     void checkNewValues(Change& change) const;
+    const QString& columnName(const Column& c) const { return m_origins[size_t(c.field)].column; }
     QList<Column> tableColumns(const FieldValues& values) const;
     // The columns finding the changed row, with their values in the change's original values.
     QList<Column> whereColumns(const Change& change) const;

@@ -56,8 +56,8 @@ public:
         m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
         m_contracts.createDataSet(
-            tk::dataset::Fields({{.name = "c_codcontrato", .kind = tk::values::ValueKind::Integer},
-                                 {.name = "c_contrato", .kind = tk::values::ValueKind::String, .size = 50}}));
+            tk::dataset::Fields({{"c_codcontrato", tk::values::ValueKind::Integer},
+                                 {"c_contrato", tk::values::ValueKind::String, 50, false, false, {}}}));
     }
 
     tk::dataset::ClientDataSet& clients() { return m_clientes->cds_clientes(); }

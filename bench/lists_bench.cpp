@@ -56,7 +56,7 @@ public:
         m_geral->Administrador_cadastrado_ok("Admin", "admin", "pw");
         m_clientes = std::make_unique<tk::client::Tdtm_Clientes>(*m_geral);
         m_contracts.createDataSet(
-            tk::dataset::Fields({{"c_codcontrato", tk::values::ValueKind::Integer},
+            tk::dataset::Fields({{"c_codcontrato", tk::values::ValueKind::Integer, 0, false, false, {}},
                                  {"c_contrato", tk::values::ValueKind::String, 50, false, false, {}}}));
     }
 

@@ -198,7 +198,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
             // A large selection is counted with the next packet, so that its first costs what its rows
             // cost: counting every row of a year of orders takes longer than sending ten.
             const qint64 total = info.eof ? rows.count : countSelection(cursor, kHeldSelection + 1);
-            m_countOwed = total > kHeldSelection;
+            m_countOwed = !info.eof && total > kHeldSelection;
             if (!m_countOwed)
                 info.selectionCount = total;
             if (!info.eof && total <= kHeldSelection)

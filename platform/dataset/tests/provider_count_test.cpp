@@ -52,6 +52,14 @@ TEST_P(SelectionCountTest, TheCountIsOfTheSelectionAsItsFirstPacketSawIt)
     }
 }
 
+TEST_P(SelectionCountTest, ASelectionFetchedWholeAtOnceCarriesItsCount)
+{
+    const QCborMap only = mapOf(dsp().getRecords(-1, true));
+    EXPECT_TRUE(only.value("eof").toBool());
+    EXPECT_EQ(packetRows(only).size(), GetParam().rows);
+    EXPECT_EQ(only.value("count").toInteger(), GetParam().rows) << "no packet follows to bring the count";
+}
+
 TEST_P(SelectionCountTest, AClientListKnowsTheWholeCountWithoutFetchingMoreRows)
 {
     ClientDataSet list;

@@ -71,7 +71,8 @@ bool manyOrdersBetween(tk::db::StatementCache& statements, const QDateTime& from
 
 // A number no higher than the lowest the range holds: the lowest of every month the range touches,
 // each month's read in one step off its index. Finding the range's own lowest would read every order
-// of the range; a lower start only costs the walk the orders of the range's first month before it.
+// of the range; a lower start costs the walk only the orders it passes over, where numbers follow
+// dates those of the range's first month before its start.
 // Months are compared as the stored texts' first seven characters, so any text inside the range falls
 // in a month between the two bounds' own.
 QString lowestNumberOfTheMonths()

@@ -29,6 +29,10 @@ create index if not exists taskarions_datareg on taskarions (C_DataReg)
 -- alone.
 create index if not exists taskarions_datareg_live on taskarions (C_DataReg, C_excluido)
 ;
+-- A wide list filtered by registration time walks the orders by number from the lowest number of the
+-- months it touches, each month's found in one step here.
+create index if not exists taskarions_regmonth on taskarions (substr(C_DataReg, 1, 7))
+;
 create index if not exists taskarions_codcli on taskarions (C_CodCli)
 ;
 create index if not exists taskarions_status on taskarions (C_Status, C_DataReg)

@@ -69,6 +69,23 @@ bool manyOrdersBetween(tk::db::StatementCache& statements, const QDateTime& from
     return many;
 }
 
+// A number no higher than the lowest the range holds: the lowest of every month the range touches,
+// each month's read in one step off its index. Finding the range's own lowest would read every order
+// of the range; a lower start costs the walk only the orders it passes over, where numbers follow
+// dates those of the range's first month before its start.
+// Months are compared as the stored texts' first seven characters, so any text inside the range falls
+// in a month between the two bounds' own.
+QString lowestNumberOfTheMonths()
+{
+    return QStringLiteral(R"((with recursive months(month) as (
+ select min(%1) from taskarions where %1 between substr(:datini, 1, 7) and substr(:datfim, 1, 7)
+ union all
+ select (select min(%1) from taskarions where %1 > months.month and %1 <= substr(:datfim, 1, 7))
+ from months where month is not null)
+ select min((select min(C_CodWork) from taskarions where %1 = months.month)) from months))")
+        .arg(QStringLiteral("substr(C_DataReg, 1, 7)"));
+}
+
 } // namespace
 
 void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const QDateTime& Datfim)
@@ -77,13 +94,13 @@ void TRdm_Taskarions::Filtrar_Ordens_entre_Datas(const QDateTime& DatIni, const 
     requireDateTime(Datfim, "Datfim");
     // A few days' orders are found through the date index and sorted. Many more would all have to be
     // sorted before the first packet could go out; walking the orders in number order instead finds
-    // the first ones at once, from the lowest number the range holds, which the date index gives when
-    // the list is fetched (so that orders written meanwhile count). The unary plus keeps SQLite off the
-    // date index for the walk.
+    // the first ones at once, from the lowest number of the range's months, found when the list is
+    // fetched (so that orders written meanwhile count). The unary plus keeps SQLite off the date index
+    // for the walk.
     const QString dates = QStringLiteral("C_DataReg between :datini and :datfim ");
     if (manyOrdersBetween(m_statements, DatIni, Datfim))
-        filterList("where wk.C_CodWork >= (select min(C_CodWork) from taskarions where " + dates + ") and +" + dates,
-                   "where " + dates, " order by c_codwork");
+        filterList("where wk.C_CodWork >= " + lowestNumberOfTheMonths() + " and +" + dates, "where " + dates,
+                   " order by c_codwork");
     else
         filterList("where " + dates, "where " + dates, " order by c_codwork");
     m_workOrderList.setParam("datini", DatIni);

@@ -39,15 +39,16 @@ protected:
 TEST_F(EnsureIndexesTest, TheDeliveredDatabaseHasTheFilterIndexes)
 {
     const QStringList names = indexNames(*session);
-    for (const char* name : {"taskarions_datareg", "taskarions_codcli", "taskarions_status", "histpart_data"})
+    for (const char* name :
+         {"taskarions_datareg", "taskarions_regmonth", "taskarions_codcli", "taskarions_status", "histpart_data"})
         EXPECT_TRUE(names.contains(name)) << name;
 }
 
 TEST_F(EnsureIndexesTest, AnOlderDatabaseGetsTheIndexesItLacksAndKeepsItsRows)
 {
     const QStringList delivered = indexNames(*session);
-    session->execute("drop index taskarions_datareg; drop index taskarions_status; drop index histpart_data; "
-                     "drop index items_key");
+    session->execute("drop index taskarions_datareg; drop index taskarions_regmonth; drop index taskarions_status; "
+                     "drop index histpart_data; drop index items_key");
     session->execute("insert into taskarions (c_codwork, c_datareg) values (1, '2026-03-01 10:00:00.000')");
     EnsureIndexes(*session);
     EXPECT_EQ(indexNames(*session), delivered);

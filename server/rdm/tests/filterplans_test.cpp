@@ -126,6 +126,9 @@ TEST_F(WideDatePlan, WalksTheOrdersByNumberAndListsTheSameOrders)
     rdm->Filtrar_Ordens_entre_Datas(from, to);
     const QString plan = planOf(rdm->providerQuery("dsp_Taskarions"));
     EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    EXPECT_TRUE(plan.contains("taskarions_regmonth")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("taskarions_datareg"))
+        << "no order of the range is read to start the walk: " << plan.toStdString();
     EXPECT_EQ(fetchCodes(rdm->providerQuery("dsp_Taskarions"), "C_CodWork"), expected);
 
     rdm->Filtrar_Ordens_entre_Datas(from, from.addDays(1));

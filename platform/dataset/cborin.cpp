@@ -59,16 +59,27 @@ void CborIn::leave()
     --m_depth;
 }
 
-QByteArrayView CborIn::readUtf8()
+QByteArrayView CborIn::readUtf8Unchecked()
 {
     if (!m_reader.isString())
         malformed(QStringLiteral("a text was expected"));
-    m_text.resize(0);
-    if (!m_reader.readString(m_text))
+    QByteArrayView text;
+    if (!m_reader.readString(text, m_text))
         malformed();
-    if (!QByteArrayView(m_text).isValidUtf8())
+    return text;
+}
+
+void CborIn::requireUtf8(QByteArrayView text)
+{
+    if (!text.isValidUtf8())
         malformed(QStringLiteral("a text that is not valid UTF-8"));
-    return m_text;
+}
+
+QByteArrayView CborIn::readUtf8()
+{
+    const QByteArrayView text = readUtf8Unchecked();
+    requireUtf8(text);
+    return text;
 }
 
 QString CborIn::readText() { return QString::fromUtf8(readUtf8()); }

@@ -43,6 +43,9 @@ public:
     QString readText(); // a text item
     // A text item's UTF-8 bytes, checked; valid until the next read.
     QByteArrayView readUtf8();
+    // The same unchecked, for a caller that checks only the texts it does not know by their bytes.
+    QByteArrayView readUtf8Unchecked();
+    void requireUtf8(QByteArrayView text);
     CborScalar readScalar(); // a scalar, a tag in front of it kept; arrays and maps are skipped whole
     bool isArray() { return m_reader.isArray(); }
     // Passes the current item whole, however it is nested (within the limit of nesting).
@@ -61,7 +64,7 @@ private:
     qsizetype m_size;
     qsizetype m_length = -1;
     int m_depth = 0;
-    QByteArray m_text; // the last text read, its room kept for the next
+    QByteArray m_text; // the last text read in chunks, its room kept for the next
 };
 
 QString describe(const CborScalar& value);

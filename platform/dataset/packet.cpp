@@ -30,10 +30,10 @@ void FieldValues::set(const QString& name, const QVariant& value)
         append(name, value);
 }
 
-void FieldValues::append(const QString& name, const QVariant& value)
+void FieldValues::append(const QString& name, QVariant value)
 {
     m_names << name;
-    m_values << value;
+    m_values << std::move(value);
 }
 
 void FieldValues::remove(const QString& name)

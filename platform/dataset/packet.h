@@ -58,6 +58,7 @@ class FieldValues
 public:
     int count() const { return int(m_names.size()); }
     const QString& nameAt(int i) const { return m_names[i]; }
+    const QStringList& names() const { return m_names; }
     const QVariant& valueAt(int i) const { return m_values[i]; }
     int indexOf(const QString& name) const;
     // The same, trying position `guess` first.
@@ -73,7 +74,7 @@ public:
     void setValueAt(int i, const QVariant& value) { m_values[i] = value; }
     void setValueAt(int i, QVariant&& value) { m_values[i] = std::move(value); }
     // For a name known not to be there yet: no search.
-    void append(const QString& name, const QVariant& value);
+    void append(const QString& name, QVariant value);
     void reserve(qsizetype count)
     {
         m_names.reserve(count);

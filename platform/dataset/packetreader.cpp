@@ -34,15 +34,15 @@ public:
     }
 
     const Fields& fields() const { return m_fields; }
-    // -1 when no field has the name, in any letter case. A writer names a change's fields in the
-    // fields' order, so the field after the one named before (`guess`) is tried first, unhashed.
-    int indexOf(QByteArrayView utf8, int guess) const
+    // The field spelt exactly so, or -1. A writer names a change's fields in the fields' order, so
+    // the field after the one named before (`guess`) is tried first, unhashed.
+    int spelt(QByteArrayView utf8, int guess) const
     {
         if (guess >= 0 && size_t(guess) < m_utf8.size() && !m_utf8[size_t(guess)].isEmpty()
             && utf8 == QByteArrayView(m_utf8[size_t(guess)]))
             return guess;
         const auto it = m_spelt.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
-        return it != m_spelt.cend() ? *it : m_fields.indexOf(QString::fromUtf8(utf8));
+        return it != m_spelt.cend() ? *it : -1;
     }
 
 private:
@@ -63,8 +63,13 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
         out.reserve(std::min<qsizetype>(in.containerLength(), fields.count()));
     int f = -1;
     while (in.hasNext()) {
-        const QByteArrayView utf8 = in.readUtf8();
-        f = byName.indexOf(utf8, f + 1);
+        // A name spelt as a field's is valid UTF-8 as that field's is; any other is checked.
+        const QByteArrayView utf8 = in.readUtf8Unchecked();
+        f = byName.spelt(utf8, f + 1);
+        if (f < 0) {
+            in.requireUtf8(utf8);
+            f = fields.indexOf(QString::fromUtf8(utf8)); // in another letter case, or none
+        }
         const auto name = [&] { return QString::fromUtf8(utf8); };
         if (f < 0 || fields.at(f).calculated || fields.at(f).isDataSet())
             throw DataSetError(

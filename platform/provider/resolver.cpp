@@ -36,6 +36,10 @@ Resolver::Resolver(Provider& provider, const Fields& fields, const std::vector<d
         }
         m_writes.push_back(first);
     }
+    for (const QString& key : m_provider.keyFields()) {
+        const int f = m_fields.indexOf(key);
+        m_keys.push_back({f, f >= 0 && origins[size_t(f)].table.compare(m_table, Qt::CaseInsensitive) == 0});
+    }
 }
 
 void Resolver::resolve(Change change)
@@ -56,41 +60,58 @@ void Resolver::resolve(Change change)
     }
 }
 
-void Resolver::checkNewValues(Change& change) const
+const Resolver::Shape& Resolver::shapeOf(const FieldValues& values, Shape& last) const
 {
-    int f = -1;
+    if (values.names() == last.names)
+        return last;
+    last.names = values.names();
+    last.fields.clear();
+    last.unknown = -1;
+    last.columns.clear();
+    std::vector<bool> written(m_writes.size());
+    int guess = 0;
+    for (int i = 0; i < values.count(); ++i) {
+        const int f = m_fields.indexOf(values.nameAt(i), guess);
+        last.fields.push_back(f);
+        if (f < 0 || size_t(f) >= m_writes.size()) {
+            if (last.unknown < 0)
+                last.unknown = i;
+            continue;
+        }
+        guess = f + 1;
+        const int column = m_writes[size_t(f)];
+        if (column < 0 || written[size_t(column)])
+            continue;
+        written[size_t(column)] = true;
+        last.columns << Column{i, f};
+    }
+    return last;
+}
+
+void Resolver::checkNewValues(Change& change)
+{
+    const Shape& shape = shapeOf(change.newValues, m_checked);
     for (int i = 0; i < change.newValues.count(); ++i) {
-        f = m_fields.indexOf(change.newValues.nameAt(i), f + 1);
+        const int f = shape.fields[size_t(i)];
         if (f < 0)
             m_fields.require(change.newValues.nameAt(i));
         change.newValues.setValueAt(i, checkedValue(m_fields.at(f), change.newValues.valueAt(i)));
     }
 }
 
-QList<Resolver::Column> Resolver::tableColumns(const FieldValues& values) const
+const QList<Resolver::Column>& Resolver::tableColumns(const FieldValues& values, Shape& last) const
 {
-    QList<Column> columns;
-    columns.reserve(values.count());
-    std::vector<bool> written(m_writes.size());
-    int f = -1;
-    for (int i = 0; i < values.count(); ++i) {
-        f = m_fields.indexOf(values.nameAt(i), f + 1);
-        if (f < 0 || size_t(f) >= m_writes.size())
-            throw ChangeRefused(
-                QStringLiteral("'%1' is not a field of provider '%2'").arg(values.nameAt(i), m_provider.name()));
-        const int column = m_writes[size_t(f)];
-        if (column < 0 || written[size_t(column)]) // each column is written once, by its first value
-            continue;
-        written[size_t(column)] = true;
-        columns << Column{i, f};
-    }
-    return columns;
+    const Shape& shape = shapeOf(values, last);
+    if (shape.unknown >= 0)
+        throw ChangeRefused(QStringLiteral("'%1' is not a field of provider '%2'")
+                                .arg(values.nameAt(int(shape.unknown)), m_provider.name()));
+    return shape.columns;
 }
 
-QList<Resolver::Column> Resolver::whereColumns(const Change& change) const
+QList<Resolver::Column> Resolver::whereColumns(const Change& change)
 {
     if (m_provider.updateMode() == UpdateMode::WhereAll) {
-        const QList<Column> columns = tableColumns(change.oldValues);
+        const QList<Column>& columns = tableColumns(change.oldValues, m_found);
         if (columns.isEmpty())
             throw ChangeRefused(QStringLiteral("The change carries no original values to find the record by"));
         return columns;
@@ -99,10 +120,13 @@ QList<Resolver::Column> Resolver::whereColumns(const Change& change) const
         throw ChangeRefused(
             QStringLiteral("Provider '%1' has no key fields to find the record by").arg(m_provider.name()));
     QList<Column> columns;
-    for (const QString& key : m_provider.keyFields()) {
-        const int f = m_fields.require(key);
-        const detail::ColumnOrigin& o = m_origins[size_t(f)];
-        if (o.table.compare(m_table, Qt::CaseInsensitive) != 0)
+    columns.reserve(qsizetype(m_keys.size()));
+    for (size_t k = 0; k < m_keys.size(); ++k) {
+        const QString& key = m_provider.keyFields()[qsizetype(k)];
+        const int f = m_keys[k].field;
+        if (f < 0)
+            m_fields.require(key);
+        if (!m_keys[k].inTable)
             throw ChangeRefused(QStringLiteral("Key field '%1' is not a column of table '%2'").arg(key, m_table));
         const int value = change.oldValues.indexOf(key, f);
         if (value < 0)
@@ -181,7 +205,7 @@ void Resolver::requireOneRow(int rows) const
 
 void Resolver::insert(const Change& change)
 {
-    const QList<Column> columns = tableColumns(change.newValues);
+    const QList<Column>& columns = tableColumns(change.newValues, m_written);
     db::Query& q = statement(ChangeKind::Insert, columns, {});
     bind(q, change, columns, {});
     q.execute();
@@ -190,7 +214,7 @@ void Resolver::insert(const Change& change)
 void Resolver::modify(const Change& change)
 {
     const QList<Column> where = whereColumns(change);
-    const QList<Column> columns = tableColumns(change.newValues);
+    const QList<Column>& columns = tableColumns(change.newValues, m_written);
     db::Query& q = statement(ChangeKind::Modify, columns, where);
     bind(q, change, columns, where);
     if (columns.isEmpty()) {

@@ -254,4 +254,20 @@ bool Reader::readString(QByteArray& into)
     return m_error == QCborError::NoError;
 }
 
+bool Reader::readString(QByteArrayView& view, QByteArray& room)
+{
+    if ((m_type != QCborStreamReader::String && m_type != QCborStreamReader::ByteArray) || m_indefinite) {
+        room.resize(0);
+        if (!readString(room))
+            return false;
+        view = room;
+        return true;
+    }
+    view = m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg));
+    m_pos += m_headSize + qint64(m_arg);
+    consumed();
+    preparse();
+    return m_error == QCborError::NoError;
+}
+
 } // namespace tk::cbor

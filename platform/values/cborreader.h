@@ -54,6 +54,9 @@ public:
     bool leaveContainer();
     // The current text or byte string, every chunk of it, added to `into`; then past it.
     bool readString(QByteArray& into);
+    // The same, seen in place when the head gives the string's length; a string in chunks is joined in
+    // `room`, which `view` then shows. Either stays valid while the bytes, and `room`, do.
+    bool readString(QByteArrayView& view, QByteArray& room);
 
 private:
     quint8 byteAt(qint64 at) const { return quint8(m_bytes[at]); }

@@ -197,6 +197,7 @@ void Query::open()
     prepare();
     bindAll();
     readFields();
+    m_session.checkMayRun(m_stmt, m_sql);
     m_open = true;
     step();
 }
@@ -221,6 +222,7 @@ int Query::execute()
     close();
     prepare();
     bindAll();
+    m_session.checkMayRun(m_stmt, m_sql);
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) { }
     const int changes = sqlite3_changes(m_session.handle());

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <sqlite3.h>
 
 namespace tk::db {
@@ -56,6 +57,10 @@ void Session::check(int rc, const QString& sql) const
 
 void Session::execute(const QString& sql)
 {
+    if (m_queryOnly) {
+        executeQueryOnly(sql);
+        return;
+    }
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -104,12 +109,28 @@ bool Session::hasColumn(const QString& table, const QString& column) const
     return false;
 }
 
-void Session::setQueryOnly(bool on)
+void Session::checkMayRun(sqlite3_stmt* stmt, const QString& sql) const
 {
-    if (on == m_queryOnly)
-        return;
-    execute(on ? QStringLiteral("PRAGMA query_only=1") : QStringLiteral("PRAGMA query_only=0"));
-    m_queryOnly = on;
+    if (m_queryOnly && !sqlite3_stmt_readonly(stmt))
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), SQLITE_READONLY, sql);
+}
+
+void Session::executeQueryOnly(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* next = text.constData();
+    while (*next) {
+        sqlite3_stmt* raw = nullptr;
+        check(sqlite3_prepare_v2(m_db, next, -1, &raw, &next), sql);
+        if (!raw) // only blanks or a comment left
+            break;
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        checkMayRun(stmt.get(), sql);
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) { }
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, sql);
+    }
 }
 
 } // namespace tk::db

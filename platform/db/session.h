@@ -6,6 +6,7 @@
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tk::db {
 
@@ -51,14 +52,20 @@ public:
 
     int transactionDepth() const { return m_depth; }
 
-    // While on, the engine refuses every statement that would change the database.
-    void setQueryOnly(bool on);
+    // While on, every statement that would change the database is refused before it runs. Kept here
+    // rather than in the engine's query_only setting: changing that setting recompiles every prepared
+    // statement of the session.
+    void setQueryOnly(bool on) { m_queryOnly = on; }
     bool queryOnly() const { return m_queryOnly; }
+    // Throws, as the engine does for a read-only database, when query-only is on and `stmt` writes.
+    void checkMayRun(sqlite3_stmt* stmt, const QString& sql) const;
 
     // Throws DbError with the engine's message and code for a failed SQLite call.
     void check(int rc, const QString& sql = {}) const;
 
 private:
+    void executeQueryOnly(const QString& sql);
+
     friend class Transaction;
     sqlite3* m_db = nullptr;
     SessionSettings m_settings;

@@ -3,6 +3,8 @@
 #include "platform/db/transaction.h"
 
 #include <QFile>
+#include <functional>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace tk::db;
@@ -42,6 +44,62 @@ TEST_F(SessionTest, ANestedFailureRollsBackOnlyItsOwnPart)
     }
     EXPECT_EQ(scalar(*db, "select group_concat(x) from t").toString(), "1,3");
 }
+
+// Every way a statement reaches the engine while a read-only transaction is open.
+struct ReadOnlyWrite
+{
+    const char* name;
+    std::function<void(Session&)> run;
+};
+
+class ReadOnlyTransactionTest : public DbFixture, public testing::WithParamInterface<ReadOnlyWrite>
+{
+};
+
+TEST_P(ReadOnlyTransactionTest, RefusesTheWriteAndKeepsTheSessionsStatementsCompiled)
+{
+    auto db = open();
+    db->execute("create table t (x integer); insert into t values (1)");
+    sqlite3_stmt* held = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db->handle(), "select x from t", -1, &held, nullptr), SQLITE_OK);
+    {
+        Transaction tx(*db, Transaction::Mode::ReadOnly);
+        try {
+            GetParam().run(*db);
+            ADD_FAILURE() << "the write ran";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("readonly")) << e.message().toStdString();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(scalar(*db, "select group_concat(x) from t").toString(), "1");
+    // Statements prepared before stay compiled across reading calls: recompiling every statement of a
+    // session after each would cost a busy server more than the reads themselves.
+    EXPECT_EQ(sqlite3_step(held), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_stmt_status(held, SQLITE_STMTSTATUS_REPREPARE, 0), 0);
+    sqlite3_finalize(held);
+    db->execute("insert into t values (2)");
+    EXPECT_EQ(scalar(*db, "select count(*) from t").toInt(), 2) << "writes go again once the transaction ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ReadOnlyTransactionTest,
+    testing::Values(ReadOnlyWrite{"QueryExecute",
+                                  [](Session& db) {
+                                      Query q(db);
+                                      q.setSql("update t set x = 5");
+                                      q.execute();
+                                  }},
+                    ReadOnlyWrite{"QueryOpen",
+                                  [](Session& db) {
+                                      Query q(db);
+                                      q.setSql("insert into t values (3) returning x");
+                                      q.open();
+                                  }},
+                    ReadOnlyWrite{"WriteAfterAReadInOneScript",
+                                  [](Session& db) { db.execute("select 1; delete from t; select 2"); }},
+                    ReadOnlyWrite{"SchemaChange", [](Session& db) { db.execute("create table u (y integer)"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, TwoSessionsOnTwoThreadsWritingAtOnceLoseNothing)
 {

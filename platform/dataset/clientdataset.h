@@ -213,12 +213,15 @@ private:
         QHash<QString, int> texts;
         QHash<double, int> numbers;
     };
-    mutable QHash<int, LookupIndex> m_lookupIndexes;
+    mutable std::vector<LookupIndex> m_lookupIndexes; // by field number
     quint64 m_rowsVersion = 1; // moves on at every change of the visible rows
     quint64 m_fieldsVersion = 1; // moves on whenever the fields are installed
     const LookupIndex& lookupIndex(int field) const; // clientdataset_lookup.cpp
-    QVariant lookupAt(int keyIndex, const QVariant& key, int resultIndex) const;
+    // The result field's value in the first visible row whose key matches; null when none does.
+    const QVariant* lookupAt(int keyIndex, const QVariant& key, int resultIndex) const;
     LookupDef::Positions& positionsOf(const LookupDef& l) const;
+    // What the look-up shows for the key in values: NULL where the key is NULL or matches no row.
+    QVariant lookedUp(const LookupDef& l, LookupDef::Positions& at, const RowValues& values) const;
     bool isLookupKey(int field) const;
     RowFilter m_filter;
 

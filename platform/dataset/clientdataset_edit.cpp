@@ -2,6 +2,8 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/values.h"
 
+#include <QVarLengthArray>
+
 namespace tk::dataset {
 
 // While the calc-fields handler runs, value() and setValue() address the row being calculated.
@@ -40,10 +42,13 @@ void ClientDataSet::recalculateBuffer()
     if (m_calcDefs.empty())
         return;
     const int first = m_fields.count() - int(m_calcDefs.size());
-    const RowValues before(m_buffer.begin() + first, m_buffer.end());
+    // Moved out, not copied: calculate() sets every calculated field again.
+    QVarLengthArray<QVariant, 8> before;
+    for (int i = first; i < m_fields.count(); ++i)
+        before.append(std::move(m_buffer[size_t(i)]));
     calculate(m_buffer);
     for (int i = first; i < m_fields.count(); ++i)
-        if (!sameValue(before[size_t(i - first)], m_buffer[size_t(i)]))
+        if (!sameValue(before[i - first], m_buffer[size_t(i)]))
             emit valueChanged(m_current, i);
 }
 

@@ -10,10 +10,15 @@ namespace {
 
 // A looked-up value is shown, never typed: text too long for the field is cut, and a value of a kind
 // the field cannot hold shows as NULL rather than failing the row it is shown on.
-QVariant shownValue(const FieldDef& field, QVariant value)
+QVariant shownValue(const FieldDef& field, const QVariant& value)
 {
-    if (field.size > 0 && field.kind == ValueKind::String && value.typeId() == QMetaType::QString)
-        value = value.toString().left(field.size);
+    // Text for a text field, the usual look-up, needs no check beyond its length.
+    if (value.typeId() == QMetaType::QString && (field.kind == ValueKind::String || field.kind == ValueKind::Memo)) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (field.kind == ValueKind::String && field.size > 0 && text.size() > field.size)
+            return text.left(field.size);
+        return value;
+    }
     try {
         return checkedValue(field, value);
     } catch (const DataSetError&) {
@@ -38,38 +43,50 @@ QVariant ClientDataSet::lookup(const QString& keyField, const QVariant& key, con
 {
     if (!isActive() || isNullValue(key))
         return QVariant();
-    return lookupAt(m_fields.require(keyField), key, m_fields.require(resultField));
+    const QVariant* found = lookupAt(m_fields.require(keyField), key, m_fields.require(resultField));
+    return found ? *found : QVariant();
 }
 
-QVariant ClientDataSet::lookupAt(int keyIndex, const QVariant& key, int resultIndex) const
+const QVariant* ClientDataSet::lookupAt(int keyIndex, const QVariant& key, int resultIndex) const
 {
+    // The usual key, an integer for an integer field, is looked up as it stands: the field holds its
+    // values as integers, which keep their value as a double, so the index alone finds the row.
+    if (key.typeId() == QMetaType::Int && m_fields.at(keyIndex).kind == ValueKind::Integer) {
+        const LookupIndex& index = lookupIndex(keyIndex);
+        if (index.usable) {
+            const int row = index.numbers.value(double(*static_cast<const int*>(key.constData())), -1);
+            return row < 0 ? nullptr : &m_view[size_t(row)]->values[size_t(resultIndex)];
+        }
+    }
     QVariant wanted;
     try {
         wanted = checkedValue(m_fields.at(keyIndex), key);
     } catch (const DataSetError&) {
-        return QVariant(); // a key of another kind matches no row
+        return nullptr; // a key of another kind matches no row
     }
     const LookupIndex& index = lookupIndex(keyIndex);
     if (index.usable) {
         const bool number = isNumberValue(wanted);
         if (!number && wanted.typeId() != QMetaType::QString)
-            return QVariant();
+            return nullptr;
         const int row = number ? index.numbers.value(numberKey(wanted), -1) : index.texts.value(wanted.toString(), -1);
         if (row < 0)
-            return QVariant();
+            return nullptr;
         // Numbers beyond a double's precision share a key: only sameValue tells them apart.
         if (sameValue(m_view[size_t(row)]->values[size_t(keyIndex)], wanted))
-            return m_view[size_t(row)]->values[size_t(resultIndex)];
+            return &m_view[size_t(row)]->values[size_t(resultIndex)];
     }
     for (const DataSetRow* row : m_view)
         if (sameValue(row->values[size_t(keyIndex)], wanted))
-            return row->values[size_t(resultIndex)];
-    return QVariant();
+            return &row->values[size_t(resultIndex)];
+    return nullptr;
 }
 
 const ClientDataSet::LookupIndex& ClientDataSet::lookupIndex(int field) const
 {
-    LookupIndex& index = m_lookupIndexes[field];
+    if (size_t(field) >= m_lookupIndexes.size())
+        m_lookupIndexes.resize(size_t(field) + 1);
+    LookupIndex& index = m_lookupIndexes[size_t(field)];
     if (index.version == m_rowsVersion)
         return index;
     index = LookupIndex{m_rowsVersion, true, {}, {}};
@@ -107,26 +124,29 @@ bool ClientDataSet::isLookupKey(int field) const
                        [&](const LookupDef& l) { return positionsOf(l).key == field; });
 }
 
+QVariant ClientDataSet::lookedUp(const LookupDef& l, LookupDef::Positions& at, const RowValues& values) const
+{
+    const ClientDataSet* other = l.dataSet;
+    const QVariant& key = values[size_t(at.key)];
+    if (!other || !other->isActive() || isNullValue(key))
+        return QVariant();
+    if (at.otherFields != other->m_fieldsVersion) {
+        at.otherKey = other->m_fields.require(l.lookupKeyField);
+        at.otherResult = other->m_fields.require(l.resultField);
+        at.otherFields = other->m_fieldsVersion;
+    }
+    const QVariant* found = other->lookupAt(at.otherKey, key, at.otherResult);
+    return found && !isNullValue(*found) ? shownValue(m_fields.at(at.field), *found) : QVariant();
+}
+
 void ClientDataSet::lookUp(RowValues& values) const
 {
     for (const LookupDef& l : m_lookups) {
         LookupDef::Positions& at = positionsOf(l);
         if (at.key < 0)
             m_fields.require(l.keyField); // names the missing field
-        if (at.field < 0 || !l.dataSet)
-            continue;
-        const ClientDataSet& other = *l.dataSet;
-        const QVariant& value = values[size_t(at.key)];
-        QVariant found;
-        if (other.isActive() && !isNullValue(value)) {
-            if (at.otherFields != other.m_fieldsVersion) {
-                at.otherKey = other.m_fields.require(l.lookupKeyField);
-                at.otherResult = other.m_fields.require(l.resultField);
-                at.otherFields = other.m_fieldsVersion;
-            }
-            found = other.lookupAt(at.otherKey, value, at.otherResult);
-        }
-        values[size_t(at.field)] = isNullValue(found) ? QVariant() : shownValue(m_fields.at(at.field), found);
+        if (at.field >= 0)
+            values[size_t(at.field)] = lookedUp(l, at, values);
     }
 }
 

@@ -38,6 +38,13 @@ void BufferedFile::flush()
     m_next = m_block.get();
 }
 
+void BufferedFile::appendBlock(std::string_view bytes)
+{
+    flush();
+    if (m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        throw m_target.failure(m_file.errorString());
+}
+
 void BufferedFile::finish()
 {
     flush();

@@ -34,6 +34,8 @@ public:
         m_next = p + bytes.size();
     }
     void append(char c) { *room(1) = c, ++m_next; }
+    // A block made elsewhere goes to the file as it is, after what is buffered.
+    void appendBlock(std::string_view bytes);
 
     // Writes everything and closes the file.
     void finish();

@@ -1,9 +1,13 @@
 #include "platform/export/textwriters.h"
 
 #include "platform/export/bufferedfile.h"
+#include "platform/export/bytebuffer.h"
 #include "platform/export/exporttable.h"
 #include "platform/export/utf8text.h"
 
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 #include <cstring>
 
 namespace tk::exporting {
@@ -52,22 +56,22 @@ struct LineCell
 };
 
 // A line cell by cell: room for a cell and its markup is asked for once, then written through a
-// pointer.
-template<typename CellOf>
-void writeLine(BufferedFile& file, qsizetype cells, CellOf cellOf, const LineLayout& layout)
+// pointer. Out is a BufferedFile or a ByteBuffer.
+template<typename Out, typename CellOf>
+void writeLine(Out& out, qsizetype cells, CellOf cellOf, const LineLayout& layout)
 {
     constexpr qsizetype kPieces = 3 * sizeof(Piece::bytes);
-    file.advance(put(file.room(kPieces), layout.rowOpen));
+    out.advance(put(out.room(kPieces), layout.rowOpen));
     for (qsizetype c = 0; c < cells; ++c) {
         const LineCell cell = cellOf(c);
-        char* p = file.room(kPieces + utf8Room(cell.text));
+        char* p = out.room(kPieces + utf8Room(cell.text));
         if (c > 0)
             p = put(p, layout.separator);
         p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
         p = writeUtf8(p, cell.text, layout.replacements);
-        file.advance(put(p, layout.cellClose));
+        out.advance(put(p, layout.cellClose));
     }
-    file.advance(put(file.room(kPieces), layout.rowClose));
+    out.advance(put(out.room(kPieces), layout.rowClose));
 }
 
 void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& layout)
@@ -76,30 +80,53 @@ void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& lay
         file, table.columns.size(), [&](qsizetype c) { return LineCell{table.columns[c].caption}; }, layout);
 }
 
-// A row shorter than the header has blanks at its end. The rows, their cells and their texts lie apart
-// in memory: what a few rows ahead need is asked for before it is read, so the wait for memory
-// overlaps the writing instead of adding to it.
-void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
+// The rows from first up to end, as bytes. A row shorter than the header has blanks at its end. The
+// rows, their cells and their texts lie apart in memory: what a few rows ahead need is asked for before
+// it is read, so the wait for memory overlaps the writing instead of adding to it.
+QByteArray rowBytes(const Table& table, qsizetype first, qsizetype end, const LineLayout& layout)
 {
     constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
     const bool marksNumbers = layout.marksNumbers();
-    const qsizetype rows = table.rows.size();
-    for (qsizetype r = 0; r < rows; ++r) {
-        if (r + kCellsAhead < rows)
+    ByteBuffer out;
+    for (qsizetype r = first; r < end; ++r) {
+        if (r + kCellsAhead < end)
             for (const Cell& cell : table.rows[r + kCellsAhead])
                 __builtin_prefetch(&cell);
-        if (r + kTextsAhead < rows)
+        if (r + kTextsAhead < end)
             for (const Cell& cell : table.rows[r + kTextsAhead])
                 __builtin_prefetch(cell.text.constData());
         const QList<Cell>& row = table.rows[r];
         writeLine(
-            file, table.columns.size(),
+            out, table.columns.size(),
             [&](qsizetype c) {
                 if (c >= row.size())
                     return LineCell{};
                 return LineCell{row[c].text, marksNumbers && numberOf(row[c]).has_value()};
             },
             layout);
+    }
+    return out.take();
+}
+
+// Reading a large table's cells is slower than writing their bytes: blocks of rows are turned into
+// bytes on the pool's threads, while this thread writes the finished blocks to the file in order.
+void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
+{
+    constexpr qsizetype kRowsPerBlock = 2048;
+    QList<qsizetype> firstRows;
+    for (qsizetype r = 0; r < table.rows.size(); r += kRowsPerBlock)
+        firstRows.append(r);
+    QFuture<QByteArray> blocks = QtConcurrent::mapped(firstRows, [&](qsizetype first) {
+        return rowBytes(table, first, std::min(first + kRowsPerBlock, table.rows.size()), layout);
+    });
+    // The blocks read the table and the layout: none may outlive them, not even when writing fails.
+    const auto waitForBlocks = qScopeGuard([&] {
+        blocks.cancel();
+        blocks.waitForFinished();
+    });
+    for (int b = 0; b < firstRows.size(); ++b) {
+        const QByteArray bytes = blocks.resultAt(b);
+        file.appendBlock({bytes.constData(), size_t(bytes.size())});
     }
 }
 

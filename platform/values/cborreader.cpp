@@ -254,4 +254,15 @@ bool Reader::readString(QByteArray& into)
     return m_error == QCborError::NoError;
 }
 
+bool Reader::readStringInPlace(QByteArrayView& into)
+{
+    if ((m_type != QCborStreamReader::String && m_type != QCborStreamReader::ByteArray) || m_indefinite)
+        return false;
+    into = m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg));
+    m_pos += m_headSize + qint64(m_arg);
+    consumed();
+    preparse();
+    return m_error == QCborError::NoError;
+}
+
 } // namespace tk::cbor

@@ -54,6 +54,9 @@ public:
     bool leaveContainer();
     // The current text or byte string, every chunk of it, added to `into`; then past it.
     bool readString(QByteArray& into);
+    // The current text or byte string in place, when its head gives its length; then past it. False,
+    // the reader staying put, for any other item.
+    bool readStringInPlace(QByteArrayView& into);
 
 private:
     quint8 byteAt(qint64 at) const { return quint8(m_bytes[at]); }

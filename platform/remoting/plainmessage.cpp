@@ -36,7 +36,10 @@ public:
         return m_reader.isString() && count() && m_reader.readStringInPlace(*key) && !key->isEmpty();
     }
     // The map ended the payload.
-    bool leaveMap() { return m_reader.leaveContainer() && !m_reader.hasNext() && m_reader.lastError() == QCborError::NoError; }
+    bool leaveMap()
+    {
+        return m_reader.leaveContainer() && !m_reader.hasNext() && m_reader.lastError() == QCborError::NoError;
+    }
 
     // Text that must be exactly `expected`.
     bool readText(QByteArrayView expected)

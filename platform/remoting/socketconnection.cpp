@@ -67,7 +67,8 @@ void SocketConnection::open()
 
     m_socket->write(wire::encode(wire::OpenRequest{m_serverGuid, m_serverName}));
     m_socket->flush();
-    const QCborMap answer = decodeFrame(waitForFrame(deadline, m_openTimeoutMs, [] { return QStringLiteral("the open"); }));
+    const QCborMap answer =
+        decodeFrame(waitForFrame(deadline, m_openTimeoutMs, [] { return QStringLiteral("the open"); }));
     std::optional<wire::ErrorReply> refused;
     try {
         refused = wire::parseOpenAnswer(answer);

@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QtCborCommon>
 #include <QStringView>
+#include <QtCborCommon>
 #include <cstddef>
 
 namespace tk::cbor {

@@ -44,6 +44,17 @@ qint64 requiredId(const QCborMap& map)
     return *id;
 }
 
+// A frame begun with the map of a message of `pairs` pairs, its operation and its id written.
+void startMessage(cbor::Writer& out, quint64 pairs, QStringView op, qint64 id)
+{
+    startFrame(out);
+    out.startMap(pairs);
+    out.append(kOp);
+    out.append(op);
+    out.append(kId);
+    out.append(id);
+}
+
 } // namespace
 
 QByteArray encode(const OpenRequest& message)
@@ -65,12 +76,7 @@ QByteArray encodeOpened()
 QByteArray encode(const CallRequest& message)
 {
     cbor::Writer out;
-    startFrame(out);
-    out.startMap(4);
-    out.append(kOp);
-    out.append(QStringView(u"call"));
-    out.append(kId);
-    out.append(message.id);
+    startMessage(out, 4, u"call", message.id);
     out.append(kMethod);
     out.append(message.method);
     out.append(kArgs);
@@ -84,12 +90,7 @@ QByteArray encode(const CallRequest& message)
 QByteArray encode(const ResultReply& message)
 {
     cbor::Writer out;
-    startFrame(out);
-    out.startMap(3);
-    out.append(kOp);
-    out.append(QStringView(u"result"));
-    out.append(kId);
-    out.append(message.id);
+    startMessage(out, 3, u"result", message.id);
     out.append(kValue);
     appendCbor(out, message.value);
     return finishFrame(out);

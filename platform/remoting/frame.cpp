@@ -17,15 +17,19 @@ constexpr qint64 kHeaderSize = 4;
     throw RemoteError(QStringLiteral("Malformed frame: %1").arg(what), hresult::InvalidData);
 }
 
+void checkPayloadSize(qint64 size)
+{
+    if (size > kMaxFrameSize)
+        throw RemoteError(
+            QStringLiteral("A message of %1 bytes exceeds the frame limit of %2 bytes").arg(size).arg(kMaxFrameSize),
+            hresult::InvalidData);
+}
+
 } // namespace
 
 QByteArray frameBytes(const QByteArray& payload)
 {
-    if (payload.size() > kMaxFrameSize)
-        throw RemoteError(QStringLiteral("A message of %1 bytes exceeds the frame limit of %2 bytes")
-                              .arg(payload.size())
-                              .arg(kMaxFrameSize),
-                          hresult::InvalidData);
+    checkPayloadSize(payload.size());
     QByteArray out;
     out.reserve(kHeaderSize + payload.size());
     out.resize(kHeaderSize);
@@ -35,6 +39,20 @@ QByteArray frameBytes(const QByteArray& payload)
 }
 
 QByteArray encodeFrame(const QCborMap& map) { return frameBytes(QCborValue(map).toCbor()); }
+
+void startFrame(cbor::Writer& out)
+{
+    out.clear();
+    out.appendEncoded(QByteArrayView("\0\0\0\0", kHeaderSize));
+}
+
+QByteArray finishFrame(cbor::Writer& out)
+{
+    const qint64 payloadSize = out.size() - kHeaderSize;
+    checkPayloadSize(payloadSize);
+    qToBigEndian<quint32>(quint32(payloadSize), out.data());
+    return out.take();
+}
 
 QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems)
 {

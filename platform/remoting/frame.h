@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/cborwriter.h"
+
 #include <QByteArray>
 #include <QCborMap>
 #include <QIODevice>
@@ -14,6 +16,10 @@ inline constexpr qint64 kMaxFrameSize = 64 * 1024 * 1024;
 // larger than kMaxFrameSize, since the peer would refuse it.
 QByteArray frameBytes(const QByteArray& payload);
 QByteArray encodeFrame(const QCborMap& map);
+// A frame written in place, without copying its payload: startFrame leaves room for the prefix, the
+// payload is written after it, finishFrame fills the prefix in (and throws as frameBytes does).
+void startFrame(cbor::Writer& out);
+QByteArray finishFrame(cbor::Writer& out);
 
 // The map a payload holds. Throws RemoteError (hresult::InvalidData) naming what is wrong: not CBOR,
 // cut short, not a map, followed by further bytes, an integer beyond 64 bits, or more than maxItems

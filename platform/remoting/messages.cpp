@@ -5,7 +5,6 @@
 #include "platform/remoting/variantcbor.h"
 
 #include <QCborArray>
-#include <QCborStreamWriter>
 #include <limits>
 
 namespace tk::remoting::wire {
@@ -45,6 +44,17 @@ qint64 requiredId(const QCborMap& map)
     return *id;
 }
 
+// A frame begun with the map of a message of `pairs` pairs, its operation and its id written.
+void startMessage(cbor::Writer& out, quint64 pairs, QStringView op, qint64 id)
+{
+    startFrame(out);
+    out.startMap(pairs);
+    out.append(kOp);
+    out.append(op);
+    out.append(kId);
+    out.append(id);
+}
+
 } // namespace
 
 QByteArray encode(const OpenRequest& message)
@@ -65,34 +75,25 @@ QByteArray encodeOpened()
 
 QByteArray encode(const CallRequest& message)
 {
-    QCborArray args;
+    cbor::Writer out;
+    startMessage(out, 4, u"call", message.id);
+    out.append(kMethod);
+    out.append(message.method);
+    out.append(kArgs);
+    out.startArray(quint64(message.args.size()));
     for (const Variant& a : message.args)
-        args.append(toCbor(a));
-    QCborMap map;
-    map.insert(kOp, QStringLiteral("call"));
-    map.insert(kId, message.id);
-    map.insert(kMethod, message.method);
-    map.insert(kArgs, args);
-    return encodeFrame(map);
+        appendCbor(out, a);
+    return finishFrame(out);
 }
 
-// Written as a stream: a result is often a data packet of many kilobytes, which a map would copy twice more.
+// Written in place: a result is often a data packet of many kilobytes, which a map would copy twice more.
 QByteArray encode(const ResultReply& message)
 {
-    QByteArray payload;
-    QCborStreamWriter out(&payload);
-    out.startMap(3);
-    out.append(kOp);
-    out.append(QLatin1String("result"));
-    out.append(kId);
-    out.append(message.id);
+    cbor::Writer out;
+    startMessage(out, 3, u"result", message.id);
     out.append(kValue);
-    if (message.value.kind() == ValueKind::Blob)
-        out.append(message.value.toBytes());
-    else
-        toCbor(message.value).toCbor(out);
-    out.endMap();
-    return frameBytes(payload);
+    appendCbor(out, message.value);
+    return finishFrame(out);
 }
 
 QByteArray encode(const ErrorReply& message)

@@ -25,19 +25,33 @@ void MethodTableBase::add(const QString& name, qsizetype argCount, bool anyResul
         wrong("the body's parameter count differs from the declaration");
     if (!anyResult && declared->result != resultKind)
         wrong("the body's result type differs from the declaration");
-    m_entries.insert(declared->name.toLower(), Entry{argCount, std::move(body)});
+    const Entry entry{argCount, std::move(body)};
+    const QString key = declared->name.toLower();
+    m_entries.insert(key, entry);
+    // A later entry for the same name, in whatever case, stands alone.
+    m_declared.removeIf([&](const auto& it) { return it.key().toLower() == key; });
+    m_declared.insert(declared->name, entry);
 }
 
-bool MethodTableBase::contains(const QString& name) const { return m_entries.contains(name.toLower()); }
+const MethodTableBase::Entry* MethodTableBase::find(const QString& name) const
+{
+    // Looked up as given first: no lower-case copy of the name on each call.
+    if (const auto it = m_declared.constFind(name); it != m_declared.cend())
+        return &*it;
+    const auto it = m_entries.constFind(name.toLower());
+    return it == m_entries.cend() ? nullptr : &*it;
+}
+
+bool MethodTableBase::contains(const QString& name) const { return find(name) != nullptr; }
 
 Variant MethodTableBase::invoke(void* object, const QString& name, const QList<Variant>& args) const
 {
-    const auto it = m_entries.constFind(name.toLower());
-    if (it == m_entries.cend())
+    const Entry* entry = find(name);
+    if (!entry)
         throw RemoteError(QStringLiteral("Unknown name."), hresult::UnknownName);
-    if (args.size() != it->argCount)
+    if (args.size() != entry->argCount)
         throw RemoteError(QStringLiteral("Invalid number of parameters."), hresult::BadParamCount);
-    return it->body(object, args);
+    return entry->body(object, args);
 }
 
 } // namespace tk::remoting::detail

@@ -45,8 +45,12 @@ private:
         qsizetype argCount;
         Body body;
     };
+    // The entry of a name, without regard to case.
+    const Entry* find(const QString& name) const;
+
     InterfaceDescription m_description;
     QHash<QString, Entry> m_entries; // by lower-case name
+    QHash<QString, Entry> m_declared; // the same by the name as declared, which callers mostly use
 };
 
 } // namespace detail

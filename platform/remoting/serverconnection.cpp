@@ -3,6 +3,7 @@
 #include "platform/remoting/errorconvention.h"
 #include "platform/remoting/messages.h"
 #include "platform/remoting/objectserverstate.h"
+#include "platform/remoting/plainmessage.h"
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/streamsocket.h"
 
@@ -53,9 +54,16 @@ void ServerConnection::readFrames()
 
 void ServerConnection::handleFrame(const QByteArray& payload)
 {
+    const qint64 maxItems = signedIn() ? -1 : m_limits.maxItemsBeforeSignIn;
+    if (m_object) {
+        if (std::optional<wire::CallRequest> call = wire::readPlainCall(payload, maxItems)) {
+            handleCall(*call);
+            return;
+        }
+    }
     QCborMap map;
     try {
-        map = decodeFrame(payload, signedIn() ? -1 : m_limits.maxItemsBeforeSignIn);
+        map = decodeFrame(payload, maxItems);
     } catch (const RemoteError& e) {
         // A whole frame, however bad, leaves the stream in step: an open connection goes on.
         if (m_object)
@@ -106,30 +114,41 @@ void ServerConnection::handleOpen(const QCborMap& map)
 
 void ServerConnection::handleCall(const QCborMap& map)
 {
-    const std::optional<qint64> id = wire::messageId(map);
-    QByteArray reply;
+    wire::CallRequest call;
     try {
         if (wire::operation(map) != QLatin1String("call"))
             throw RemoteError(
                 QStringLiteral("Malformed message: unexpected operation \"%1\"").arg(wire::operation(map)),
                 hresult::InvalidData);
-        const wire::CallRequest call = wire::parseCall(map);
+        call = wire::parseCall(map);
+    } catch (...) {
+        const ErrorInfo e = currentExceptionError();
+        send(wire::encode(wire::ErrorReply{wire::messageId(map), e.code, e.message}));
+        return;
+    }
+    handleCall(call);
+}
+
+void ServerConnection::handleCall(const wire::CallRequest& call)
+{
+    QByteArray reply;
+    try {
         if (const qint64 wait = m_object->waitBeforeCallMs(call.method, call.args); wait > 0) {
-            holdCall(map, wait);
+            holdCall(call, wait);
             return;
         }
         const Variant value = m_object->invoke(call.method, call.args);
         reply = wire::encode(wire::ResultReply{call.id, value});
     } catch (...) {
         const ErrorInfo e = currentExceptionError();
-        reply = wire::encode(wire::ErrorReply{id, e.code, e.message});
+        reply = wire::encode(wire::ErrorReply{call.id, e.code, e.message});
     }
     send(reply);
 }
 
-void ServerConnection::holdCall(const QCborMap& map, qint64 waitMs)
+void ServerConnection::holdCall(const wire::CallRequest& call, qint64 waitMs)
 {
-    m_heldCall = map;
+    m_heldCall = call;
     m_deadline.stop();
     // What the peer sends meanwhile stays in the network's buffers, not in ours.
     streamsocket::setReadBufferSize(m_socket, kHeldReadAhead);
@@ -141,9 +160,9 @@ void ServerConnection::resumeHeldCall()
 {
     if (m_closing || !m_object || !m_heldCall)
         return;
-    const QCborMap map = *std::exchange(m_heldCall, std::nullopt);
+    const wire::CallRequest call = *std::exchange(m_heldCall, std::nullopt);
     streamsocket::setReadBufferSize(m_socket, 0);
-    handleCall(map);
+    handleCall(call);
     if (m_heldCall)
         return;
     applyLimits();

@@ -3,6 +3,7 @@
 #include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/frame.h"
 #include "platform/remoting/handover.h"
+#include "platform/remoting/messages.h"
 #include "platform/remoting/serverclass.h"
 
 #include <QObject>
@@ -44,7 +45,8 @@ private:
     void handleFrame(const QByteArray& payload);
     void handleOpen(const QCborMap& map);
     void handleCall(const QCborMap& map);
-    void holdCall(const QCborMap& map, qint64 waitMs);
+    void handleCall(const wire::CallRequest& call);
+    void holdCall(const wire::CallRequest& call, qint64 waitMs);
     void resumeHeldCall();
     void send(const QByteArray& frame);
     void sendErrorAndClose(qint32 code, const QString& message);
@@ -61,7 +63,7 @@ private:
     handover::Answer m_answer;
     QTimer m_deadline;
     std::unique_ptr<ServerObject> m_object;
-    std::optional<QCborMap> m_heldCall;
+    std::optional<wire::CallRequest> m_heldCall;
     bool m_closing = false;
     bool m_finished = false;
     bool m_signedIn = false;

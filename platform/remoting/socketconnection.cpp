@@ -3,6 +3,7 @@
 #include "platform/registry/registry.h"
 #include "platform/remoting/frame.h"
 #include "platform/remoting/messages.h"
+#include "platform/remoting/plainmessage.h"
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/socketport.h"
 #include "platform/remoting/streamsocket.h"
@@ -66,7 +67,8 @@ void SocketConnection::open()
 
     m_socket->write(wire::encode(wire::OpenRequest{m_serverGuid, m_serverName}));
     m_socket->flush();
-    const QCborMap answer = waitForFrame(deadline, m_openTimeoutMs, QStringLiteral("the open"));
+    const QCborMap answer =
+        decodeFrame(waitForFrame(deadline, m_openTimeoutMs, [] { return QStringLiteral("the open"); }));
     std::optional<wire::ErrorReply> refused;
     try {
         refused = wire::parseOpenAnswer(answer);
@@ -101,34 +103,40 @@ Variant SocketConnection::call(const QString& method, const QList<Variant>& args
     streamsocket::send(m_socket.get(), wire::encode(wire::CallRequest{id, method, args}));
     const QDeadlineTimer deadline(m_callTimeoutMs);
     for (;;) {
-        const wire::Reply reply =
-            wire::parseReply(waitForFrame(deadline, m_callTimeoutMs, QStringLiteral("the call of %1").arg(method)));
-        if (const auto* result = std::get_if<wire::ResultReply>(&reply)) {
-            if (result->id == id)
-                return result->value;
-            continue; // an answer to an earlier call that gave up waiting
+        const QByteArray payload =
+            waitForFrame(deadline, m_callTimeoutMs, [&] { return QStringLiteral("the call of %1").arg(method); });
+        std::optional<wire::ResultReply> result = wire::readPlainResult(payload);
+        if (!result) {
+            wire::Reply reply = wire::parseReply(decodeFrame(payload));
+            if (const auto* error = std::get_if<wire::ErrorReply>(&reply)) {
+                if (!error->id || *error->id == id)
+                    throw RemoteError(error->message, error->code);
+                continue;
+            }
+            result = std::get<wire::ResultReply>(std::move(reply));
         }
-        const auto& error = std::get<wire::ErrorReply>(reply);
-        if (!error.id || *error.id == id)
-            throw RemoteError(error.message, error.code);
+        if (result->id == id)
+            return result->value;
+        // else an answer to an earlier call that gave up waiting
     }
 }
 
-QCborMap SocketConnection::waitForFrame(const QDeadlineTimer& deadline, int limitMs, const QString& waitingFor)
+QByteArray SocketConnection::waitForFrame(const QDeadlineTimer& deadline, int limitMs,
+                                          const std::function<QString()>& waitingFor)
 {
     QByteArray payload;
     while (!m_reader->readFrame(&payload)) {
         if (m_reader->failed())
             failAndClose(m_reader->errorString(), hresult::InvalidData);
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            failAndClose(QStringLiteral("The connection to the server was lost during %1").arg(waitingFor),
+            failAndClose(QStringLiteral("The connection to the server was lost during %1").arg(waitingFor()),
                          hresult::Disconnected);
         if (deadline.hasExpired())
-            failAndClose(QStringLiteral("The server did not answer %1 within %2 ms").arg(waitingFor).arg(limitMs),
+            failAndClose(QStringLiteral("The server did not answer %1 within %2 ms").arg(waitingFor()).arg(limitMs),
                          hresult::Timeout);
         m_socket->waitForReadyRead(remainingMs(deadline));
     }
-    return decodeFrame(payload);
+    return payload;
 }
 
 void SocketConnection::failAndClose(const QString& message, qint32 code)

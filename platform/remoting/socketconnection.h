@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class QCborMap;
 class QDeadlineTimer;
 class QTcpSocket;
 
@@ -67,7 +66,8 @@ public:
     Variant call(const QString& method, const QList<Variant>& args = {});
 
 private:
-    QCborMap waitForFrame(const QDeadlineTimer& deadline, int limitMs, const QString& waitingFor);
+    // The next frame's payload; waitingFor names what was awaited when none comes.
+    QByteArray waitForFrame(const QDeadlineTimer& deadline, int limitMs, const std::function<QString()>& waitingFor);
     [[noreturn]] void failAndClose(const QString& message, qint32 code);
 
     QString m_host;

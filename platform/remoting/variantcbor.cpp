@@ -24,21 +24,35 @@ double finiteNumber(const QCborValue& value)
 
 } // namespace
 
+void appendCbor(cbor::Writer& out, const Variant& value)
+{
+    if (value.isEmpty()) {
+        out.appendUndefined();
+        return;
+    }
+    if (value.isNull()) {
+        out.append(nullptr);
+        return;
+    }
+    switch (value.kind()) {
+    case ValueKind::Integer: out.append(qint64(value.toInt())); break;
+    case ValueKind::Float: out.append(value.toDouble()); break;
+    case ValueKind::String: out.append(QStringView(value.toString())); break;
+    case ValueKind::Boolean: out.append(value.toBool()); break;
+    case ValueKind::Blob: out.append(value.toBytes()); break;
+    case ValueKind::DateTime:
+        out.append(QCborTag(kAutomationDateTag));
+        out.append(value.toAutomationDate());
+        break;
+    default: out.appendUndefined(); break;
+    }
+}
+
 QCborValue toCbor(const Variant& value)
 {
-    if (value.isEmpty())
-        return QCborValue(QCborSimpleType::Undefined);
-    if (value.isNull())
-        return QCborValue(nullptr);
-    switch (value.kind()) {
-    case ValueKind::Integer: return QCborValue(qint64(value.toInt()));
-    case ValueKind::Float: return QCborValue(value.toDouble());
-    case ValueKind::String: return QCborValue(value.toString());
-    case ValueKind::Boolean: return QCborValue(value.toBool());
-    case ValueKind::Blob: return QCborValue(value.toBytes());
-    case ValueKind::DateTime: return QCborValue(QCborTag(kAutomationDateTag), QCborValue(value.toAutomationDate()));
-    default: return {};
-    }
+    cbor::Writer out;
+    appendCbor(out, value);
+    return QCborValue::fromCbor(out.view().toByteArray());
 }
 
 Variant variantFromCbor(const QCborValue& value)

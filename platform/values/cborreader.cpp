@@ -256,14 +256,20 @@ bool Reader::readString(QByteArray& into)
 
 bool Reader::readString(QByteArrayView& view, QByteArray& room)
 {
-    if ((m_type != QCborStreamReader::String && m_type != QCborStreamReader::ByteArray) || m_indefinite) {
-        room.resize(0);
-        if (!readString(room))
-            return false;
-        view = room;
-        return true;
-    }
-    view = m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg));
+    if (stringInPlace())
+        return readStringInPlace(view);
+    room.resize(0);
+    if (!readString(room))
+        return false;
+    view = room;
+    return true;
+}
+
+bool Reader::readStringInPlace(QByteArrayView& into)
+{
+    if (!stringInPlace())
+        return false;
+    into = m_bytes.sliced(m_pos + m_headSize, qsizetype(m_arg));
     m_pos += m_headSize + qint64(m_arg);
     consumed();
     preparse();

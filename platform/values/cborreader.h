@@ -57,8 +57,16 @@ public:
     // The same, seen in place when the head gives the string's length; a string in chunks is joined in
     // `room`, which `view` then shows. Either stays valid while the bytes, and `room`, do.
     bool readString(QByteArrayView& view, QByteArray& room);
+    // The current text or byte string in place, when its head gives its length; then past it. False,
+    // the reader staying put, for any other item.
+    bool readStringInPlace(QByteArrayView& into);
 
 private:
+    // Whether the current item is a text or byte string whose head gives its length.
+    bool stringInPlace() const
+    {
+        return (m_type == QCborStreamReader::String || m_type == QCborStreamReader::ByteArray) && !m_indefinite;
+    }
     quint8 byteAt(qint64 at) const { return quint8(m_bytes[at]); }
     bool fail(QCborError::Code code);
     void preparse();

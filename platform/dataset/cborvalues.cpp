@@ -14,13 +14,6 @@ using detail::CborScalar;
 
 namespace {
 
-template<typename Out>
-void writeDate(Out& out, double automationDate)
-{
-    out.append(QCborTag(kAutomationDateTag));
-    out.append(automationDate);
-}
-
 [[noreturn]] void badValue(const FieldDef& f, const QString& what)
 {
     throw DataSetError(QStringLiteral("Field '%1' of kind %2 cannot take %3").arg(f.name, kindName(f), what));
@@ -117,6 +110,13 @@ QVariant scalarValue(const FieldDef& f, const CborScalar& v)
 } // namespace
 
 template<typename Out>
+void writeAutomationDate(Out& out, double automationDate)
+{
+    out.append(QCborTag(kAutomationDateTag));
+    out.append(automationDate);
+}
+
+template<typename Out>
 void writeValue(Out& out, const FieldDef& field, const QVariant& v)
 {
     if (isNullValue(v)) {
@@ -153,9 +153,9 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
     case ValueKind::String:
     case ValueKind::Memo: out.append(v.toString()); return;
     case ValueKind::Blob: out.append(v.toByteArray()); return;
-    case ValueKind::DateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
-    case ValueKind::Date: writeDate(out, toAutomationDate(v.toDate())); return;
-    case ValueKind::Time: writeDate(out, toAutomationDate(v.toTime())); return;
+    case ValueKind::DateTime: writeAutomationDate(out, toAutomationDate(v.toDateTime())); return;
+    case ValueKind::Date: writeAutomationDate(out, toAutomationDate(v.toDate())); return;
+    case ValueKind::Time: writeAutomationDate(out, toAutomationDate(v.toTime())); return;
     case ValueKind::Unknown: break;
     }
     writeVariant(out, v);
@@ -181,9 +181,9 @@ void writeVariant(Out& out, const QVariant& v)
     case QMetaType::Float: out.append(v.toDouble()); return;
     case QMetaType::QString: out.append(v.toString()); return;
     case QMetaType::QByteArray: out.append(v.toByteArray()); return;
-    case QMetaType::QDateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
-    case QMetaType::QDate: writeDate(out, toAutomationDate(v.toDate())); return;
-    case QMetaType::QTime: writeDate(out, toAutomationDate(v.toTime())); return;
+    case QMetaType::QDateTime: writeAutomationDate(out, toAutomationDate(v.toDateTime())); return;
+    case QMetaType::QDate: writeAutomationDate(out, toAutomationDate(v.toDate())); return;
+    case QMetaType::QTime: writeAutomationDate(out, toAutomationDate(v.toTime())); return;
     default:
         if (v.canConvert<qlonglong>())
             out.append(qint64(v.toLongLong()));
@@ -192,6 +192,8 @@ void writeVariant(Out& out, const QVariant& v)
     }
 }
 
+template void writeAutomationDate(QCborStreamWriter&, double);
+template void writeAutomationDate(detail::CborOut&, double);
 template void writeValue(QCborStreamWriter&, const FieldDef&, const QVariant&);
 template void writeValue(detail::CborOut&, const FieldDef&, const QVariant&);
 template void writeVariant(QCborStreamWriter&, const QVariant&);

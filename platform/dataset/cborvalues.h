@@ -17,6 +17,9 @@ class CborOut;
 
 // Dates, times and date-times travel as the automation date (a float) under the wire's tag.
 using tk::values::kAutomationDateTag;
+// A value of one of those kinds, as its automation date.
+template<typename Out>
+void writeAutomationDate(Out& out, double automationDate);
 
 // One field's value as the packets carry it: null, integer, float, Boolean, text, bytes, a tagged
 // automation date, or for a nested dataset an array of rows in the nested fields' order. `out` is a
@@ -49,6 +52,8 @@ void readRows(detail::CborIn& in, const Fields& fields, std::vector<RowValues>& 
 QCborValue encodeValue(ValueKind kind, const QVariant& value);
 QVariant decodeValue(const FieldDef& field, const QCborValue& value);
 
+extern template void writeAutomationDate(QCborStreamWriter&, double);
+extern template void writeAutomationDate(detail::CborOut&, double);
 extern template void writeValue(QCborStreamWriter&, const FieldDef&, const QVariant&);
 extern template void writeValue(detail::CborOut&, const FieldDef&, const QVariant&);
 extern template void writeVariant(QCborStreamWriter&, const QVariant&);

@@ -162,6 +162,7 @@ private:
 
     // fetching (clientdataset_fetch.cpp)
     void openFromPacket(DataPacket packet, bool fromProvider);
+    DataPacket fetchFirst(const Fields* known); // the first packet of a fresh selection
     void installFields(const Fields& dataFields);
     std::vector<std::unique_ptr<DataSetRow>> makeRows(std::vector<RowValues> values);
     void resetRows(std::vector<std::unique_ptr<DataSetRow>> rows, qint64 selectionCount, bool fromProvider, bool eof);

@@ -8,7 +8,11 @@ namespace tk::dataset {
 
 namespace {
 constexpr qint64 kMaxReservedRows = 4'000'000;
-}
+// A whole selection is asked for in parts of this many rows while the server holds the selection:
+// the server reads the next part while the client decodes this one, instead of the two taking turns
+// over one large packet.
+constexpr int kWholeInParts = 128;
+} // namespace
 
 ProviderAccess& ClientDataSet::access() const
 {
@@ -100,8 +104,30 @@ void ClientDataSet::open()
         return;
     if (m_master)
         throw DataSetError(QStringLiteral("The %1 opens with its master dataset").arg(label()));
-    openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true)), true);
+    openFromPacket(fetchFirst(nullptr), true);
     fireAfterScroll();
+}
+
+DataPacket ClientDataSet::fetchFirst(const Fields* known)
+{
+    if (m_packetRecords >= 0)
+        return readPacket(access().getRecords(m_providerName, m_packetRecords, true), known);
+    DataPacket whole = readPacket(access().getRecords(m_providerName, kWholeInParts, true), known);
+    const auto append = [&](int count) {
+        DataPacket more = readPacket(access().getRecords(m_providerName, count, false), &whole.fields);
+        whole.rows.insert(whole.rows.end(), std::make_move_iterator(more.rows.begin()),
+                          std::make_move_iterator(more.rows.end()));
+        whole.eof = more.eof;
+        return more.rows.size();
+    };
+    // A packet that tells the count comes from a selection the server holds: the parts while they
+    // come full, then the rest at once, as a selection too large to hold comes.
+    if (whole.selectionCount >= 0)
+        while (!whole.eof && append(kWholeInParts) == size_t(kWholeInParts)) { }
+    if (!whole.eof)
+        append(-1);
+    whole.selectionCount = whole.eof ? qint64(whole.rows.size()) : -1;
+    return whole;
 }
 
 void ClientDataSet::createDataSet(const Fields& fields)
@@ -151,7 +177,7 @@ void ClientDataSet::refresh()
         }
     }
     const qint64 hadFetched = m_fetchedCount;
-    openFromPacket(readPacket(access().getRecords(m_providerName, m_packetRecords, true), &m_fields), true);
+    openFromPacket(fetchFirst(&m_fields), true);
     if (!keyNames.isEmpty()) {
         std::vector<int> keyFields;
         for (const QString& name : keyNames)

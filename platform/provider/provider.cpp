@@ -174,7 +174,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         throw DataSetError(
             QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
-    finishHolding();
+    finishHolding(count);
     PacketInfo info;
     info.withFields = fresh;
     QByteArray packet;
@@ -183,7 +183,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         const size_t from = *m_heldNext;
         const size_t end = count < 0 ? held : std::min(held, from + size_t(count));
         m_heldNext = end;
-        info.eof = end >= held;
+        info.eof = end >= held && !isHolding();
         const qsizetype start = from < held ? m_heldStarts[from] : m_held->view().size();
         const qsizetype stop = end < held ? m_heldStarts[end] : m_held->view().size();
         packet = writePacket(m_source->fields,
@@ -274,7 +274,14 @@ void Provider::startHolding(qint64 rest)
     }
     if (!m_slices) {
         m_slices = std::make_unique<QTimer>();
-        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] { hold(kSliceRows); });
+        QObject::connect(m_slices.get(), &QTimer::timeout, m_slices.get(), [this] {
+            try {
+                hold(kSliceRows);
+            } catch (...) { // nothing may leave the event loop: the call that asks for the rows tells it
+                m_holdFailure = std::current_exception();
+                m_slices->stop();
+            }
+        });
     }
     m_slices->start(0);
 }
@@ -294,10 +301,24 @@ void Provider::hold(qint64 rows)
         m_slices->stop();
 }
 
-void Provider::finishHolding()
+bool Provider::isHolding() const { return m_slices && m_slices->isActive(); }
+
+void Provider::finishHolding(qint64 count)
 {
-    if (m_slices && m_slices->isActive())
+    if (m_holdFailure) {
+        const std::exception_ptr failure = m_holdFailure;
+        closeSelection();
+        std::rethrow_exception(failure);
+    }
+    if (!isHolding())
+        return;
+    if (count < 0) {
         hold(-1);
+        return;
+    }
+    const size_t wanted = *m_heldNext + size_t(count);
+    if (m_heldStarts.size() < wanted)
+        hold(qint64(wanted - m_heldStarts.size()));
 }
 
 void Provider::closeSelection()
@@ -312,6 +333,7 @@ void Provider::closeSelection()
     m_holder.reset();
     m_heldStarts.clear();
     m_heldNext.reset();
+    m_holdFailure = nullptr;
     m_countOwed = false;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,8 +111,9 @@ public:
     QByteArray rowRequest(const QByteArray& values);
     // Ends a selection left open by packet-wise fetching.
     void closeSelection();
-    // Reads what is left of a selection being held into the buffer now.
-    void finishHolding();
+    // Reads into the buffer now, of a selection being held, the rows of the next packet of `count`
+    // (all that are left when negative); the rest goes on being read between calls.
+    void finishHolding(qint64 count = -1);
 
 private:
     friend class Resolver;
@@ -129,6 +131,7 @@ private:
     qint64 countSelection(db::Query& cursor, qint64 limit = -1);
     void startHolding(qint64 rest); // the rest of a selection too small to keep a snapshot open for
     void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
+    bool isHolding() const; // the rest of a held selection is still being read
 
     QString m_name;
     db::Query& m_query;
@@ -156,6 +159,7 @@ private:
     std::optional<size_t> m_heldNext; // the next held row to send; empty: the selection is not held
     std::unique_ptr<detail::RowReader> m_holder; // reads the rows being held
     std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the held rows
+    std::exception_ptr m_holdFailure; // why reading the rest stopped, for the next call to tell
     QString m_countFor, m_countSql;
     std::unique_ptr<db::Query> m_boundedCounter; // tells a small selection from a large one
     QString m_boundedFor, m_boundedSql; // a count statement, and the same stopping at a limit

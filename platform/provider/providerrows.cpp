@@ -3,10 +3,12 @@
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/db/query.h"
+#include "platform/values/valuetext.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk::dataset::detail {
 
@@ -170,6 +172,19 @@ bool RowReader::writeDirect(db::Query& query, int column, const FieldDef& field,
         if (!utf8.isValidUtf8()) // read as a string, which mends it
             return false;
         out.appendTextString(utf8.data(), utf8.size());
+        return true;
+    }
+    case ValueKind::Date:
+    case ValueKind::Time:
+    case ValueKind::DateTime: {
+        if (storage != Storage::Text)
+            return false;
+        const QByteArrayView text = query.bytesAt(column);
+        const double date = values::automationDateOfBytes({text.data(), size_t(text.size())}, field.kind);
+        if (std::isnan(date)) // text the engine could not read as one
+            out.append(nullptr);
+        else
+            writeAutomationDate(out, date);
         return true;
     }
     default: return false;

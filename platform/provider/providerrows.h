@@ -45,7 +45,7 @@ private:
     int columnCount(const db::Query& query) const;
 
     // One column of the current row written as its field's value; false when it takes the way through
-    // a QVariant (a date, a value the field does not hold as is).
+    // a QVariant (a value the field does not hold as is).
     bool writeDirect(db::Query& query, int column, const FieldDef& field, CborOut& out) const;
 
     const Fields& m_fields;

@@ -1,5 +1,9 @@
 #include "platform/values/valuetext.h"
 
+#include "platform/values/automationdate.h"
+
+#include <limits>
+
 namespace tk::values {
 
 namespace {
@@ -28,26 +32,48 @@ int digits(std::string_view t, size_t pos, int n)
     return v;
 }
 
+struct TimeParts
+{
+    int h = 0, m = 0, s = 0, ms = 0;
+};
+
+// The digits of a time at `pos`, unchecked against the clock; false when they are not there.
+bool timeParts(std::string_view t, size_t pos, TimeParts& p)
+{
+    p.h = digits(t, pos, 2), p.m = digits(t, pos + 3, 2), p.s = digits(t, pos + 6, 2);
+    if (p.h < 0 || p.m < 0 || p.s < 0 || t[pos + 2] != ':' || t[pos + 5] != ':')
+        return false;
+    p.ms = 0;
+    if (t.size() > pos + 8 && t[pos + 8] == '.') {
+        p.ms = digits(t, pos + 9, 3);
+        if (p.ms < 0)
+            return false;
+    }
+    return true;
+}
+
 QTime timeAt(std::string_view t, size_t pos)
 {
-    const int h = digits(t, pos, 2), m = digits(t, pos + 3, 2), s = digits(t, pos + 6, 2);
-    if (h < 0 || m < 0 || s < 0 || t[pos + 2] != ':' || t[pos + 5] != ':')
-        return {};
-    int ms = 0;
-    if (t.size() > pos + 8 && t[pos + 8] == '.') {
-        ms = digits(t, pos + 9, 3);
-        if (ms < 0)
-            return {};
-    }
-    return QTime(h, m, s, ms);
+    TimeParts p;
+    return timeParts(t, pos, p) ? QTime(p.h, p.m, p.s, p.ms) : QTime();
+}
+
+struct DateParts
+{
+    int y = 0, m = 0, d = 0;
+};
+
+// The digits of a date, unchecked against the calendar; false when they are not there.
+bool dateParts(std::string_view t, DateParts& p)
+{
+    p.y = digits(t, 0, 4), p.m = digits(t, 5, 2), p.d = digits(t, 8, 2);
+    return p.y >= 0 && p.m >= 0 && p.d >= 0 && t[4] == '-' && t[7] == '-';
 }
 
 QDate dateOf(std::string_view t)
 {
-    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || t[4] != '-' || t[7] != '-')
-        return {};
-    return QDate(y, m, d);
+    DateParts p;
+    return dateParts(t, p) ? QDate(p.y, p.m, p.d) : QDate();
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
@@ -61,28 +87,39 @@ qint64 daysSinceEpoch(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
+struct Moment
+{
+    qint64 days = 0; // since 1970-01-01
+    qint64 ms = 0; // since midnight
+};
+
+// A date with an optional time, with the checks of QDate and QTime; false when it is none.
+bool momentOf(std::string_view t, Moment& out)
+{
+    DateParts d;
+    if (!dateParts(t, d) || !QDate::isValid(d.y, d.m, d.d))
+        return false;
+    TimeParts c;
+    if (t.size() != 10) {
+        if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T') || !timeParts(t, 11, c))
+            return false;
+        if (!QTime::isValid(c.h, c.m, c.s, c.ms))
+            return false;
+    }
+    out.days = daysSinceEpoch(d.y, d.m, d.d);
+    out.ms = ((c.h * 60 + c.m) * 60 + c.s) * qint64(1000) + c.ms;
+    return true;
+}
+
 // Every date-time the database holds is read through here: the instant is worked out from the digits
 // and handed to QDateTime whole, which is several times cheaper than building it from a QDate and a
-// QTime. The values and their checks are those of QDate and QTime.
+// QTime.
 QDateTime dateTimeOf(std::string_view t)
 {
-    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
-    if (y < 0 || mo < 0 || d < 0 || t[4] != '-' || t[7] != '-' || !QDate::isValid(y, mo, d))
+    Moment m;
+    if (!momentOf(t, m))
         return {};
-    int h = 0, mi = 0, s = 0, ms = 0;
-    if (t.size() != 10) {
-        if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T'))
-            return {};
-        h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
-        if (h < 0 || mi < 0 || s < 0 || t[13] != ':' || t[16] != ':')
-            return {};
-        if (t.size() > 19 && t[19] == '.' && (ms = digits(t, 20, 3)) < 0)
-            return {};
-        if (!QTime::isValid(h, mi, s, ms))
-            return {};
-    }
-    const qint64 msecs = daysSinceEpoch(y, mo, d) * 86400000 + ((h * 60 + mi) * 60 + s) * qint64(1000) + ms;
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(m.days * automation::kMsPerDay + m.ms, Qt::UTC);
 }
 
 } // namespace
@@ -167,5 +204,37 @@ QDate parseDateBytes(std::string_view text) { return dateOf(text); }
 QTime parseTimeBytes(std::string_view text) { return timeAt(text, 0); }
 
 QDateTime parseDateTimeBytes(std::string_view text) { return dateTimeOf(text); }
+
+double automationDateOfBytes(std::string_view text, ValueKind kind)
+{
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    Moment m;
+    switch (kind) {
+    case ValueKind::Date: {
+        DateParts d;
+        if (!dateParts(text, d) || !QDate::isValid(d.y, d.m, d.d))
+            return kNone;
+        m.days = daysSinceEpoch(d.y, d.m, d.d);
+        break;
+    }
+    case ValueKind::Time: {
+        TimeParts c;
+        if (!timeParts(text, 0, c) || !QTime::isValid(c.h, c.m, c.s, c.ms))
+            return kNone;
+        m.days = -automation::kEpochDaysBefore1970; // on the automation epoch's day, as a time goes
+        m.ms = ((c.h * 60 + c.m) * 60 + c.s) * qint64(1000) + c.ms;
+        break;
+    }
+    case ValueKind::DateTime:
+        if (!momentOf(text, m))
+            return kNone;
+        break;
+    default: return kNone;
+    }
+    // As toAutomationDate works it out from the date and the time of day.
+    const double days = double(m.days + automation::kEpochDaysBefore1970);
+    const double fraction = double(m.ms) / double(automation::kMsPerDay);
+    return days < 0 ? days - fraction : days + fraction;
+}
 
 } // namespace tk::values

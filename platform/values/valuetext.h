@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/valuekind.h"
+
 #include <QDateTime>
 #include <QString>
 #include <string_view>
@@ -32,5 +34,8 @@ QTime parseTime(const QString& text);
 QDate parseDateBytes(std::string_view text);
 QTime parseTimeBytes(std::string_view text);
 QDateTime parseDateTimeBytes(std::string_view text);
+// The automation date of the value one of those reads from the bytes for a field of that kind,
+// without making it; NaN where the reading gives no valid value (or the kind is no date kind).
+double automationDateOfBytes(std::string_view text, ValueKind kind);
 
 } // namespace tk::values

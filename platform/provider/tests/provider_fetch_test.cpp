@@ -5,6 +5,9 @@
 #include "platform/provider/provider.h"
 #include "platform/provider/sqlfrom.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 using namespace tk::dataset;
 
 namespace {
@@ -108,6 +111,27 @@ TEST_F(ProviderFetchTest, AnOpenListOnlyPinsTheLogWhenItIsTooLargeToHold)
     EXPECT_TRUE(checkpointBlocked()) << "a large one keeps its snapshot until it is read or closed";
     dsp.closeSelection();
     EXPECT_FALSE(checkpointBlocked());
+}
+
+// The rest of a held list is read between calls: a row that fails there fails the call that asks
+// for it, with the row's own message, and the server goes on.
+TEST_F(ProviderFetchTest, ARowThatFailsWhileTheRestIsReadBetweenCallsFailsTheNextCall)
+{
+    addWorkOrders(300);
+    qry.setSql(workOrderListSql("where wk.c_excluido=false"));
+    dsp.setOutgoingRow([](OutgoingRow& row) {
+        if (row.value("C_CodWork").toInt() == 250)
+            throw DataSetError(QStringLiteral("Order 250 cannot be read"));
+    });
+    ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(errorOf([&] { dsp.getRecords(-1, false); }), "Order 250 cannot be read");
+    EXPECT_NE(errorOf([&] { dsp.getRecords(10, false); }), "no error") << "the selection is closed";
+    dsp.setOutgoingRow({});
+    EXPECT_EQ(codes(dsp.getRecords(-1, true)).size(), 300);
 }
 
 TEST_F(ProviderFetchTest, FreshFetchUsesTheSqlAndParametersInForce)

@@ -1,6 +1,7 @@
 #include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
+#include "platform/dataset/values.h"
 
 #include <vector>
 
@@ -45,6 +46,87 @@ private:
     const Fields& m_fields;
     std::vector<QByteArray> m_utf8; // by field, as the field spells its name
 };
+
+// The data fields of a batch as a change names them straight from a row. Fields whose names are one
+// without regard to letter case make a group: the group's first field picked names it as spelt, its
+// last one picked gives the value, and its first field the kind, as when the values are set by name.
+class RowFields
+{
+public:
+    explicit RowFields(const Fields& fields)
+        : m_fields(fields)
+        , m_leader(size_t(fields.count()))
+        , m_keys(size_t(fields.count()))
+        , m_picked(size_t(fields.count()))
+    {
+        for (int i = 0; i < fields.count(); ++i) {
+            const FieldDef& f = fields.at(i);
+            if (f.calculated || f.isDataSet())
+                continue;
+            m_sent.push_back(i);
+            m_leader[size_t(i)] = fields.indexOf(f.name);
+            m_twins = m_twins || m_leader[size_t(i)] != i;
+            detail::CborOut key;
+            key.append(f.name);
+            m_keys[size_t(i)] = key.take();
+        }
+    }
+
+    // {name: value} of the fields that `pick(i)` picks from `row`.
+    template<typename Pick>
+    void write(detail::CborOut& out, const RowValues& row, Pick pick)
+    {
+        quint64 entries = 0;
+        for (const int i : m_sent) {
+            m_picked[size_t(i)] = pick(i);
+            entries += m_picked[size_t(i)] && (!m_twins || firstPicked(i)) ? 1 : 0;
+        }
+        out.startMap(entries);
+        for (const int i : m_sent) {
+            if (!m_picked[size_t(i)] || (m_twins && !firstPicked(i)))
+                continue;
+            out.appendEncoded(m_keys[size_t(i)]);
+            const int leader = m_leader[size_t(i)];
+            writeValue(out, m_fields.at(leader), row[size_t(m_twins ? lastPicked(leader) : i)]);
+        }
+        out.endMap();
+    }
+
+private:
+    // Whether no earlier field of i's group is picked (of those decided so far).
+    bool firstPicked(int i) const
+    {
+        for (const int j : m_sent) {
+            if (j == i)
+                return true;
+            if (m_picked[size_t(j)] && m_leader[size_t(j)] == m_leader[size_t(i)])
+                return false;
+        }
+        return true;
+    }
+    int lastPicked(int leader) const
+    {
+        int last = leader;
+        for (const int j : m_sent)
+            if (m_picked[size_t(j)] && m_leader[size_t(j)] == leader)
+                last = j;
+        return last;
+    }
+
+    const Fields& m_fields;
+    std::vector<int> m_sent; // the data fields, in order
+    std::vector<int> m_leader; // by field: the first field of its group
+    std::vector<QByteArray> m_keys; // by field: its name as a CBOR text string
+    std::vector<char> m_picked; // by field: what the last write picked
+    bool m_twins = false; // whether a group holds more than one field
+};
+
+void startChange(detail::CborOut& delta, ChangeKind kind)
+{
+    delta.startMap(kind == ChangeKind::Modify ? 3 : 2);
+    delta.append(QStringView(u"kind"));
+    delta.append(changeKindName(kind));
+}
 
 } // namespace
 
@@ -98,9 +180,7 @@ QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
     delta.append(QStringView(u"changes"));
     delta.startArray(quint64(changes.size()));
     for (const Change& c : changes) {
-        delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
-        delta.append(QStringView(u"kind"));
-        delta.append(changeKindName(c.kind));
+        startChange(delta, c.kind);
         if (c.kind != ChangeKind::Insert) {
             delta.append(QStringView(u"old"));
             names.write(delta, c.oldValues);
@@ -109,6 +189,31 @@ QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
             delta.append(QStringView(u"new"));
             names.write(delta, c.newValues);
         }
+    }
+    return delta.take();
+}
+
+QByteArray writeDelta(const Fields& fields, std::span<const RowChange> changes)
+{
+    detail::CborOut delta;
+    RowFields names(fields);
+    delta.startMap(1);
+    delta.append(QStringView(u"changes"));
+    delta.startArray(quint64(changes.size()));
+    for (const RowChange& c : changes) {
+        startChange(delta, c.kind);
+        if (c.kind != ChangeKind::Insert) {
+            delta.append(QStringView(u"old"));
+            names.write(delta, *c.fetched, [](int) { return true; });
+        }
+        if (c.kind == ChangeKind::Delete)
+            continue;
+        const RowValues& now = *c.now;
+        delta.append(QStringView(u"new"));
+        if (c.kind == ChangeKind::Insert)
+            names.write(delta, now, [&](int i) { return !isNullValue(now[size_t(i)]); });
+        else
+            names.write(delta, now, [&](int i) { return !sameValue(now[size_t(i)], (*c.fetched)[size_t(i)]); });
     }
     return delta.take();
 }

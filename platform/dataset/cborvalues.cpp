@@ -151,7 +151,12 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
     case ValueKind::Float: out.append(v.toDouble()); return;
     case ValueKind::Boolean: out.append(v.toBool()); return;
     case ValueKind::String:
-    case ValueKind::Memo: out.append(v.toString()); return;
+    case ValueKind::Memo:
+        if (v.typeId() == QMetaType::QString)
+            out.append(QStringView(heldText(v)));
+        else
+            out.append(v.toString());
+        return;
     case ValueKind::Blob: out.append(v.toByteArray()); return;
     case ValueKind::DateTime: writeDate(out, toAutomationDate(v.toDateTime())); return;
     case ValueKind::Date: writeDate(out, toAutomationDate(v.toDate())); return;

@@ -191,7 +191,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
         return a.toInt() == b.toInt();
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return a.toString() == b.toString();
+        return heldText(a) == heldText(b);
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x.date() == y.date() && x.time() == y.time();

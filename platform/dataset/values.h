@@ -25,6 +25,12 @@ QDateTime dateTimeFromAutomation(double value);
 QVariant checkedValue(const FieldDef& field, const QVariant& value);
 
 bool isNullValue(const QVariant& value);
+// The text of a value that holds a QString, read in place: toString() would convert a copy.
+inline const QString& heldText(const QVariant& value)
+{
+    Q_ASSERT(value.typeId() == QMetaType::QString);
+    return *static_cast<const QString*>(value.constData());
+}
 
 // Equality of two stored values, NULL equal only to NULL.
 bool sameValue(const QVariant& a, const QVariant& b);

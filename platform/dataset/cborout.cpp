@@ -30,8 +30,17 @@ QByteArray CborOut::take()
 
 void CborOut::appendRaw(const char* data, qsizetype size)
 {
-    if (size > 0)
-        std::memcpy(grow(size), data, size_t(size));
+    if (size <= 0)
+        return;
+    char* out = grow(size);
+    // Most of what a row adds is a few bytes (a head, a name, a short text): a call to memcpy for
+    // each costs more than copying them here.
+    if (size > 64) {
+        std::memcpy(out, data, size_t(size));
+        return;
+    }
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = data[i];
 }
 
 qint64 CborOut::AppendDevice::writeData(const char* data, qint64 size)

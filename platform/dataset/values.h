@@ -24,12 +24,14 @@ QDateTime dateTimeFromAutomation(double value);
 // or rounded.
 QVariant checkedValue(const FieldDef& field, const QVariant& value);
 
-bool isNullValue(const QVariant& value);
-// The text of a value that holds a QString, read in place: toString() would convert a copy.
-inline const QString& heldText(const QVariant& value)
+// A variant that holds no value, invalid ones included.
+inline bool isNullValue(const QVariant& value) { return value.isNull(); }
+// The value of type T a variant holds, read in place: toInt(), toString() and the like convert a copy.
+template<typename T>
+const T& heldValue(const QVariant& value)
 {
-    Q_ASSERT(value.typeId() == QMetaType::QString);
-    return *static_cast<const QString*>(value.constData());
+    Q_ASSERT(value.metaType() == QMetaType::fromType<T>());
+    return *static_cast<const T*>(value.constData());
 }
 
 // Equality of two stored values, NULL equal only to NULL.

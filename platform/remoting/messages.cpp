@@ -45,6 +45,16 @@ qint64 requiredId(const QCborMap& map)
     return *id;
 }
 
+// A value in a stream of CBOR: a blob, often a data packet or a change batch of many kilobytes, is
+// copied once, where a map of values would copy it twice more.
+void appendValue(QCborStreamWriter& out, const Variant& value)
+{
+    if (value.kind() == ValueKind::Blob)
+        out.append(value.toBytes());
+    else
+        toCbor(value).toCbor(out);
+}
+
 } // namespace
 
 QByteArray encode(const OpenRequest& message)
@@ -65,18 +75,28 @@ QByteArray encodeOpened()
 
 QByteArray encode(const CallRequest& message)
 {
-    QCborArray args;
+    QByteArray payload;
+    qsizetype blobs = 0;
     for (const Variant& a : message.args)
-        args.append(toCbor(a));
-    QCborMap map;
-    map.insert(kOp, QStringLiteral("call"));
-    map.insert(kId, message.id);
-    map.insert(kMethod, message.method);
-    map.insert(kArgs, args);
-    return encodeFrame(map);
+        blobs += a.kind() == ValueKind::Blob ? a.toBytes().size() : 0;
+    payload.reserve(blobs + 256); // the blobs with room for the rest, grown once
+    QCborStreamWriter out(&payload);
+    out.startMap(4);
+    out.append(kOp);
+    out.append(QLatin1String("call"));
+    out.append(kId);
+    out.append(message.id);
+    out.append(kMethod);
+    out.append(message.method);
+    out.append(kArgs);
+    out.startArray(quint64(message.args.size()));
+    for (const Variant& a : message.args)
+        appendValue(out, a);
+    out.endArray();
+    out.endMap();
+    return frameBytes(payload);
 }
 
-// Written as a stream: a result is often a data packet of many kilobytes, which a map would copy twice more.
 QByteArray encode(const ResultReply& message)
 {
     QByteArray payload;
@@ -87,10 +107,7 @@ QByteArray encode(const ResultReply& message)
     out.append(kId);
     out.append(message.id);
     out.append(kValue);
-    if (message.value.kind() == ValueKind::Blob)
-        out.append(message.value.toBytes());
-    else
-        toCbor(message.value).toCbor(out);
+    appendValue(out, message.value);
     out.endMap();
     return frameBytes(payload);
 }

@@ -121,11 +121,29 @@ private:
     bool m_twins = false; // whether a group holds more than one field
 };
 
-void startChange(detail::CborOut& delta, ChangeKind kind)
+// {"changes": [{"kind": ..., "old": {...}, "new": {...}}, ...]}, `writeValues(delta, change, old)`
+// writing a change's old or new values.
+template<typename C, typename WriteValues>
+QByteArray writeChanges(std::span<const C> changes, WriteValues writeValues)
 {
-    delta.startMap(kind == ChangeKind::Modify ? 3 : 2);
-    delta.append(QStringView(u"kind"));
-    delta.append(changeKindName(kind));
+    detail::CborOut delta;
+    delta.startMap(1);
+    delta.append(QStringView(u"changes"));
+    delta.startArray(quint64(changes.size()));
+    for (const C& c : changes) {
+        delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
+        delta.append(QStringView(u"kind"));
+        delta.append(changeKindName(c.kind));
+        if (c.kind != ChangeKind::Insert) {
+            delta.append(QStringView(u"old"));
+            writeValues(delta, c, true);
+        }
+        if (c.kind != ChangeKind::Delete) {
+            delta.append(QStringView(u"new"));
+            writeValues(delta, c, false);
+        }
+    }
+    return delta.take();
 }
 
 } // namespace
@@ -174,48 +192,23 @@ QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const Pack
 
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
 {
-    detail::CborOut delta;
     FieldNames names(fields);
-    delta.startMap(1);
-    delta.append(QStringView(u"changes"));
-    delta.startArray(quint64(changes.size()));
-    for (const Change& c : changes) {
-        startChange(delta, c.kind);
-        if (c.kind != ChangeKind::Insert) {
-            delta.append(QStringView(u"old"));
-            names.write(delta, c.oldValues);
-        }
-        if (c.kind != ChangeKind::Delete) {
-            delta.append(QStringView(u"new"));
-            names.write(delta, c.newValues);
-        }
-    }
-    return delta.take();
+    return writeChanges(std::span(changes), [&](detail::CborOut& delta, const Change& c, bool old) {
+        names.write(delta, old ? c.oldValues : c.newValues);
+    });
 }
 
 QByteArray writeDelta(const Fields& fields, std::span<const RowChange> changes)
 {
-    detail::CborOut delta;
     RowFields names(fields);
-    delta.startMap(1);
-    delta.append(QStringView(u"changes"));
-    delta.startArray(quint64(changes.size()));
-    for (const RowChange& c : changes) {
-        startChange(delta, c.kind);
-        if (c.kind != ChangeKind::Insert) {
-            delta.append(QStringView(u"old"));
+    return writeChanges(changes, [&](detail::CborOut& delta, const RowChange& c, bool old) {
+        if (old)
             names.write(delta, *c.fetched, [](int) { return true; });
-        }
-        if (c.kind == ChangeKind::Delete)
-            continue;
-        const RowValues& now = *c.now;
-        delta.append(QStringView(u"new"));
-        if (c.kind == ChangeKind::Insert)
-            names.write(delta, now, [&](int i) { return !isNullValue(now[size_t(i)]); });
+        else if (c.kind == ChangeKind::Insert)
+            names.write(delta, *c.now, [&](int i) { return !isNullValue((*c.now)[size_t(i)]); });
         else
-            names.write(delta, now, [&](int i) { return !sameValue(now[size_t(i)], (*c.fetched)[size_t(i)]); });
-    }
-    return delta.take();
+            names.write(delta, *c.now, [&](int i) { return !sameValue((*c.now)[size_t(i)], (*c.fetched)[size_t(i)]); });
+    });
 }
 
 QByteArray writeApplyResult(const ApplyResult& result)

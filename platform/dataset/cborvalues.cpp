@@ -135,7 +135,7 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
     switch (field.kind) {
     case ValueKind::Integer:
         if (v.typeId() == QMetaType::Int) { // the common case, without a conversion through the type system
-            out.append(qint64(v.toInt()));
+            out.append(qint64(heldValue<int>(v)));
             return;
         }
         if (v.typeId() == QMetaType::Double) { // a float stored in an integer column
@@ -151,9 +151,17 @@ void writeValue(Out& out, const FieldDef& field, const QVariant& v)
     case ValueKind::Float: out.append(v.toDouble()); return;
     case ValueKind::Boolean: out.append(v.toBool()); return;
     case ValueKind::String:
-    case ValueKind::Memo: out.append(v.toString()); return;
+    case ValueKind::Memo:
+        if (v.typeId() == QMetaType::QString)
+            out.append(QStringView(heldValue<QString>(v)));
+        else
+            out.append(v.toString());
+        return;
     case ValueKind::Blob: out.append(v.toByteArray()); return;
-    case ValueKind::DateTime: writeAutomationDate(out, toAutomationDate(v.toDateTime())); return;
+    case ValueKind::DateTime:
+        writeAutomationDate(
+            out, toAutomationDate(v.typeId() == QMetaType::QDateTime ? heldValue<QDateTime>(v) : v.toDateTime()));
+        return;
     case ValueKind::Date: writeAutomationDate(out, toAutomationDate(v.toDate())); return;
     case ValueKind::Time: writeAutomationDate(out, toAutomationDate(v.toTime())); return;
     case ValueKind::Unknown: break;

@@ -61,37 +61,10 @@ int ClientDataSet::applyUpdates(int maxErrors)
     if (rows.empty())
         return 0;
 
-    // A change names the data fields; an insert carries its non-NULL values, a modify the row as
-    // fetched and the fields that differ from it, a delete the row as fetched. A later field whose
-    // name differs from an earlier one's in letter case only stands in for it, as names reach the
-    // provider.
-    std::vector<bool> firstOfName(size_t(m_fields.count()));
-    for (int i = 0; i < m_fields.count(); ++i)
-        firstOfName[size_t(i)] = m_fields.indexOf(m_fields.at(i).name) == i;
-    QList<Change> changes;
-    changes.reserve(qsizetype(rows.size()));
-    for (const DataSetRow* r : rows) {
-        Change c;
-        c.kind = kindOf(r->status);
-        if (c.kind != ChangeKind::Insert)
-            c.oldValues.reserve(m_fields.count());
-        const RowValues& old = r->fetchedValues();
-        for (int i = 0; i < m_fields.count(); ++i) {
-            const FieldDef& f = m_fields.at(i);
-            if (f.calculated || f.isDataSet())
-                continue;
-            const auto put = [&](FieldValues& values, const QVariant& v) {
-                firstOfName[size_t(i)] ? values.append(f.name, v) : values.set(f.name, v);
-            };
-            const QVariant& now = r->values[size_t(i)];
-            if (c.kind != ChangeKind::Insert)
-                put(c.oldValues, old[size_t(i)]);
-            if ((c.kind == ChangeKind::Insert && !isNullValue(now))
-                || (c.kind == ChangeKind::Modify && !sameValue(now, old[size_t(i)])))
-                put(c.newValues, now);
-        }
-        changes << c;
-    }
+    std::vector<RowChange> changes;
+    changes.reserve(rows.size());
+    for (const DataSetRow* r : rows)
+        changes.push_back({kindOf(r->status), &r->fetchedValues(), &r->values});
     const ApplyResult result =
         readApplyResult(access().applyUpdates(m_providerName, writeDelta(m_fields, changes), maxErrors));
 

@@ -100,6 +100,17 @@ struct Change
 };
 
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes);
+// The same, written straight from a dataset's rows: a modify carries the row as fetched and the fields
+// whose values differ from it, an insert its non-NULL values, a delete the row as fetched. Calculated
+// and nested fields are left out; a later field whose name differs from an earlier one's in letter case
+// only stands in for it, as names reach the provider.
+struct RowChange
+{
+    ChangeKind kind = ChangeKind::Insert;
+    const RowValues* fetched = nullptr; // a modify's and a delete's
+    const RowValues* now = nullptr; // an insert's and a modify's
+};
+QByteArray writeDelta(const Fields& fields, std::span<const RowChange> changes);
 // Every field a change names must be one of `fields` (DataSetError otherwise: the batch is refused).
 QList<Change> readDelta(const QByteArray& delta, const Fields& fields);
 

@@ -1,6 +1,7 @@
 #include "platform/dataset/cborout.h"
 #include "platform/dataset/cborvalues.h"
 #include "platform/dataset/packet.h"
+#include "platform/dataset/values.h"
 
 #include <vector>
 
@@ -45,6 +46,105 @@ private:
     const Fields& m_fields;
     std::vector<QByteArray> m_utf8; // by field, as the field spells its name
 };
+
+// The data fields of a batch as a change names them straight from a row. Fields whose names are one
+// without regard to letter case make a group: the group's first field picked names it as spelt, its
+// last one picked gives the value, and its first field the kind, as when the values are set by name.
+class RowFields
+{
+public:
+    explicit RowFields(const Fields& fields)
+        : m_fields(fields)
+        , m_leader(size_t(fields.count()))
+        , m_keys(size_t(fields.count()))
+        , m_picked(size_t(fields.count()))
+    {
+        for (int i = 0; i < fields.count(); ++i) {
+            const FieldDef& f = fields.at(i);
+            if (f.calculated || f.isDataSet())
+                continue;
+            m_sent.push_back(i);
+            m_leader[size_t(i)] = fields.indexOf(f.name);
+            m_twins = m_twins || m_leader[size_t(i)] != i;
+            detail::CborOut key;
+            key.append(f.name);
+            m_keys[size_t(i)] = key.take();
+        }
+    }
+
+    // {name: value} of the fields that `pick(i)` picks from `row`.
+    template<typename Pick>
+    void write(detail::CborOut& out, const RowValues& row, Pick pick)
+    {
+        quint64 entries = 0;
+        for (const int i : m_sent) {
+            m_picked[size_t(i)] = pick(i);
+            entries += m_picked[size_t(i)] && (!m_twins || firstPicked(i)) ? 1 : 0;
+        }
+        out.startMap(entries);
+        for (const int i : m_sent) {
+            if (!m_picked[size_t(i)] || (m_twins && !firstPicked(i)))
+                continue;
+            out.appendEncoded(m_keys[size_t(i)]);
+            const int leader = m_leader[size_t(i)];
+            writeValue(out, m_fields.at(leader), row[size_t(m_twins ? lastPicked(leader) : i)]);
+        }
+        out.endMap();
+    }
+
+private:
+    // Whether no earlier field of i's group is picked (of those decided so far).
+    bool firstPicked(int i) const
+    {
+        for (const int j : m_sent) {
+            if (j == i)
+                return true;
+            if (m_picked[size_t(j)] && m_leader[size_t(j)] == m_leader[size_t(i)])
+                return false;
+        }
+        return true;
+    }
+    int lastPicked(int leader) const
+    {
+        int last = leader;
+        for (const int j : m_sent)
+            if (m_picked[size_t(j)] && m_leader[size_t(j)] == leader)
+                last = j;
+        return last;
+    }
+
+    const Fields& m_fields;
+    std::vector<int> m_sent; // the data fields, in order
+    std::vector<int> m_leader; // by field: the first field of its group
+    std::vector<QByteArray> m_keys; // by field: its name as a CBOR text string
+    std::vector<char> m_picked; // by field: what the last write picked
+    bool m_twins = false; // whether a group holds more than one field
+};
+
+// {"changes": [{"kind": ..., "old": {...}, "new": {...}}, ...]}, `writeValues(delta, change, old)`
+// writing a change's old or new values.
+template<typename C, typename WriteValues>
+QByteArray writeChanges(std::span<const C> changes, WriteValues writeValues)
+{
+    detail::CborOut delta;
+    delta.startMap(1);
+    delta.append(QStringView(u"changes"));
+    delta.startArray(quint64(changes.size()));
+    for (const C& c : changes) {
+        delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
+        delta.append(QStringView(u"kind"));
+        delta.append(changeKindName(c.kind));
+        if (c.kind != ChangeKind::Insert) {
+            delta.append(QStringView(u"old"));
+            writeValues(delta, c, true);
+        }
+        if (c.kind != ChangeKind::Delete) {
+            delta.append(QStringView(u"new"));
+            writeValues(delta, c, false);
+        }
+    }
+    return delta.take();
+}
 
 } // namespace
 
@@ -92,25 +192,23 @@ QByteArray writePacket(const Fields& fields, const EncodedRows& rows, const Pack
 
 QByteArray writeDelta(const Fields& fields, const QList<Change>& changes)
 {
-    detail::CborOut delta;
     FieldNames names(fields);
-    delta.startMap(1);
-    delta.append(QStringView(u"changes"));
-    delta.startArray(quint64(changes.size()));
-    for (const Change& c : changes) {
-        delta.startMap(c.kind == ChangeKind::Modify ? 3 : 2);
-        delta.append(QStringView(u"kind"));
-        delta.append(changeKindName(c.kind));
-        if (c.kind != ChangeKind::Insert) {
-            delta.append(QStringView(u"old"));
-            names.write(delta, c.oldValues);
-        }
-        if (c.kind != ChangeKind::Delete) {
-            delta.append(QStringView(u"new"));
-            names.write(delta, c.newValues);
-        }
-    }
-    return delta.take();
+    return writeChanges(std::span(changes), [&](detail::CborOut& delta, const Change& c, bool old) {
+        names.write(delta, old ? c.oldValues : c.newValues);
+    });
+}
+
+QByteArray writeDelta(const Fields& fields, std::span<const RowChange> changes)
+{
+    RowFields names(fields);
+    return writeChanges(changes, [&](detail::CborOut& delta, const RowChange& c, bool old) {
+        if (old)
+            names.write(delta, *c.fetched, [](int) { return true; });
+        else if (c.kind == ChangeKind::Insert)
+            names.write(delta, *c.now, [&](int i) { return !isNullValue((*c.now)[size_t(i)]); });
+        else
+            names.write(delta, *c.now, [&](int i) { return !sameValue((*c.now)[size_t(i)], (*c.fetched)[size_t(i)]); });
+    });
 }
 
 QByteArray writeApplyResult(const ApplyResult& result)

@@ -136,8 +136,6 @@ QDateTime dateTimeFromAutomation(double value)
     return inYearRange(dt.date()) ? dt : QDateTime();
 }
 
-bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
-
 QVariant checkedValue(const FieldDef& f, const QVariant& v)
 {
     if (isNullValue(v))
@@ -187,21 +185,22 @@ bool sameValue(const QVariant& a, const QVariant& b)
     const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn)
         return an == bn;
-    // The common cases, without a conversion through the type system.
-    if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
-        return a.toInt() == b.toInt();
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return a.toString() == b.toString();
-    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+    const int ta = a.typeId(), tb = b.typeId();
+    // The common cases, read in place.
+    if (ta == tb && ta == QMetaType::Int)
+        return heldValue<int>(a) == heldValue<int>(b);
+    if (ta == tb && ta == QMetaType::QString)
+        return heldValue<QString>(a) == heldValue<QString>(b);
+    if (ta == tb && ta == QMetaType::QDateTime) {
+        const QDateTime &x = heldValue<QDateTime>(a), &y = heldValue<QDateTime>(b);
         return x.date() == y.date() && x.time() == y.time();
     }
-    const bool an2 = isIntegerType(a.typeId()), bn2 = isIntegerType(b.typeId());
+    const bool an2 = isIntegerType(ta), bn2 = isIntegerType(tb);
     if (an2 && bn2)
         return a.toLongLong() == b.toLongLong();
-    if ((an2 || isFloatType(a.typeId())) && (bn2 || isFloatType(b.typeId())))
+    if ((an2 || isFloatType(ta)) && (bn2 || isFloatType(tb)))
         return a.toDouble() == b.toDouble();
-    if (a.typeId() != b.typeId())
+    if (ta != tb)
         return false;
     return a == b;
 }

@@ -24,7 +24,15 @@ QDateTime dateTimeFromAutomation(double value);
 // or rounded.
 QVariant checkedValue(const FieldDef& field, const QVariant& value);
 
-bool isNullValue(const QVariant& value);
+// A variant that holds no value, invalid ones included.
+inline bool isNullValue(const QVariant& value) { return value.isNull(); }
+// The value of type T a variant holds, read in place: toInt(), toString() and the like convert a copy.
+template<typename T>
+const T& heldValue(const QVariant& value)
+{
+    Q_ASSERT(value.metaType() == QMetaType::fromType<T>());
+    return *static_cast<const T*>(value.constData());
+}
 
 // Equality of two stored values, NULL equal only to NULL.
 bool sameValue(const QVariant& a, const QVariant& b);

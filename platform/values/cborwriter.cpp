@@ -23,8 +23,18 @@ QByteArray Writer::take()
 
 void Writer::appendEncoded(QByteArrayView encoded)
 {
-    if (!encoded.isEmpty())
-        std::memcpy(grow(encoded.size()), encoded.data(), size_t(encoded.size()));
+    const qsizetype size = encoded.size();
+    if (size <= 0)
+        return;
+    char* out = grow(size);
+    // Most of what a row adds is a few bytes (a head, a name, a short text): a call to memcpy for
+    // each costs more than copying them here.
+    if (size > 64) {
+        std::memcpy(out, encoded.data(), size_t(size));
+        return;
+    }
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = encoded[i];
 }
 
 void Writer::append(double value)

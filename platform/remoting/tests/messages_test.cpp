@@ -3,6 +3,7 @@
 #include "platform/remoting/remoteerror.h"
 #include "platform/remoting/variantcbor.h"
 
+#include <QCborArray>
 #include <QCborValue>
 #include <ostream>
 
@@ -62,6 +63,23 @@ TEST_P(ResultFrameTest, IsTheBytesOfItsMapAndReadsBack)
     EXPECT_EQ(reply.id, 77);
     EXPECT_EQ(reply.value.kind(), value.kind());
     EXPECT_EQ(toCbor(reply.value), toCbor(value));
+}
+
+// A call is written as a stream too, its arguments after one another.
+TEST_P(ResultFrameTest, AsACallsArgumentIsTheBytesOfItsMapAndReadsBack)
+{
+    const Variant& value = GetParam().value;
+    const QList<Variant> args{value, QStringLiteral("next"), value};
+    const QByteArray frame = wire::encode(wire::CallRequest{78, QStringLiteral("Método"), args});
+    const QCborMap map{{QStringLiteral("op"), QStringLiteral("call")},
+                       {QStringLiteral("id"), 78},
+                       {QStringLiteral("method"), QStringLiteral("Método")},
+                       {QStringLiteral("args"), QCborArray{toCbor(value), QStringLiteral("next"), toCbor(value)}}};
+    EXPECT_EQ(frame, frameBytes(QCborValue(map).toCbor()));
+    const wire::CallRequest call = wire::parseCall(decodeFrame(frame.mid(4)));
+    EXPECT_EQ(call.id, 78);
+    ASSERT_EQ(call.args.size(), 3);
+    EXPECT_EQ(toCbor(call.args[2]), toCbor(value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ResultFrameTest,

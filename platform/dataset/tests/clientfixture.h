@@ -24,6 +24,14 @@ protected:
         return *owned.back();
     }
 
+    // The work-order status table holding `rows` ("(1, 'Open', false), ..."), served as `dsp_status`.
+    void addStatusProvider(const QString& rows)
+    {
+        exec("create table status (C_codstatus integer primary key, C_nome varchar(50), c_excluido boolean)");
+        exec("insert into status values " + rows);
+        addProvider("dsp_status", "select * from status order by c_codstatus", {"C_codstatus"});
+    }
+
     void attach(tk::dataset::ClientDataSet& ds, const QString& provider, int packet = -1)
     {
         ds.setObjectName(provider);

@@ -30,9 +30,7 @@ protected:
 
     DataSetModelTest()
     {
-        exec("create table status (C_codstatus integer primary key, C_nome varchar(50), c_excluido boolean)");
-        exec("insert into status values (1, 'Open', false), (2, 'Waiting', false), (3, 'Old', true)");
-        addProvider("dsp_status", "select * from status order by c_codstatus", {"C_codstatus"});
+        addStatusProvider("(1, 'Open', false), (2, 'Waiting', false), (3, 'Old', true)");
         attach(status, "dsp_status");
         status.setFilter("c_excluido=false");
         status.open();

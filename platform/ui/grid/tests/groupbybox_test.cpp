@@ -32,9 +32,7 @@ protected:
 
     GroupByBoxTest()
     {
-        exec("create table status (C_codstatus integer primary key, C_nome varchar(50), c_excluido boolean)");
-        exec("insert into status values (1, 'Open', false), (2, 'Waiting', false), (3, 'Closed', false)");
-        addProvider("dsp_status", "select * from status order by c_codstatus", {"C_codstatus"});
+        addStatusProvider("(1, 'Open', false), (2, 'Waiting', false), (3, 'Closed', false)");
         attach(status, "dsp_status");
         status.open();
         addProvider("dsp_Taskarions", workOrderListSql("where wk.c_excluido=false"), {"C_CodWork"});

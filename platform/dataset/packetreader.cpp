@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace tk::dataset {
@@ -51,7 +52,8 @@ private:
     QHash<QByteArray, int> m_spelt;
 };
 
-FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
+// Values of fields `kept` leaves out (null: none) are named, checked as names, and passed over unread.
+FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change, const std::vector<bool>* kept)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
@@ -60,7 +62,8 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
     std::vector<bool> named(size_t(fields.count()), false); // a name in any letter case is its field's
     in.enterMap();
     if (in.containerLength() > 0)
-        out.reserve(std::min<qsizetype>(in.containerLength(), fields.count()));
+        out.reserve(kept ? qsizetype(std::count(kept->begin(), kept->end(), true))
+                         : std::min<qsizetype>(in.containerLength(), fields.count()));
     int f = -1;
     while (in.hasNext()) {
         // A name spelt as a field's is valid UTF-8 as that field's is; any other is checked.
@@ -77,42 +80,60 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
         if (named[size_t(f)])
             throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name()));
         named[size_t(f)] = true;
-        out.append(fields.at(f).name, readValue(in, fields.at(f)));
+        if (kept && !(*kept)[size_t(f)])
+            in.skip();
+        else
+            out.append(fields.at(f).name, readValue(in, fields.at(f)));
     }
     in.leave();
     return out;
 }
 
-Change readChange(CborIn& in, const FieldsByName& fields, int n)
+// The kind a change names; none for any other value.
+std::optional<ChangeKind> kindNamed(CborIn& in)
+{
+    if (!in.reader().isString()) {
+        in.skip();
+        return std::nullopt;
+    }
+    const QByteArrayView name = in.readUtf8Unchecked(); // compared only, so never made a string
+    if (name == "insert")
+        return ChangeKind::Insert;
+    if (name == "modify")
+        return ChangeKind::Modify;
+    if (name == "delete")
+        return ChangeKind::Delete;
+    return std::nullopt;
+}
+
+Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vector<bool>* originals)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
     Change c;
-    QString kind;
+    std::optional<ChangeKind> kind;
     in.enterMap();
     while (in.hasNext()) {
-        const QByteArrayView key = in.readUtf8();
-        if (key == "kind")
-            kind = in.readScalar().text;
-        else if (key == "old")
-            c.oldValues = readChangeValues(in, fields, n);
-        else if (key == "new")
-            c.newValues = readChangeValues(in, fields, n);
-        else
+        const QByteArrayView key = in.readUtf8Unchecked();
+        if (key == "kind") {
+            kind = kindNamed(in);
+        } else if (key == "old") {
+            c.oldValues = readChangeValues(in, fields, n, originals);
+        } else if (key == "new") {
+            c.newValues = readChangeValues(in, fields, n, nullptr);
+        } else {
+            in.requireUtf8(key);
             in.skip();
+        }
     }
     in.leave();
-    if (kind == u"insert") {
-        c.kind = ChangeKind::Insert;
-        c.oldValues = {};
-    } else if (kind == u"modify") {
-        c.kind = ChangeKind::Modify;
-    } else if (kind == u"delete") {
-        c.kind = ChangeKind::Delete;
-        c.newValues = {};
-    } else {
+    if (!kind)
         throw DataSetError(QStringLiteral("Change %1 of the batch has an unknown kind").arg(n));
-    }
+    c.kind = *kind;
+    if (c.kind == ChangeKind::Insert)
+        c.oldValues = {};
+    else if (c.kind == ChangeKind::Delete)
+        c.newValues = {};
     return c;
 }
 
@@ -175,11 +196,18 @@ DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* 
     return out;
 }
 
-QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
+QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QStringList* originals)
 {
     QList<Change> out;
     bool listed = false;
     const FieldsByName byName(fields);
+    std::vector<bool> kept;
+    if (originals) {
+        kept.assign(size_t(fields.count()), false);
+        for (const QString& name : *originals)
+            if (const int f = fields.indexOf(name); f >= 0)
+                kept[size_t(f)] = true;
+    }
     CborIn in(delta, QStringLiteral("change batch"));
     in.enterMap();
     while (in.hasNext()) {
@@ -192,7 +220,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
         listed = true;
         in.enterArray();
         while (in.hasNext())
-            out << readChange(in, byName, int(out.size()) + 1);
+            out << readChange(in, byName, int(out.size()) + 1, originals ? &kept : nullptr);
         in.leave();
     }
     if (!listed)

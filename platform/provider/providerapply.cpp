@@ -13,7 +13,9 @@ QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
 {
     std::vector<detail::ColumnOrigin> origins;
     const Fields fields = describe(&origins);
-    QList<Change> changes = readDelta(delta, fields);
+    // Found by key, a row needs no other original value, and nothing else reads them.
+    const bool byKey = updateMode() == UpdateMode::WhereKeyOnly;
+    QList<Change> changes = readDelta(delta, fields, byKey ? &keyFields() : nullptr);
 
     Resolver resolver(*this, fields, origins);
     ApplyResult result;

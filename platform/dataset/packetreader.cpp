@@ -3,6 +3,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/packet.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -59,7 +60,7 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change,
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
     const Fields& fields = byName.fields();
     FieldValues out;
-    std::vector<bool> named(size_t(fields.count()), false); // a name in any letter case is its field's
+    QVarLengthArray<bool, 64> named(fields.count(), false); // a name in any letter case is its field's
     in.enterMap();
     if (in.containerLength() > 0)
         out.reserve(kept ? qsizetype(std::count(kept->begin(), kept->end(), true))
@@ -77,9 +78,9 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change,
         if (f < 0 || fields.at(f).calculated || fields.at(f).isDataSet())
             throw DataSetError(
                 QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name()));
-        if (named[size_t(f)])
+        if (named[f])
             throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name()));
-        named[size_t(f)] = true;
+        named[f] = true;
         if (kept && !(*kept)[size_t(f)])
             in.skip();
         else

@@ -54,7 +54,10 @@ private:
 };
 
 // Values of fields `kept` leaves out (null: none) are named, checked as names, and passed over unread.
-FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change, const std::vector<bool>* kept)
+// `first`: the field the values of the change before began with, tried first for the first name (the
+// changes of a batch mostly name the same fields); then the field the values begin with.
+FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change, const std::vector<bool>* kept,
+                             int& first)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
@@ -69,7 +72,8 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change,
     while (in.hasNext()) {
         // A name spelt as a field's is valid UTF-8 as that field's is; any other is checked.
         const QByteArrayView utf8 = in.readUtf8Unchecked();
-        f = byName.spelt(utf8, f + 1);
+        const bool atFirst = f < 0;
+        f = byName.spelt(utf8, atFirst ? first : f + 1);
         if (f < 0) {
             in.requireUtf8(utf8);
             f = fields.indexOf(QString::fromUtf8(utf8)); // in another letter case, or none
@@ -81,6 +85,8 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change,
         if (named[f])
             throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name()));
         named[f] = true;
+        if (atFirst)
+            first = f;
         if (kept && !(*kept)[size_t(f)])
             in.skip();
         else
@@ -107,7 +113,13 @@ std::optional<ChangeKind> kindNamed(CborIn& in)
     return std::nullopt;
 }
 
-Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vector<bool>* originals)
+// The field that the original and the new values of a change began with.
+struct FirstNamed
+{
+    int old = 0, now = 0;
+};
+
+Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vector<bool>* originals, FirstNamed& first)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
@@ -119,9 +131,9 @@ Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vect
         if (key == "kind") {
             kind = kindNamed(in);
         } else if (key == "old") {
-            c.oldValues = readChangeValues(in, fields, n, originals);
+            c.oldValues = readChangeValues(in, fields, n, originals, first.old);
         } else if (key == "new") {
-            c.newValues = readChangeValues(in, fields, n, nullptr);
+            c.newValues = readChangeValues(in, fields, n, nullptr, first.now);
         } else {
             in.requireUtf8(key);
             in.skip();
@@ -202,6 +214,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QSt
     QList<Change> out;
     bool listed = false;
     const FieldsByName byName(fields);
+    FirstNamed first;
     std::vector<bool> kept;
     if (originals) {
         kept.assign(size_t(fields.count()), false);
@@ -221,7 +234,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QSt
         listed = true;
         in.enterArray();
         while (in.hasNext())
-            out << readChange(in, byName, int(out.size()) + 1, originals ? &kept : nullptr);
+            out << readChange(in, byName, int(out.size()) + 1, originals ? &kept : nullptr, first);
         in.leave();
     }
     if (!listed)

@@ -19,7 +19,7 @@ Resolver::Resolver(Provider& provider, const Fields& fields, const std::vector<d
     , m_fields(fields)
     , m_origins(origins)
     , m_table(provider.updateTable())
-    , m_statements(m_session)
+    , m_statements(*provider.m_writes)
 {
     m_writes.reserve(origins.size());
     for (size_t f = 0; f < origins.size(); ++f) {

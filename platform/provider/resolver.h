@@ -73,8 +73,8 @@ private:
     };
     std::vector<Key> m_keys;
     Shape m_checked, m_written, m_found; // of the new values as they come, as written, of the old values
-    // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
-    db::StatementCache m_statements;
+    // The provider's statements by their text: changes of the same shape reuse one prepared statement.
+    db::StatementCache& m_statements;
     std::map<std::vector<int>, db::Query*> m_byShape; // kind, fields set, -1, fields finding the row
     const std::pair<const std::vector<int>, db::Query*>* m_last = nullptr; // the last shape's
     std::vector<int> m_shape;

@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -40,9 +41,13 @@ public:
     // the field after the one named before (`guess`) is tried first, unhashed.
     int spelt(QByteArrayView utf8, int guess) const
     {
-        if (guess >= 0 && size_t(guess) < m_utf8.size() && !m_utf8[size_t(guess)].isEmpty()
-            && utf8 == QByteArrayView(m_utf8[size_t(guess)]))
-            return guess;
+        if (guess >= 0 && size_t(guess) < m_utf8.size()) {
+            const QByteArray& name = m_utf8[size_t(guess)];
+            // Compared in place: this runs for every value of a batch.
+            if (!name.isEmpty() && name.size() == utf8.size()
+                && std::memcmp(name.constData(), utf8.data(), size_t(utf8.size())) == 0)
+                return guess;
+        }
         const auto it = m_spelt.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
         return it != m_spelt.cend() ? *it : -1;
     }

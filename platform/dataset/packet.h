@@ -112,7 +112,10 @@ struct RowChange
 };
 QByteArray writeDelta(const Fields& fields, std::span<const RowChange> changes);
 // Every field a change names must be one of `fields` (DataSetError otherwise: the batch is refused).
-QList<Change> readDelta(const QByteArray& delta, const Fields& fields);
+// Of the original values a modify or a delete carries, only those of the fields named in `originals`
+// are read when it is given: a provider that finds rows by their key uses no other, and the rest of
+// a batch's bytes are mostly originals.
+QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QStringList* originals = nullptr);
 
 struct ApplyResult
 {

@@ -3,8 +3,11 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/packet.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace tk::dataset {
@@ -38,9 +41,13 @@ public:
     // the field after the one named before (`guess`) is tried first, unhashed.
     int spelt(QByteArrayView utf8, int guess) const
     {
-        if (guess >= 0 && size_t(guess) < m_utf8.size() && !m_utf8[size_t(guess)].isEmpty()
-            && utf8 == QByteArrayView(m_utf8[size_t(guess)]))
-            return guess;
+        if (guess >= 0 && size_t(guess) < m_utf8.size()) {
+            const QByteArray& name = m_utf8[size_t(guess)];
+            // Compared in place: this runs for every value of a batch.
+            if (!name.isEmpty() && name.size() == utf8.size()
+                && std::memcmp(name.constData(), utf8.data(), size_t(utf8.size())) == 0)
+                return guess;
+        }
         const auto it = m_spelt.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
         return it != m_spelt.cend() ? *it : -1;
     }
@@ -51,21 +58,27 @@ private:
     QHash<QByteArray, int> m_spelt;
 };
 
-FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
+// Values of fields `kept` leaves out (null: none) are named, checked as names, and passed over unread.
+// `first`: the field the values of the change before began with, tried first for the first name (the
+// changes of a batch mostly name the same fields); then the field the values begin with.
+FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change, const std::vector<bool>* kept,
+                             int& first)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(change));
     const Fields& fields = byName.fields();
     FieldValues out;
-    std::vector<bool> named(size_t(fields.count()), false); // a name in any letter case is its field's
+    QVarLengthArray<bool, 64> named(fields.count(), false); // a name in any letter case is its field's
     in.enterMap();
     if (in.containerLength() > 0)
-        out.reserve(std::min<qsizetype>(in.containerLength(), fields.count()));
+        out.reserve(kept ? qsizetype(std::count(kept->begin(), kept->end(), true))
+                         : std::min<qsizetype>(in.containerLength(), fields.count()));
     int f = -1;
     while (in.hasNext()) {
         // A name spelt as a field's is valid UTF-8 as that field's is; any other is checked.
         const QByteArrayView utf8 = in.readUtf8Unchecked();
-        f = byName.spelt(utf8, f + 1);
+        const bool atFirst = f < 0;
+        f = byName.spelt(utf8, atFirst ? first : f + 1);
         if (f < 0) {
             in.requireUtf8(utf8);
             f = fields.indexOf(QString::fromUtf8(utf8)); // in another letter case, or none
@@ -74,45 +87,71 @@ FieldValues readChangeValues(CborIn& in, const FieldsByName& byName, int change)
         if (f < 0 || fields.at(f).calculated || fields.at(f).isDataSet())
             throw DataSetError(
                 QStringLiteral("Change %1 names '%2', which is not a field of this provider").arg(change).arg(name()));
-        if (named[size_t(f)])
+        if (named[f])
             throw DataSetError(QStringLiteral("Change %1 names '%2' twice").arg(change).arg(name()));
-        named[size_t(f)] = true;
-        out.append(fields.at(f).name, readValue(in, fields.at(f)));
+        named[f] = true;
+        if (atFirst)
+            first = f;
+        if (kept && !(*kept)[size_t(f)])
+            in.skip();
+        else
+            out.append(fields.at(f).name, readValue(in, fields.at(f)));
     }
     in.leave();
     return out;
 }
 
-Change readChange(CborIn& in, const FieldsByName& fields, int n)
+// The kind a change names; none for any other value.
+std::optional<ChangeKind> kindNamed(CborIn& in)
+{
+    if (!in.reader().isString()) {
+        in.skip();
+        return std::nullopt;
+    }
+    const QByteArrayView name = in.readUtf8Unchecked(); // compared only, so never made a string
+    if (name == "insert")
+        return ChangeKind::Insert;
+    if (name == "modify")
+        return ChangeKind::Modify;
+    if (name == "delete")
+        return ChangeKind::Delete;
+    return std::nullopt;
+}
+
+// The field that the original and the new values of a change began with.
+struct FirstNamed
+{
+    int old = 0, now = 0;
+};
+
+Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vector<bool>* originals, FirstNamed& first)
 {
     if (!in.reader().isMap())
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
     Change c;
-    QString kind;
+    std::optional<ChangeKind> kind;
     in.enterMap();
     while (in.hasNext()) {
-        const QByteArrayView key = in.readUtf8();
-        if (key == "kind")
-            kind = in.readScalar().text;
-        else if (key == "old")
-            c.oldValues = readChangeValues(in, fields, n);
-        else if (key == "new")
-            c.newValues = readChangeValues(in, fields, n);
-        else
+        const QByteArrayView key = in.readUtf8Unchecked();
+        if (key == "kind") {
+            kind = kindNamed(in);
+        } else if (key == "old") {
+            c.oldValues = readChangeValues(in, fields, n, originals, first.old);
+        } else if (key == "new") {
+            c.newValues = readChangeValues(in, fields, n, nullptr, first.now);
+        } else {
+            in.requireUtf8(key);
             in.skip();
+        }
     }
     in.leave();
-    if (kind == u"insert") {
-        c.kind = ChangeKind::Insert;
-        c.oldValues = {};
-    } else if (kind == u"modify") {
-        c.kind = ChangeKind::Modify;
-    } else if (kind == u"delete") {
-        c.kind = ChangeKind::Delete;
-        c.newValues = {};
-    } else {
+    if (!kind)
         throw DataSetError(QStringLiteral("Change %1 of the batch has an unknown kind").arg(n));
-    }
+    c.kind = *kind;
+    if (c.kind == ChangeKind::Insert)
+        c.oldValues = {};
+    else if (c.kind == ChangeKind::Delete)
+        c.newValues = {};
     return c;
 }
 
@@ -175,11 +214,19 @@ DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* 
     return out;
 }
 
-QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
+QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QStringList* originals)
 {
     QList<Change> out;
     bool listed = false;
     const FieldsByName byName(fields);
+    FirstNamed first;
+    std::vector<bool> kept;
+    if (originals) {
+        kept.assign(size_t(fields.count()), false);
+        for (const QString& name : *originals)
+            if (const int f = fields.indexOf(name); f >= 0)
+                kept[size_t(f)] = true;
+    }
     CborIn in(delta, QStringLiteral("change batch"));
     in.enterMap();
     while (in.hasNext()) {
@@ -192,7 +239,7 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields)
         listed = true;
         in.enterArray();
         while (in.hasNext())
-            out << readChange(in, byName, int(out.size()) + 1);
+            out << readChange(in, byName, int(out.size()) + 1, originals ? &kept : nullptr, first);
         in.leave();
     }
     if (!listed)

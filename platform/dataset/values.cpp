@@ -187,13 +187,19 @@ bool sameValue(const QVariant& a, const QVariant& b)
         return an == bn;
     const int ta = a.typeId(), tb = b.typeId();
     // The common cases, read in place.
-    if (ta == tb && ta == QMetaType::Int)
-        return heldValue<int>(a) == heldValue<int>(b);
-    if (ta == tb && ta == QMetaType::QString)
-        return heldValue<QString>(a) == heldValue<QString>(b);
-    if (ta == tb && ta == QMetaType::QDateTime) {
-        const QDateTime &x = heldValue<QDateTime>(a), &y = heldValue<QDateTime>(b);
-        return x.date() == y.date() && x.time() == y.time();
+    if (ta == tb) {
+        switch (ta) {
+        case QMetaType::Int: return heldValue<int>(a) == heldValue<int>(b);
+        case QMetaType::LongLong: return heldValue<qlonglong>(a) == heldValue<qlonglong>(b);
+        case QMetaType::Double: return heldValue<double>(a) == heldValue<double>(b);
+        case QMetaType::Bool: return heldValue<bool>(a) == heldValue<bool>(b);
+        case QMetaType::QString: return heldValue<QString>(a) == heldValue<QString>(b);
+        case QMetaType::QDateTime: {
+            const QDateTime &x = heldValue<QDateTime>(a), &y = heldValue<QDateTime>(b);
+            return x.date() == y.date() && x.time() == y.time();
+        }
+        default: break;
+        }
     }
     const bool an2 = isIntegerType(ta), bn2 = isIntegerType(tb);
     if (an2 && bn2)

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/statementcache.h"
 #include "platform/provider/providerrows.h"
 #include "platform/provider/sqlcondition.h"
 #include "platform/provider/sqlfrom.h"

@@ -14,6 +14,7 @@
 namespace tk::db {
 class Query;
 class Session;
+class StatementCache;
 } // namespace tk::db
 
 namespace tk::dataset {
@@ -163,6 +164,7 @@ private:
     QString m_countFor, m_countSql;
     std::unique_ptr<db::Query> m_boundedCounter; // tells a small selection from a large one
     QString m_boundedFor, m_boundedSql; // a count statement, and the same stopping at a limit
+    std::unique_ptr<db::StatementCache> m_writes; // changes are written with, kept from batch to batch
     qint64 m_boundedLimit = -1;
     qint64 m_sent = 0; // rows of the open selection sent so far
     bool m_countOwed = false; // the selection's count goes with its next packet

@@ -1,6 +1,7 @@
 #include "platform/dataset/dataseterror.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/statementcache.h"
 #include "platform/db/transaction.h"
 #include "platform/provider/provider.h"
 #include "platform/provider/resolver.h"
@@ -13,8 +14,12 @@ QByteArray Provider::applyUpdates(const QByteArray& delta, int maxErrors)
 {
     std::vector<detail::ColumnOrigin> origins;
     const Fields fields = describe(&origins);
-    QList<Change> changes = readDelta(delta, fields);
+    // Found by key, a row needs no other original value, and nothing else reads them.
+    const bool byKey = updateMode() == UpdateMode::WhereKeyOnly;
+    QList<Change> changes = readDelta(delta, fields, byKey ? &keyFields() : nullptr);
 
+    if (!m_writes)
+        m_writes = std::make_unique<db::StatementCache>(m_query.session());
     Resolver resolver(*this, fields, origins);
     ApplyResult result;
     db::Transaction batch(m_query.session());

@@ -18,6 +18,8 @@ public:
     {
     }
     ChangeKind kind() const { return m_change.kind; }
+    // The values the change's row had when fetched that find it: its key's, or every one for a
+    // provider that finds rows by all their values.
     const FieldValues& oldValues() const { return m_change.oldValues; }
     FieldValues& newValues() { return m_change.newValues; }
     QVariant oldValue(const QString& field) const { return m_change.oldValues.value(field); }

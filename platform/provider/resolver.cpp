@@ -19,7 +19,7 @@ Resolver::Resolver(Provider& provider, const Fields& fields, const std::vector<d
     , m_fields(fields)
     , m_origins(origins)
     , m_table(provider.updateTable())
-    , m_statements(m_session)
+    , m_statements(*provider.m_writes)
 {
     m_writes.reserve(origins.size());
     for (size_t f = 0; f < origins.size(); ++f) {
@@ -108,7 +108,7 @@ const QList<Resolver::Column>& Resolver::tableColumns(const FieldValues& values,
     return shape.columns;
 }
 
-QList<Resolver::Column> Resolver::whereColumns(const Change& change)
+const QList<Resolver::Column>& Resolver::whereColumns(const Change& change)
 {
     if (m_provider.updateMode() == UpdateMode::WhereAll) {
         const QList<Column>& columns = tableColumns(change.oldValues, m_found);
@@ -119,8 +119,8 @@ QList<Resolver::Column> Resolver::whereColumns(const Change& change)
     if (m_provider.keyFields().isEmpty())
         throw ChangeRefused(
             QStringLiteral("Provider '%1' has no key fields to find the record by").arg(m_provider.name()));
-    QList<Column> columns;
-    columns.reserve(qsizetype(m_keys.size()));
+    QList<Column>& columns = m_keyColumns;
+    columns.clear();
     for (size_t k = 0; k < m_keys.size(); ++k) {
         const QString& key = m_provider.keyFields()[qsizetype(k)];
         const int f = m_keys[k].field;
@@ -171,18 +171,21 @@ QString Resolver::statementText(ChangeKind kind, const QList<Column>& sets, cons
 
 db::Query& Resolver::statement(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where)
 {
-    std::vector<int> shape;
-    shape.reserve(size_t(sets.size() + where.size()) + 2);
+    std::vector<int>& shape = m_shape; // its room kept from change to change
+    shape.clear();
     shape.push_back(int(kind));
     for (const Column& c : sets)
         shape.push_back(c.field);
     shape.push_back(-1);
     for (const Column& c : where)
         shape.push_back(c.field);
-    db::Query*& q = m_byShape[shape];
-    if (!q)
-        q = &m_statements.statement(statementText(kind, sets, where));
-    return *q;
+    if (m_last && shape == m_last->first) // a batch's changes mostly come in runs of one shape
+        return *m_last->second;
+    auto [it, added] = m_byShape.try_emplace(shape, nullptr);
+    if (added)
+        it->second = &m_statements.statement(statementText(kind, sets, where));
+    m_last = &*it;
+    return *it->second;
 }
 
 // The parameters come in the order the text names them: the values set, then those finding the row.
@@ -213,7 +216,7 @@ void Resolver::insert(const Change& change)
 
 void Resolver::modify(const Change& change)
 {
-    const QList<Column> where = whereColumns(change);
+    const QList<Column>& where = whereColumns(change);
     const QList<Column>& columns = tableColumns(change.newValues, m_written);
     db::Query& q = statement(ChangeKind::Modify, columns, where);
     bind(q, change, columns, where);
@@ -228,7 +231,7 @@ void Resolver::modify(const Change& change)
 
 void Resolver::remove(const Change& change)
 {
-    const QList<Column> where = whereColumns(change);
+    const QList<Column>& where = whereColumns(change);
     db::Query& q = statement(ChangeKind::Delete, {}, where);
     bind(q, change, {}, where);
     requireOneRow(q.execute());

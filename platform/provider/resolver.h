@@ -44,8 +44,9 @@ private:
     void checkNewValues(Change& change);
     const QString& columnName(const Column& c) const { return m_origins[size_t(c.field)].column; }
     const QList<Column>& tableColumns(const FieldValues& values, Shape& last) const;
-    // The columns finding the changed row, with their values in the change's original values.
-    QList<Column> whereColumns(const Change& change);
+    // The columns finding the changed row, with their values in the change's original values; valid
+    // until the next change.
+    const QList<Column>& whereColumns(const Change& change);
     // The statement of this kind writing `sets` and finding the row by `where`, its text made once for
     // every change of the same shape; its parameters are the sets' values, then the where's.
     db::Query& statement(ChangeKind kind, const QList<Column>& sets, const QList<Column>& where);
@@ -72,9 +73,12 @@ private:
     };
     std::vector<Key> m_keys;
     Shape m_checked, m_written, m_found; // of the new values as they come, as written, of the old values
-    // The statements of one batch by their text: changes of the same shape reuse one prepared statement.
-    db::StatementCache m_statements;
+    // The provider's statements by their text: changes of the same shape reuse one prepared statement.
+    db::StatementCache& m_statements;
     std::map<std::vector<int>, db::Query*> m_byShape; // kind, fields set, -1, fields finding the row
+    const std::pair<const std::vector<int>, db::Query*>* m_last = nullptr; // the last shape's
+    std::vector<int> m_shape;
+    QList<Column> m_keyColumns;
 };
 
 } // namespace tk::dataset

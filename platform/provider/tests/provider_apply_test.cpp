@@ -93,6 +93,38 @@ TEST_P(UpdateModeTest, ARowChangedMeanwhileIsRefusedOnlyWhenAllValuesFindIt)
     EXPECT_EQ(scalar("select c_cidade from clientes where c_codcli=1").toString(), "Lisboa");
 }
 
+// Found by its key, a row needs no other original value: those are passed over unread (a wrong one
+// does not matter and the hook sees the key's only), while every name is still checked.
+TEST_P(UpdateModeTest, OnlyTheOriginalsThatFindTheRowAreRead)
+{
+    const bool byKey = GetParam() == UpdateMode::WhereKeyOnly;
+    dspClientes.setUpdateMode(GetParam());
+    dspClientes.setKeyFields({"c_codcli"}); // spelt otherwise than the field
+    QStringList seen;
+    dspClientes.setBeforeChange([&](ChangeRequest& c) { seen = c.oldValues().names(); });
+    const QCborMap wrongCity = values({{"C_CodCli", 1}, {"C_Nome", "Acme"}, {"C_Cidade", 12}});
+
+    std::string error;
+    try {
+        const ApplyResult r = readApplyResult(
+            dspClientes.applyUpdates(cbor(batch({change("modify", wrongCity, values({{"C_Nome", "Acme Ltd"}}))})), 0));
+        EXPECT_EQ(r.committed, byKey);
+    } catch (const DataSetError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, byKey ? "" : "Field 'C_Cidade' of kind string cannot take a number");
+    EXPECT_EQ(clientName(1), byKey ? "Acme Ltd" : "Acme");
+    EXPECT_EQ(seen, byKey ? QStringList{"C_CodCli"} : QStringList{});
+
+    QCborMap unknown = values({{"C_CodCli", 1}});
+    unknown.insert(QStringLiteral("C_Password"), 1);
+    EXPECT_EQ(errorOf([&] {
+                  dspClientes.applyUpdates(cbor(batch({change("modify", unknown, values({{"C_Nome", "X"}}))})), 0);
+              }),
+              "Change 1 names 'C_Password', which is not a field of this provider");
+    EXPECT_EQ(clientName(1), byKey ? "Acme Ltd" : "Acme");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, UpdateModeTest, ::testing::Values(UpdateMode::WhereKeyOnly, UpdateMode::WhereAll));
 
 TEST_F(ProviderApplyTest, WhereAllFindsRowsWithNullsAndDatesStoredWithoutMilliseconds)
@@ -162,6 +194,27 @@ TEST_F(ProviderApplyTest, ABatchNamingAnUnknownFieldIsRefusedWhole)
     EXPECT_EQ(errorOf([&] { dspClientes.applyUpdates(cbor(b), -1); }),
               "Change 2 names 'C_Password', which is not a field of this provider");
     EXPECT_EQ(scalar("select count(*) from clientes").toInt(), 2);
+}
+
+TEST_F(ProviderApplyTest, AChangeOfNoKnownKindIsRefusedWhole)
+{
+    dspClientes.setKeyFields({"C_CodCli"});
+    const QCborMap fine = change("modify", values({{"C_CodCli", 2}}), values({{"C_Nome", "Bolt 2"}}));
+    for (const QCborValue& kind : {QCborValue(), QCborValue(2), QCborValue("update"), QCborValue("Modify"),
+                                   QCborValue(QCborTag(1), "modify"), QCborValue(QCborArray{"modify"})}) {
+        QCborMap odd = change("modify", values({{"C_CodCli", 1}}), values({{"C_Nome", "Acme 2"}}));
+        if (kind.isUndefined())
+            odd.remove(QStringLiteral("kind"));
+        else
+            odd.insert(QStringLiteral("kind"), kind);
+        EXPECT_EQ(errorOf([&] {
+                      dspClientes.applyUpdates(cbor(batch({fine, odd})), -1);
+                  }),
+                  "Change 2 of the batch has an unknown kind")
+            << kind.toDiagnosticNotation().toStdString();
+    }
+    EXPECT_EQ(clientName(1), "Acme");
+    EXPECT_EQ(clientName(2), "Bolt");
 }
 
 struct BadValueCase

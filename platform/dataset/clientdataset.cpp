@@ -133,10 +133,11 @@ QVariant ClientDataSet::value(const QString& field) const { return value(m_field
 
 bool ClientDataSet::isNull(const QString& field) const { return isNullValue(value(field)); }
 
-QVariant ClientDataSet::valueAt(int row, int field) const
+const QVariant& ClientDataSet::valueAt(int row, int field) const
 {
+    static const QVariant none;
     if (row < 0 || row >= recordCount() || field < 0 || field >= m_fields.count())
-        return {};
+        return none;
     const DataSetRow* r = m_view[size_t(row)];
     return (r == m_editRow ? m_buffer : r->values)[size_t(field)];
 }

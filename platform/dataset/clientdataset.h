@@ -78,7 +78,7 @@ public:
     QVariant value(int field) const;
     bool isNull(const QString& field) const;
     // Of visible row `row` (its edit buffer when it is the row being edited).
-    QVariant valueAt(int row, int field) const;
+    const QVariant& valueAt(int row, int field) const;
     // Needs edit or insert state; checks kind, range and size (DataSetError, value unchanged).
     void setValue(const QString& field, const QVariant& value);
     void setValue(int field, const QVariant& value);

@@ -106,7 +106,7 @@ QVariant DataSetModel::pictureData(const GridColumn& column, const QVariant& val
 {
     if (m_dataSet->fields().at(field).kind == ValueKind::Blob) { // the picture a Blob holds
         if (role != Qt::DecorationRole || isNullValue(value))
-            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+            return {};
         QPixmap pixmap;
         return pixmap.loadFromData(value.toByteArray()) ? QVariant(pixmap) : QVariant();
     }
@@ -116,9 +116,37 @@ QVariant DataSetModel::pictureData(const GridColumn& column, const QVariant& val
             return {};
         return column.images[item->image];
     }
-    if (role == Qt::DisplayRole)
-        return column.style == ColumnStyle::PictureText && item ? item->text : QString();
     return {};
+}
+
+QString DataSetModel::shownText(int column, int field, const QVariant& value) const
+{
+    const GridColumn& c = m_columns[column];
+    switch (c.style) {
+    case ColumnStyle::Check: return {};
+    case ColumnStyle::LookUp: {
+        const QVariant name = m_lookups[size_t(column)]->lookUp(value);
+        return isNullValue(name) ? QString() : name.toString();
+    }
+    case ColumnStyle::Picture:
+    case ColumnStyle::PictureText: {
+        if (m_dataSet->fields().at(field).kind == ValueKind::Blob)
+            return {};
+        const PictureItem* item = pictureItem(c, value);
+        return c.style == ColumnStyle::PictureText && item ? item->text : QString();
+    }
+    case ColumnStyle::Currency: return isNullValue(value) ? QString() : QLocale().toCurrencyString(value.toDouble());
+    case ColumnStyle::Plain: break;
+    }
+    return tk::dataset::displayText(m_dataSet->fields().at(field), value);
+}
+
+QString DataSetModel::displayText(int row, int column) const
+{
+    const int field = fieldOf(column);
+    if (field < 0 || row < 0 || row >= rowCount())
+        return {};
+    return shownText(column, field, m_dataSet->valueAt(row, field));
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
@@ -128,32 +156,25 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& column = m_columns[index.column()];
     const FieldDef& def = m_dataSet->fields().at(field);
-    const QVariant value = m_dataSet->valueAt(index.row(), field);
+    const QVariant& value = m_dataSet->valueAt(index.row(), field);
     if (role == Qt::EditRole || role == FieldValueRole)
         return value;
+    if (role == Qt::DisplayRole)
+        return shownText(index.column(), field, value);
     switch (column.style) {
     case ColumnStyle::Check:
         if (role == Qt::CheckStateRole)
             return isNullValue(value) || !value.toBool() ? Qt::Unchecked : Qt::Checked;
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    case ColumnStyle::LookUp:
-        if (role == Qt::DisplayRole) {
-            const QVariant name = m_lookups[size_t(index.column())]->lookUp(value);
-            return isNullValue(name) ? QString() : name.toString();
-        }
         return {};
+    case ColumnStyle::LookUp: return {};
     case ColumnStyle::Picture:
     case ColumnStyle::PictureText: return pictureData(column, value, role, field);
     case ColumnStyle::Currency:
-        if (role == Qt::DisplayRole)
-            return isNullValue(value) ? QString() : QLocale().toCurrencyString(value.toDouble());
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case ColumnStyle::Plain: break;
     }
-    if (role == Qt::DisplayRole)
-        return displayText(def, value);
     if (role == Qt::TextAlignmentRole && (def.kind == ValueKind::Integer || def.kind == ValueKind::Float))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -31,6 +31,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The text a cell shows (its DisplayRole), without wrapping it in a variant: a search through every
+    // row asks for one per row.
+    QString displayText(int row, int column) const;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Edits the row through the dataset (which enters edit state); false when the value is refused.
@@ -47,6 +50,7 @@ signals:
 private:
     void rebuildColumns();
     void mapFields(); // after the dataset's fields may have changed
+    QString shownText(int column, int field, const QVariant& value) const;
     QVariant pictureData(const GridColumn& column, const QVariant& value, int role, int field) const;
     const PictureItem* pictureItem(const GridColumn& column, const QVariant& value) const;
     void fetch(bool all);

@@ -1,5 +1,7 @@
 #include "platform/ui/grid/searchtexts.h"
 
+#include "platform/datasetwidgets/datasetmodel.h"
+
 #include <QSortFilterProxyModel>
 #include <algorithm>
 
@@ -49,8 +51,13 @@ const QAbstractItemModel& SearchTexts::rowsAsShown() const
 
 const QString& SearchTexts::text(const QAbstractItemModel& rows, int row)
 {
-    while (int(m_texts.size()) <= row)
-        m_texts.push_back(rows.data(rows.index(int(m_texts.size()), m_column)).toString());
+    // A dataset's rows give their texts straight, a first search reading every one of them.
+    const auto* dataSetRows = qobject_cast<const tk::dataset::DataSetModel*>(&rows);
+    while (int(m_texts.size()) <= row) {
+        const int next = int(m_texts.size());
+        m_texts.push_back(dataSetRows ? dataSetRows->displayText(next, m_column)
+                                      : rows.data(rows.index(next, m_column)).toString());
+    }
     return m_texts[size_t(row)];
 }
 

@@ -143,6 +143,9 @@ void ServerConnection::handleCall(const wire::CallRequest& call)
         const ErrorInfo e = currentExceptionError();
         reply = wire::encode(wire::ErrorReply{call.id, e.code, e.message});
     }
+    // A call that signs in counts as one before its answer leaves: a peer told of the sign-in and
+    // connecting next must find this connection signed in, or it could be asked to make room for it.
+    applyLimits();
     send(reply);
 }
 

@@ -35,7 +35,7 @@ Passed passItem(Reader& reader, int maxLevels, Visit&& visit)
         qint64 left; // items left in the container; -1 until a break
         int level;
     };
-    QVarLengthArray<Outside, kMaxNesting + 1> outside; // of each container entered here
+    QVarLengthArray<Outside, kMaxNesting> outside; // of each container entered here, at most maxLevels
     qint64 left = 0; // in the innermost container entered here
     const QByteArrayView bytes = reader.m_bytes;
     qint64 pos = reader.m_pos;

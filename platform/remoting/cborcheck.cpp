@@ -14,16 +14,18 @@ namespace {
     throw RemoteError(QStringLiteral("Malformed value: %1").arg(what), hresult::InvalidData);
 }
 
+// Every item of every frame and batch passes here: one test, seldom true, decides whether to look closer.
 void checkInteger(const cbor::Reader& reader)
 {
-    if (reader.isUnsignedInteger() && reader.toUnsignedInteger() > quint64(std::numeric_limits<qint64>::max()))
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    // The reader holds -n as n, and -2^64 as 0: n - 1 wraps round to beyond the largest.
+    const bool beyond = (reader.isUnsignedInteger() & (reader.toUnsignedInteger() > largest))
+        | (reader.isNegativeInteger() & (quint64(reader.toNegativeInteger()) - 1 > largest));
+    if (!beyond) [[likely]]
+        return;
+    if (reader.isUnsignedInteger())
         refuse(QStringLiteral("integer %1 outside 64 bits").arg(reader.toUnsignedInteger()));
-    if (reader.isNegativeInteger()) {
-        // The reader holds -n as n, and -2^64 as 0.
-        const quint64 magnitude = quint64(reader.toNegativeInteger());
-        if (magnitude == 0 || magnitude > quint64(std::numeric_limits<qint64>::max()) + 1)
-            refuse(QStringLiteral("a negative integer outside 64 bits"));
-    }
+    refuse(QStringLiteral("a negative integer outside 64 bits"));
 }
 
 } // namespace
@@ -31,9 +33,10 @@ void checkInteger(const cbor::Reader& reader)
 void checkCborItem(const QByteArray& bytes, qint64 maxItems)
 {
     cbor::Reader reader(bytes);
+    const qint64 budget = maxItems >= 0 ? maxItems : std::numeric_limits<qint64>::max();
     qint64 items = 0;
     const auto passed = cbor::passItem(reader, cbor::kMaxNesting, [&](const cbor::Reader& r, int) {
-        if (maxItems >= 0 && ++items > maxItems)
+        if (++items > budget) [[unlikely]]
             refuse(QStringLiteral("more than %1 items in one message").arg(maxItems));
         checkInteger(r);
     });

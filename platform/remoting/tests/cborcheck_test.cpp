@@ -62,6 +62,45 @@ INSTANTIATE_TEST_SUITE_P(Table, FrameIntegers,
                                            IntegerCase{"SmallOnesInAnArray", "820102", true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct RefusalCase
+{
+    const char* label;
+    const char* cborHex; // the value of key "v"
+    const char* message; // empty when the value is taken
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+
+class FrameIntegerRefusals : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+// The refusal names which edge was passed, and only integers are held to 64 bits: a float's bits, a
+// tag's number and a text's length may use all 64.
+TEST_P(FrameIntegerRefusals, NameTheEdgePassed)
+{
+    const RemoteError e = refusalOf(QByteArray::fromHex("a16176") + QByteArray::fromHex(GetParam().cborHex));
+    EXPECT_EQ(e.message(), QString::fromLatin1(GetParam().message));
+    EXPECT_EQ(e.code(), *GetParam().message ? hresult::InvalidData : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameIntegerRefusals,
+                         ::testing::Values(RefusalCase{"LargestSigned", "1b7fffffffffffffff", ""},
+                                           RefusalCase{"TwoToTheSixtyThree", "1b8000000000000000",
+                                                       "Malformed value: integer 9223372036854775808 outside 64 bits"},
+                                           RefusalCase{"TwoToTheSixtyFourLessOne", "1bffffffffffffffff",
+                                                       "Malformed value: integer 18446744073709551615 outside 64 bits"},
+                                           RefusalCase{"SmallestSigned", "3b7fffffffffffffff", ""},
+                                           RefusalCase{"BelowSmallestSigned", "3b8000000000000000",
+                                                       "Malformed value: a negative integer outside 64 bits"},
+                                           RefusalCase{"MinusTwoToTheSixtyFour", "3bffffffffffffffff",
+                                                       "Malformed value: a negative integer outside 64 bits"},
+                                           RefusalCase{"AfterATakenOne", "821b7fffffffffffffff3b8000000000000000",
+                                                       "Malformed value: a negative integer outside 64 bits"},
+                                           RefusalCase{"DoubleWithEveryBit", "fbffffffffffffffff", ""},
+                                           RefusalCase{"TagOfTheLargestNumber", "dbffffffffffffffff00", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(FrameIntegers, AnItemBudgetCountsNestedItems)
 {
     // {"v": [1, [2, 3]]}: the map, its key, the arrays and their integers make 7 items.

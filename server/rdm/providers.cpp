@@ -42,8 +42,8 @@ void TRdm_Taskarions::setUpProviders()
         // Every change needs the right its client command needs.
         const ChangeSteps steps = m_providers.row(*provider).steps;
         Provider& self = *provider;
-        provider->setBeforeChange([this, rules = ProviderChangeRules(provider->name()), steps,
-                                   &self](tk::dataset::ChangeRequest& change) {
+        const ProviderChangeRules rules(provider->name());
+        provider->setBeforeChange([this, rules, steps, &self](tk::dataset::ChangeRequest& change) {
             requireChangeAllowed(rules, self.keyFields(), change);
             if (change.kind() != tk::dataset::ChangeKind::Delete)
                 stampDeletion(change, self, signedIn().codUsu);

@@ -72,8 +72,8 @@ void TRdm_Taskarions::requireChangeAllowed(const ProviderChangeRules& rules, con
                                            tk::dataset::ChangeRequest& change)
 {
     if (rules.readsStoredRow()) {
-        requireChangeAllowed(RowChange{rules.provider(), change.kind(), keyOf(change.oldValues(), keys),
-                                       toMap(change.newValues())});
+        requireChangeAllowed(
+            RowChange{rules.provider(), change.kind(), keyOf(change.oldValues(), keys), toMap(change.newValues())});
         return;
     }
     requireSignedIn();

@@ -202,8 +202,7 @@ TEST(ProviderChangeRules, OnlyUsersAndUserTypesAreJudgedOnTheStoredRow)
 {
     for (const tk::iface::ProviderInfo& p : tk::iface::kRdm_Taskarions.providers) {
         const QString name = QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
-        EXPECT_EQ(ProviderChangeRules(name).readsStoredRow(), name == "dsp_users" || name == "dsp_tipusu")
-            << p.name;
+        EXPECT_EQ(ProviderChangeRules(name).readsStoredRow(), name == "dsp_users" || name == "dsp_tipusu") << p.name;
     }
     EXPECT_TRUE(ProviderChangeRules("DSP_USERS").readsStoredRow());
 }

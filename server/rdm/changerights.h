@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "platform/dataset/packet.h"
+#include "shared/interface/providerinfo.h"
 
 namespace tk::server {
 
@@ -42,5 +43,32 @@ ChangeRule changeRule(const RowChange& change);
 // administrators are protected. The others' rules read only the change's kind and new values, so their
 // stored rows need not be read.
 bool ruleReadsStoredRow(const QString& provider);
+
+// Whether a change's new values mark its row deleted: c_excluido given, whatever its letter case, and true.
+bool marksDeleted(const tk::dataset::FieldValues& values);
+
+// The command that makes a change: a modify that marks the row deleted is that table's delete.
+tk::iface::ProviderAction actionOf(ChangeKind kind, bool marksDeleted);
+
+// The rules of one provider's changes, worked out once. Where the rule reads no stored row it depends
+// on the command alone, so each command's rule is changeRule's own answer for one change it makes.
+class ProviderChangeRules
+{
+public:
+    explicit ProviderChangeRules(const QString& provider);
+
+    const QString& provider() const { return m_provider; }
+    bool readsStoredRow() const { return m_readsStoredRow; }
+    // The rule of a change of a provider whose rule reads no stored row: changeRule's for that change.
+    // Throws std::invalid_argument as changeRule does, and std::logic_error for a provider whose rule
+    // reads the stored row (its changes are judged by changeRule alone).
+    const ChangeRule& rule(ChangeKind kind, bool marksDeleted) const;
+
+private:
+    QString m_provider;
+    bool m_readsStoredRow = false;
+    bool m_acceptsChanges = false;
+    ChangeRule m_insert, m_edit, m_delete;
+};
 
 } // namespace tk::server

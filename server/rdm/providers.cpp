@@ -12,34 +12,6 @@ using tk::dataset::Provider;
 
 namespace {
 
-QVariantMap toMap(const tk::dataset::FieldValues& values)
-{
-    QVariantMap map;
-    for (int i = 0; i < values.count(); ++i)
-        map.insert(values.nameAt(i), values.valueAt(i));
-    return map;
-}
-
-// Of the values a batch claims a row had, only its key counts: it finds the row as stored.
-QVariantMap keyOf(const tk::dataset::FieldValues& values, const QStringList& keys)
-{
-    QVariantMap map;
-    for (const QString& key : keys)
-        if (const int i = values.indexOf(key); i >= 0)
-            map.insert(values.nameAt(i), values.valueAt(i));
-    return map;
-}
-
-// What the rule of a provider whose stored rows it does not read looks at: whether the change marks
-// the row deleted.
-QVariantMap deletionMark(const tk::dataset::FieldValues& values)
-{
-    QVariantMap map;
-    if (const int i = values.indexOf(QStringLiteral("c_excluido")); i >= 0)
-        map.insert(values.nameAt(i), values.valueAt(i));
-    return map;
-}
-
 // Passwords travel in neither direction: rows go out with the column empty, and a change stores the
 // hash of a new password or keeps the stored one when the column was left empty.
 void hashIncomingPassword(tk::dataset::ChangeRequest& change)
@@ -58,9 +30,7 @@ void stampDeletion(tk::dataset::ChangeRequest& change, Provider& provider, int c
 {
     const QString stamp = QStringLiteral("c_codusuexcluido");
     const tk::dataset::FieldValues& values = change.newValues();
-    const int mark = values.indexOf(QStringLiteral("c_excluido"));
-    const bool deleting = mark >= 0 && !values.valueAt(mark).isNull() && values.valueAt(mark).toBool();
-    if (values.contains(stamp) || (deleting && provider.fields().indexOf(stamp) >= 0))
+    if (values.contains(stamp) || (marksDeleted(values) && provider.fields().indexOf(stamp) >= 0))
         change.setNewValue(stamp, codUsu);
 }
 
@@ -70,14 +40,11 @@ void TRdm_Taskarions::setUpProviders()
 {
     for (const auto& provider : m_providers.all()) {
         // Every change needs the right its client command needs.
-        const QString name = provider->name();
         const ChangeSteps steps = m_providers.row(*provider).steps;
-        const bool wholeRow = ruleReadsStoredRow(name);
         Provider& self = *provider;
-        provider->setBeforeChange([this, name, steps, wholeRow, &self](tk::dataset::ChangeRequest& change) {
-            requireChangeAllowed(wholeRow ? RowChange{name, change.kind(), keyOf(change.oldValues(), self.keyFields()),
-                                                      toMap(change.newValues())}
-                                          : RowChange{name, change.kind(), {}, deletionMark(change.newValues())});
+        const ProviderChangeRules rules(provider->name());
+        provider->setBeforeChange([this, rules, steps, &self](tk::dataset::ChangeRequest& change) {
+            requireChangeAllowed(rules, self.keyFields(), change);
             if (change.kind() != tk::dataset::ChangeKind::Delete)
                 stampDeletion(change, self, signedIn().codUsu);
             if (steps == ChangeSteps::Passwords)

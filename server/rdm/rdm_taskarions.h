@@ -24,6 +24,9 @@
 
 namespace tk::server {
 
+struct ChangeRule;
+class ProviderChangeRules;
+
 // The server object of one client connection: its own database session, its providers (whose SQL
 // and parameters the preparing methods change for this connection only) and the automation methods,
 // most of them forwarded to the part of the connection they belong to. It lives on the connection's
@@ -78,6 +81,10 @@ public:
     // Every right and protection is judged on the row as stored (found by the change's key), never on
     // the values the batch claims the row had.
     void requireChangeAllowed(const RowChange& change);
+    // The same check of a change as an apply brings it, by the rules of its provider worked out once:
+    // only the changes whose rule reads the row as stored are judged on a copy of their values.
+    void requireChangeAllowed(const ProviderChangeRules& rules, const QStringList& keys,
+                              tk::dataset::ChangeRequest& change);
     bool hasRight(int tipoUsu, const QString& right) { return m_users.hasRight(tipoUsu, right); }
 
     // Keys and sequence counters.
@@ -193,6 +200,8 @@ private:
     // The stored row a modify or delete will be written to, by the provider's key; empty for an insert,
     // when no row has that key, or when the rule of the provider's changes does not look at it.
     QVariantMap storedRow(const RowChange& change);
+    // Refuses what a change's rule does not allow the signed-in user.
+    void requireRule(const ChangeRule& rule);
     // Lets tests and benchmarks put a signed-in user on a connection without the sign-in method.
     friend struct RdmTestAccess;
     void bindUser(int codUsu, std::optional<int> tipoUsu) { m_users.bindUser(codUsu, tipoUsu); }

@@ -4,6 +4,28 @@
 
 namespace tk::server {
 
+namespace {
+
+QVariantMap toMap(const tk::dataset::FieldValues& values)
+{
+    QVariantMap map;
+    for (int i = 0; i < values.count(); ++i)
+        map.insert(values.nameAt(i), values.valueAt(i));
+    return map;
+}
+
+// Of the values a batch claims a row had, only its key counts: it finds the row as stored.
+QVariantMap keyOf(const tk::dataset::FieldValues& values, const QStringList& keys)
+{
+    QVariantMap map;
+    for (const QString& key : keys)
+        if (const int i = values.indexOf(key); i >= 0)
+            map.insert(values.nameAt(i), values.valueAt(i));
+    return map;
+}
+
+} // namespace
+
 QVariantMap TRdm_Taskarions::storedRow(const RowChange& change)
 {
     QVariantMap row;
@@ -41,16 +63,34 @@ void TRdm_Taskarions::requireChangeAllowed(const RowChange& change)
     requireSignedIn();
     RowChange judged = change;
     judged.oldValues = storedRow(change);
-    const ChangeRule rule = changeRule(judged);
+    requireRule(changeRule(judged));
+    if (judged.provider.compare(u"dsp_users", Qt::CaseInsensitive) == 0)
+        m_users.requireUsersKeptSound(judged);
+}
+
+void TRdm_Taskarions::requireChangeAllowed(const ProviderChangeRules& rules, const QStringList& keys,
+                                           tk::dataset::ChangeRequest& change)
+{
+    if (rules.readsStoredRow()) {
+        requireChangeAllowed(
+            RowChange{rules.provider(), change.kind(), keyOf(change.oldValues(), keys), toMap(change.newValues())});
+        return;
+    }
+    requireSignedIn();
+    requireRule(rules.rule(change.kind(), marksDeleted(change.newValues())));
+}
+
+void TRdm_Taskarions::requireRule(const ChangeRule& rule)
+{
     if (!rule.refusal.isEmpty())
         throw std::runtime_error(rule.refusal.toStdString());
     const SignedInUser& user = signedIn();
     if (rule.administratorOnly && !(user.hasType && user.tipoUsu == 0))
         throw AccessDenied();
+    // Each right as the user's type holds it in this call: a right is read once a call, never kept
+    // beyond it.
     for (const QString& right : rule.rights)
         requireRight(right);
-    if (judged.provider.compare(u"dsp_users", Qt::CaseInsensitive) == 0)
-        m_users.requireUsersKeptSound(judged);
 }
 
 } // namespace tk::server

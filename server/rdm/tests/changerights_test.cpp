@@ -1,6 +1,9 @@
 #include "userfixture.h"
 
 #include "server/rdm/changerights.h"
+#include "shared/interface/serverclass.h"
+
+#include <optional>
 
 using namespace tk::server;
 
@@ -125,6 +128,83 @@ TEST(ChangeRuleRefusal, ProvidersNoCommandChangesAcceptNoChange)
     for (const char* provider : {"dsp_taskarionstatus", "dsp_histclosework", "dsp_r_taskarions", "dsp_r_histpart",
                                  "dsp_r_corp_ativa", "dsp_nosuch", ""})
         EXPECT_THROW(changeRule(insert(provider)), std::invalid_argument) << provider;
+}
+
+// One shape of change an apply may bring, judged both by the rules a provider works out once and by
+// changeRule itself.
+struct ChangeShape
+{
+    const char* label;
+    ChangeKind kind;
+    QVariantMap newValues;
+};
+
+const ChangeShape kShapes[] = {
+    {"Insert", ChangeKind::Insert, {{"C_Nome", "n"}}},
+    {"InsertMarkedDeleted", ChangeKind::Insert, {{"c_excluido", true}}},
+    {"Edit", ChangeKind::Modify, {{"C_Nome", "n"}}},
+    {"SoftDelete", ChangeKind::Modify, {{"c_excluido", true}, {"c_codusuexcluido", 4}}},
+    {"SoftDeleteInCapitals", ChangeKind::Modify, {{"C_EXCLUIDO", 1}}},
+    {"Undelete", ChangeKind::Modify, {{"c_excluido", false}}},
+    {"MarkEmptied", ChangeKind::Modify, {{"c_excluido", kNull}}},
+    {"MarkGivenInvalid", ChangeKind::Modify, {{"c_excluido", QVariant()}}},
+    {"RealDelete", ChangeKind::Delete, {}},
+};
+
+class ProviderChangeRulesTest : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(ProviderChangeRulesTest, EveryChangeGetsTheRuleChangeRuleGivesIt)
+{
+    const ProviderChangeRules rules(GetParam());
+    for (const ChangeShape& shape : kShapes) {
+        SCOPED_TRACE(shape.label);
+        tk::dataset::FieldValues values;
+        for (auto it = shape.newValues.cbegin(); it != shape.newValues.cend(); ++it)
+            values.append(it.key(), it.value());
+        const RowChange change{GetParam(), shape.kind, {}, shape.newValues};
+        if (rules.readsStoredRow()) {
+            EXPECT_THROW(rules.rule(shape.kind, marksDeleted(values)), std::logic_error);
+            continue;
+        }
+        std::optional<ChangeRule> expected;
+        QString expectedError;
+        try {
+            expected = changeRule(change);
+        } catch (const std::invalid_argument& e) {
+            expectedError = e.what();
+        }
+        try {
+            const ChangeRule& rule = rules.rule(shape.kind, marksDeleted(values));
+            ASSERT_TRUE(expected) << "accepted a change changeRule refuses with " << expectedError.toStdString();
+            EXPECT_EQ(rule.rights, expected->rights);
+            EXPECT_EQ(rule.administratorOnly, expected->administratorOnly);
+            EXPECT_EQ(rule.refusal, expected->refusal);
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString(e.what()), expectedError);
+        }
+    }
+}
+
+std::vector<QString> everyProviderName()
+{
+    std::vector<QString> names{QStringLiteral("dsp_nosuch")};
+    for (const tk::iface::ProviderInfo& p : tk::iface::kRdm_Taskarions.providers)
+        names.push_back(QString::fromLatin1(p.name.data(), qsizetype(p.name.size())));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProvider, ProviderChangeRulesTest, ::testing::ValuesIn(everyProviderName()),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+TEST(ProviderChangeRules, OnlyUsersAndUserTypesAreJudgedOnTheStoredRow)
+{
+    for (const tk::iface::ProviderInfo& p : tk::iface::kRdm_Taskarions.providers) {
+        const QString name = QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
+        EXPECT_EQ(ProviderChangeRules(name).readsStoredRow(), name == "dsp_users" || name == "dsp_tipusu") << p.name;
+    }
+    EXPECT_TRUE(ProviderChangeRules("DSP_USERS").readsStoredRow());
 }
 
 // The check an apply makes for each change, against the connection's signed-in user.

@@ -126,6 +126,7 @@ void Query::prepare()
     for (qsizetype i = 0; i < m_stmtKeys.size(); ++i)
         m_firstOfKey.push_back(int(m_stmtKeys.indexOf(m_stmtKeys[i])));
     m_atPosition.assign(size_t(m_stmtKeys.size()), std::nullopt);
+    m_bound.assign(size_t(m_stmtKeys.size()), QByteArray());
 }
 
 QStringList Query::paramNames()
@@ -139,13 +140,13 @@ void Query::bindAll()
 {
     for (int i = 0; i < m_stmtKeys.size(); ++i) {
         if (const std::optional<QVariant>& held = m_atPosition[size_t(m_firstOfKey[size_t(i)])]) {
-            bindValue(m_stmt, i + 1, *held, m_stmtParams[i]);
+            bindValue(m_stmt, i + 1, *held, m_stmtParams[i], m_bound[size_t(i)]);
             continue;
         }
         const auto it = m_params.constFind(m_stmtKeys[i]);
         if (it == m_params.cend())
             throw DbError(QStringLiteral("Parameter '%1' is not set").arg(m_stmtParams[i]), 0, m_sql);
-        bindValue(m_stmt, i + 1, *it, m_stmtParams[i]);
+        bindValue(m_stmt, i + 1, *it, m_stmtParams[i], m_bound[size_t(i)]);
     }
 }
 

@@ -94,6 +94,7 @@ private:
     QStringList m_stmtKeys; // the same in lower case, as m_params holds them
     std::vector<int> m_firstOfKey; // by parameter: the first one of the same key, which holds its value
     std::vector<std::optional<QVariant>> m_atPosition; // by parameter; set at the first of its key only
+    std::vector<QByteArray> m_bound; // by parameter: the text or bytes bound to it, held for the engine
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> first index
     bool m_open = false;

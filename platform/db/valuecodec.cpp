@@ -27,12 +27,12 @@ std::string_view columnBytes(sqlite3_stmt* stmt, int i)
 
 } // namespace
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& paramName)
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& paramName, QByteArray& room)
 {
     int rc = SQLITE_OK;
     auto bindText = [&](const QString& s) {
-        const QByteArray bytes = s.toUtf8();
-        return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        room = s.toUtf8();
+        return sqlite3_bind_text(stmt, index, room.constData(), int(room.size()), SQLITE_STATIC);
     };
     char when[values::kDateTimeTextSize]; // a date or time's text, written without a string
     auto bindWhen = [&](int size) { return sqlite3_bind_text(stmt, index, when, size, SQLITE_TRANSIENT); };
@@ -66,11 +66,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             break;
         }
         case QMetaType::QString: rc = bindText(value.toString()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            room = value.toByteArray(); // shared, not copied
+            rc = sqlite3_bind_blob(stmt, index, room.constData(), int(room.size()), SQLITE_STATIC);
             break;
-        }
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
             if (dt.isValid())

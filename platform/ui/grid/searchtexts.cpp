@@ -49,10 +49,9 @@ const QAbstractItemModel& SearchTexts::rowsAsShown() const
     return m_model;
 }
 
-const QString& SearchTexts::text(const QAbstractItemModel& rows, int row)
+// A dataset's rows (dataSetRows, the same model) give their texts straight: a first search reads every one.
+const QString& SearchTexts::text(const QAbstractItemModel& rows, const tk::dataset::DataSetModel* dataSetRows, int row)
 {
-    // A dataset's rows give their texts straight, a first search reading every one of them.
-    const auto* dataSetRows = qobject_cast<const tk::dataset::DataSetModel*>(&rows);
     while (int(m_texts.size()) <= row) {
         const int next = int(m_texts.size());
         m_texts.push_back(dataSetRows ? dataSetRows->displayText(next, m_column)
@@ -64,9 +63,10 @@ const QString& SearchTexts::text(const QAbstractItemModel& rows, int row)
 int SearchTexts::find(const QString& text, int from)
 {
     const QAbstractItemModel& shown = rowsAsShown();
+    const auto* dataSetRows = qobject_cast<const tk::dataset::DataSetModel*>(&shown);
     const int rows = m_model.rowCount();
     for (int row = std::max(0, from); row < rows; ++row)
-        if (this->text(shown, row).startsWith(text, Qt::CaseInsensitive))
+        if (this->text(shown, dataSetRows, row).startsWith(text, Qt::CaseInsensitive))
             return row;
     return -1;
 }

@@ -6,6 +6,10 @@
 
 class QAbstractItemModel;
 
+namespace tk::dataset {
+class DataSetModel;
+}
+
 namespace tk::ui {
 
 // The text of each row of one column as incremental search compares it, read once and kept until the
@@ -28,7 +32,7 @@ public:
     bool keeps(int row) const { return row >= 0 && row < int(m_texts.size()); }
 
 private:
-    const QString& text(const QAbstractItemModel& rows, int row);
+    const QString& text(const QAbstractItemModel& rows, const tk::dataset::DataSetModel* dataSetRows, int row);
     const QAbstractItemModel& rowsAsShown() const;
     void dropFrom(int row);
 

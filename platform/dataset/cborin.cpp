@@ -93,11 +93,6 @@ void CborIn::tooDeep()
 
 void CborIn::skip()
 {
-    if (!m_reader.isArray() && !m_reader.isMap() && !m_reader.isTag()) { // nothing inside: no walk
-        if (!m_reader.next())
-            malformed();
-        return;
-    }
     switch (cbor::passItem(m_reader, cbor::kMaxNesting - m_depth)) {
     case cbor::Passed::Whole: return;
     case cbor::Passed::TooDeep: tooDeep();

@@ -66,8 +66,8 @@ QList<WorkbookSheet> readWorkbook(const QString& xlsx)
             sheet.columnWidths.insert(it.key(), it.value().toDouble());
         for (const QJsonValue c : o.value(QStringLiteral("cells")).toArray()) {
             const QJsonArray a = c.toArray();
-            sheet.cells << WorkbookCell{a[0].toInt(),     a[1].toInt(),     a[2].toString(), a[3].toString(),
-                                        a[4].toBool(),    a[5].toString(),  a[6].toString()};
+            sheet.cells << WorkbookCell{a[0].toInt(),  a[1].toInt(),    a[2].toString(), a[3].toString(),
+                                        a[4].toBool(), a[5].toString(), a[6].toString()};
         }
         sheets << sheet;
     }

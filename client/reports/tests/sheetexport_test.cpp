@@ -148,3 +148,45 @@ TEST_F(SheetExport, BoxesAndTextBackgroundsAreCellFills)
 }
 
 } // namespace
+
+namespace {
+
+struct WorksheetCase
+{
+    const char* name;
+    ExportFormat format;
+    const char* suffix;
+};
+
+void PrintTo(const WorksheetCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientWorksheets : public SheetExport, public ::testing::WithParamInterface<WorksheetCase>
+{
+};
+
+// Lotus and Quattro keep a client's zip code and phone as the texts they are, leading zero and all,
+// and write a sign their code page lacks in a form one can read.
+TEST_P(ClientWorksheets, KeepTextsThatLookLikeNumbersAsTexts)
+{
+    TK_NEED_PROGRAM("soffice");
+    exec(QString::fromUtf8("update clientes set c_zipcode = '02134', c_phone1 = '0800123456', "
+                           "c_street = 'Fee € 5' where c_codcli = 9"));
+    tk::client::Tdtm_reports reports(*geral, *relats);
+    Tdtm_relats::Reselect(reports.cds_clientes(), [&] { reports.Selecionar_Todos_Clientes(); });
+    const QString file =
+        write(reports.PrepareClientReport(), GetParam().format, QString("clients.") + GetParam().suffix);
+    QList<SheetCell> cells;
+    for (const auto& row : officeSheet(file))
+        cells << row;
+    EXPECT_TRUE(cells.contains(SheetCell{"02134", true})) << "the zip code";
+    EXPECT_TRUE(cells.contains(SheetCell{"0800123456", true})) << "the phone";
+    EXPECT_TRUE(cells.contains(SheetCell{"Fee EUR 5", true})) << "the street";
+    EXPECT_TRUE(cells.contains(SheetCell{"9", false})) << "the client's code stays a number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, ClientWorksheets,
+                         ::testing::Values(WorksheetCase{"Lotus", ExportFormat::Lotus, "wk1"},
+                                           WorksheetCase{"Quattro", ExportFormat::Quattro, "wq1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "platform/testsupport/workbookreader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using tk::client::Tdtm_relats;
@@ -188,5 +189,58 @@ INSTANTIATE_TEST_SUITE_P(Clients, ClientWorksheets,
                          ::testing::Values(WorksheetCase{"Lotus", ExportFormat::Lotus, "wk1"},
                                            WorksheetCase{"Quattro", ExportFormat::Quattro, "wq1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The lines of a dot-matrix file, pages parted by form feeds.
+QStringList matrixLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromLatin1(file.readAll()).split(QRegularExpression("\r\n|\f"));
+}
+
+// Every line of every report fits an 80-column carriage at 10 characters an inch, a landscape page
+// and values longer than their places included, and nothing is cut to make it fit.
+TEST_F(SheetExport, MatrixLinesFitEightyColumns)
+{
+    exec("update taskarions set c_shortdescription = 'Replace the compressor of the walk-in cold room and test "
+         "the thermostat, the door seals and the alarm relay before handing over'");
+    exec("update serviceslist set c_valorcobrado = 1234567.5");
+    exec("update clientes set c_phone1 = '0800123456'");
+    exec("insert into parts (c_codpart, c_description, c_excluido) values (7, 'Hex bolt M8 x 40', false)");
+    exec("insert into histpart (c_codhist, c_codpart, c_quantidade, c_tipomov, c_saldoantes, c_saldoapos, "
+         "c_descri, c_codusu, c_data) values (1, 7, 123456.25, 2, 1234567.75, 1111111.5, 'note', 1, "
+         "'2026-12-14 09:00:00.000')");
+    tk::client::Tdtm_reports reports(*geral, *relats);
+    Tdtm_relats::Reselect(reports.cds_clientes(), [&] { reports.Selecionar_Todos_Clientes(); });
+    Tdtm_relats::Reselect(relats->cds_r_histpart(), [&] {
+        relats->Impimir_mov_entre_Datas(QDateTime(QDate(2026, 12, 14), QTime(0, 0)),
+                                        QDateTime(QDate(2026, 12, 14), QTime(23, 59)));
+    });
+    struct Printed
+    {
+        const char* name;
+        PreparedReport report;
+        QStringList whole; // values longer than their places, each on one line
+    };
+    const Printed printed[] = {{"orders", prepare(), {"1,234,567.50", "12/14/2026 9:15:00 AM"}},
+                               {"clients", reports.PrepareClientReport(), {"0800123456"}},
+                               {"movements", relats->PrepareMovementReport(), {"1234567.75", "123456.25"}}};
+    for (const auto& [name, report, whole] : printed) {
+        const QStringList lines = matrixLines(write(report, ExportFormat::MatrixText, QString(name) + ".prn"));
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), 80) << name << ": " << line.toStdString();
+        for (const QString& text : whole)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }))
+                << name << " lacks " << text.toStdString();
+        const QString words = lines.join(' ').simplified();
+        if (QString(name) == "orders") {
+            EXPECT_TRUE(words.contains("the thermostat, the door seals and the alarm relay before handing over"));
+        }
+    }
+}
 
 } // namespace

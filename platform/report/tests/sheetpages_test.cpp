@@ -61,7 +61,8 @@ TEST(SheetPages, EveryPageOfALongReportEndsInAPageBreak)
         pages += int(sheet.breaks.size()) + 1;
         // Each worksheet's pages start with their caption, so that no page is cut by a worksheet.
         ASSERT_FALSE(sheet.cells.isEmpty());
-        EXPECT_TRUE(sheet.cells.front().value.startsWith(QStringLiteral("Page "))) << sheet.cells.front().value.toStdString();
+        EXPECT_TRUE(sheet.cells.front().value.startsWith(QStringLiteral("Page ")))
+            << sheet.cells.front().value.toStdString();
     }
     EXPECT_EQ(pages, kPages);
 

@@ -39,8 +39,11 @@ struct CellLook
 {
     std::optional<quint32> fill; // 0xRRGGBB
     int columns = 1; // the columns it covers, itself and the empty ones right of it
-    double pointSize = 0; // of its font; 0 for the format's own
+    QString font; // its font's family; empty for the format's own
+    double pointSize = 0;
     bool bold = false;
+    // Left, centred or right, at the top of the cell; the format's own for none.
+    std::optional<Qt::Alignment> align;
 };
 
 // A worksheet written into a target's temporary file, cell by cell: rows in order, the cells of a

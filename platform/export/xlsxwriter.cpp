@@ -165,10 +165,15 @@ private:
     lxw_format* format(const QByteArray& numberFormat)
     {
         const CellLook& look = m_look;
-        if (numberFormat.isEmpty() && !look.fill && look.pointSize <= 0 && !look.bold)
+        if (numberFormat.isEmpty() && !look.fill && look.font.isEmpty() && !look.bold && !look.align)
             return nullptr;
-        const FormatKey key{numberFormat.toStdString(), look.fill ? qint64(*look.fill) : -1, qRound(look.pointSize * 2),
-                            look.bold};
+        const int align = look.align ? int(*look.align & Qt::AlignHorizontal_Mask) : -1;
+        const FormatKey key{numberFormat.toStdString(),
+                            look.fill ? qint64(*look.fill) : -1,
+                            look.font.toStdString(),
+                            qRound(look.pointSize * 2),
+                            look.bold,
+                            align};
         lxw_format*& f = m_formats[key];
         if (!f) {
             f = workbook_add_format(m_workbook.get());
@@ -178,12 +183,20 @@ private:
                 format_set_pattern(f, LXW_PATTERN_SOLID);
                 format_set_bg_color(f, lxw_color_t(*look.fill));
             }
-            if (look.pointSize > 0) {
-                format_set_font_name(f, "Arial");
-                format_set_font_size(f, look.pointSize);
+            if (!look.font.isEmpty()) {
+                format_set_font_name(f, look.font.toUtf8().constData());
+                if (look.pointSize > 0)
+                    format_set_font_size(f, look.pointSize);
             }
             if (look.bold)
                 format_set_bold(f);
+            if (look.align) {
+                format_set_align(f,
+                                 (align & Qt::AlignRight)         ? LXW_ALIGN_RIGHT
+                                     : (align & Qt::AlignHCenter) ? LXW_ALIGN_CENTER
+                                                                  : LXW_ALIGN_LEFT);
+                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            }
         }
         return f;
     }
@@ -247,7 +260,7 @@ private:
     std::vector<Sheet> m_sheets;
     QByteArray m_utf8;
     CellLook m_look;
-    using FormatKey = std::tuple<std::string, qint64, int, bool>;
+    using FormatKey = std::tuple<std::string, qint64, std::string, int, bool, int>;
     std::map<FormatKey, lxw_format*> m_formats;
 };
 

@@ -98,8 +98,10 @@ CellGrid cellGrid(const PreparedReport& report)
                 const int last = nextText == row.texts.end() ? grid.columns : nextText->first;
                 while (c + look.columns < last && columnLefts[size_t(c + look.columns)] < key(item.rect.right()))
                     ++look.columns;
+                look.font = item.font.family;
                 look.pointSize = item.font.pointSize;
                 look.bold = item.font.bold;
+                look.align = item.align;
                 grid.cells.push_back({grid.rows, c, item.text, item.value, look});
                 c += look.columns;
             }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils zip unzip openssl fonts-dejavu-core fonts-liberation2 libgif-dev ccache
   # the readers the tests open every export with
-  libreoffice-calc-nogui libreoffice-writer-nogui qpdf tidy libxml2-utils
+  libreoffice-calc-nogui libreoffice-writer-nogui qpdf tidy libxml2-utils python3-openpyxl
 )
 
 missing=()

@@ -46,9 +46,33 @@ const ByteTable& byteTable()
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
-// The base letters of a character the code page lacks, or "?".
+// What a reader takes for signs the code page lacks and that have no base letters.
+const char* readableForm(char32_t c)
+{
+    switch (c) {
+    case U'€': return "EUR";
+    case U'©': return "(C)";
+    case U'®': return "(R)";
+    case U'–':
+    case U'—': return "-";
+    case U'‘':
+    case U'’':
+    case U'‚': return "'";
+    case U'“':
+    case U'”':
+    case U'„': return "\"";
+    case U'•': return "*";
+    default: return nullptr;
+    }
+}
+
+// The readable form or the base letters of a character the code page lacks, or "?".
 void appendReplacement(QByteArray& out, char32_t c)
 {
+    if (const char* readable = readableForm(c)) {
+        out += readable;
+        return;
+    }
     const ByteTable& bytes = byteTable();
     const qsizetype before = out.size();
     const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);

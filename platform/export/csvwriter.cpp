@@ -23,7 +23,7 @@ public:
         field(text);
     }
 
-    void number(int row, int column, double, QStringView shown) override
+    void number(int row, int column, const values::ShownValue&, QStringView shown) override
     {
         moveTo(row, column);
         field(shown);

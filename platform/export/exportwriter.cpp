@@ -73,14 +73,17 @@ namespace {
 // The captions in the first row, then one row per table row.
 void writeSheet(const Table& table, SheetFormat format, const ExportTarget& target)
 {
-    const auto sheet = sheetWriter(format, target, {int(table.rows.size()) + 1, int(table.columns.size()), {}});
+    SheetShape shape;
+    shape.rows = int(table.rows.size()) + 1;
+    shape.columns = int(table.columns.size());
+    const auto sheet = sheetWriter(format, target, shape);
     for (qsizetype c = 0; c < table.columns.size(); ++c)
         sheet->text(0, int(c), table.columns[c].caption);
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const QList<Cell>& row = table.rows[r];
         for (qsizetype c = 0; c < row.size() && c < table.columns.size(); ++c) {
             if (const auto number = numberOf(row[c]))
-                sheet->number(int(r + 1), int(c), *number, row[c].text);
+                sheet->number(int(r + 1), int(c), values::ShownValue::number(*number), row[c].text);
             else
                 sheet->text(int(r + 1), int(c), row[c].text);
         }

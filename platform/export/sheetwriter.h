@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/values/shownvalue.h"
+
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tk::exporting {
 
@@ -23,6 +28,22 @@ struct SheetShape
     int rows = 0;
     int columns = 0;
     QString title; // the worksheet's name where the format has one
+    // How the worksheet prints, for the formats that keep it; empty where the format's own defaults do.
+    QSizeF paper; // mm, wider than high for landscape
+    std::vector<double> columnWidths; // mm
+    std::vector<double> rowHeights; // mm
+};
+
+// How a cell looks where the format keeps it.
+struct CellLook
+{
+    std::optional<quint32> fill; // 0xRRGGBB
+    int columns = 1; // the columns it covers, itself and the empty ones right of it
+    QString font; // its font's family; empty for the format's own
+    double pointSize = 0;
+    bool bold = false;
+    // Left, centred or right, at the top of the cell; the format's own for none.
+    std::optional<Qt::Alignment> align;
 };
 
 // A worksheet written into a target's temporary file, cell by cell: rows in order, the cells of a
@@ -34,10 +55,15 @@ class SheetWriter
 public:
     virtual ~SheetWriter() = default;
     virtual void text(int row, int column, QStringView text) = 0;
-    // A number, and the text it is shown as, for the formats that hold text only.
-    virtual void number(int row, int column, double value, QStringView shown) = 0;
-    // Where a printed page ends, for the formats that keep page breaks.
+    // A number or a date, and the text it is shown as. The formats that keep numbers show them as
+    // the value says; one that cannot show a date as a date, or that holds text only, writes the text.
+    virtual void number(int row, int column, const values::ShownValue& value, QStringView shown) = 0;
+    // Where a printed page ends, for the formats that keep page breaks. Called before the first cell.
     virtual void pageBreakBefore(int /*row*/) { }
+    // How the cells written next look, for the formats that keep it.
+    virtual void setLook(const CellLook& /*look*/) { }
+    // A cell with nothing in it but its fill.
+    virtual void blank(int /*row*/, int /*column*/) { }
     // Writes what is left; the file is complete after it.
     virtual void finish() = 0;
 };

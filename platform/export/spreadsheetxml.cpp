@@ -31,10 +31,13 @@ public:
         m_file.append("</Data></Cell>");
     }
 
-    void number(int row, int column, double value, QStringView) override
+    // A date is written as the text it is shown as: a cell of this format has no number format.
+    void number(int row, int column, const values::ShownValue& value, QStringView shown) override
     {
+        if (value.isDate())
+            return text(row, column, shown);
         cell(row, column, "Number");
-        m_file.append(QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest).toStdString());
+        m_file.append(QLocale::c().toString(value.value, 'g', QLocale::FloatingPointShortest).toStdString());
         m_file.append("</Data></Cell>");
     }
 

@@ -51,11 +51,14 @@ public:
         m_file.append('\0');
     }
 
-    void number(int row, int column, double value, QStringView) override
+    // A date is written as the text it is shown as; a number with the decimals it is shown with.
+    void number(int row, int column, const values::ShownValue& value, QStringView shown) override
     {
-        cellHead(kNumber, row, column, 8);
+        if (value.isDate())
+            return text(row, column, shown);
+        cellHead(kNumber, row, column, 8, formatOf(value));
         char bytes[8];
-        qToLittleEndian(value, bytes);
+        qToLittleEndian(value.value, bytes);
         m_file.append(std::string_view(bytes, 8));
     }
 
@@ -77,11 +80,21 @@ private:
         put16(type);
         put16(quint16(length));
     }
-    // A cell record up to its contents: format (protected, general), column and row.
-    void cellHead(quint16 type, int row, int column, qsizetype contents)
+    // The format byte of a cell: protected, then the kind of display in bits 4 to 6 and the decimals
+    // below them; the program's default display for a text or a number of no fixed decimals.
+    static char formatOf(const values::ShownValue& value)
+    {
+        constexpr int kFixed = 0, kComma = 4;
+        if (value.decimals < 0)
+            return char(0xFF);
+        return char(0x80 | (value.grouped ? kComma : kFixed) << 4 | value.decimals);
+    }
+
+    // A cell record up to its contents: format, column and row.
+    void cellHead(quint16 type, int row, int column, qsizetype contents, char format = char(0xFF))
     {
         record(type, 5 + contents);
-        m_file.append(char(0xFF));
+        m_file.append(format);
         put16(quint16(column));
         put16(quint16(row));
     }

@@ -1,5 +1,6 @@
 #include "platform/report/bandlayout.h"
 #include "platform/report/textlayout.h"
+#include "platform/report/valueformat.h"
 
 #include <algorithm>
 
@@ -68,7 +69,9 @@ LaidBand layoutBand(const Band& band, const LayoutContext& c)
             if (refersToPages(o.text)) {
                 out.pageTexts.push_back({i, o.text, o.format});
             } else {
-                item.text = expandText(o.text, o.format, c.currencySymbol, c.resolve);
+                QVariant single;
+                item.text = expandText(o.text, o.format, c.currencySymbol, c.resolve, &single);
+                item.value = shownValue(single, o.format, c.currencySymbol);
                 if (o.stretch) {
                     const double need = textHeight(item.text, item.font, o.rect.width(), o.wordWrap);
                     growth[i] = std::max(0.0, need - o.rect.height());

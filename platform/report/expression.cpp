@@ -28,7 +28,7 @@ QVariant evaluate(const QString& expression, const NameResolver& resolve)
 } // namespace
 
 QString expandText(const QString& text, const QString& format, const QString& currencySymbol,
-                   const NameResolver& resolve)
+                   const NameResolver& resolve, QVariant* single)
 {
     QString out;
     qsizetype pos = 0;
@@ -42,7 +42,10 @@ QString expandText(const QString& text, const QString& format, const QString& cu
         if (close < 0)
             throw ReportError(QStringLiteral("Missing ']' in report text \"%1\"").arg(text));
         out += text.mid(pos, open - pos);
-        out += formatValue(evaluate(text.mid(open + 1, close - open - 1), resolve), format, currencySymbol);
+        const QVariant value = evaluate(text.mid(open + 1, close - open - 1), resolve);
+        if (single && open == 0 && close == text.size() - 1)
+            *single = value;
+        out += formatValue(value, format, currencySymbol);
         pos = close + 1;
     }
     return out;

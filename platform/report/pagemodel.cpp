@@ -4,9 +4,9 @@ namespace tk::report {
 
 bool operator==(const PageItem& a, const PageItem& b)
 {
-    return a.kind == b.kind && a.rect == b.rect && a.text == b.text && a.font == b.font && a.align == b.align
-        && a.wordWrap == b.wordWrap && a.color == b.color && a.background == b.background && a.frame == b.frame
-        && qFuzzyCompare(a.lineWidth, b.lineWidth) && a.rule == b.rule && a.checked == b.checked
+    return a.kind == b.kind && a.rect == b.rect && a.text == b.text && a.value == b.value && a.font == b.font
+        && a.align == b.align && a.wordWrap == b.wordWrap && a.color == b.color && a.background == b.background
+        && a.frame == b.frame && qFuzzyCompare(a.lineWidth, b.lineWidth) && a.rule == b.rule && a.checked == b.checked
         && a.picture.convertToFormat(QImage::Format_ARGB32) == b.picture.convertToFormat(QImage::Format_ARGB32);
 }
 

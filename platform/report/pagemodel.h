@@ -2,6 +2,8 @@
 
 #include "platform/report/definition.h"
 
+#include "platform/values/shownvalue.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <vector>
@@ -15,6 +17,7 @@ struct PageItem
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;
+    values::ShownValue value; // the number or date the text shows, when it shows one and nothing else
     TextFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;

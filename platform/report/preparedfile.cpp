@@ -22,6 +22,9 @@ QCborMap itemOf(const PageItem& i)
     m[QLatin1String("r")] = rectOf(i.rect);
     if (!i.text.isEmpty())
         m[QLatin1String("t")] = i.text;
+    if (i.value.kind != values::ShownValue::Kind::None)
+        m[QLatin1String("v")] =
+            QCborArray{int(i.value.kind), i.value.value, i.value.decimals, i.value.grouped, i.value.currency};
     m[QLatin1String("f")] = QCborArray{i.font.family, i.font.pointSize, i.font.bold, i.font.italic, i.font.underline};
     m[QLatin1String("a")] = int(i.align);
     m[QLatin1String("w")] = i.wordWrap;

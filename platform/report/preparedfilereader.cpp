@@ -207,6 +207,14 @@ PageItem PreparedFileReader::readItem()
             leave();
         } else if (name == QLatin1String("t")) {
             item.text = text(m_file.size());
+        } else if (name == QLatin1String("v")) {
+            require(enterArray() == 5);
+            item.value.kind = values::ShownValue::Kind(integer(1, int(values::ShownValue::Kind::DateTime)));
+            item.value.value = number();
+            item.value.decimals = int(integer(-1, 15));
+            item.value.grouped = boolean();
+            item.value.currency = text(kShortText);
+            leave();
         } else if (name == QLatin1String("f")) {
             require(enterArray() == 5);
             item.font.family = text(kShortText);
@@ -238,7 +246,7 @@ PageItem PreparedFileReader::readItem()
             refuse();
         }
     }
-    // What every item carries; a text and a picture only when there is one.
+    // What every item carries; a text, its value and a picture only when there is one.
     for (const char* required : {"k", "r", "f", "a", "w", "c", "b", "fr", "lw", "ru", "ck"})
         require(seen.contains(QLatin1String(required)));
     leave();

@@ -1,5 +1,7 @@
 #include "platform/report/valueformat.h"
 
+#include "platform/values/automationdate.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,6 +21,17 @@ QString grouped(double value, int decimals)
     return digits;
 }
 
+const QRegularExpression& numberFormat()
+{
+    static const QRegularExpression number(QStringLiteral("^%\\d*(?:\\.(\\d+))?([mMfFnNdD])$"));
+    return number;
+}
+
+int decimalsOf(const QRegularExpressionMatch& m)
+{
+    return m.captured(1).isEmpty() ? 2 : qBound(0, m.captured(1).toInt(), 15);
+}
+
 QString numeric(const QVariant& value, const QRegularExpressionMatch& m, const QString& currency)
 {
     bool ok = false;
@@ -26,7 +39,7 @@ QString numeric(const QVariant& value, const QRegularExpressionMatch& m, const Q
     if (!ok)
         return value.toString();
     const QChar kind = m.captured(2).at(0).toLower();
-    const int decimals = m.captured(1).isEmpty() ? 2 : qBound(0, m.captured(1).toInt(), 15);
+    const int decimals = decimalsOf(m);
     const QString sign = v < 0 && QString::number(std::abs(v), 'f', decimals).contains(QRegularExpression("[1-9]"))
         ? QStringLiteral("-")
         : QString();
@@ -69,11 +82,10 @@ QString formatValue(const QVariant& value, const QString& format, const QString&
 {
     if (value.isNull() || !value.isValid())
         return {};
-    static const QRegularExpression number(QStringLiteral("^%\\d*(?:\\.(\\d+))?([mMfFnNdD])$"));
     QString text;
     if (format.isEmpty()) {
         text = byDefault(value);
-    } else if (const auto m = number.match(format); m.hasMatch()) {
+    } else if (const auto m = numberFormat().match(format); m.hasMatch()) {
         text = numeric(value, m, currencySymbol);
     } else if (value.typeId() == QMetaType::QDateTime) {
         text = value.toDateTime().toString(format);
@@ -85,6 +97,47 @@ QString formatValue(const QVariant& value, const QString& format, const QString&
         text = byDefault(value);
     }
     return printable(text);
+}
+
+values::ShownValue shownValue(const QVariant& value, const QString& format, const QString& currencySymbol)
+{
+    using Kind = values::ShownValue::Kind;
+    if (value.isNull() || !value.isValid())
+        return {};
+    const auto m = numberFormat().match(format);
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: {
+        if (m.hasMatch())
+            return {}; // a number format prints a date as its text
+        const QDateTime at = value.toDateTime();
+        if (value.typeId() == QMetaType::QTime)
+            return values::ShownValue::date(Kind::Time,
+                                            values::toAutomationDate(values::automation::epoch(), value.toTime()));
+        if (value.typeId() == QMetaType::QDate)
+            return values::ShownValue::date(Kind::Date, values::toAutomationDate(value.toDate(), QTime(0, 0)));
+        return values::ShownValue::date(Kind::DateTime, values::toAutomationDate(at.date(), at.time()));
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: break;
+    default: return {};
+    }
+    const double v = value.toDouble();
+    if (!std::isfinite(v))
+        return {};
+    if (!m.hasMatch())
+        return values::ShownValue::number(v);
+    switch (m.captured(2).at(0).toLower().unicode()) {
+    case 'm': return values::ShownValue::number(v, decimalsOf(m), true, currencySymbol);
+    case 'n': return values::ShownValue::number(v, decimalsOf(m), true);
+    case 'd': return values::ShownValue::number(double(qRound64(v)), 0);
+    default: return values::ShownValue::number(v, decimalsOf(m));
+    }
 }
 
 } // namespace tk::report

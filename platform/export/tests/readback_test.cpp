@@ -84,7 +84,11 @@ void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 void writeSheet(SheetFormat format, const QString& file)
 {
     ExportTarget target(file);
-    const auto sheet = sheetWriter(format, target, {int(std::size(kValues)) + 2, 2, QStringLiteral("Bad input")});
+    SheetShape shape;
+    shape.rows = int(std::size(kValues)) + 2;
+    shape.columns = 2;
+    shape.title = QStringLiteral("Bad input");
+    const auto sheet = sheetWriter(format, target, shape);
     sheet->text(0, 0, QStringLiteral("Name"));
     sheet->text(0, 1, QStringLiteral("Value"));
     int row = 1;
@@ -93,7 +97,7 @@ void writeSheet(SheetFormat format, const QString& file)
         sheet->text(row++, 1, v.stored);
     }
     sheet->text(row, 0, QStringLiteral("Number"));
-    sheet->number(row, 1, kNumber, QStringLiteral("1234.5"));
+    sheet->number(row, 1, tk::values::ShownValue::number(kNumber), QStringLiteral("1234.5"));
     sheet->finish();
     target.commit();
 }

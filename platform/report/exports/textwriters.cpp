@@ -3,11 +3,14 @@
 
 namespace tk::report {
 
+// The carriage of a dot-matrix printer at 10 characters an inch.
+constexpr int kCarriageColumns = 80;
+
 bool writeText(const ExportJob& job, bool matrix)
 {
     QStringList pages;
     for (int i = 0; i < job.report.pageCount(); ++i) {
-        QStringList lines = characterLines(job.report.pages[size_t(i)]);
+        QStringList lines = characterLines(job.report.pages[size_t(i)], matrix ? kCarriageColumns : 0);
         lines.removeAll(QString());
         qsizetype indent = -1; // the blank left of every line is the margin, not part of the text
         for (const QString& line : lines) {

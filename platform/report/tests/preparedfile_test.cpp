@@ -46,6 +46,22 @@ TEST_F(PreparedFileTest, APreparedReportSavedAndOpenedIsTheSameModel)
     EXPECT_EQ(after.pages[0].items[0].text, "1 <é & ünïcode>");
 }
 
+TEST_F(PreparedFileTest, TheNumbersAndDatesTextsShowAreKept)
+{
+    PreparedReport before = preparedfiles::onePage("$1,234.50");
+    before.pages[0].items[0].value = tk::values::ShownValue::number(1234.5, 2, true, "$");
+    PageItem date = before.pages[0].items[0];
+    date.text = "12/14/2026";
+    date.value = tk::values::ShownValue::date(tk::values::ShownValue::Kind::Date, 46370);
+    before.pages[0].items.push_back(date);
+    const QString path = dir.filePath("values.tkr");
+    savePreparedReport(before, path);
+    const PreparedReport after = loadPreparedReport(path);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.pages[0].items[0].value.currency, "$");
+    EXPECT_EQ(after.pages[0].items[2].value.kind, tk::values::ShownValue::Kind::Date);
+}
+
 TEST_F(PreparedFileTest, AFileThatIsNotAPreparedReportIsRefused)
 {
     const QString path = dir.filePath("other.tkr");

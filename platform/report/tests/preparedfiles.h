@@ -144,6 +144,9 @@ inline std::vector<GarbageCase> headerValidGarbage()
         {"ATextWhereAPlaceBelongs", withItem("r", QStringLiteral("here"))},
         {"APictureThatIsNoPicture", withItem("p", QByteArray("not a picture"))},
         {"AnItemWithAKeyOfItsOwn", withItem("zz", true)},
+        {"AValueOfAnUnknownKind", withItem("v", QCborArray{9, 1.0, 2, false, QString()})},
+        {"AValueOfTooManyDecimals", withItem("v", QCborArray{1, 1.0, 99, false, QString()})},
+        {"AValueThatIsNoNumber", withItem("v", QCborArray{1, QStringLiteral("ten"), 2, false, QString()})},
         {"AnOutlineEntryBeyondTheLastPage",
          [](const QByteArray& valid) {
              return changed(valid, [](QCborMap& root) {

@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     QDir().mkpath(corpus);
     QTemporaryDir source;
     // A backup's shape: the database snapshot and a small file beside it, with the backup's comment.
-    writeFile(source.filePath(QStringLiteral("taskarion.db")), QByteArray("SQLite format 3\0", 16) + QByteArray(900, 'p'));
+    writeFile(source.filePath(QStringLiteral("taskarion.db")),
+              QByteArray("SQLite format 3\0", 16) + QByteArray(900, 'p'));
     writeFile(source.filePath(QStringLiteral("readme.txt")), QByteArray("Backup of the day\n"));
     ZipFolderOptions options;
     options.comment = QStringLiteral("Taskarion backup 2026-03-01 14:30");

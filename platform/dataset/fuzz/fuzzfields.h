@@ -20,8 +20,8 @@ inline Fields everyKindOfField()
     const auto field = [](const char* name, ValueKind kind, int size = 0, bool key = false) {
         return FieldDef{QString::fromLatin1(name), kind, size, key, false, {}};
     };
-    auto lines = std::make_shared<const Fields>(
-        std::vector<FieldDef>{field("C_CodItem", ValueKind::Integer, 0, true), field("C_Descricao", ValueKind::String, 40)});
+    auto lines = std::make_shared<const Fields>(std::vector<FieldDef>{field("C_CodItem", ValueKind::Integer, 0, true),
+                                                                      field("C_Descricao", ValueKind::String, 40)});
     FieldDef nested = field("cds_items", ValueKind::Unknown);
     nested.nested = std::move(lines);
     return Fields({field("C_CodWork", ValueKind::Integer, 0, true), field("C_Valor", ValueKind::Float),

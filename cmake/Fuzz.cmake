@@ -6,6 +6,8 @@ if(NOT TASKARION_BUILD_FUZZ)
   endfunction()
   function(taskarion_add_fuzz_seeds)
   endfunction()
+  function(taskarion_write_fuzzer_list)
+  endfunction()
   return()
 endif()
 

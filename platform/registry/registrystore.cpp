@@ -100,15 +100,35 @@ StoredValue parseValue(const QString& line, const QString& fileName, int lineNo)
 
 StoredValue* StoredKey::find(const QString& valueName)
 {
-    for (auto& v : values)
-        if (v.name.compare(valueName, Qt::CaseInsensitive) == 0)
-            return &v;
-    return nullptr;
+    const auto at = m_byName.constFind(valueName.toCaseFolded());
+    return at == m_byName.cend() ? nullptr : &m_values[size_t(*at)];
 }
 
 const StoredValue* StoredKey::find(const QString& valueName) const
 {
     return const_cast<StoredKey*>(this)->find(valueName);
+}
+
+void StoredKey::put(StoredValue value)
+{
+    if (StoredValue* existing = find(value.name)) {
+        *existing = std::move(value);
+        return;
+    }
+    m_byName.insert(value.name.toCaseFolded(), qsizetype(m_values.size()));
+    m_values.push_back(std::move(value));
+}
+
+bool StoredKey::remove(const QString& valueName)
+{
+    const auto at = m_byName.constFind(valueName.toCaseFolded());
+    if (at == m_byName.cend())
+        return false;
+    m_values.erase(m_values.begin() + *at);
+    m_byName.clear();
+    for (qsizetype i = 0; i < qsizetype(m_values.size()); ++i)
+        m_byName.insert(m_values[size_t(i)].name.toCaseFolded(), i);
+    return true;
 }
 
 QString RegistryStore::normalizedPath(const QString& path)
@@ -147,11 +167,7 @@ RegistryStore RegistryStore::load(const QString& fileName)
         }
         if (!current)
             damaged(fileName, lineNo, "value outside a key");
-        StoredValue value = parseValue(line, fileName, lineNo);
-        if (StoredValue* existing = current->find(value.name))
-            *existing = std::move(value);
-        else
-            current->values.push_back(std::move(value));
+        current->put(parseValue(line, fileName, lineNo));
     }
     return store;
 }
@@ -161,8 +177,8 @@ void RegistryStore::save(const QString& fileName) const
     QString text =
         QStringLiteral("; Taskarion registry. Keys in brackets; values as \"name\"=\"text\" or \"name\"=dword:hex.\n");
     for (const auto& key : m_keys) {
-        text += u'\n' + QStringLiteral("[%1]\n").arg(key.path);
-        for (const auto& v : key.values) {
+        text += u'\n' + QStringLiteral("[%1]\n").arg(key.path());
+        for (const auto& v : key.values()) {
             text += quoted(v.name) + u'=';
             if (v.kind == ValueKind::String)
                 text += quoted(v.text);
@@ -183,11 +199,8 @@ void RegistryStore::save(const QString& fileName) const
 
 StoredKey* RegistryStore::findKey(const QString& path)
 {
-    const QString p = normalizedPath(path);
-    for (auto& k : m_keys)
-        if (k.path.compare(p, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+    const auto at = m_byPath.constFind(normalizedPath(path).toCaseFolded());
+    return at == m_byPath.cend() ? nullptr : &m_keys[size_t(*at)];
 }
 
 const StoredKey* RegistryStore::findKey(const QString& path) const
@@ -199,20 +212,27 @@ StoredKey& RegistryStore::ensureKey(const QString& path)
 {
     if (StoredKey* k = findKey(path))
         return *k;
-    m_keys.push_back(StoredKey{normalizedPath(path), {}});
+    m_keys.emplace_back(normalizedPath(path));
+    index(qsizetype(m_keys.size()) - 1);
     return m_keys.back();
+}
+
+void RegistryStore::index(qsizetype key)
+{
+    const QString folded = m_keys[size_t(key)].path().toCaseFolded();
+    m_byPath.insert(folded, key);
+    for (qsizetype cut = folded.lastIndexOf(u'\\'); cut > 0; cut = folded.lastIndexOf(u'\\', cut - 1)) {
+        const QString parent = folded.left(cut);
+        if (m_parents.contains(parent))
+            break; // and so are its own parents
+        m_parents.insert(parent);
+    }
 }
 
 bool RegistryStore::keyExists(const QString& path) const
 {
-    const QString p = normalizedPath(path);
-    if (p.isEmpty())
-        return true;
-    const QString prefix = p + u'\\';
-    for (const auto& k : m_keys)
-        if (k.path.compare(p, Qt::CaseInsensitive) == 0 || k.path.startsWith(prefix, Qt::CaseInsensitive))
-            return true;
-    return false;
+    const QString p = normalizedPath(path).toCaseFolded();
+    return p.isEmpty() || m_byPath.contains(p) || m_parents.contains(p);
 }
 
 bool RegistryStore::removeKey(const QString& path)
@@ -223,9 +243,15 @@ bool RegistryStore::removeKey(const QString& path)
     const QString prefix = p + u'\\';
     const auto before = m_keys.size();
     std::erase_if(m_keys, [&](const StoredKey& k) {
-        return k.path.compare(p, Qt::CaseInsensitive) == 0 || k.path.startsWith(prefix, Qt::CaseInsensitive);
+        return k.path().compare(p, Qt::CaseInsensitive) == 0 || k.path().startsWith(prefix, Qt::CaseInsensitive);
     });
-    return m_keys.size() != before;
+    if (m_keys.size() == before)
+        return false;
+    m_byPath.clear();
+    m_parents.clear();
+    for (qsizetype i = 0; i < qsizetype(m_keys.size()); ++i)
+        index(i);
+    return true;
 }
 
 } // namespace tk::registry

@@ -35,6 +35,7 @@ std::optional<QString> unquoted(const QString& line, qsizetype& pos)
     if (pos >= line.size() || line[pos] != u'"')
         return std::nullopt;
     QString out;
+    out.reserve(line.size() - pos);
     for (++pos; pos < line.size(); ++pos) {
         const QChar c = line[pos];
         if (c == u'"') {
@@ -84,11 +85,11 @@ StoredValue parseValue(const QString& line, const QString& fileName, int lineNo)
         value.text = *text;
         return value;
     }
-    static const QString dwordTag = QStringLiteral("dword:");
-    if (line.mid(pos, dwordTag.size()) != dwordTag)
+    const QLatin1String dwordTag("dword:");
+    if (!QStringView(line).mid(pos).startsWith(dwordTag))
         damaged(fileName, lineNo, "unknown value kind");
     bool ok = false;
-    const QString digits = line.mid(pos + dwordTag.size());
+    const QStringView digits = QStringView(line).mid(pos + dwordTag.size());
     value.kind = ValueKind::DWord;
     value.number = digits.toUInt(&ok, 16);
     if (!ok || digits.size() != 8)
@@ -100,6 +101,12 @@ StoredValue parseValue(const QString& line, const QString& fileName, int lineNo)
 
 StoredValue* StoredKey::find(const QString& valueName)
 {
+    if (m_byName.isEmpty()) {
+        for (StoredValue& v : m_values)
+            if (v.name.compare(valueName, Qt::CaseInsensitive) == 0)
+                return &v;
+        return nullptr;
+    }
     const auto at = m_byName.constFind(valueName.toCaseFolded());
     return at == m_byName.cend() ? nullptr : &m_values[size_t(*at)];
 }
@@ -115,19 +122,29 @@ void StoredKey::put(StoredValue value)
         *existing = std::move(value);
         return;
     }
-    m_byName.insert(value.name.toCaseFolded(), qsizetype(m_values.size()));
     m_values.push_back(std::move(value));
+    if (!m_byName.isEmpty())
+        m_byName.insert(m_values.back().name.toCaseFolded(), qsizetype(m_values.size()) - 1);
+    else if (m_values.size() > kFewValues)
+        indexValues();
+}
+
+void StoredKey::indexValues()
+{
+    m_byName.clear();
+    if (m_values.size() <= kFewValues)
+        return;
+    for (qsizetype i = 0; i < qsizetype(m_values.size()); ++i)
+        m_byName.insert(m_values[size_t(i)].name.toCaseFolded(), i);
 }
 
 bool StoredKey::remove(const QString& valueName)
 {
-    const auto at = m_byName.constFind(valueName.toCaseFolded());
-    if (at == m_byName.cend())
+    const StoredValue* found = find(valueName);
+    if (!found)
         return false;
-    m_values.erase(m_values.begin() + *at);
-    m_byName.clear();
-    for (qsizetype i = 0; i < qsizetype(m_values.size()); ++i)
-        m_byName.insert(m_values[size_t(i)].name.toCaseFolded(), i);
+    m_values.erase(m_values.begin() + (found - m_values.data()));
+    indexValues();
     return true;
 }
 
@@ -157,7 +174,7 @@ RegistryStore RegistryStore::load(const QString& fileName)
     while (!in.atEnd()) {
         const QString line = in.readLine();
         ++lineNo;
-        if (line.trimmed().isEmpty() || line.startsWith(u';'))
+        if (QStringView(line).trimmed().isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
@@ -197,9 +214,11 @@ void RegistryStore::save(const QString& fileName) const
         QFile::setPermissions(fileName, previous);
 }
 
-StoredKey* RegistryStore::findKey(const QString& path)
+StoredKey* RegistryStore::findKey(const QString& path) { return findFolded(normalizedPath(path).toCaseFolded()); }
+
+StoredKey* RegistryStore::findFolded(const QString& folded)
 {
-    const auto at = m_byPath.constFind(normalizedPath(path).toCaseFolded());
+    const auto at = m_byPath.constFind(folded);
     return at == m_byPath.cend() ? nullptr : &m_keys[size_t(*at)];
 }
 
@@ -210,16 +229,17 @@ const StoredKey* RegistryStore::findKey(const QString& path) const
 
 StoredKey& RegistryStore::ensureKey(const QString& path)
 {
-    if (StoredKey* k = findKey(path))
+    const QString normalized = normalizedPath(path);
+    const QString folded = normalized.toCaseFolded();
+    if (StoredKey* k = findFolded(folded))
         return *k;
-    m_keys.emplace_back(normalizedPath(path));
-    index(qsizetype(m_keys.size()) - 1);
+    m_keys.emplace_back(normalized);
+    index(qsizetype(m_keys.size()) - 1, folded);
     return m_keys.back();
 }
 
-void RegistryStore::index(qsizetype key)
+void RegistryStore::index(qsizetype key, const QString& folded)
 {
-    const QString folded = m_keys[size_t(key)].path().toCaseFolded();
     m_byPath.insert(folded, key);
     for (qsizetype cut = folded.lastIndexOf(u'\\'); cut > 0; cut = folded.lastIndexOf(u'\\', cut - 1)) {
         const QString parent = folded.left(cut);
@@ -250,7 +270,7 @@ bool RegistryStore::removeKey(const QString& path)
     m_byPath.clear();
     m_parents.clear();
     for (qsizetype i = 0; i < qsizetype(m_keys.size()); ++i)
-        index(i);
+        index(i, m_keys[size_t(i)].path().toCaseFolded());
     return true;
 }
 

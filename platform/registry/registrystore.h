@@ -19,8 +19,8 @@ struct StoredValue
     quint32 number = 0; // DWord
 };
 
-// A key and its values, found by name without regard to case in constant time: a file may hold tens of
-// thousands of them.
+// A key and its values, found by name without regard to case without a search through them all: a file
+// may hold tens of thousands.
 class StoredKey
 {
 public:
@@ -39,9 +39,13 @@ public:
     bool remove(const QString& valueName);
 
 private:
+    // A key mostly holds a few values: those are found by a look at each, without an index to build.
+    static constexpr size_t kFewValues = 8;
+    void indexValues();
+
     QString m_path;
     std::vector<StoredValue> m_values;
-    QHash<QString, qsizetype> m_byName; // case-folded name -> position in m_values
+    QHash<QString, qsizetype> m_byName; // case-folded name -> position in m_values; empty for a few values
 };
 
 // The keys and values of one root key as one text file. Key paths and value names compare without
@@ -65,7 +69,8 @@ public:
     static QString normalizedPath(const QString& path);
 
 private:
-    void index(qsizetype key);
+    StoredKey* findFolded(const QString& folded);
+    void index(qsizetype key, const QString& folded);
 
     std::vector<StoredKey> m_keys;
     QHash<QString, qsizetype> m_byPath; // case-folded path -> position in m_keys

@@ -127,6 +127,29 @@ TEST_F(SettingsFileTest, EveryWriteOfAnotherProcessIsSeen)
     EXPECT_EQ(after.readString(QStringLiteral("Path")), QStringLiteral("/srv/data"));
 }
 
+TEST_F(SettingsFileTest, AKeyOfManyValuesFindsEachInAnyLetterCase)
+{
+    Registry reg;
+    ASSERT_TRUE(reg.openKey(kTaskarionKey, true));
+    QStringList names;
+    for (int n = 0; n < 20; ++n) {
+        names << QStringLiteral("Value%1").arg(n);
+        reg.writeInteger(names.back(), n);
+    }
+    reg.writeString(QStringLiteral("VALUE7"), QStringLiteral("seven")); // the first spelling stays
+    EXPECT_TRUE(reg.deleteValue(QStringLiteral("value3")));
+    EXPECT_FALSE(reg.deleteValue(QStringLiteral("Value3")));
+    names.removeAt(3);
+
+    Registry again;
+    ASSERT_TRUE(again.openKey(kTaskarionKey, false));
+    EXPECT_EQ(again.valueNames(), names);
+    EXPECT_FALSE(again.valueExists(QStringLiteral("Value3")));
+    EXPECT_EQ(again.readString(QStringLiteral("value7")), QStringLiteral("seven"));
+    for (int n : {0, 4, 19})
+        EXPECT_EQ(again.readInteger(QStringLiteral("VALUE%1").arg(n)), n);
+}
+
 TEST_F(SettingsFileTest, ADamagedFileIsReportedAgainAtEveryOpen)
 {
     writeAsAnotherProcess("[Software\\Taskarion]\n\"Path\"=\"/a\"\n");

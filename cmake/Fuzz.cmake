@@ -20,11 +20,17 @@ add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitiz
 add_link_options(-fsanitize=address,undefined)
 add_custom_target(fuzzers)
 
-# taskarion_add_fuzzer(<name> SOURCES ... LIBS ... [DICT file] [DEFINES ...] [CORPUS corpus name])
+# taskarion_add_fuzzer(<name> SOURCES ... LIBS ... [DICT file] [DEFINES ...] [CORPUS corpus name]
+#                      [MAX_LEN bytes])
 # One harness, its seed corpus in corpus/<name> beside it (or another harness's, named by CORPUS).
+# MAX_LEN raises the size of the inputs tried beyond libFuzzer's 4096 bytes, for a reader whose limits
+# lie further out.
 # scripts/fuzz.sh runs every harness listed in the build tree's fuzzers.txt over its corpus, then beyond.
 function(taskarion_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "DICT;CORPUS" "SOURCES;LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICT;CORPUS;MAX_LEN" "SOURCES;LIBS;DEFINES" ${ARGN})
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
   if(NOT ARG_CORPUS)
     set(ARG_CORPUS ${name})
   endif()
@@ -38,7 +44,7 @@ function(taskarion_add_fuzzer name)
     set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
   endif()
   set_property(GLOBAL APPEND PROPERTY TASKARION_FUZZERS
-    "${name} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_CORPUS} ${dict}")
+    "${name} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_CORPUS} ${ARG_MAX_LEN} ${dict}")
 endfunction()
 
 # taskarion_add_fuzz_seeds(<name> SOURCES ... LIBS ...)

@@ -16,13 +16,13 @@ findings=build/fuzz/findings
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=()
-while read -r name binary corpus dict; do
+while read -r name binary corpus max_len dict; do
   [ -n "$name" ] || continue
   [[ "$name" =~ $filter ]] || continue
   [ -d "$corpus" ] || { echo "fuzz: $name has no seed corpus at $corpus" >&2; failed+=("$name"); continue; }
   mkdir -p "$findings/$name" "$work/$name"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="$findings/$name/")
+  options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048
+           -print_final_stats=1 -artifact_prefix="$findings/$name/")
   [ -n "${dict:-}" ] && options+=(-dict="$dict")
   echo "fuzz: $name over $(ls "$corpus" | wc -l) seeds, then ${seconds}s"
   # New inputs go to the scratch folder: the committed corpus stays as its writers made it.

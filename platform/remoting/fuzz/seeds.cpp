@@ -62,12 +62,17 @@ int main(int argc, char** argv)
     const QByteArray openError =
         wire::encode(wire::ErrorReply{std::nullopt, -2147221164, QStringLiteral("Class not registered")});
 
+    // Past the budget of items before sign-in, by one: a call of 16,384 arguments is 16,387 items.
+    const QByteArray overBudget =
+        wire::encode(wire::CallRequest{5, QStringLiteral("AS_ApplyUpdates"), QList<Variant>(16384, Variant(true))});
+
     write(frames, QStringLiteral("open"), open);
     write(frames, QStringLiteral("open-by-progid"), byProgId);
     write(frames, QStringLiteral("opened"), wire::encodeOpened());
     write(frames, QStringLiteral("open-then-calls"), open + signIn + allKinds + noArgs);
     write(frames, QStringLiteral("answers"), wire::encodeOpened() + result + dateResult + error);
     write(frames, QStringLiteral("open-refused"), openError);
+    write(frames, QStringLiteral("open-then-call-over-budget"), open + overBudget);
 
     write(plain, QStringLiteral("sign-in"), payload(signIn));
     write(plain, QStringLiteral("every-kind"), payload(allKinds));
@@ -75,9 +80,11 @@ int main(int argc, char** argv)
     write(plain, QStringLiteral("result"), payload(result));
     write(plain, QStringLiteral("date-result"), payload(dateResult));
     write(plain, QStringLiteral("error"), payload(error));
+    write(plain, QStringLiteral("call-over-budget"), payload(overBudget));
 
     write(handovers, QStringLiteral("open"), handover::message(open));
     write(handovers, QStringLiteral("open-then-call"), handover::message(open + signIn));
     write(handovers, QStringLiteral("open-cut-short"), handover::message(open + signIn.left(9)));
+    write(handovers, QStringLiteral("open-then-call-over-budget"), handover::message(open + overBudget));
     return 0;
 }

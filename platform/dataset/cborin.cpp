@@ -174,6 +174,13 @@ CborScalar CborIn::readScalar()
     return v;
 }
 
+void KeysOnce::add(const QString& key)
+{
+    if (m_seen.contains(key))
+        m_in.malformed(QStringLiteral("a map names '%1' twice").arg(key));
+    m_seen.insert(key);
+}
+
 QString describe(const CborScalar& v)
 {
     if (v.tagged)

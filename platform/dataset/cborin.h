@@ -3,6 +3,7 @@
 #include "platform/values/cborreader.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -65,6 +66,24 @@ private:
     qsizetype m_length = -1;
     int m_depth = 0;
     QByteArray m_text; // the last text read in chunks, its room kept for the next
+};
+
+// The keys of one map read so far. A map that names a key twice is refused: of its two values a
+// reader would take one and another reader, or the writer, mean the other (a packet read with the rows
+// of one list of fields and the fields of another).
+class KeysOnce
+{
+public:
+    explicit KeysOnce(CborIn& in)
+        : m_in(in)
+    {
+    }
+    // Refuses the map as malformed when it named `key` before.
+    void add(const QString& key);
+
+private:
+    CborIn& m_in;
+    QSet<QString> m_seen;
 };
 
 QString describe(const CborScalar& value);

@@ -29,9 +29,11 @@ FieldDef readField(detail::CborIn& in)
     qint64 size = 0;
     bool hasNested = false;
     Fields nested;
+    detail::KeysOnce keys(in);
     in.enterMap();
     while (in.hasNext()) {
         const QString key = in.readKey();
+        keys.add(key);
         if (key == u"fields") {
             nested = readFields(in);
             hasNested = true;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tk::dataset {
@@ -130,17 +131,30 @@ Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vect
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
     Change c;
     std::optional<ChangeKind> kind;
+    // The three keys every change names are told apart without a set; another key is rare.
+    bool named[3] = {false, false, false};
+    std::optional<detail::KeysOnce> others;
+    const auto once = [&](int k, const char* key) {
+        if (std::exchange(named[k], true))
+            in.malformed(QStringLiteral("a map names '%1' twice").arg(QLatin1String(key)));
+    };
     in.enterMap();
     while (in.hasNext()) {
         const QByteArrayView key = in.readUtf8Unchecked();
         if (key == "kind") {
+            once(0, "kind");
             kind = kindNamed(in);
         } else if (key == "old") {
+            once(1, "old");
             c.oldValues = readChangeValues(in, fields, n, originals, first.old);
         } else if (key == "new") {
+            once(2, "new");
             c.newValues = readChangeValues(in, fields, n, nullptr, first.now);
         } else {
             in.requireUtf8(key);
+            if (!others)
+                others.emplace(in);
+            others->add(QString::fromUtf8(key));
             in.skip();
         }
     }
@@ -166,9 +180,11 @@ DataPacket readPacket(const QByteArray& bytes, const Fields* known, PacketInfo* 
     got.withFields = false;
     qint64 rowsAt = -1; // rows that came before the fields, read once the fields are known
     CborIn in(bytes, QStringLiteral("data packet"));
+    detail::KeysOnce keys(in);
     in.enterMap();
     while (in.hasNext()) {
         const QString key = in.readKey();
+        keys.add(key);
         if (key == u"fields") {
             out.fields = readFields(in);
             got.withFields = true;
@@ -228,9 +244,12 @@ QList<Change> readDelta(const QByteArray& delta, const Fields& fields, const QSt
                 kept[size_t(f)] = true;
     }
     CborIn in(delta, QStringLiteral("change batch"));
+    detail::KeysOnce keys(in);
     in.enterMap();
     while (in.hasNext()) {
-        if (in.readKey() != u"changes") {
+        const QString key = in.readKey();
+        keys.add(key);
+        if (key != u"changes") {
             in.skip();
             continue;
         }
@@ -255,9 +274,11 @@ ApplyResult readApplyResult(const QByteArray& bytes)
     ApplyResult r;
     bool committed = false, refused = false;
     CborIn in(bytes, QStringLiteral("apply result"));
+    detail::KeysOnce keys(in);
     in.enterMap();
     while (in.hasNext()) {
         const QString key = in.readKey();
+        keys.add(key);
         if (key == u"refused" && in.isArray()) {
             refused = true;
             in.enterArray();
@@ -265,9 +286,11 @@ ApplyResult readApplyResult(const QByteArray& bytes)
                 ApplyResult::Refusal refusal{-1, {}};
                 if (!in.reader().isMap())
                     throw malformed();
+                detail::KeysOnce refusalKeys(in);
                 in.enterMap();
                 while (in.hasNext()) {
                     const QString k = in.readKey();
+                    refusalKeys.add(k);
                     const CborScalar v = in.readScalar();
                     if (k == u"index" && v.type == CborScalar::Type::Integer)
                         refusal.index = int(std::clamp<qint64>(v.integer, -1, std::numeric_limits<int>::max()));
@@ -303,6 +326,8 @@ FieldValues readFieldValues(const QByteArray& bytes, const Fields& fields, const
         const int i = fields.indexOf(name);
         if (i < 0 || fields.at(i).isDataSet())
             throw DataSetError(QStringLiteral("'%1' is not a field of provider '%2'").arg(name, provider));
+        if (wanted.contains(fields.at(i).name))
+            throw DataSetError(QStringLiteral("'%1' is named twice for provider '%2'").arg(name, provider));
         wanted.set(fields.at(i).name, readValue(in, fields.at(i)));
     }
     in.leave();

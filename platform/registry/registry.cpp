@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include "platform/registry/storecache.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -73,9 +75,9 @@ bool Registry::openKey(const QString& key, bool canCreate)
     const QString file = storeFile();
     if (!storeWritable(file))
         return false;
-    m_store = RegistryStore::load(file);
+    m_store = storecache::current(file);
     const QString path = RegistryStore::normalizedPath(key);
-    if (!m_store.keyExists(path)) {
+    if (!m_store->keyExists(path)) {
         if (!canCreate)
             return false;
         const bool created = modify([&](RegistryStore& s) {
@@ -95,7 +97,7 @@ const StoredValue* Registry::findValue(const QString& name) const
 {
     if (!m_key)
         return nullptr;
-    const StoredKey* key = m_store.findKey(*m_key);
+    const StoredKey* key = m_store->findKey(*m_key);
     return key ? key->find(name) : nullptr;
 }
 
@@ -134,10 +136,11 @@ bool Registry::modify(Change change)
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(10000))
         return false;
-    RegistryStore fresh = RegistryStore::load(file);
-    if (!change(fresh))
+    auto fresh = std::make_shared<RegistryStore>(*storecache::current(file));
+    if (!change(*fresh))
         return false;
-    fresh.save(file);
+    fresh->save(file);
+    storecache::written(file, fresh);
     m_store = std::move(fresh);
     return true;
 }
@@ -152,12 +155,9 @@ void Registry::writeValue(StoredValue value)
     try {
         ok = modify([&](RegistryStore& s) {
             StoredKey& k = s.ensureKey(key);
-            if (StoredValue* existing = k.find(name)) {
-                value.name = existing->name;
-                *existing = value;
-            } else {
-                k.values.push_back(value);
-            }
+            if (const StoredValue* existing = k.find(name))
+                value.name = existing->name; // the first spelling stays
+            k.put(value);
             return true;
         });
     } catch (const RegistryError&) {
@@ -184,10 +184,7 @@ bool Registry::deleteValue(const QString& name)
     const QString key = *m_key;
     return modify([&](RegistryStore& s) {
         StoredKey* k = s.findKey(key);
-        if (!k || !k->find(name))
-            return false;
-        std::erase_if(k->values, [&](const StoredValue& v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
-        return true;
+        return k && k->remove(name);
     });
 }
 
@@ -196,17 +193,13 @@ QStringList Registry::valueNames() const
     QStringList names;
     if (!m_key)
         return names;
-    if (const StoredKey* key = m_store.findKey(*m_key))
-        for (const auto& v : key->values)
+    if (const StoredKey* key = m_store->findKey(*m_key))
+        for (const auto& v : key->values())
             names << v.name;
     return names;
 }
 
-bool Registry::keyExists(const QString& key) const
-{
-    const QString file = storeFile();
-    return RegistryStore::load(file).keyExists(key);
-}
+bool Registry::keyExists(const QString& key) const { return storecache::current(storeFile())->keyExists(key); }
 
 bool Registry::deleteKey(const QString& key)
 {

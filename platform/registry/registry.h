@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -22,8 +23,9 @@ public:
 enum class RootKey { LocalMachine, ClassesRoot, CurrentUser };
 
 // The settings store of the programs: typed values under keys of a root key, one text file per root
-// key in storeFolder(). Each object reads the file when a key is opened; each write re-reads it under
-// a lock and writes it back through a temporary file, so writers in several processes lose nothing.
+// key in storeFolder(). Opening a key takes the file as it now stands, read again only when it changed
+// since this process last read it; each write takes it so under a lock and writes it back through a
+// temporary file, so writers in several processes lose nothing.
 class Registry
 {
 public:
@@ -62,7 +64,7 @@ private:
 
     RootKey m_root;
     std::optional<QString> m_key;
-    RegistryStore m_store;
+    std::shared_ptr<const RegistryStore> m_store; // shared with every object that opened the same file
 };
 
 // The key under which every program keeps its settings.

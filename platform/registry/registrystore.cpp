@@ -35,6 +35,7 @@ std::optional<QString> unquoted(const QString& line, qsizetype& pos)
     if (pos >= line.size() || line[pos] != u'"')
         return std::nullopt;
     QString out;
+    out.reserve(line.size() - pos);
     for (++pos; pos < line.size(); ++pos) {
         const QChar c = line[pos];
         if (c == u'"') {
@@ -84,11 +85,11 @@ StoredValue parseValue(const QString& line, const QString& fileName, int lineNo)
         value.text = *text;
         return value;
     }
-    static const QString dwordTag = QStringLiteral("dword:");
-    if (line.mid(pos, dwordTag.size()) != dwordTag)
+    const QLatin1String dwordTag("dword:");
+    if (!QStringView(line).mid(pos).startsWith(dwordTag))
         damaged(fileName, lineNo, "unknown value kind");
     bool ok = false;
-    const QString digits = line.mid(pos + dwordTag.size());
+    const QStringView digits = QStringView(line).mid(pos + dwordTag.size());
     value.kind = ValueKind::DWord;
     value.number = digits.toUInt(&ok, 16);
     if (!ok || digits.size() != 8)
@@ -100,15 +101,51 @@ StoredValue parseValue(const QString& line, const QString& fileName, int lineNo)
 
 StoredValue* StoredKey::find(const QString& valueName)
 {
-    for (auto& v : values)
-        if (v.name.compare(valueName, Qt::CaseInsensitive) == 0)
-            return &v;
-    return nullptr;
+    if (m_byName.isEmpty()) {
+        for (StoredValue& v : m_values)
+            if (v.name.compare(valueName, Qt::CaseInsensitive) == 0)
+                return &v;
+        return nullptr;
+    }
+    const auto at = m_byName.constFind(valueName.toCaseFolded());
+    return at == m_byName.cend() ? nullptr : &m_values[size_t(*at)];
 }
 
 const StoredValue* StoredKey::find(const QString& valueName) const
 {
     return const_cast<StoredKey*>(this)->find(valueName);
+}
+
+void StoredKey::put(StoredValue value)
+{
+    if (StoredValue* existing = find(value.name)) {
+        *existing = std::move(value);
+        return;
+    }
+    m_values.push_back(std::move(value));
+    if (!m_byName.isEmpty())
+        m_byName.insert(m_values.back().name.toCaseFolded(), qsizetype(m_values.size()) - 1);
+    else if (m_values.size() > kFewValues)
+        indexValues();
+}
+
+void StoredKey::indexValues()
+{
+    m_byName.clear();
+    if (m_values.size() <= kFewValues)
+        return;
+    for (qsizetype i = 0; i < qsizetype(m_values.size()); ++i)
+        m_byName.insert(m_values[size_t(i)].name.toCaseFolded(), i);
+}
+
+bool StoredKey::remove(const QString& valueName)
+{
+    const StoredValue* found = find(valueName);
+    if (!found)
+        return false;
+    m_values.erase(m_values.begin() + (found - m_values.data()));
+    indexValues();
+    return true;
 }
 
 QString RegistryStore::normalizedPath(const QString& path)
@@ -137,7 +174,7 @@ RegistryStore RegistryStore::load(const QString& fileName)
     while (!in.atEnd()) {
         const QString line = in.readLine();
         ++lineNo;
-        if (line.trimmed().isEmpty() || line.startsWith(u';'))
+        if (QStringView(line).trimmed().isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
@@ -147,11 +184,7 @@ RegistryStore RegistryStore::load(const QString& fileName)
         }
         if (!current)
             damaged(fileName, lineNo, "value outside a key");
-        StoredValue value = parseValue(line, fileName, lineNo);
-        if (StoredValue* existing = current->find(value.name))
-            *existing = std::move(value);
-        else
-            current->values.push_back(std::move(value));
+        current->put(parseValue(line, fileName, lineNo));
     }
     return store;
 }
@@ -161,8 +194,8 @@ void RegistryStore::save(const QString& fileName) const
     QString text =
         QStringLiteral("; Taskarion registry. Keys in brackets; values as \"name\"=\"text\" or \"name\"=dword:hex.\n");
     for (const auto& key : m_keys) {
-        text += u'\n' + QStringLiteral("[%1]\n").arg(key.path);
-        for (const auto& v : key.values) {
+        text += u'\n' + QStringLiteral("[%1]\n").arg(key.path());
+        for (const auto& v : key.values()) {
             text += quoted(v.name) + u'=';
             if (v.kind == ValueKind::String)
                 text += quoted(v.text);
@@ -181,13 +214,12 @@ void RegistryStore::save(const QString& fileName) const
         QFile::setPermissions(fileName, previous);
 }
 
-StoredKey* RegistryStore::findKey(const QString& path)
+StoredKey* RegistryStore::findKey(const QString& path) { return findFolded(normalizedPath(path).toCaseFolded()); }
+
+StoredKey* RegistryStore::findFolded(const QString& folded)
 {
-    const QString p = normalizedPath(path);
-    for (auto& k : m_keys)
-        if (k.path.compare(p, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+    const auto at = m_byPath.constFind(folded);
+    return at == m_byPath.cend() ? nullptr : &m_keys[size_t(*at)];
 }
 
 const StoredKey* RegistryStore::findKey(const QString& path) const
@@ -197,22 +229,30 @@ const StoredKey* RegistryStore::findKey(const QString& path) const
 
 StoredKey& RegistryStore::ensureKey(const QString& path)
 {
-    if (StoredKey* k = findKey(path))
+    const QString normalized = normalizedPath(path);
+    const QString folded = normalized.toCaseFolded();
+    if (StoredKey* k = findFolded(folded))
         return *k;
-    m_keys.push_back(StoredKey{normalizedPath(path), {}});
+    m_keys.emplace_back(normalized);
+    index(qsizetype(m_keys.size()) - 1, folded);
     return m_keys.back();
+}
+
+void RegistryStore::index(qsizetype key, const QString& folded)
+{
+    m_byPath.insert(folded, key);
+    for (qsizetype cut = folded.lastIndexOf(u'\\'); cut > 0; cut = folded.lastIndexOf(u'\\', cut - 1)) {
+        const QString parent = folded.left(cut);
+        if (m_parents.contains(parent))
+            break; // and so are its own parents
+        m_parents.insert(parent);
+    }
 }
 
 bool RegistryStore::keyExists(const QString& path) const
 {
-    const QString p = normalizedPath(path);
-    if (p.isEmpty())
-        return true;
-    const QString prefix = p + u'\\';
-    for (const auto& k : m_keys)
-        if (k.path.compare(p, Qt::CaseInsensitive) == 0 || k.path.startsWith(prefix, Qt::CaseInsensitive))
-            return true;
-    return false;
+    const QString p = normalizedPath(path).toCaseFolded();
+    return p.isEmpty() || m_byPath.contains(p) || m_parents.contains(p);
 }
 
 bool RegistryStore::removeKey(const QString& path)
@@ -223,9 +263,15 @@ bool RegistryStore::removeKey(const QString& path)
     const QString prefix = p + u'\\';
     const auto before = m_keys.size();
     std::erase_if(m_keys, [&](const StoredKey& k) {
-        return k.path.compare(p, Qt::CaseInsensitive) == 0 || k.path.startsWith(prefix, Qt::CaseInsensitive);
+        return k.path().compare(p, Qt::CaseInsensitive) == 0 || k.path().startsWith(prefix, Qt::CaseInsensitive);
     });
-    return m_keys.size() != before;
+    if (m_keys.size() == before)
+        return false;
+    m_byPath.clear();
+    m_parents.clear();
+    for (qsizetype i = 0; i < qsizetype(m_keys.size()); ++i)
+        index(i, m_keys[size_t(i)].path().toCaseFolded());
+    return true;
 }
 
 } // namespace tk::registry

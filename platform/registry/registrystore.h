@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,17 +19,38 @@ struct StoredValue
     quint32 number = 0; // DWord
 };
 
-struct StoredKey
+// A key and its values, found by name without regard to case without a search through them all: a file
+// may hold tens of thousands.
+class StoredKey
 {
-    QString path; // as first written, without leading or trailing backslashes
-    std::vector<StoredValue> values;
+public:
+    explicit StoredKey(const QString& path)
+        : m_path(path)
+    {
+    }
+
+    const QString& path() const { return m_path; } // as first written, without leading or trailing backslashes
+    const std::vector<StoredValue>& values() const { return m_values; }
 
     StoredValue* find(const QString& valueName);
     const StoredValue* find(const QString& valueName) const;
+    // Replaces the value of that name, taking the new spelling, or adds it after the others.
+    void put(StoredValue value);
+    bool remove(const QString& valueName);
+
+private:
+    // A key mostly holds a few values: those are found by a look at each, without an index to build.
+    static constexpr size_t kFewValues = 8;
+    void indexValues();
+
+    QString m_path;
+    std::vector<StoredValue> m_values;
+    QHash<QString, qsizetype> m_byName; // case-folded name -> position in m_values; empty for a few values
 };
 
 // The keys and values of one root key as one text file. Key paths and value names compare without
-// regard to case, as the registry's do; their first spelling is kept.
+// regard to case, as the registry's do; their first spelling is kept. Reading, finding and adding keep
+// to time linear in the file.
 class RegistryStore
 {
 public:
@@ -46,7 +69,12 @@ public:
     static QString normalizedPath(const QString& path);
 
 private:
+    StoredKey* findFolded(const QString& folded);
+    void index(qsizetype key, const QString& folded);
+
     std::vector<StoredKey> m_keys;
+    QHash<QString, qsizetype> m_byPath; // case-folded path -> position in m_keys
+    QSet<QString> m_parents; // case-folded paths that have a key below them
 };
 
 } // namespace tk::registry

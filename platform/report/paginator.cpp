@@ -150,7 +150,8 @@ private:
     void fillPageNumbers()
     {
         const int total = int(m_pages.size());
-        for (const auto& [page, item, text] : m_pageTexts) {
+        for (const PendingPageText& pending : m_pageTexts) {
+            const int page = pending.page;
             const NameResolver resolve = [&](const QString& name) -> QVariant {
                 if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
                     return page + 1;
@@ -159,8 +160,8 @@ private:
                 throw ReportError(
                     QStringLiteral("A text with the page number may name no other value: '%1'").arg(name));
             };
-            m_pages[size_t(page)].items[item].text =
-                expandText(text.text, text.format, m_frame.currencySymbol, resolve);
+            m_pages[size_t(page)].items[pending.item].text =
+                expandText(pending.text.text, pending.text.format, m_frame.currencySymbol, resolve);
         }
     }
 

@@ -1,0 +1,45 @@
+// A dataset file as a user may be handed one, loaded by a dataset of its own fields and by one that
+// takes the file's. Whatever is refused must be refused with DataSetError.
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/fuzz/fuzzfields.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+
+using namespace tk::dataset;
+
+namespace {
+
+void load(ClientDataSet& dataSet, const QString& path)
+{
+    try {
+        dataSet.loadFromFile(path);
+        fuzz::require(dataSet.isActive() && dataSet.changeCount() == 0);
+        for (dataSet.first(); !dataSet.eof(); dataSet.next())
+            for (int f = 0; f < dataSet.fields().count(); ++f)
+                (void)dataSet.value(f);
+    } catch (const DataSetError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dataset"));
+    {
+        QFile file(path);
+        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fuzz::require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    }
+    ClientDataSet own;
+    own.createDataSet(fuzz::everyKindOfField());
+    load(own, path);
+    ClientDataSet fresh;
+    load(fresh, path);
+    return 0;
+}

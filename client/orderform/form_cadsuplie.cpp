@@ -6,6 +6,7 @@
 #include "client/datamodules/dtm_taskarions.h"
 
 #include "platform/ui/forms/applyupdates.h"
+#include "platform/ui/forms/boxes.h"
 #include "platform/ui/forms/codebox.h"
 #include "platform/ui/guard.h"
 
@@ -46,8 +47,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     m_code = qobject_cast<tk::ui::CodeBox*>(code.widget)->codeEdit();
 
     const tk::ui::Editor price =
-        bind({kPrice, QStringLiteral("Price:"), EditorKind::Line, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
-    qobject_cast<QLineEdit*>(price.widget)->setReadOnly(true);
+        bind({kPrice, QStringLiteral("Price:"), EditorKind::Money, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
+    tk::ui::makeShowOnly(*qobject_cast<QLineEdit*>(price.widget));
     fields->addRow(price.label, price.widget);
     const tk::ui::Editor quantity =
         bind({kQuantity, QStringLiteral("Quantity:"), EditorKind::Line, 0, QStringLiteral("fcCalcEdit1")}, page);
@@ -55,8 +56,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     fields->addRow(quantity.label, quantity.widget);
     m_total = new QLineEdit(page);
     m_total->setObjectName(QStringLiteral("cxCurrencyEdit1"));
-    m_total->setReadOnly(true);
-    m_total->setFocusPolicy(Qt::NoFocus);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tk::ui::makeShowOnly(*m_total);
     fields->addRow(QStringLiteral("Total Price:"), m_total);
     tabs->addTab(page, QStringLiteral("Part"));
 

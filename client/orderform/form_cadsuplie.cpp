@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -101,7 +102,7 @@ void TForm_cadsuplie::codeChanged()
 void TForm_cadsuplie::UpdateTotalPrice()
 {
     const double total = dataSet().value(kPrice).toDouble() * dataSet().value(kQuantity).toDouble();
-    m_total->setText(QString::number(total, 'f', 2));
+    m_total->setText(QLocale().toString(total, 'f', 2)); // as the price beside it shows money
 }
 
 } // namespace tk::client

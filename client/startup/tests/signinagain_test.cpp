@@ -119,14 +119,16 @@ TEST_F(SignInAgain, AfterEachRestartAnyUserSignsInAgainAndTheWindowFollowsTheirR
     EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
 }
 
-TEST_F(SignInAgain, EnterRightAfterSignInOpensTheCurrentOrderAndOpensItAgainOnceItsFormCloses)
+TEST_F(SignInAgain, EnterRightAfterSignInOpensTheCurrentOrderAndTheListHasTheKeysAgainOnceItsFormCloses)
 {
     storedusers::addUser(1, "Ann", "ann", "pw", 0);
     storedusers::registerComputer("TESTPC");
     exec("insert into clientes (c_codcli, c_nome, c_excluido) values (4, 'Acme', false)");
-    exec(QStringLiteral("insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_excluido) "
-                        "values (7, '%1', 4, 'Pump', false)")
-             .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz")));
+    for (const auto& [code, description] : {std::pair{7, "Pump"}, std::pair{8, "Valve"}})
+        exec(QStringLiteral("insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_excluido) "
+                            "values (%1, '%2', 4, '%3', false)")
+                 .arg(code)
+                 .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz"), description));
 
     ModalScript user;
     user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw"); });
@@ -141,9 +143,11 @@ TEST_F(SignInAgain, EnterRightAfterSignInOpensTheCurrentOrderAndOpensItAgainOnce
     };
     user.then(readAndCancel);
     pressOnMainWindow(Qt::Key_Return);
+    // Back in the list, the order's number typed finds it.
     user.then(readAndCancel);
+    tk::ui::testing::typeKeys(program->Form_Principal(), "8");
     pressOnMainWindow(Qt::Key_Return);
-    EXPECT_EQ(opened, (QStringList{"Pump", "Pump"}));
+    EXPECT_EQ(opened, (QStringList{"Pump", "Valve"}));
     EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_taskarion", "Form_taskarion"}));
     EXPECT_EQ(user.unexpected(), QStringList{});
     EXPECT_EQ(user.leftUp(), QStringList{});

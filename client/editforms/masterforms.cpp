@@ -22,6 +22,11 @@ FieldDescription text(const char* field, const char* caption, const QString& obj
     return {QString::fromLatin1(field), QString::fromLatin1(caption), EditorKind::Line, 0, objectName};
 }
 
+FieldDescription money(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromLatin1(caption), EditorKind::Money};
+}
+
 FieldDescription memo(const char* field, const char* caption)
 {
     return {QString::fromLatin1(field), QString::fromLatin1(caption), EditorKind::Memo};
@@ -82,7 +87,7 @@ EditFormDescription partForm(const EditFormsHost& host)
             .fields = {text("C_Description", "Information:", kFirst),
                        lookUp("C_CodCatego", "Category:", host.partCategories, "C_CodCategoPart", "C_Categoria",
                               "cxDBLookupComboBox1"),
-                       text("C_Custo", "Cost:"), text("C_Varejo", "Retail:"), memo("C_detalhe", "Detail:"),
+                       money("C_Custo", "Cost:"), money("C_Varejo", "Retail:"), memo("C_detalhe", "Detail:"),
                        lookUp("C_CodFornecedor", "Vendor:", host.vendors, "C_CodVendor", "C_CompName",
                               "cxDBLookupComboBox2"),
                        check("C_Ativo", "Active Part")},
@@ -96,7 +101,7 @@ EditFormDescription serviceForm()
                           .tabCaption = "Information",
                           .size = {367, 328},
                           .fields = {text("C_Descricao", "Description:", kFirst),
-                                     text("C_ValorCobrado", "Rate/Charge:"), text("C_Custo", "Cost:"),
+                                     money("C_ValorCobrado", "Rate/Charge:"), money("C_Custo", "Cost:"),
                                      check("C_Ativo", "Actived"), check("C_CobradoPorHora", "Hourly"),
                                      memo("C_Detail", "Service Detail:")},
                           .className = "TForm_cadservice"};
@@ -110,8 +115,8 @@ EditFormDescription travelRateForm()
             .caption = "Adding and Edit Travel Rate",
             .tabCaption = "Information",
             .size = {367, 245},
-            .fields = {text("C_Description", "Description:", kFirst), text("C_Valorporhora", "Rate / Charge:"),
-                       text("C_custo", "Cost:"), check("C_naoCobradoporhora", "Flate Charge"),
+            .fields = {text("C_Description", "Description:", kFirst), money("C_Valorporhora", "Rate / Charge:"),
+                       money("C_custo", "Cost:"), check("C_naoCobradoporhora", "Flate Charge"),
                        check("C_ativo", "Active")},
             .className = "Tform_CadTravelRate"};
 }

@@ -4,6 +4,7 @@
 #include "client/lists/listshost.h"
 
 #include "platform/remoting/remoteerror.h"
+#include "platform/ui/forms/boxes.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/silentabort.h"
@@ -33,9 +34,8 @@ TForm_stock::TForm_stock(ListsHost& host, QWidget* parent)
     m_amount->setObjectName(QStringLiteral("fcCalcEdit1"));
     m_amount->setMaxLength(20);
     m_amount->setAlignment(Qt::AlignRight);
-    m_memo = new QPlainTextEdit(this);
+    m_memo = new tk::ui::MemoBox(this);
     m_memo->setObjectName(QStringLiteral("cxMemo1"));
-    m_memo->setTabChangesFocus(true);
     auto* amountLabel = new QLabel(QStringLiteral("Amount:"), this);
     amountLabel->setBuddy(m_amount);
     auto* memoLabel = new QLabel(QStringLiteral("Memo:"), this);

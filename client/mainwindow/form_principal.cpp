@@ -178,6 +178,8 @@ void TForm_Principal::buildToolBar()
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        // The list keeps the keyboard: each of these commands has its key there.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(offered);
         connect(button, &QToolButton::clicked, this, guarded(slot));
         bar->addWidget(button);
@@ -280,10 +282,19 @@ void TForm_Principal::AdaptToScreenWidth(int screenWidth)
 void TForm_Principal::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    m_grid->setFocus();
     // Each time the window is shown: at start and back from the notification area, not when the
     // desktop merely restores it from its minimised state.
     if (!event->spontaneous())
         tk::ui::runGuarded([this] { PrepareMainWindow(); }, QStringLiteral("TForm_Principal.FormShow"));
+}
+
+void TForm_Principal::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from a form or a question, Enter opens the current order and typing searches the list again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_grid->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm_Principal::PrepareMainWindow()

@@ -6,12 +6,14 @@
 #include "client/datamodules/dtm_taskarions.h"
 
 #include "platform/ui/forms/applyupdates.h"
+#include "platform/ui/forms/boxes.h"
 #include "platform/ui/forms/codebox.h"
 #include "platform/ui/guard.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,8 +48,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     m_code = qobject_cast<tk::ui::CodeBox*>(code.widget)->codeEdit();
 
     const tk::ui::Editor price =
-        bind({kPrice, QStringLiteral("Price:"), EditorKind::Line, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
-    qobject_cast<QLineEdit*>(price.widget)->setReadOnly(true);
+        bind({kPrice, QStringLiteral("Price:"), EditorKind::Money, 0, QStringLiteral("cxDBCurrencyEdit1")}, page);
+    tk::ui::makeShowOnly(*qobject_cast<QLineEdit*>(price.widget));
     fields->addRow(price.label, price.widget);
     const tk::ui::Editor quantity =
         bind({kQuantity, QStringLiteral("Quantity:"), EditorKind::Line, 0, QStringLiteral("fcCalcEdit1")}, page);
@@ -55,8 +57,8 @@ TForm_cadsuplie::TForm_cadsuplie(OrderFormHost& host, TDtm_geral& geral, TDtm_Ta
     fields->addRow(quantity.label, quantity.widget);
     m_total = new QLineEdit(page);
     m_total->setObjectName(QStringLiteral("cxCurrencyEdit1"));
-    m_total->setReadOnly(true);
-    m_total->setFocusPolicy(Qt::NoFocus);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tk::ui::makeShowOnly(*m_total);
     fields->addRow(QStringLiteral("Total Price:"), m_total);
     tabs->addTab(page, QStringLiteral("Part"));
 
@@ -100,7 +102,7 @@ void TForm_cadsuplie::codeChanged()
 void TForm_cadsuplie::UpdateTotalPrice()
 {
     const double total = dataSet().value(kPrice).toDouble() * dataSet().value(kQuantity).toDouble();
-    m_total->setText(QString::number(total, 'f', 2));
+    m_total->setText(QLocale().toString(total, 'f', 2)); // as the price beside it shows money
 }
 
 } // namespace tk::client

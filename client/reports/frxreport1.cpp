@@ -48,6 +48,17 @@ ReportObject growing(const QString& text, QRectF rect, QColor background = kPale
     return o;
 }
 
+// A text that grows to its content on the band's own background (a long name, a note).
+ReportObject wrapped(const QString& text, QRectF rect) { return growing(text, rect, QColor()); }
+
+// The frame of a band that grows with what it holds.
+ReportObject frame(QRectF rect)
+{
+    ReportObject o = reportBox(rect);
+    o.stretch = true;
+    return o;
+}
+
 ReportObject checkBox(const QString& field, QRectF rect)
 {
     ReportObject o;
@@ -119,9 +130,8 @@ Band item()
 Band service()
 {
     return band(QStringLiteral("SubdetailData1"), 69,
-                {reportBox({0, 0, 190, 68}),
-                 label(QStringLiteral("Service:"), {2, 1, 30, 5}),
-                 value(QStringLiteral("[C_Descricao]"), {2, 7, 186, 5}),
+                {frame({0, 0, 190, 68}), label(QStringLiteral("Service:"), {2, 1, 30, 5}),
+                 wrapped(QStringLiteral("[C_Descricao]"), {2, 7, 186, 5}),
                  label(QStringLiteral("Charged Hours:"), {2, 14, 45, 5}),
                  value(QStringLiteral("[C_HorasCobradas]"), {47, 14, 30, 5}),
                  label(QStringLiteral("Not charged hours:"), {2, 20, 45, 5}),
@@ -130,26 +140,26 @@ Band service()
                  value(QStringLiteral("[clc_horas_tot_servico]"), {47, 26, 30, 5}),
                  label(QStringLiteral("Service Price:"), {2, 32, 45, 5}),
                  value(QStringLiteral("[C_ValorCobrado]"), {47, 32, 30, 5}, kMoney),
-                 label(QStringLiteral("Start Service Date/Time:"), {95, 14, 55, 5}),
-                 value(QStringLiteral("[C_StartDate]"), {150, 14, 20, 5}),
-                 value(QStringLiteral("[C_StartTime]"), {170, 14, 18, 5}),
-                 label(QStringLiteral("End Service Date/Time :"), {95, 20, 55, 5}),
-                 value(QStringLiteral("[C_EndDate]"), {150, 20, 20, 5}),
-                 value(QStringLiteral("[C_EndTime]"), {170, 20, 18, 5}),
+                 // Room for a date and a time with its seconds and AM/PM in any short form.
+                 label(QStringLiteral("Start Service Date/Time:"), {95, 14, 47, 5}),
+                 value(QStringLiteral("[C_StartDate]"), {142, 14, 21, 5}),
+                 value(QStringLiteral("[C_StartTime]"), {163, 14, 25, 5}),
+                 label(QStringLiteral("End Service Date/Time :"), {95, 20, 47, 5}),
+                 value(QStringLiteral("[C_EndDate]"), {142, 20, 21, 5}),
+                 value(QStringLiteral("[C_EndTime]"), {163, 20, 25, 5}),
                  checkBox(QStringLiteral("C_CobradoPorHora"), {95, 27, 4, 4}),
-                 label(QStringLiteral("Hourly Service:"), {100, 26, 40, 5}),
-                 reportRule(2, 39, 186),
+                 label(QStringLiteral("Hourly Service:"), {100, 26, 40, 5}), reportRule(2, 39, 186),
                  label(QStringLiteral("Total Value:"), {2, 41, 45, 5}),
                  value(QStringLiteral("[clc_totalpagarservico]"), {47, 41, 40, 5}, kMoney),
                  label(QStringLiteral("Observation:"), {2, 48, 45, 5}),
-                 value(QStringLiteral("[C_Observacao]"), {2, 54, 186, 12})});
+                 wrapped(QStringLiteral("[C_Observacao]"), {2, 54, 186, 12})});
 }
 
 Band part()
 {
     return band(QStringLiteral("SubdetailData2"), 35,
-                {reportBox({0, 0, 190, 34}), label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
-                 value(QStringLiteral("[C_Desc]"), {2, 7, 186, 5}), label(QStringLiteral("Amount:"), {2, 14, 25, 5}),
+                {frame({0, 0, 190, 34}), label(QStringLiteral("Part/Suplie:"), {2, 1, 40, 5}),
+                 wrapped(QStringLiteral("[C_Desc]"), {2, 7, 186, 5}), label(QStringLiteral("Amount:"), {2, 14, 25, 5}),
                  value(QStringLiteral("[C_qtde]"), {27, 14, 30, 5}), label(QStringLiteral("Price:"), {70, 14, 20, 5}),
                  value(QStringLiteral("[C_preco]"), {90, 14, 40, 5}, kMoney), reportRule(2, 22, 186, RuleStyle::Double),
                  label(QStringLiteral("Total:"), {2, 25, 25, 5}),

@@ -23,13 +23,13 @@ struct PeriodNames
 
 // The start and end of a period: a date box with its calendar and a time box each, under their
 // captions ("Start date:", "Start Time:", "End date:", "End Time:" as the form spells them). The date
-// boxes show the programs' one date form; the time boxes show hours and minutes, or whatever
-// timeFormat says, and keep milliseconds either way.
+// boxes show the programs' one date form; the time boxes show hours, minutes and seconds, or whatever
+// timeFormat says, and keep milliseconds either way (also when what they show is typed again).
 class PeriodEditors
 {
 public:
     PeriodEditors(QWidget* page, const QString& startDateCaption, const QString& endDateCaption,
-                  const PeriodNames& names = {}, const QString& timeFormat = QStringLiteral("HH:mm"));
+                  const PeriodNames& names = {}, const QString& timeFormat = QStringLiteral("HH:mm:ss"));
 
     enum class Arrangement {
         SideBySide, // the four captions on `row`, the four editors on the row below

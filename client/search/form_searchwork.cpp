@@ -6,6 +6,7 @@
 #include "client/search/searchhost.h"
 
 #include "platform/datasetwidgets/lookupcache.h"
+#include "platform/ui/forms/boxes.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/placement.h"
@@ -134,7 +135,7 @@ QWidget* TForm_SearchWork::clientTab()
     QWidget* p = page(*m_tabs, "TeTabSheet3", QStringLiteral("By Client"));
     m_clientName = new QLineEdit(p);
     m_clientName->setObjectName(QStringLiteral("cxTextEdit1"));
-    m_clientName->setReadOnly(true);
+    tk::ui::makeShowOnly(*m_clientName);
     m_clientCode = new QLineEdit(p);
     m_clientCode->setObjectName(QStringLiteral("cxButtonEdit1"));
     m_clientSearch = new QToolButton(p);

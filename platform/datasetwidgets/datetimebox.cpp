@@ -145,15 +145,27 @@ void DateTimeBox::assign(const Value& value, bool redisplay)
     m_value = value;
     if (redisplay) {
         m_typing = false;
-        const QString shown = m_value.null ? QString()
-            : m_kind == Kind::Date         ? QLocale().toString(m_value.date, tk::values::fullNumberFormat(format()))
-            : m_kind == Kind::Time         ? QLocale().toString(m_value.time, tk::values::fullNumberFormat(format()))
-                                           : QLocale().toString(QDateTime(m_value.date, m_value.time, Qt::UTC),
-                                                                tk::values::fullNumberFormat(format()));
-        setText(shown);
+        setText(textOf(m_value));
     }
     if (changed)
         emit valueChanged();
+}
+
+QString DateTimeBox::textOf(const Value& value) const
+{
+    const QString f = tk::values::fullNumberFormat(format());
+    return value.null          ? QString()
+        : m_kind == Kind::Date ? QLocale().toString(value.date, f)
+        : m_kind == Kind::Time ? QLocale().toString(value.time, f)
+                               : QLocale().toString(QDateTime(value.date, value.time, Qt::UTC), f);
+}
+
+DateTimeBox::Value DateTimeBox::typedValue(const Reading& reading) const
+{
+    // What was shown typed again keeps what the format does not show (23:59:59 keeps its .999).
+    if (reading.empty)
+        return {};
+    return !m_before.null && textOf(reading.value) == textOf(m_before) ? m_before : reading.value;
 }
 
 DateTimeBox::Reading DateTimeBox::read() const
@@ -231,7 +243,7 @@ void DateTimeBox::typed()
     }
     const Reading r = read();
     if (r.empty ? m_emptyAllowed : r.valid)
-        assign(r.empty ? Value{} : r.value, false);
+        assign(typedValue(r), false);
 }
 
 void DateTimeBox::commit()
@@ -242,7 +254,7 @@ void DateTimeBox::commit()
     const Reading r = read();
     if (r.empty ? m_emptyAllowed : r.valid) {
         // Shown again in full: a two-digit year with its century.
-        assign(r.empty ? Value{} : r.value, true);
+        assign(typedValue(r), true);
         return;
     }
     // As typed, without the places left blank.

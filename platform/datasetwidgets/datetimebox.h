@@ -25,7 +25,8 @@ public:
     explicit DateTimeBox(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    // A time box's own format ("HH:mm:ss.zzz"); a value keeps what its format does not show.
+    // A time box's own format ("HH:mm:ss.zzz"); a value keeps what its format does not show, also
+    // when the user types again what the box shows.
     void setTimeFormat(const QString& format);
     // Off for a box that must hold a value: emptying it is refused like a half-typed date.
     void setEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
@@ -79,6 +80,8 @@ private:
     void typed();
     void commit();
     void assign(const Value& value, bool redisplay);
+    QString textOf(const Value& value) const;
+    Value typedValue(const Reading& reading) const;
     void picked(const QDate& date);
     // The widest text the format gives, for the box's width.
     int widestText() const;

@@ -1,9 +1,11 @@
 #include "platform/datasetwidgets/lineeditbinding.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/values.h"
 #include "platform/datasetwidgets/displaytext.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 namespace tk::dataset {
 
@@ -27,12 +29,22 @@ QString LineEditBinding::valueText() const
     return !m_emptyMaskText.isNull() && text == m_emptyMaskText ? QString() : text;
 }
 
+void LineEditBinding::setDecimals(int decimals)
+{
+    m_decimals = decimals;
+    reload();
+}
+
 void LineEditBinding::show(const QVariant& value)
 {
     const FieldDef* f = fieldDef();
     if (f && f->kind == ValueKind::String && f->size > 0)
         m_edit->setMaxLength(f->size);
-    m_edit->setText(f ? displayText(*f, value) : QString());
+    const bool fixed = f && m_decimals >= 0 && (f->kind == ValueKind::Float || f->kind == ValueKind::Integer);
+    if (fixed && !isNullValue(value))
+        m_edit->setText(QLocale().toString(value.toDouble(), 'f', m_decimals));
+    else
+        m_edit->setText(f ? displayText(*f, value) : QString());
     m_pending = false;
 }
 
@@ -54,8 +66,12 @@ void LineEditBinding::textEdited(const QString&)
 
 void LineEditBinding::editingFinished()
 {
-    if (!m_pending)
+    if (!m_pending) {
+        // "12.5" typed reads "12.50" once left.
+        if (m_decimals >= 0 && m_edit->isModified())
+            reload();
         return;
+    }
     const FieldDef* f = fieldDef();
     const QString text = m_edit->text();
     refuse(QStringLiteral("'%1' is not a valid value for field '%2'").arg(text, f ? f->name : fieldName()));

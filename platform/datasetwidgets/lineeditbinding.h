@@ -15,6 +15,9 @@ class LineEditBinding : public FieldBinding
 public:
     LineEditBinding(ClientDataSet* dataSet, const QString& field, QLineEdit* edit);
 
+    // A number shown with this many decimals (money: 2), also once the user has typed it.
+    void setDecimals(int decimals);
+
 protected:
     void show(const QVariant& value) override;
 
@@ -25,6 +28,7 @@ private:
 
     QLineEdit* m_edit;
     bool m_pending = false; // typed text that is not a value of the field
+    int m_decimals = -1; // -1: as many as the value has
     QString m_emptyMaskText;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/report/valueformat.h"
 
 #include "platform/values/automationdate.h"
+#include "platform/values/displayformat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -57,9 +58,10 @@ QString byDefault(const QVariant& value)
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("M/d/yyyy"));
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("h:mm:ss AP"));
+    // Dates and times as the screens show them.
+    case QMetaType::QDateTime: return tk::values::dateTimeText(value.toDateTime());
+    case QMetaType::QDate: return tk::values::dateText(value.toDate());
+    case QMetaType::QTime: return tk::values::timeText(value.toTime());
     default: return value.toString();
     }
 }

@@ -12,7 +12,8 @@ QString systemCurrencySymbol();
 
 // "%2.2m": the currency symbol, thousands grouped by ",", the given decimals after "."; "%0.2f": fixed
 // decimals; "%d": a whole number; any other non-empty format is a date-time pattern. Without a format
-// each kind prints in its default display form. Control characters become blanks.
+// each kind prints in its default display form; dates and times in the programs' one display form
+// (the locale's short forms, platform/values/displayformat.h). Control characters become blanks.
 QString formatValue(const QVariant& value, const QString& format, const QString& currencySymbol);
 
 // The number or date that formatValue shows, with the decimals, grouping and currency symbol it

@@ -30,9 +30,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // A key goes to its widget first (the focused control, or the one a test sends it to) and then,
     // while ignored, up through its parents; the form looks at it once, on its way to the first.
     auto* widget = static_cast<QWidget*>(watched);
-    const bool passedOn = event == m_lastEvent && m_lastWidget && widget == m_lastWidget->parentWidget();
-    remember(event, widget);
-    if (shownAgain || passedOn || widget->window() != m_form)
+    if (passedOn(event, widget) || shownAgain || widget->window() != m_form)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     // A key held down runs its command once; the repeats the keyboard sends go to the control alone.
@@ -43,18 +41,30 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     runGuarded([&] { taken = m_handler(key); }, QStringLiteral("%1 key preview").arg(m_form->objectName()));
     if (!alive)
         return taken;
-    // The handler may have shown a form or a question, whose keys came through here meanwhile; this
-    // key still goes on to the parents of its widget and must be known there as the one looked at.
-    remember(event, widget);
     m_handledEvent = event;
     m_handledAt = widget;
     return taken;
 }
 
-void KeyPreview::remember(const QEvent* event, QWidget* widget)
+bool KeyPreview::passedOn(const QEvent* event, QWidget* widget)
 {
-    m_lastEvent = event;
-    m_lastWidget = widget;
+    for (auto it = m_seen.rbegin(); it != m_seen.rend(); ++it) {
+        if (it->event != event || !it->widget || widget != it->widget->parentWidget())
+            continue;
+        // The keys pressed inside a form this key opened (by this form's handler or by a control on
+        // its way) are over once it goes on.
+        m_seen.erase(it.base(), m_seen.end());
+        m_seen.back().widget = widget;
+        return true;
+    }
+    // A new key: one seen before at its address is over (two keys under way cannot share one), so
+    // each loop of nested forms keeps one entry or so.
+    std::erase_if(m_seen, [event](const Seen& s) { return s.event == event; });
+    constexpr size_t kRemembered = 64;
+    if (m_seen.size() >= kRemembered)
+        m_seen.erase(m_seen.begin());
+    m_seen.push_back({event, widget});
+    return false;
 }
 
 } // namespace tk::ui

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -26,13 +27,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void remember(const QEvent* event, QWidget* widget);
+    // Whether the key, now at widget, is one under way passed on from a child; remembers it there.
+    bool passedOn(const QEvent* event, QWidget* widget);
 
     QPointer<QWidget> m_form;
     Handler m_handler;
-    // The key last looked at and the widget it was at, to tell a key passed on to a parent.
-    const QEvent* m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastWidget;
+    // The keys looked at and the widget each was last at, newest last: a key under way and the keys
+    // pressed inside whatever it opened, which come through here before it goes on to its parents.
+    struct Seen
+    {
+        const QEvent* event;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Seen> m_seen;
     // The key the handler has just run for and where, until the filter sees anything else.
     const QEvent* m_handledEvent = nullptr;
     const QObject* m_handledAt = nullptr;

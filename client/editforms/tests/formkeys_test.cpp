@@ -1,5 +1,6 @@
 // Keys in the edit forms of the master data, users and user types, pressed as a user presses them in
 // the real form: Enter takes what was typed and saves nothing, only "&Ok" saves, and saves it as typed.
+#include "client/testsupport/formsteps.h"
 #include "client/testsupport/mainwindowfixture.h"
 
 #include "platform/ui/guard.h"
@@ -13,6 +14,7 @@ using tk::client::EntityKind;
 using tk::ui::testing::boxesOf;
 using tk::ui::testing::ModalScript;
 using tk::ui::testing::pressKey;
+using tk::ui::testing::tabTo;
 using tk::ui::testing::typeKeys;
 
 namespace {
@@ -49,7 +51,26 @@ struct FormCase
     const char* name;
     EntityKind kind;
     const char* table;
+    int memos; // memo boxes on the form
 };
+
+const FormCase kForms[] = {
+    {"Status", EntityKind::Status, "status", 0},
+    {"OrderCategory", EntityKind::OrderCategory, "categoria", 0},
+    {"Part", EntityKind::Part, "parts", 1},
+    {"Service", EntityKind::Service, "serviceslist", 1},
+    {"TravelRate", EntityKind::TravelRate, "travelrate", 0},
+    {"Client", EntityKind::Client, "clientes", 2},
+    {"Vendor", EntityKind::Vendor, "vendors", 2},
+    {"PartCategory", EntityKind::PartCategory, "categopart", 1},
+    {"Technician", EntityKind::Technician, "techs", 0},
+    {"Contract", EntityKind::Contract, "contracts", 1},
+    {"Company", EntityKind::Company, "corporate", 1},
+    {"User", EntityKind::User, "users", 0},
+    {"UserType", EntityKind::UserType, "tipusu", 0},
+};
+
+std::string formCaseName(const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; }
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -83,21 +104,53 @@ TEST_P(EnterInEveryBox, SavesNothingAndLeavesTheFormOpen)
     EXPECT_EQ(stored(rows), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(, EnterInEveryBox,
-                         ::testing::Values(FormCase{"Status", EntityKind::Status, "status"},
-                                           FormCase{"OrderCategory", EntityKind::OrderCategory, "categoria"},
-                                           FormCase{"Part", EntityKind::Part, "parts"},
-                                           FormCase{"Service", EntityKind::Service, "serviceslist"},
-                                           FormCase{"TravelRate", EntityKind::TravelRate, "travelrate"},
-                                           FormCase{"Client", EntityKind::Client, "clientes"},
-                                           FormCase{"Vendor", EntityKind::Vendor, "vendors"},
-                                           FormCase{"PartCategory", EntityKind::PartCategory, "categopart"},
-                                           FormCase{"Technician", EntityKind::Technician, "techs"},
-                                           FormCase{"Contract", EntityKind::Contract, "contracts"},
-                                           FormCase{"Company", EntityKind::Company, "corporate"},
-                                           FormCase{"User", EntityKind::User, "users"},
-                                           FormCase{"UserType", EntityKind::UserType, "tipusu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EnterInEveryBox, ::testing::ValuesIn(kForms), formCaseName);
+
+class TabInEveryMemo : public FormKeys, public ::testing::WithParamInterface<FormCase>
+{
+};
+
+TEST_P(TabInEveryMemo, LeavesItForTheNextBoxAndTheMemoIsSavedAsTyped)
+{
+    MemoTabs tabs;
+    QStringList readOnlyStops;
+    add(GetParam().kind, [&](QWidget& form) {
+        typeKeys(form, "Zz memo");
+        readOnlyStops = readOnlyTabStops(form);
+        tabs = tabThroughMemos(form);
+        // A form with a memo is saved; one without is left as it came.
+        pressKey(form, tabs.memos > 0 ? Qt::Key_O : Qt::Key_C, Qt::AltModifier);
+    });
+    EXPECT_EQ(tabs.memos, GetParam().memos);
+    EXPECT_EQ(tabs.stuck, QStringList{});
+    EXPECT_EQ(readOnlyStops, QStringList{}) << "boxes that only show a value take no Tab";
+    for (int i = 0; i < tabs.typed.size(); ++i) {
+        const auto& [field, text] = tabs.typed[i];
+        const QString typed = QStringLiteral("Memo %1").arg(i + 1);
+        EXPECT_EQ(text, typed) << field.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("select %1 from %2 where %1 like 'Memo%'").arg(field, GetParam().table)), typed)
+            << field.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TabInEveryMemo, ::testing::ValuesIn(kForms), formCaseName);
+
+TEST_F(FormKeys, NotesTypedAfterTabLandInTheNextMemoAndCtrlTabTypesATab)
+{
+    add(EntityKind::Client, [](QWidget& form) {
+        typeKeys(form, "Acme");
+        tabTo(form, "cxDBHyperLinkEdit1");
+        pressKey(form, Qt::Key_Tab);
+        typeKeys(form, "Ring first");
+        pressKey(form, Qt::Key_Tab, Qt::ControlModifier);
+        typeKeys(form, "then knock");
+        pressKey(form, Qt::Key_Tab);
+        typeKeys(form, "Pays on time");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    });
+    EXPECT_EQ(stored("select c_technotes from clientes where c_nome='Acme'"), "Ring first\tthen knock");
+    EXPECT_EQ(stored("select c_generalnotes from clientes where c_nome='Acme'"), "Pays on time");
+}
 
 TEST_F(FormKeys, EnterInTheRateTakesItAndTheCostTypedAfterIsSavedWithIt)
 {

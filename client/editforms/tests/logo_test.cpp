@@ -154,4 +154,49 @@ TEST_F(CompanyLogo, ClearLogoEmptiesItOnOk)
     EXPECT_TRUE(storedLogo().isEmpty());
 }
 
+// Whether the picture holds a pixel near the colour.
+bool shows(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 60)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(CompanyLogo, ALogoLoadedOnANewCompanyShowsWholeInItsBox)
+{
+    // Red across the top, blue across the bottom, green between: a box that shows a band only misses
+    // one end or both.
+    QImage logo = picture(300, 300, Qt::green);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 300; ++x) {
+            logo.setPixelColor(x, y, Qt::red);
+            logo.setPixelColor(x, 299 - y, Qt::blue);
+        }
+    const QString path = file("logo.png", encoded(logo, "PNG"));
+    nestedDialog = [path](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(path);
+        static_cast<QDialog&>(files).accept();
+    };
+    QImage shown;
+    withForm([&] { window->commands().Add(EntityKind::Company); },
+             [&](EditForm& form) {
+                 clickButton(form, "Load Logo");
+                 QWidget* box = form.findChild<QWidget*>("cxDBImage1");
+                 ASSERT_NE(box, nullptr);
+                 shown = box->grab().toImage();
+                 clickButton(form, "&Cancel");
+             });
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(shows(shown, Qt::red)) << "the top of the picture";
+    EXPECT_TRUE(shows(shown, Qt::green));
+    EXPECT_TRUE(shows(shown, Qt::blue)) << "the bottom of the picture";
+}
+
 } // namespace

@@ -2,9 +2,13 @@
 // open answered by keys from inside, and the database read afterwards: one press, one command.
 #include "client/testsupport/mainwindowfixture.h"
 
+#include "platform/ui/forms/listform.h"
+#include "platform/ui/grid/groupbybox.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/testing/modalscript.h"
+
+#include <QTreeView>
 
 using tk::client::EntityKind;
 using tk::ui::testing::ModalScript;
@@ -31,14 +35,21 @@ struct ListCase
     const char* moreValues = "";
     // Filled in the add form after the name, before "&Ok".
     Keys moreKeys = {};
+    // The list grouped by this column, its keys pressed in the tree of groups; -1 not grouped.
+    int groupBy = -1;
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+// The part list grouped by description: one group per part.
+const ListCase kGroupedParts{
+    "PartsGroupedByDescription", EntityKind::Part, "parts", "c_codpart", "c_description", true, "", "", {}, 1};
 
 const ListCase kLists[] = {
     {"Clients", EntityKind::Client, "clientes", "c_codcli", "c_nome", true},
     {"Technicians", EntityKind::Technician, "techs", "c_codtech", "c_nome", true},
     {"Parts", EntityKind::Part, "parts", "c_codpart", "c_description", true},
+    kGroupedParts,
     {"Services", EntityKind::Service, "serviceslist", "c_codservice", "c_descricao", true},
     {"TravelRates", EntityKind::TravelRate, "travelrate", "c_codtravelrate", "c_description", true},
     // A user is saved with a user name of its own and a user type.
@@ -83,7 +94,17 @@ protected:
     void inTheList(const Keys& inList, const std::vector<ModalScript::Step>& then)
     {
         ModalScript user;
-        user.then(pressing(inList));
+        user.then([inList](QWidget& list) {
+            if (const int column = GetParam().groupBy; column >= 0) {
+                auto* form = qobject_cast<tk::ui::ListForm*>(&list);
+                ASSERT_NE(form, nullptr);
+                tk::ui::GroupByBox* box = form->groupByBox();
+                ASSERT_NE(box, nullptr);
+                box->groupBy(column);
+                box->groupedView()->setFocus(); // as a click into the tree
+            }
+            pressKeys(list, inList);
+        });
         for (const ModalScript::Step& step : then)
             user.then(step);
         tk::ui::runGuarded(
@@ -158,6 +179,24 @@ TEST_P(ListKeys, EnterTypedAndOkOpensOneFormAndChangesTheRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListKeys, ::testing::ValuesIn(kLists),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class GroupedListKeys : public ListKeys
+{
+};
+
+// Enter on the row of a group (not on one of its rows) edits the list's current row, once.
+TEST_P(GroupedListKeys, EnterOnAGroupRowOpensOneFormOfTheCurrentRow)
+{
+    inTheList(then(kLastRow, {{Qt::Key_Left, {}}, {Qt::Key_Return, {}}}), {[](QWidget& form) {
+                  pressKey(form, Qt::Key_End);
+                  typeKeys(form, "y");
+                  kOk(form);
+              }});
+    EXPECT_EQ(named("Zz 3y"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, GroupedListKeys, ::testing::Values(kGroupedParts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "platform/ui/grid/datagrid.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 using tk::ui::testing::ModalScript;
@@ -184,6 +186,79 @@ TEST_F(ServiceLineKeys, TheCalendarOfAnEmptyDateOpensAtTodayAndEnterPicksItsDay)
     EXPECT_EQ(page, QDate(today.year(), today.month(), 1));
     EXPECT_EQ(shown, "wwDBDateTimePicker1") << "the box has the focus again";
     EXPECT_EQ(storedLine("c_startdate"), today.toString(Qt::ISODate));
+}
+
+// The part line of item 1 of order 20.
+class PartLineKeys : public KeyboardEntry
+{
+protected:
+    void SetUp() override
+    {
+        KeyboardEntry::SetUp();
+        storeOrder(20, {"Fan"});
+        standOnFirstItem(20);
+    }
+    static void priceTheFan(const char* price) { exec(QStringLiteral("update parts set c_varejo=%1").arg(price)); }
+    // The part line typed by keys in its form: the fan's code, two of them, "&Ok".
+    static void typeTwoFans(QDialog& form, QString* reached = nullptr, QStringList* money = nullptr)
+    {
+        typeKeys(form, "3");
+        pressKey(form, Qt::Key_Tab); // to the code's search button
+        pressKey(form, Qt::Key_Tab);
+        if (reached)
+            *reached = focusName();
+        typeKeys(form, "2");
+        if (money)
+            *money << textOf(form, "cxDBCurrencyEdit1") << textOf(form, "cxCurrencyEdit1");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    }
+};
+
+TEST_F(PartLineKeys, DigitsTypedAfterTabPassTheShownPriceAndLandInTheQuantity)
+{
+    priceTheFan("12.5");
+    QString reached;
+    QStringList money;
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
+        EXPECT_EQ(focusName(), "cxDBButtonEdit1");
+        typeTwoFans(form, &reached, &money);
+    }));
+    run([&] { runCommand("AddPartLine"); });
+    EXPECT_EQ(user.shown(), QStringList{"Form_cadsuplie"});
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(reached, "fcCalcEdit1");
+    EXPECT_EQ(money, (QStringList{"12.50", "25.00"})) << "the price as money beside the total";
+    EXPECT_EQ(count("suplies", "c_codorder=20 and c_codsuplie=3 and c_qtde=2 and c_preco=12.5"), 1);
+}
+
+TEST_F(PartLineKeys, ThePartsGridWidensToTheMoneyOfALineAdded)
+{
+    priceTheFan("1234.5");
+    QStringList shown, cut;
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
+        auto* grid = form.findChild<tk::ui::DataGrid*>("cxGrid1");
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(form.findChild<QAbstractButton*>("TeButton1"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const int last = grid->model()->rowCount() - 1;
+        for (const char* field : {"C_preco", "Clc_total"}) {
+            const int column = grid->columnOf(field);
+            const QModelIndex cell = grid->model()->index(last, column);
+            shown << cell.data().toString();
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            if (grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() > grid->columnWidth(column))
+                cut << QString::fromLatin1(field);
+        }
+        form.reject();
+    }));
+    user.then(playing([](QDialog& form) { typeTwoFans(form); }));
+    run([&] { runCommand("EditItem"); });
+    EXPECT_EQ(user.shown(), (QStringList{"form_caditemorder", "Form_cadsuplie"}));
+    EXPECT_EQ(shown, (QStringList{"1,234.50", "2,469.00"}));
+    EXPECT_EQ(cut, QStringList{}) << "columns that do not show their money whole";
 }
 
 // The text area a line edit paints its text in: inside its frame, its margins and its buttons.

@@ -4,12 +4,14 @@
 
 #include "platform/datasetwidgets/datetimebox.h"
 #include "platform/ui/testing/formdriver.h"
+#include "platform/ui/testing/modalscript.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 using tk::client::TForm_r_orders;
 using tk::ui::testing::clickButton;
@@ -131,6 +133,30 @@ TEST_F(OrderReportForm, AFailedFetchClosesTheWaitWindowAndShowsNoReport)
     });
     EXPECT_TRUE(previews.empty());
     EXPECT_EQ(messages.boxesOf(tk::ui::MessageStyle::CrashReport).size(), 1);
+}
+
+TEST_F(OrderReportForm, TheEndOfThePeriodShowsItsSecondsAndTypedAgainStillHoldsTheDaysLastSecond)
+{
+    addOrder(Order{3, "2024-03-05 23:59:59.500"});
+    addOrder(Order{4, "2024-03-06 00:00:00.000"});
+    QString shown;
+    QTime typed;
+    useForm([&](TForm_r_orders& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        tk::ui::testing::tabTo(form, "cxTimeEdit2");
+        auto& end = child<tk::dataset::DateTimeBox>(form, "cxTimeEdit2");
+        shown = end.text();
+        tk::ui::testing::typeKeys(form, QString(shown).remove(':')); // what it shows, typed again
+        tk::ui::testing::pressKey(form, Qt::Key_Tab);
+        typed = end.time();
+        clickButton(form, "&Print");
+    });
+    EXPECT_EQ(shown, "23:59:59");
+    EXPECT_EQ(typed, QTime(23, 59, 59, 999));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(orderNumbers(previews[0]), QStringList{"3"});
+    EXPECT_TRUE(messages.boxes().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
 } // namespace

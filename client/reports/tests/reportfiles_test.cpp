@@ -3,9 +3,11 @@
 #include "client/reports/tests/orderreportfixture.h"
 
 #include "platform/report/exports/exporter.h"
+#include "platform/report/textlayout.h"
 #include "platform/testsupport/readers.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -36,9 +38,13 @@ protected:
     std::unique_ptr<tk::client::Tdtm_reports> reports;
     QTemporaryDir out;
 
+    QLocale before;
+
     void SetUp() override
     {
         OrderReportFixture::SetUp();
+        // Dates print as the screens show them: here as a user in the United States sees them.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         reports = std::make_unique<tk::client::Tdtm_reports>(*geral, *relats);
         tk::client::fillCountryList(geral->cds_paises(), {"Brazil", "Canada"});
 
@@ -49,7 +55,7 @@ protected:
         exec(QStringLiteral("update items set c_information = '%1'").arg(longNote("Information")));
         addService(1, 1, 1, 5, 2, 10, true);
         exec(QStringLiteral("update workservices set c_startdate = '2026-12-14', c_starttime = '08:30:00', "
-                            "c_enddate = '2026-12-15', c_endtime = '17:45:30', c_observacao = '%1'")
+                            "c_enddate = '2026-12-15', c_endtime = '21:00:00', c_observacao = '%1'")
                  .arg(longNote("Observation")));
         addPart(1, 1, 1, 3, 2.5);
 
@@ -66,6 +72,7 @@ protected:
     void TearDown() override
     {
         reports.reset();
+        QLocale::setDefault(before);
         OrderReportFixture::TearDown();
     }
 
@@ -155,12 +162,12 @@ TEST_P(ReportTextFiles, HoldEveryValueWholeBesideItsCaption)
 }
 
 const std::vector<const char*> kOrderLines{
-    "Entry Date:\\s+12/14/2026 9:15:00 AM\\s+Technician:", "Start Date/Time:\\s+12/14/2026 8:30:00 AM",
-    "Not charged hours:\\s+2\\s+End Service", "Start Service Date/Time:\\s+12/14/2026\\s+8:30:00 AM\\s*$",
-    "End Service Date/Time :\\s+12/15/2026\\s+5:45:30 PM\\s*$"};
+    "Entry Date:\\s+12/14/2026 09:15 AM\\s+Technician:", "Start Date/Time:\\s+12/14/2026 08:30 AM",
+    "Not charged hours:\\s+2\\s+End Service", "Start Service Date/Time:\\s+12/14/2026\\s+08:30 AM\\s*$",
+    "End Service Date/Time :\\s+12/15/2026\\s+09:00 PM\\s*$"};
 const std::vector<const char*> kClientLines{"^\\s*Email:\\s+service.desk@acme-industrial-supplies.example\\s*$",
                                             "^\\s*1\\s+12/14/26 9:15:00 AM\\s*$"};
-const std::vector<const char*> kMovementLines{"^\\s*7\\s+3/5/2024 9:00:00 AM\\s+2\\s+10\\s+8\\s+2\\s*$",
+const std::vector<const char*> kMovementLines{"^\\s*7\\s+03/05/2024 09:00 AM\\s+2\\s+10\\s+8\\s+2\\s*$",
                                               "Page 1 of 1\\s*$"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,11 +215,55 @@ TEST_P(PrintedReports, GoOnA4InTheirOwnOrientationWithEveryColumn)
     expectLines(tk::testing::pdfText(pdf), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, PrintedReports,
-    ::testing::Values(PrintCase{"Orders", Report::Orders, false, {"Entry Date:\\s+12/14/2026 9:15:00 AM"}},
-                      PrintCase{"Clients", Report::Clients, false, {"Page 3 of 3\\s*$"}},
-                      PrintCase{"Movements", Report::Movements, true, kMovementLines}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, PrintedReports,
+                         ::testing::Values(PrintCase{"Orders", Report::Orders, false, kOrderLines},
+                                           PrintCase{"Clients", Report::Clients, false, {"Page 3 of 3\\s*$"}},
+                                           PrintCase{"Movements", Report::Movements, true, kMovementLines}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The texts of a prepared report that do not fit their boxes: cut at the right or below.
+QStringList unreadable(const PreparedReport& report)
+{
+    QStringList cut;
+    for (const auto& page : report.pages)
+        for (const auto& item : page.items) {
+            if (item.kind != tk::report::PageItem::Kind::Text || item.text.isEmpty())
+                continue;
+            const auto layout = tk::report::layoutText(item.text, item.font, item.rect.width(), item.wordWrap);
+            bool fits = true;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                fits = fits && line.naturalTextWidth() <= tk::report::mmToLayout(item.rect.width()) + 1
+                    && tk::report::layoutToMm(line.y() + line.height()) <= item.rect.height() + 0.01;
+            }
+            if (!fits)
+                cut << item.text.left(40);
+        }
+    return cut;
+}
+
+class ReadableReports : public ReportFiles, public ::testing::WithParamInterface<Report>
+{
+};
+
+TEST_P(ReadableReports, ShowEveryValueWholeInItsBox)
+{
+    const PreparedReport report = prepare(GetParam());
+    ASSERT_GT(report.pageCount(), 0);
+    EXPECT_EQ(unreadable(report), QStringList{});
+}
+
+std::string reportName(const ::testing::TestParamInfo<Report>& info)
+{
+    switch (info.param) {
+    case Report::Orders: return "Orders";
+    case Report::Clients: return "Clients";
+    case Report::Movements: return "Movements";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReadableReports,
+                         ::testing::Values(Report::Orders, Report::Clients, Report::Movements), reportName);
 
 } // namespace

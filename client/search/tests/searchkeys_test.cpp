@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTest>
 
 using tk::ui::testing::ModalScript;
@@ -67,6 +68,31 @@ TEST_F(SearchKeys, APeriodDateLeftHalfTypedIsRefusedAndKeepsItsDay)
     EXPECT_EQ(messages.texts(), QStringList{"'04/03/' is not a valid date"});
     EXPECT_EQ(kept, "05/03/2024");
     EXPECT_EQ(listed(), QList<int>{2}) << "today is searched, as the box shows";
+}
+
+TEST_F(SearchKeys, TabOnTheClientPageGoesByTheClientsNameWhichOnlyShowsIt)
+{
+    createWindow();
+    showWindow();
+    QStringList visited, readOnlyStops;
+    ModalScript user;
+    user.then(playing([&](QDialog& form) {
+        auto* tabs = form.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentWidget(form.findChild<QWidget*>("TeTabSheet3")); // as a click on its tab
+        form.findChild<QWidget*>("cxButtonEdit1")->setFocus();
+        for (int i = 0; i < 12; ++i) {
+            pressKey(form, Qt::Key_Tab);
+            visited << focusName();
+        }
+        readOnlyStops = readOnlyTabStops(form);
+        form.reject();
+    }));
+    pressKey(*window, Qt::Key_F9);
+    EXPECT_EQ(user.shown(), QStringList{"Form_SearchWork"});
+    EXPECT_TRUE(visited.contains("cxButtonEdit1")) << "a whole round: " << visited.join(", ").toStdString();
+    EXPECT_FALSE(visited.contains("cxTextEdit1")) << visited.join(", ").toStdString();
+    EXPECT_EQ(readOnlyStops, QStringList{});
 }
 
 // The same day under the locale of a user in the United States.

@@ -11,6 +11,8 @@
 #include "platform/remoting/socketconnection.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QLineEdit>
 #include <QTest>
 
 using tk::ui::testing::ModalScript;
@@ -115,6 +117,40 @@ TEST_F(SignInAgain, AfterEachRestartAnyUserSignsInAgainAndTheWindowFollowsTheirR
     EXPECT_EQ(user.unexpected(), QStringList{});
     EXPECT_EQ(user.leftUp(), QStringList{});
     EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
+}
+
+TEST_F(SignInAgain, EnterRightAfterSignInOpensTheCurrentOrderAndTheListHasTheKeysAgainOnceItsFormCloses)
+{
+    storedusers::addUser(1, "Ann", "ann", "pw", 0);
+    storedusers::registerComputer("TESTPC");
+    exec("insert into clientes (c_codcli, c_nome, c_excluido) values (4, 'Acme', false)");
+    for (const auto& [code, description] : {std::pair{7, "Pump"}, std::pair{8, "Valve"}})
+        exec(QStringLiteral("insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_excluido) "
+                            "values (%1, '%2', 4, '%3', false)")
+                 .arg(code)
+                 .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz"), description));
+
+    ModalScript user;
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw"); });
+    program = tk::client::startClient([](int) {});
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(user.done());
+    QStringList opened;
+    const auto readAndCancel = [&opened](QWidget& form) {
+        auto* description = form.findChild<QLineEdit*>("cxDBTextEdit1");
+        opened << (description ? description->text() : form.objectName());
+        pressKey(form, Qt::Key_C, Qt::AltModifier);
+    };
+    user.then(readAndCancel);
+    pressOnMainWindow(Qt::Key_Return);
+    // Back in the list, the order's number typed finds it.
+    user.then(readAndCancel);
+    tk::ui::testing::typeKeys(program->Form_Principal(), "8");
+    pressOnMainWindow(Qt::Key_Return);
+    EXPECT_EQ(opened, (QStringList{"Pump", "Valve"}));
+    EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_taskarion", "Form_taskarion"}));
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_EQ(user.leftUp(), QStringList{});
 }
 
 } // namespace

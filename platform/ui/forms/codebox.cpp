@@ -1,5 +1,7 @@
 #include "platform/ui/forms/codebox.h"
 
+#include "platform/ui/forms/boxes.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/values.h"
 #include "platform/ui/guard.h"
@@ -25,12 +27,7 @@ CodeBox::CodeBox(ClientDataSet& dataSet, const QString& field, CodeBoxSource sou
     m_code->setMaximumWidth(m_code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     m_search->setText(QStringLiteral("..."));
     m_search->setEnabled(bool(m_source.search));
-    m_name->setReadOnly(true);
-    m_name->setFocusPolicy(Qt::ClickFocus);
-    // On the info colour, as boxes that only show something.
-    QPalette info = m_name->palette();
-    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
-    m_name->setPalette(info);
+    makeShowOnly(*m_name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_code);

@@ -1,5 +1,6 @@
 #include "platform/ui/forms/editorfactory.h"
 
+#include "platform/ui/forms/boxes.h"
 #include "platform/ui/forms/codebox.h"
 
 #include "platform/datasetwidgets/checkboxbinding.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace tk::ui {
@@ -65,8 +65,15 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
         QLineEdit* edit = lineEdit(d, parent);
         return {nullptr, edit, new LineEditBinding(&ds, d.field, edit)};
     }
+    case EditorKind::Money: {
+        QLineEdit* edit = lineEdit(d, parent);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* binding = new LineEditBinding(&ds, d.field, edit);
+        binding->setDecimals(2);
+        return {nullptr, edit, binding};
+    }
     case EditorKind::Memo: {
-        auto* memo = named(new QPlainTextEdit(parent), d.objectName);
+        auto* memo = named(new MemoBox(parent), d.objectName);
         // However a form squeezes it, a memo shows three lines.
         memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
         return {nullptr, memo, new MemoBinding(&ds, d.field, memo)};
@@ -89,8 +96,7 @@ Editor control(const FieldDescription& d, ClientDataSet& ds, QWidget* parent)
                 new LookupComboBinding(&ds, d.field, box, d.lookUp.list, d.lookUp.keyField, d.lookUp.displayField)};
     }
     case EditorKind::Picture: {
-        auto* picture = named(new QLabel(parent), d.objectName);
-        picture->setFrameShape(QFrame::StyledPanel);
+        auto* picture = named(new PictureBox(parent), d.objectName);
         return {nullptr, picture, new PictureBinding(&ds, d.field, picture)};
     }
     case EditorKind::CodeBox: {

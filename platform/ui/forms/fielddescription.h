@@ -15,6 +15,7 @@ namespace tk::ui {
 // The kind of control a field is edited with.
 enum class EditorKind {
     Line, // one line of text or a number
+    Money, // a number as money: two decimals, to the right
     Masked, // one line through an input mask (FieldDescription::mask)
     Password, // one line showing a password character for each typed one
     Memo, // several lines

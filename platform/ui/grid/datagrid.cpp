@@ -110,10 +110,42 @@ void DataGrid::setDataSet(ClientDataSet* dataSet, const QList<DataGridColumn>& c
         },
         Qt::QueuedConnection);
 
+    connect(m_sortModel, &QAbstractItemModel::rowsInserted, this, [this] { fitColumnsLater(); });
+    connect(m_sortModel, &QAbstractItemModel::dataChanged, this, [this] { fitColumnsLater(); });
+
     for (int c = 0; c < columns.size(); ++c)
         setColumnHidden(c, !columns[c].visible);
     sizeColumns();
     followDataSet();
+}
+
+void DataGrid::fitColumnsLater()
+{
+    if (std::exchange(m_fitPending, true))
+        return;
+    QMetaObject::invokeMethod(this, &DataGrid::fitColumnsToShownRows, Qt::QueuedConnection);
+}
+
+void DataGrid::fitColumnsToShownRows()
+{
+    m_fitPending = false;
+    if (!m_sortModel)
+        return;
+    // The rows in sight; a grid not shown yet goes by as many as a screen holds.
+    constexpr int kScreenRows = 60;
+    const int top = std::max(0, rowAt(0));
+    int bottom = isVisible() ? rowAt(viewport()->height() - 1) : -1;
+    if (bottom < 0)
+        bottom = std::min(m_sortModel->rowCount() - 1, top + kScreenRows);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].width > 0 || !m_columns[c].visible)
+            continue;
+        int wanted = columnWidth(c);
+        for (int r = top; r <= bottom; ++r)
+            wanted = std::max(wanted, sizeHintForIndex(m_sortModel->index(r, c)).width() + (showGrid() ? 1 : 0));
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
 }
 
 void DataGrid::sizeColumns()

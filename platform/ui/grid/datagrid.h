@@ -26,7 +26,8 @@ class SearchTexts;
 //
 // Keys: Enter (and a double click) raise rowActivated; typing searches the focused column when
 // incremental search is on; keys named by setPassThroughKeys are left to the form, whatever the
-// modifiers. Sorting (QTableView::setSortingEnabled, sortByColumn) orders the view only.
+// modifiers. Sorting (QTableView::setSortingEnabled, sortByColumn) orders the view only. A column
+// without a width of its own fits its header and the rows in sight, and widens as rows come or change.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -77,6 +78,10 @@ protected:
 private:
     void releaseDataSet();
     void sizeColumns();
+    // Columns sized to their content widen to what the rows in sight show now, once the rows added
+    // or changed meanwhile are in.
+    void fitColumnsLater();
+    void fitColumnsToShownRows();
     int firstVisibleColumn() const;
     void followDataSet();
     void moveDataSet(const QModelIndex& current);
@@ -92,6 +97,7 @@ private:
     QList<DataGridColumn> m_columns;
     int m_datasetChanging = 0; // inside an insert, removal or reset of the dataset's rows
     bool m_following = false; // selecting the dataset's row, not the user's
+    bool m_fitPending = false;
 
     bool m_incrementalSearch = false;
     QString m_searchText;

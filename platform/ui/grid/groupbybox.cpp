@@ -191,8 +191,16 @@ bool GroupByBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (watched == m_tree) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_model->sourceRow(m_tree->currentIndex()) >= 0)
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                break;
+            // As on the grid: a form that takes Enter itself gets it alone (the tree passes it up);
+            // otherwise Enter on a row activates it and goes no further.
+            if (m_grid.passThroughKeys().contains(Qt::Key_Enter))
+                break;
+            if (m_model->sourceRow(m_tree->currentIndex()) >= 0) {
                 emit m_grid.rowActivated();
+                return true;
+            }
         }
         break;
     default: break;

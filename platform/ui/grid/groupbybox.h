@@ -20,7 +20,8 @@ class GroupTreeModel;
 // column; a second header dropped there groups within the first. Dragging a column's button from the
 // box back onto the rows ungroups it. While grouped, a tree of collapsible group rows, each with its
 // value and count, stands in the grid's place; its current row is the dataset's, and Enter or a double
-// click on a row activates it as on the grid.
+// click on a row activates it as on the grid. Keys the grid leaves to its form (Enter among them) go
+// to the form from the tree too, once.
 class GroupByBox : public QFrame
 {
     Q_OBJECT

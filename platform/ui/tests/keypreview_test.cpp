@@ -144,4 +144,46 @@ TEST_F(KeyPreviewTest, EachPressAfterTheFormClosedRunsItsCommand)
     EXPECT_EQ(user.unexpected(), QStringList{});
 }
 
+// A control that opens a form of its own on a key and then leaves the key to its parents, as the
+// tree of a grouped list did with Enter.
+class OpensAFormAndPassesTheKeyOn : public QObject
+{
+public:
+    explicit OpensAFormAndPassesTheKeyOn(std::function<void()> open)
+        : m_open(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F7)
+            m_open();
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+TEST_F(KeyPreviewTest, AKeyWithWhichAControlOpenedAFormIsLookedAtOnceOnItsWayToTheParents)
+{
+    int looked = 0;
+    new KeyPreview(window, [&looked](const QKeyEvent& key) {
+        looked += key.key() == Qt::Key_F7;
+        return false;
+    });
+    OpensAFormAndPassesTheKeyOn control([this] { openForm(); });
+    focused->installEventFilter(&control);
+    ModalScript user;
+    user.then([](QWidget& form) {
+        typeKeys(form, "abc");
+        pressKey(form, Qt::Key_Return);
+    });
+    pressKey(window, Qt::Key_F7);
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(typedInForms, QStringList{"abc"});
+    EXPECT_EQ(user.unexpected(), QStringList{});
+}
+
 } // namespace

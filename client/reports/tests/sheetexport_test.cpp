@@ -8,6 +8,7 @@
 #include "platform/report/exports/exporter.h"
 #include "platform/testsupport/readers.h"
 #include "platform/testsupport/workbookreader.h"
+#include "platform/values/displayformat.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -226,7 +227,8 @@ TEST_F(SheetExport, MatrixLinesFitEightyColumns)
         PreparedReport report;
         QStringList whole; // values longer than their places, each on one line
     };
-    const Printed printed[] = {{"orders", prepare(), {"1,234,567.50", "12/14/2026 9:15:00 AM"}},
+    const QString entered = tk::values::dateTimeText(QDateTime(QDate(2026, 12, 14), QTime(9, 15)));
+    const Printed printed[] = {{"orders", prepare(), {"1,234,567.50", entered}},
                                {"clients", reports.PrepareClientReport(), {"0800123456"}},
                                {"movements", relats->PrepareMovementReport(), {"1234567.75", "123456.25"}}};
     for (const auto& [name, report, whole] : printed) {

@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"FixedDecimals", ShownValue::number(2.5, 3), "0.000"},
                       FormatCase{"WholeNumber", ShownValue::number(3, 0), "0"},
                       FormatCase{"AsItComesIsGeneral", ShownValue::number(7.5), ""},
-                      FormatCase{"AQuoteInTheSymbolIsDropped", ShownValue::number(1, 2, false, "R\"$"),
-                                 "\"R$\"0.00"}),
+                      FormatCase{"AQuoteInTheSymbolIsDropped", ShownValue::number(1, 2, false, "R\"$"), "\"R$\"0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every date field in full, and every character between fields as itself: a "/" left bare would be

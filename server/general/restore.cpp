@@ -8,6 +8,7 @@
 #include "server/database/indexes.h"
 #include "server/database/upgrades.h"
 #include "server/general/maintenanceerror.h"
+#include "server/general/outsidedatafolder.h"
 #include "server/rdm/callgate.h"
 
 #include "platform/archive/zipreader.h"
@@ -120,6 +121,7 @@ void Tdtm_geral::Restore_Database(const QString& file)
     const QString dataFolder = DataFolder();
     const QString database = QFileInfo(m_session->settings().databaseFile).fileName();
 
+    RequireOutsideDataFolder(file, dataFolder, m_session->settings().databaseFile);
     const tk::archive::ZipReader archive(file);
     archive.checkEntryNames();
     const QStringList names = archive.entryNames();

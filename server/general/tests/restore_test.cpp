@@ -1,3 +1,4 @@
+#include "lyingzip.h"
 #include "maintenancefixture.h"
 #include "ziptesttools.h"
 
@@ -127,7 +128,9 @@ enum class Bad {
     CorruptZip,
     DamagedDatabase,
     ForeignDatabase,
-    JournalOfALiveDatabase
+    JournalOfALiveDatabase,
+    ABomb,
+    LargerThanAnyDatabaseOfTheServer
 };
 
 struct BadCase
@@ -183,6 +186,10 @@ protected:
                         })}};
             break;
         case Bad::JournalOfALiveDatabase: entries << RawEntry{"taskarion.db-wal", "w"}; break;
+        case Bad::ABomb: writeLyingZip(archive, "taskarion.db", deflatedZeros(2048), 1 << 20); return archive;
+        case Bad::LargerThanAnyDatabaseOfTheServer:
+            writeLyingZip(archive, "taskarion.db", deflated("x"), quint64(1) << 50);
+            return archive;
         }
         buildZip(archive, entries);
         return archive;
@@ -233,7 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"CorruptZip", Bad::CorruptZip, "chosen.zip"},
                       BadCase{"DamagedDatabase", Bad::DamagedDatabase, "integrity check"},
                       BadCase{"ForeignDatabase", Bad::ForeignDatabase, "no table"},
-                      BadCase{"JournalOfALiveDatabase", Bad::JournalOfALiveDatabase, "taskarion.db-wal"}),
+                      BadCase{"JournalOfALiveDatabase", Bad::JournalOfALiveDatabase, "taskarion.db-wal"},
+                      BadCase{"ABomb", Bad::ABomb, "more than the 1048576 bytes it declares"},
+                      BadCase{"LargerThanAnyDatabaseOfTheServer", Bad::LargerThanAnyDatabaseOfTheServer,
+                              "bytes an entry may unpack to"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ways the operator may pick a file of the data folder in the restore dialog.

@@ -125,6 +125,21 @@ RepairOutcome repairTable(Session& session, const QString& table, const Progress
     return outcome;
 }
 
+bool compactDatabase(Session& session)
+{
+    // Checked as the rebuild reads them, so that damage in another table stops the compaction
+    // rather than being copied as if it were rows.
+    session.execute(QStringLiteral("PRAGMA cell_size_check=ON"));
+    bool done = true;
+    try {
+        session.execute(QStringLiteral("VACUUM"));
+    } catch (const DbError&) {
+        done = false;
+    }
+    session.execute(QStringLiteral("PRAGMA cell_size_check=OFF"));
+    return done;
+}
+
 void copyDatabaseTo(Session& session, const QString& targetFile)
 {
     if (QFile::exists(targetFile))

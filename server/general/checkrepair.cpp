@@ -38,21 +38,30 @@ QString LostRowsNotice(const QString& table, qint64 rows)
 bool Tdtm_geral::RepairTable(const QString& table)
 {
     const tk::db::RepairOutcome outcome = tk::db::repairTable(dtb_geral(), table, OnRepairProgress);
+    m_rebuiltInRun = m_rebuiltInRun || outcome.rebuilt;
     if (outcome.rebuilt && outcome.rowsLost != 0 && OnRowsLost)
         OnRowsLost(table, outcome.rowsLost);
     return outcome.sound && outcome.rowsLost == 0;
 }
 
+// A rebuilt table may leave its old pages unused; the database is rewritten once every table was
+// seen, so that no table is rewritten before it was checked.
 void Tdtm_geral::Verify_Tables()
 {
+    m_rebuiltInRun = false;
     for (const QString& table : CheckedTables())
         Verify_Table(table);
+    if (m_rebuiltInRun)
+        tk::db::compactDatabase(dtb_geral());
 }
 
 void Tdtm_geral::Repair_Tables()
 {
+    m_rebuiltInRun = false;
     for (const QString& table : CheckedTables())
         Repair_Table(table);
+    if (m_rebuiltInRun)
+        tk::db::compactDatabase(dtb_geral());
 }
 
 void Tdtm_geral::Verify_Table(const QString& table)

@@ -86,6 +86,7 @@ private:
 
     std::unique_ptr<tk::db::Session> m_session;
     MaintenanceClock m_clock = MaintenanceClock::system();
+    bool m_rebuiltInRun = false;
 
 public:
     // Declared after the session, so that they are destroyed before it.

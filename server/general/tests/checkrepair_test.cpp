@@ -4,6 +4,7 @@
 #include "server/database/databasefile.h"
 #include "server/general/dtm_geral.h"
 
+#include "platform/db/transaction.h"
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QSet>
@@ -154,6 +155,81 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedLeafCase{"KeyedTableFirstLeafChecked", "parts", "C_CodPart", 0, true},
                       DamagedLeafCase{"KeyedTableMiddleLeafRebuilt", "parts", "C_CodPart", 3, false},
                       DamagedLeafCase{"IndexedTableMiddleLeafChecked", "items", "C_SeqItem", 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A page of `items` whose header is damaged: no index rebuild mends it, and dropping the table fails
+// on it. `parts`, later in the list, has lost a row as well, so the run must get past `items`.
+struct DamagedHeaderCase
+{
+    const char* name;
+    const char* object; // the table or index whose page is damaged
+    const char* pageType;
+    int nth;
+    int rows;
+    bool checkOnly; // a check run, else a rebuild run
+};
+
+void PrintTo(const DamagedHeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedPageHeader : public CheckAndRepair, public ::testing::WithParamInterface<DamagedHeaderCase>
+{
+};
+
+TEST_P(DamagedPageHeader, IsRebuiltFromEveryReadableRowAndTheRunGoesOn)
+{
+    const DamagedHeaderCase c = GetParam();
+    const auto description = [](int n) { return QStringLiteral("item %1 ").arg(n) + QString(120, u'x'); };
+    {
+        auto db = ConnectDatabase();
+        tk::db::Transaction tx(*db);
+        tk::db::Query ins(*db);
+        ins.setSql("insert into items (C_CodOrder, C_SeqItem, C_Description) values (:n, 1, :d)");
+        for (int n = 1; n <= c.rows; ++n) {
+            ins.setParam("n", n);
+            ins.setParam("d", description(n));
+            ins.execute();
+        }
+        tx.commit();
+    }
+    const damage::DamagedPage hit = damage::pageHeader(file, c.object, c.pageType, c.nth);
+    ASSERT_GT(hit.rowsBelow, 0);
+    const qint64 unreadable = QString(c.object) == "items" ? hit.rowsBelow : 0;
+    damage::rows(file, "parts");
+
+    Tdtm_geral dtm;
+    watch(dtm);
+    if (c.checkOnly)
+        dtm.Verify_Tables();
+    else
+        dtm.Repair_Tables();
+
+    auto& db = dtm.dtb_geral();
+    EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok") << "no damage and no page left unused";
+    const QStringList kept = rows(db, "select C_CodOrder, C_Description from items order by C_CodOrder");
+    EXPECT_EQ(kept.size(), c.rows - unreadable) << "every row on a sound page is kept";
+    for (const QString& row : kept)
+        EXPECT_EQ(row.section(u'|', 1), description(row.section(u'|', 0, 0).toInt())) << "kept as it was";
+    EXPECT_EQ(scalar(db, "select count(*) from items indexed by items_key where C_CodOrder > 0").toInt(), kept.size())
+        << "the index was built anew from the kept rows";
+
+    QStringList lostRows{"parts: 1"};
+    QStringList warned{checking("parts")};
+    if (unreadable > 0) {
+        lostRows.prepend(QStringLiteral("items: %1").arg(unreadable));
+        warned.prepend(checking("items"));
+    }
+    EXPECT_EQ(lost, lostRows);
+    EXPECT_EQ(texts(), c.checkOnly ? warned : QStringList{});
+    EXPECT_TRUE(crashReports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckAndRepair, DamagedPageHeader,
+    ::testing::Values(DamagedHeaderCase{"ALeafChecked", "items", "leaf", 17, 1000, true},
+                      DamagedHeaderCase{"ALeafRebuilt", "items", "leaf", 17, 1000, false},
+                      DamagedHeaderCase{"AnInteriorPageChecked", "items", "internal", 1, 15000, true},
+                      DamagedHeaderCase{"AnIndexPageChecked", "items_key", "leaf", 2, 1000, true},
+                      DamagedHeaderCase{"AnIndexPageRebuilt", "items_key", "leaf", 2, 1000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)

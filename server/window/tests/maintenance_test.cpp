@@ -296,6 +296,34 @@ TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
     EXPECT_TRUE(boxes.boxes()[1].text.contains("not-a-backup.zip")) << boxes.boxes()[1].text.toStdString();
 }
 
+// The live database picked in the restore dialog is refused before anything opens it, so that the
+// server keeps its hold on it and no commit is lost when another program opens and closes it.
+TEST_F(Maintenance, ChoosingTheLiveDatabaseToRestoreIsRefusedWithAWarning)
+{
+    insertComputers({"RECEPTION"});
+    const QString live = dtm->dtb_geral().settings().databaseFile;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(live);
+        static_cast<QDialog&>(files).accept();
+    });
+    boxes.queueAnswer(MessageResult::Yes);
+    EXPECT_THROW(window->Choose_And_Restore(), tk::ui::SilentAbort);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].type, tk::ui::MessageType::Warning);
+    EXPECT_TRUE(boxes.boxes()[1].text.contains("the database this server is using"))
+        << boxes.boxes()[1].text.toStdString();
+    EXPECT_TRUE(crashReports().isEmpty());
+
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  live, [&] { insertComputers({"WORKSHOP"}); },
+                  [&] {
+                      window.reset();
+                      dtm.reset();
+                  }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
+}
+
 // The file dialogs of the server window, which the operator may point at the data folder.
 enum class FolderDialog { Restore, BackupFolder };
 

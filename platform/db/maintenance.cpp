@@ -156,8 +156,14 @@ void copyDatabaseTo(Session& session, const QString& targetFile)
     try {
         Session target(settings);
         runBackup(target.handle(), session.handle());
-        // A snapshot is one self-contained file.
-        target.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // A snapshot is one self-contained file. A copy of a database whose schema is damaged cannot
+        // change its journal mode; closing its only session leaves it one file all the same.
+        try {
+            target.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } catch (const DbError& e) {
+            if (!isDamageCode(e.code()))
+                throw;
+        }
     } catch (...) {
         QFile::remove(targetFile);
         QFile::remove(targetFile + QStringLiteral("-wal"));

@@ -2,6 +2,7 @@
 #include "server/testsupport/serverdatafolder.h"
 
 #include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
 #include "server/general/dtm_geral.h"
 
 #include "platform/db/transaction.h"
@@ -231,6 +232,80 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedHeaderCase{"AnIndexPageChecked", "items_key", "leaf", 2, 1000, true},
                       DamagedHeaderCase{"AnIndexPageRebuilt", "items_key", "leaf", 2, 1000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged leaf of the schema table (the n-th): until it is mended no statement can be prepared.
+class DamagedSchemaPage : public CheckAndRepair, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The rows of every table, by its name in lower case.
+    static QMap<QString, int> rowsPerTable(tk::db::Session& db)
+    {
+        QMap<QString, int> counts;
+        for (const QString& table : deliveredTables())
+            counts[table.toLower()] = scalar(db, "select count(*) from " + table).toInt();
+        return counts;
+    }
+};
+
+TEST_P(DamagedSchemaPage, IsMendedAndOnlyTheTablesItDefinedAreMadeAnewAsDelivered)
+{
+    QTemporaryDir elsewhere;
+    QMap<QString, int> rowsBefore, rowsDelivered;
+    {
+        const QString delivered = elsewhere.filePath("delivered.db");
+        CreateDeliveredDatabase(delivered);
+        tk::db::SessionSettings s;
+        s.databaseFile = delivered;
+        tk::db::Session fresh(s);
+        Upgrade_Database(fresh);
+        rowsDelivered = rowsPerTable(fresh);
+    }
+    {
+        Tdtm_geral upgraded;
+    }
+    QStringList definedOnPage;
+    {
+        auto db = ConnectDatabase();
+        rowsBefore = rowsPerTable(*db);
+        const QStringList leaves =
+            rows(*db, "select ncell from dbstat where name = 'sqlite_schema' and pagetype = 'leaf' order by path");
+        ASSERT_LT(GetParam(), leaves.size());
+        int first = 0;
+        for (int i = 0; i < GetParam(); ++i)
+            first += leaves[i].toInt();
+        const QStringList schema = rows(*db, "select type, lower(name) from sqlite_schema order by rowid");
+        for (int i = first; i < first + leaves[GetParam()].toInt(); ++i)
+            if (schema[i].startsWith("table|"))
+                definedOnPage << schema[i].section(u'|', 1);
+    }
+    ASSERT_FALSE(definedOnPage.isEmpty());
+    damage::pageHeader(file, "sqlite_schema", "leaf", GetParam());
+
+    Tdtm_geral dtm;
+    watch(dtm);
+    dtm.Verify_Tables();
+
+    auto& db = dtm.dtb_geral();
+    EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok");
+    const QMap<QString, int> rowsAfter = rowsPerTable(db);
+    for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it)
+        EXPECT_EQ(rowsAfter.value(it.key()),
+                  definedOnPage.contains(it.key()) ? rowsDelivered.value(it.key()) : it.value())
+            << it.key().toStdString();
+    QStringList lostRows, warned;
+    for (const QString& table : Tdtm_geral::CheckedTables()) {
+        if (definedOnPage.contains(table.toLower())) {
+            lostRows << table + ": -1";
+            warned << checking(table);
+        }
+    }
+    EXPECT_EQ(lost, lostRows);
+    EXPECT_EQ(texts(), warned);
+    EXPECT_TRUE(crashReports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckAndRepair, DamagedSchemaPage, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Leaf" + std::to_string(info.param); });
 
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)
 {

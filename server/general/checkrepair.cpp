@@ -4,6 +4,7 @@
 #include "server/general/dtm_geral.h"
 
 #include "server/database/databasefile.h"
+#include "server/database/entitykeys.h"
 #include "server/database/indexes.h"
 #include "server/database/upgrades.h"
 #include "server/general/maintenanceerror.h"
@@ -68,6 +69,8 @@ void Tdtm_geral::RepairSchema(bool checking)
         lost = CreateMissingTables(dtb_geral());
         Upgrade_Database(dtb_geral());
         EnsureIndexes(dtb_geral());
+        if (lost.contains(QStringLiteral("cfgs"), Qt::CaseInsensitive))
+            ReseedEntityKeys(dtb_geral());
     }
     m_rebuiltInRun = true;
     for (const QString& table : CheckedTables()) {

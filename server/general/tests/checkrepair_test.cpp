@@ -287,6 +287,12 @@ TEST_P(DamagedSchemaPage, IsMendedAndOnlyTheTablesItDefinedAreMadeAnewAsDelivere
 
     auto& db = dtm.dtb_geral();
     EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok");
+    if (definedOnPage.contains("cfgs")) {
+        EXPECT_EQ(scalar(db, "select c_chave from cfgs where c_entidade = 'TASKARIONS'").toInt(),
+                  definedOnPage.contains("taskarions") ? 0 : 3)
+            << "keys go on above the work orders kept";
+        EXPECT_EQ(scalar(db, "select c_chave from cfgs where c_entidade = 'CLIENTES'").toInt(), 0);
+    }
     const QMap<QString, int> rowsAfter = rowsPerTable(db);
     for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it)
         EXPECT_EQ(rowsAfter.value(it.key()),
@@ -304,7 +310,7 @@ TEST_P(DamagedSchemaPage, IsMendedAndOnlyTheTablesItDefinedAreMadeAnewAsDelivere
     EXPECT_TRUE(crashReports().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CheckAndRepair, DamagedSchemaPage, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(CheckAndRepair, DamagedSchemaPage, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return "Leaf" + std::to_string(info.param); });
 
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)

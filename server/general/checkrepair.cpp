@@ -46,6 +46,9 @@ QString LostRowsNotice(const QString& table, qint64 rows)
 
 bool Tdtm_geral::RepairTable(const QString& table)
 {
+    // A table is rebuilt from the rows read before it is replaced: a row a client stored meanwhile
+    // would be lost, so client calls wait.
+    const ClientCallsHeld held;
     const tk::db::RepairOutcome outcome = tk::db::repairTable(dtb_geral(), table, OnRepairProgress);
     m_rebuiltInRun = m_rebuiltInRun || outcome.rebuilt;
     if (outcome.rebuilt && outcome.rowsLost != 0 && OnRowsLost)

@@ -14,9 +14,10 @@ inline const QString kPreparedMagic = QStringLiteral("taskarion prepared report"
 inline constexpr int kPreparedVersion = 1;
 
 // The most a report writes. One page holds a few hundred items of texts that fit on it, far below
-// kPageBytes even with a long memo; all pages together stay below kReportBytes (a year of work orders
-// takes about a tenth of it). The report as a whole carries one picture, the company logo of its
-// title, of at most kPicturePixels: as PNG no more than 4 bytes a pixel and a little (kFixedBytes).
+// kPageBytes even with a long memo (the reports here take 3 to 12 KB a page); all pages together
+// stay below kReportBytes, some thousands of pages, which keeps a file's model in memory within a
+// few hundred megabytes. The report as a whole carries one picture, the company logo of its title,
+// of at most kPicturePixels: as PNG no more than 4 bytes a pixel and a little (kFixedBytes).
 // A page is at most the largest paper the reports print on, and a font at most kLargestFont points.
 inline constexpr qint64 kPageBytes = qint64(1) << 20;
 inline constexpr qint64 kReportBytes = qint64(64) << 20;

@@ -1,6 +1,7 @@
 // Check and repair of the main tables. SQLite verifies a table with its per-table integrity check; a
 // repair rebuilds the indexes and, where the table's own pages are damaged, the table from the rows
-// that can still be read. A repair reports success only when the table is sound and lost no row.
+// that can still be read. A repair reports success only when the table is sound and lost no row. A
+// damaged schema, which no table can be read past, is mended before the first table.
 #include "server/general/dtm_geral.h"
 
 #include "server/database/databasefile.h"

@@ -125,6 +125,21 @@ RepairOutcome repairTable(Session& session, const QString& table, const Progress
     return outcome;
 }
 
+bool compactDatabase(Session& session)
+{
+    // Checked as the rebuild reads them, so that damage in another table stops the compaction
+    // rather than being copied as if it were rows.
+    session.execute(QStringLiteral("PRAGMA cell_size_check=ON"));
+    bool done = true;
+    try {
+        session.execute(QStringLiteral("VACUUM"));
+    } catch (const DbError&) {
+        done = false;
+    }
+    session.execute(QStringLiteral("PRAGMA cell_size_check=OFF"));
+    return done;
+}
+
 void copyDatabaseTo(Session& session, const QString& targetFile)
 {
     if (QFile::exists(targetFile))
@@ -141,8 +156,14 @@ void copyDatabaseTo(Session& session, const QString& targetFile)
     try {
         Session target(settings);
         runBackup(target.handle(), session.handle());
-        // A snapshot is one self-contained file.
-        target.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // A snapshot is one self-contained file. A copy of a database whose schema is damaged cannot
+        // change its journal mode; closing its only session leaves it one file all the same.
+        try {
+            target.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } catch (const DbError& e) {
+            if (!isDamageCode(e.code()))
+                throw;
+        }
     } catch (...) {
         QFile::remove(targetFile);
         QFile::remove(targetFile + QStringLiteral("-wal"));

@@ -16,7 +16,8 @@ QStringList verifyTable(Session& session, const QString& table, const ProgressCa
 
 struct RepairOutcome
 {
-    // The table's pages were damaged, and it was rebuilt from the rows that could still be read.
+    // The table's pages were damaged, and it was rebuilt from the rows that could still be read. Its
+    // old pages may be left unused until compactDatabase runs.
     bool rebuilt = false;
     // Rows that could not be read and are gone; -1 when the damaged table could not be counted.
     qint64 rowsLost = 0;
@@ -27,6 +28,11 @@ struct RepairOutcome
 // Rebuilds the table's indexes from its rows; when that leaves the table damaged, rebuilds the table
 // from the rows that can still be read.
 RepairOutcome repairTable(Session& session, const QString& table, const ProgressCallback& progress = {});
+
+// Rewrites the database whole, which reclaims the pages that rebuilt tables left unused. False when
+// it could not (a damaged table, or an unfinished statement of the session): the pages then stay
+// unused, which harms nothing. Call it outside any transaction of the session.
+bool compactDatabase(Session& session);
 
 // Writes a consistent copy of the whole database as of one moment into a new single file (no
 // journal beside it), readable by its owner only. Other sessions may write meanwhile.

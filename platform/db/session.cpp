@@ -26,8 +26,16 @@ Session::Session(const SessionSettings& settings)
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, settings.busyTimeoutMs);
         // The first statement reads the header, so a file that is no database fails here, by name.
-        execute(QStringLiteral("select count(*) from sqlite_schema"));
-        if (!settings.readOnly) {
+        bool schemaRead = true;
+        try {
+            execute(QStringLiteral("select count(*) from sqlite_schema"));
+        } catch (const DbError& e) {
+            if (!settings.opensWithDamagedSchema || (e.code() & 0xff) != SQLITE_CORRUPT)
+                throw;
+            // The file keeps the journal mode it was given when it was sound; these need the schema.
+            schemaRead = false;
+        }
+        if (!settings.readOnly && schemaRead) {
             execute(QStringLiteral("PRAGMA journal_mode=WAL"));
             execute(settings.forcedFlush ? QStringLiteral("PRAGMA synchronous=FULL")
                                          : QStringLiteral("PRAGMA synchronous=NORMAL"));

@@ -21,6 +21,9 @@ struct SessionSettings
     // How long a statement waits for another session's write lock. SQLite locks the whole database
     // for a write, so this is longer than a record-lock retry loop would be.
     int busyTimeoutMs = 10000;
+    // Opens even when a page of the schema table is damaged, for the session that repairs it: every
+    // statement fails until then. A file that is no database is refused all the same.
+    bool opensWithDamagedSchema = false;
 };
 
 struct ColumnInfo

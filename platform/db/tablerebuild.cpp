@@ -36,10 +36,12 @@ QList<SchemaEntry> definitionsOf(Session& session, const QString& table)
 }
 
 // Counting reads only the pages' headers, so it often still works on a table whose rows cannot be
-// read; an index holds a row of every row too. -1 when neither answers.
+// read; the engine counts through an index when it can, so the table itself is counted too, and
+// each index holds a row of every row as well. -1 when none answers.
 qint64 countRows(Session& session, const QString& table, const QList<SchemaEntry>& entries)
 {
-    QStringList ways{QStringLiteral("select count(*) from main.%1").arg(quotedIdentifier(table))};
+    QStringList ways{QStringLiteral("select count(*) from main.%1").arg(quotedIdentifier(table)),
+                     QStringLiteral("select count(*) from main.%1 not indexed").arg(quotedIdentifier(table))};
     for (const SchemaEntry& e : entries)
         if (e.type == u"index" && !e.sql.contains(QLatin1String(" where "), Qt::CaseInsensitive))
             ways << QStringLiteral("select count(*) from main.%1 indexed by %2")
@@ -114,6 +116,65 @@ private:
     sqlite3_stmt* m_insert = nullptr;
 };
 
+qint64 schemaVersion(Session& session)
+{
+    Query q(session);
+    q.setSql(QStringLiteral("PRAGMA schema_version"));
+    q.open();
+    return q.value(0).toLongLong();
+}
+
+// Takes the table, its indexes and its triggers out of the schema without visiting their pages. The
+// new schema version makes every session read the schema again, this one included.
+void unlinkTable(Session& session, const QString& table)
+{
+    const qint64 version = schemaVersion(session);
+    session.execute(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        Query del(session);
+        del.setSql(QStringLiteral("delete from main.sqlite_schema where tbl_name = :t collate nocase "
+                                  "and type in ('table', 'index', 'trigger')"));
+        del.setParam(QStringLiteral("t"), table);
+        del.execute();
+        session.execute(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1));
+    } catch (...) {
+        session.execute(QStringLiteral("PRAGMA writable_schema=OFF"));
+        throw;
+    }
+    session.execute(QStringLiteral("PRAGMA writable_schema=OFF"));
+}
+
+// Puts the kept rows in place of the table, the table's definitions applied anew. Dropping the old
+// table may fail on a damaged page, and a transaction that met a damaged page refuses every later
+// write: such a failure ends the transaction, and a second one unlinks the table instead.
+bool replaceTable(Session& session, const QList<SchemaEntry>& entries, const QList<ColumnInfo>& columns,
+                  HoldingTable& held)
+{
+    const QString name = entries.front().name;
+    const auto rebuild = [&](bool unlink) {
+        Transaction tx(session);
+        if (unlink)
+            unlinkTable(session, name);
+        else
+            session.execute(QStringLiteral("drop table main.%1").arg(quotedIdentifier(name)));
+        session.execute(entries.front().sql);
+        held.moveInto(name, columns);
+        // Indexes and triggers last: the indexes are built from the kept rows, and no trigger fires on them.
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            session.execute(entries[i].sql);
+        tx.commit();
+    };
+    try {
+        rebuild(false);
+        return false;
+    } catch (const DbError& e) {
+        if (!isDamageCode(e.code()))
+            throw;
+    }
+    rebuild(true);
+    return true;
+}
+
 } // namespace
 
 RebuildOutcome rebuildTable(Session& session, const QString& table)
@@ -128,15 +189,7 @@ RebuildOutcome rebuildTable(Session& session, const QString& table)
     // Read outside any transaction: a transaction that met a damaged page refuses every later write.
     outcome.rowsKept = salvageRows(session, name, [&](sqlite3_stmt* row) { held.add(row); });
 
-    Transaction tx(session);
-    session.execute(QStringLiteral("drop table main.%1").arg(quotedIdentifier(name)));
-    session.execute(entries.front().sql);
-    held.moveInto(name, columns);
-    // Indexes and triggers last: the indexes are built from the kept rows, and no trigger fires on them.
-    for (qsizetype i = 1; i < entries.size(); ++i)
-        session.execute(entries[i].sql);
-    tx.commit();
-
+    outcome.pagesLeft = replaceTable(session, entries, columns, held);
     outcome.rowsLost = before < 0 ? -1 : std::max<qint64>(0, before - outcome.rowsKept);
     return outcome;
 }

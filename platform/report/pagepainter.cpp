@@ -2,10 +2,15 @@
 #include "platform/report/textlayout.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace tk::report {
 
 namespace {
+
+// A page of A4 at 8 times the zoom of a screen, or at 2,400 dpi, is still smaller.
+constexpr int kLargestPagePixels = 1 << 15;
 
 QPen linePen(const PageItem& item)
 {
@@ -71,7 +76,12 @@ void scaleToMm(QPainter& painter, double dpi) { painter.scale(dpi / kMmPerInch, 
 
 QSize pagePixels(const Page& page, double dpi)
 {
-    return QSize(qRound(page.size.width() * dpi / kMmPerInch), qRound(page.size.height() * dpi / kMmPerInch));
+    // A page of any size in memory still gives a size a picture or a widget can take.
+    const auto pixels = [&](double mm) {
+        const double p = mm * dpi / kMmPerInch;
+        return qIsFinite(p) ? int(std::clamp(std::round(p), 1.0, double(kLargestPagePixels))) : 1;
+    };
+    return QSize(pixels(page.size.width()), pixels(page.size.height()));
 }
 
 QPageLayout pageLayout(const Page& page)

@@ -7,6 +7,7 @@
 #include <QCborMap>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace tk::report {
 
@@ -73,7 +74,10 @@ void savePreparedReport(const PreparedReport& report, const QString& path)
         throw ReportError(QStringLiteral("Cannot write file '%1': %2").arg(path, file.errorString()));
 }
 
-qint64 preparedReportSizeLimit(qint64 pageCount) { return kFixedBytes + std::max<qint64>(pageCount, 0) * kPageBytes; }
+qint64 preparedReportSizeLimit(qint64 pageCount)
+{
+    return kFixedBytes + std::clamp<qint64>(pageCount, 0, kReportBytes / kPageBytes) * kPageBytes;
+}
 
 PreparedReport loadPreparedReport(const QString& path)
 {

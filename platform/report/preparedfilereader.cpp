@@ -2,7 +2,9 @@
 #include "platform/report/preparedfile.h"
 #include "platform/report/reporterror.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <limits>
 
 namespace tk::report {
@@ -12,6 +14,23 @@ namespace {
 // Longer than any title, font name or colour the reports use; a header cannot hide a huge text in one.
 constexpr qint64 kShortText = 4096;
 constexpr qint64 kMaxInt = std::numeric_limits<int>::max();
+// Far thicker than any rule or frame a report draws.
+constexpr double kLargestLine = 10;
+
+// The papers the reports are laid out on, either way round.
+double largestPaperSide()
+{
+    const PageSetup paper;
+    return std::max(paper.width, paper.height);
+}
+
+bool fitsAKnownPaper(const QSizeF& size)
+{
+    const PageSetup paper;
+    const double slack = 0.01;
+    const auto within = [&](double w, double h) { return size.width() <= w + slack && size.height() <= h + slack; };
+    return within(paper.width, paper.height) || within(paper.height, paper.width);
+}
 
 } // namespace
 
@@ -74,18 +93,19 @@ QString PreparedFileReader::text(qint64 maxBytes)
     }
 }
 
-QByteArray PreparedFileReader::bytes()
+QByteArray PreparedFileReader::bytes(qint64 maxBytes)
 {
     require(m_cbor.isByteArray());
     QByteArray result;
     for (;;) {
         const qint64 chunk = m_cbor.currentStringChunkSize();
-        require(chunk <= m_file.size() - m_cbor.currentOffset());
+        require(chunk <= maxBytes && chunk <= m_file.size() - m_cbor.currentOffset());
         const auto piece = m_cbor.readByteArray();
         require(piece.status != QCborStreamReader::Error);
         if (piece.status == QCborStreamReader::EndOfString)
             return result;
         result += piece.data;
+        maxBytes -= chunk;
     }
 }
 
@@ -112,8 +132,10 @@ qint64 PreparedFileReader::integer(qint64 lowest, qint64 highest)
     qint64 value = 0;
     if (m_cbor.isUnsignedInteger() && m_cbor.toUnsignedInteger() <= quint64(highest))
         value = qint64(m_cbor.toUnsignedInteger());
-    else if (m_cbor.isNegativeInteger() && quint64(m_cbor.toNegativeInteger()) <= quint64(-lowest))
-        value = -qint64(quint64(m_cbor.toNegativeInteger()));
+    // The reader gives -2^64 as 0: a magnitude of 0 is no integer of ours.
+    else if (const quint64 magnitude = m_cbor.isNegativeInteger() ? quint64(m_cbor.toNegativeInteger()) : 0;
+             magnitude != 0 && magnitude <= quint64(-lowest))
+        value = -qint64(magnitude);
     else
         refuse();
     require(value >= lowest && value <= highest);
@@ -171,22 +193,72 @@ void PreparedFileReader::readHeader(PreparedReport& report)
     leave();
 }
 
+qint64 PreparedFileReader::pageBytesLeft() const
+{
+    return kPageBytes - (m_cbor.currentOffset() - m_pageStart - m_pagePictureBytes);
+}
+
 Page PreparedFileReader::readPage()
 {
+    m_pageStart = m_cbor.currentOffset();
+    m_pagePictureBytes = 0;
     require(enterMap() == 3);
     Page page;
     key(QLatin1String("w"));
     const double width = number();
     key(QLatin1String("h"));
     page.size = QSizeF(width, number());
-    require(page.size.width() > 0 && page.size.height() > 0);
+    require(page.size.width() > 0 && page.size.height() > 0 && fitsAKnownPaper(page.size));
     key(QLatin1String("items"));
     const qint64 items = enterArray();
-    for (qint64 i = 0; i < items; ++i)
+    for (qint64 i = 0; i < items; ++i) {
         page.items.push_back(readItem());
+        require(pageBytesLeft() >= 0);
+    }
     leave();
     leave();
+    const qint64 used = kPageBytes - pageBytesLeft();
+    require(used <= m_reportBytesLeft);
+    m_reportBytesLeft -= used;
     return page;
+}
+
+QRectF PreparedFileReader::readRect()
+{
+    require(enterArray() == 4);
+    const double x = number(), y = number(), w = number(), h = number();
+    leave();
+    // Within the largest paper, with a little room for the rounding of a layout in millimetres.
+    const double side = largestPaperSide() + 1;
+    require(w >= 0 && h >= 0 && x >= -1 && y >= -1 && x + w <= side && y + h <= side);
+    return QRectF(x, y, w, h);
+}
+
+// A picture repeated on every page is decoded once and shared; only new pictures take from the
+// pixel budget, judged by the PNG header before anything is decoded.
+QImage PreparedFileReader::readPicture()
+{
+    require(m_cbor.isByteArray());
+    const qint64 at = m_cbor.currentOffset();
+    const QByteArray png = bytes(std::max(m_pictureBytesLeft, pageBytesLeft()));
+    if (const auto known = m_pictures.constFind(png); known != m_pictures.constEnd())
+        return *known;
+    const qint64 size = m_cbor.currentOffset() - at;
+    require(size <= m_pictureBytesLeft);
+    m_pictureBytesLeft -= size;
+    m_pagePictureBytes += size;
+
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize pixels = reader.size();
+    require(pixels.isValid() && qint64(pixels.width()) * pixels.height() <= m_pixelsLeft);
+    m_pixelsLeft -= qint64(pixels.width()) * pixels.height();
+    QImage picture;
+    require(reader.read(&picture) && !picture.isNull() && picture.size() == pixels);
+    m_pictures.insert(png, picture);
+    return picture;
 }
 
 PageItem PreparedFileReader::readItem()
@@ -201,12 +273,9 @@ PageItem PreparedFileReader::readItem()
         if (name == QLatin1String("k")) {
             item.kind = PageItem::Kind(integer(0, int(PageItem::Kind::CheckBox)));
         } else if (name == QLatin1String("r")) {
-            require(enterArray() == 4);
-            const double x = number(), y = number(), w = number(), h = number();
-            item.rect = QRectF(x, y, w, h);
-            leave();
+            item.rect = readRect();
         } else if (name == QLatin1String("t")) {
-            item.text = text(m_file.size());
+            item.text = text(pageBytesLeft());
         } else if (name == QLatin1String("v")) {
             require(enterArray() == 5);
             item.value.kind = values::ShownValue::Kind(integer(1, int(values::ShownValue::Kind::DateTime)));
@@ -219,6 +288,7 @@ PageItem PreparedFileReader::readItem()
             require(enterArray() == 5);
             item.font.family = text(kShortText);
             item.font.pointSize = number();
+            require(item.font.pointSize >= 0 && item.font.pointSize <= kLargestFont);
             item.font.bold = boolean();
             item.font.italic = boolean();
             item.font.underline = boolean();
@@ -235,13 +305,13 @@ PageItem PreparedFileReader::readItem()
             item.frame = int(integer(0, int(FrameLine::All)));
         } else if (name == QLatin1String("lw")) {
             item.lineWidth = number();
+            require(item.lineWidth >= 0 && item.lineWidth <= kLargestLine);
         } else if (name == QLatin1String("ru")) {
             item.rule = integer(0, 1) == 1 ? RuleStyle::Double : RuleStyle::Single;
         } else if (name == QLatin1String("ck")) {
             item.checked = boolean();
         } else if (name == QLatin1String("p")) {
-            item.picture = QImage::fromData(bytes(), "PNG");
-            require(!item.picture.isNull());
+            item.picture = readPicture();
         } else {
             refuse();
         }
@@ -257,7 +327,7 @@ OutlineEntry PreparedFileReader::readOutlineEntry(int pageCount)
 {
     require(enterArray() == 4);
     OutlineEntry entry;
-    entry.text = text(m_file.size());
+    entry.text = text(kShortText);
     entry.level = int(integer(0, kMaxInt));
     entry.page = int(integer(0, pageCount - 1));
     entry.y = number();

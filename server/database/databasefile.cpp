@@ -2,6 +2,8 @@
 
 #include "server/settings/unt_lib.h"
 
+#include "platform/db/query.h"
+
 #include <QFile>
 #include <QMutex>
 
@@ -25,6 +27,36 @@ QStringList deliveredTables()
     tk::db::Session layout(settings);
     layout.execute(deliveredSchema());
     return layout.tables();
+}
+
+QStringList CreateMissingTables(tk::db::Session& session)
+{
+    tk::db::SessionSettings settings;
+    settings.databaseFile = QStringLiteral(":memory:");
+    settings.createIfMissing = true;
+    tk::db::Session layout(settings);
+    layout.execute(deliveredSchema());
+    tk::db::Query delivered(layout);
+    delivered.setSql(QStringLiteral("select type, name, tbl_name, sql from sqlite_schema where sql is not null "
+                                    "order by type <> 'table', rowid"));
+    QStringList created;
+    for (delivered.open(); !delivered.eof(); delivered.next()) {
+        const QString type = delivered.value(0).toString();
+        const QString name = delivered.value(1).toString();
+        tk::db::Query present(session);
+        present.setSql(
+            QStringLiteral("select 1 from sqlite_schema where type = :type and name = :name collate nocase"));
+        present.setParam(QStringLiteral("type"), type);
+        present.setParam(QStringLiteral("name"), name);
+        present.open();
+        if (!present.eof())
+            continue;
+        present.close();
+        session.execute(delivered.value(3).toString());
+        if (type == u"table")
+            created << name;
+    }
+    return created;
 }
 
 void CreateDeliveredDatabase(const QString& file)
@@ -58,7 +90,7 @@ void CreateDeliveredDatabase(const QString& file)
     }
 }
 
-std::unique_ptr<tk::db::Session> ConnectDatabase()
+std::unique_ptr<tk::db::Session> ConnectDatabase(bool opensWithDamagedSchema)
 {
     const PreparedDatabase prepared = Prepare_Database();
     const QString file = databaseFileName(prepared.folder);
@@ -71,6 +103,7 @@ std::unique_ptr<tk::db::Session> ConnectDatabase()
     tk::db::SessionSettings settings;
     settings.databaseFile = file;
     settings.forcedFlush = prepared.forcedFlush;
+    settings.opensWithDamagedSchema = opensWithDamagedSchema;
     return std::make_unique<tk::db::Session>(settings);
 }
 

@@ -5,6 +5,8 @@
 #include "server/database/upgrades.h"
 #include "server/rdm/workquery.h"
 
+#include "platform/db/schemarepair.h"
+
 #include <QDebug>
 #include <QFileInfo>
 
@@ -13,7 +15,7 @@ namespace tk::server {
 using tk::dataset::ClientDataSet;
 
 Tdtm_geral::Tdtm_geral(FailureReport onUpgradeFailure)
-    : m_session(ConnectDatabase())
+    : m_session(ConnectDatabase(true))
     , qry_geral(*m_session)
     , qry_pcs(*m_session)
     , dsp_pcs(QStringLiteral("dsp_pcs"), qry_pcs)
@@ -35,6 +37,11 @@ QString Tdtm_geral::DataFolder() const { return QFileInfo(m_session->settings().
 void Tdtm_geral::DataModuleCreate(const FailureReport& onUpgradeFailure)
 {
     const QString place = QStringLiteral("Tdtm_geral.DataModuleCreate");
+    // Nothing can be read before the check and repair mends the schema; the upgrades run then.
+    if (tk::db::schemaDamaged(*m_session)) {
+        qWarning().noquote() << place << "the database schema is damaged: check and repair the database";
+        return;
+    }
     try {
         Upgrade_Database(*m_session);
         EnsureIndexes(*m_session);

@@ -79,6 +79,7 @@ public:
 
 private:
     bool RepairTable(const QString& table);
+    void RepairSchema(bool checking);
     void ReportDamagedTable(const QString& first, const QString& table, const QString& second);
     void DataModuleCreate(const FailureReport& onUpgradeFailure);
     // A new computer gets the next key of "PCS", handed out as Nova_Chave hands out keys to clients.
@@ -86,6 +87,7 @@ private:
 
     std::unique_ptr<tk::db::Session> m_session;
     MaintenanceClock m_clock = MaintenanceClock::system();
+    bool m_rebuiltInRun = false;
 
 public:
     // Declared after the session, so that they are destroyed before it.

@@ -1,5 +1,6 @@
-// Restore of a backup archive. Everything is checked before anything changes: the archive, every
-// entry's name, and the database inside, unpacked apart. Then its data is copied into the live
+// Restore of a backup archive. Everything is checked before anything changes: that the file chosen is
+// no file of the data folder, the archive, every entry's name and size, and the database inside,
+// unpacked apart. Then its data is copied into the live
 // database while client calls are held back, the start-up upgrades run on it, and the archive's other
 // files replace those of the data folder.
 #include "server/general/dtm_geral.h"
@@ -8,6 +9,7 @@
 #include "server/database/indexes.h"
 #include "server/database/upgrades.h"
 #include "server/general/maintenanceerror.h"
+#include "server/general/outsidedatafolder.h"
 #include "server/rdm/callgate.h"
 
 #include "platform/archive/zipreader.h"
@@ -73,13 +75,18 @@ void requireRestorableDatabase(const QString& file)
     }
 }
 
-int pageSize(tk::db::Session& db)
+qint64 pragmaValue(tk::db::Session& db, const QString& pragma)
 {
     tk::db::Query q(db);
-    q.setSql(QStringLiteral("PRAGMA page_size"));
+    q.setSql(QStringLiteral("PRAGMA %1").arg(pragma));
     q.open();
-    return q.value(0).toInt();
+    return q.value(0).toLongLong();
 }
+
+int pageSize(tk::db::Session& db) { return int(pragmaValue(db, QStringLiteral("page_size"))); }
+
+// No file of a backup can be larger than the largest database the server's session may write.
+qint64 largestDatabase(tk::db::Session& db) { return pageSize(db) * pragmaValue(db, QStringLiteral("max_page_count")); }
 
 // SQLite copies into a live database (WAL) only a database of the same page size; a database of
 // another one is rebuilt with the live size first, outside the time client calls are held back.
@@ -120,7 +127,9 @@ void Tdtm_geral::Restore_Database(const QString& file)
     const QString dataFolder = DataFolder();
     const QString database = QFileInfo(m_session->settings().databaseFile).fileName();
 
-    const tk::archive::ZipReader archive(file);
+    RequireOutsideDataFolder(file, dataFolder, m_session->settings().databaseFile);
+    tk::archive::ZipReader archive(file);
+    archive.setEntrySizeLimit(largestDatabase(dtb_geral()));
     archive.checkEntryNames();
     const QStringList names = archive.entryNames();
     requireBackupEntries(names, database, dataFolder);

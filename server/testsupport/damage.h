@@ -105,4 +105,50 @@ inline void rows(const QString& file, const QString& table)
     f.write(QByteArray("\xff\xf0\xff\xf0", 4));
 }
 
+// A page of a table or index (of `pageType`: "leaf" or "internal", never the root), as the engine's
+// page statistics find it before the damage, and the rows that the leaves below it hold.
+struct DamagedPage
+{
+    int page = 0;
+    qint64 rowsBelow = 0;
+};
+
+// Overwrites the first 8 bytes of the `nth` page of that type of a table or index (the page's
+// header: its type, free space and cell count), as a failing disk or a stray write would.
+inline DamagedPage pageHeader(const QString& file, const QString& object, const QString& pageType, int nth)
+{
+    DamagedPage hit;
+    int pageSize = 0;
+    {
+        tk::db::SessionSettings s;
+        s.databaseFile = file;
+        tk::db::Session db(s);
+        tk::db::Query q(db);
+        q.setSql(QStringLiteral("select pageno, path, (select page_size from pragma_page_size) from dbstat "
+                                "where name = :o and pagetype = :t and path <> '/' order by path limit 1 offset :n"));
+        q.setParam(QStringLiteral("o"), object);
+        q.setParam(QStringLiteral("t"), pageType);
+        q.setParam(QStringLiteral("n"), nth);
+        q.open();
+        if (q.eof())
+            throw std::runtime_error("no such page");
+        hit.page = q.value(0).toInt();
+        const QString path = q.value(1).toString();
+        pageSize = q.value(2).toInt();
+        q.close();
+        tk::db::Query below(db);
+        below.setSql(QStringLiteral("select coalesce(sum(ncell), 0) from dbstat where name = :o and pagetype = 'leaf' "
+                                    "and substr(path, 1, length(:p)) = :p"));
+        below.setParam(QStringLiteral("o"), object);
+        below.setParam(QStringLiteral("p"), path);
+        below.open();
+        hit.rowsBelow = below.value(0).toLongLong();
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(hit.page - 1) * pageSize))
+        throw std::runtime_error("cannot open the database file");
+    f.write(QByteArray("\xff\xf0\xff\xf0\xff\xf0\xff\xf0", 8));
+    return hit;
+}
+
 } // namespace damage

@@ -3,6 +3,7 @@
 #include "client/reports/dtm_relats.h"
 #include "client/testsupport/mainwindowfixture.h"
 
+#include "platform/report/preparedfile.h"
 #include "platform/report/valueformat.h"
 #include "platform/report/widgets/previewdialog.h"
 #include "platform/ui/modal.h"
@@ -11,6 +12,7 @@
 
 #include <QPrinter>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -30,6 +32,11 @@ protected:
     tk::ui::ScopedModalHandler modal{[this](QDialog& dialog) {
         if (auto* preview = qobject_cast<tk::report::PreviewDialog*>(&dialog)) {
             previews.push_back(preview->report());
+            // Whatever a report shows, saved, opens again within what the reader allows.
+            QTemporaryDir saved;
+            const QString file = saved.filePath("report.tkr");
+            tk::report::savePreparedReport(preview->report(), file);
+            EXPECT_TRUE(tk::report::loadPreparedReport(file) == preview->report());
             previewExports.push_back(preview->exportFormatsOffered());
             if (onPreview)
                 onPreview(*preview);

@@ -1,3 +1,4 @@
+#include "lyingzip.h"
 #include "platform/archive/archiveerror.h"
 #include "platform/archive/zipreader.h"
 #include "platform/archive/zipwriter.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace tk::archive;
 using namespace tk::archive::testing;
@@ -188,5 +190,73 @@ TEST_F(ZipReaderTest, ExtractIntoMissingFolderIsRefused)
     ZipReader reader(archive);
     EXPECT_NE(refusalOf([&] { reader.extractAll(temp.filePath("nowhere")); }).find("nowhere"), std::string::npos);
 }
+
+quint32 crcOf(const QByteArray& bytes)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+TEST_F(ZipReaderTest, AnEntryWrittenByHandAsDeclaredExtracts)
+{
+    const QByteArray content = QByteArray("restored database ").repeated(500);
+    writeLyingZip(archive, "Taskarion.db", deflated(content), quint64(content.size()), crcOf(content));
+    EXPECT_EQ(ZipReader(archive).extractAll(target), QStringList{"Taskarion.db"});
+    EXPECT_EQ(readFile(target + "/Taskarion.db"), content);
+}
+
+// Archives that would unpack to more than they may: each is refused, and the folder stays as it was.
+struct OversizedCase
+{
+    const char* name;
+    std::function<void(const QString& archive, ZipReader*& reader)> make;
+    const char* said; // a part of the refusal
+};
+
+void PrintTo(const OversizedCase& c, std::ostream* os) { *os << c.name; }
+
+class OversizedArchive : public ZipReaderTest, public ::testing::WithParamInterface<OversizedCase>
+{
+};
+
+TEST_P(OversizedArchive, IsRefusedBeforeItFillsTheDisk)
+{
+    ZipReader* reader = nullptr;
+    GetParam().make(archive, reader);
+    std::unique_ptr<ZipReader> owned(reader ? reader : new ZipReader(archive));
+    const auto before = folderState(temp.path());
+
+    const std::string message = refusalOf([&] { owned->extractAll(target); });
+    EXPECT_NE(message.find(GetParam().said), std::string::npos) << message;
+    EXPECT_EQ(folderState(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, OversizedArchive,
+                         ::testing::Values(
+                             // 2 GiB of zeros in about 2 MB; refused within the first mebibyte past what it declares.
+                             OversizedCase{"ABombThatDeclaresLittle",
+                                           [](const QString& a, ZipReader*&) {
+                                               writeLyingZip(a, "Taskarion.db", deflatedZeros(2048), 1 << 20);
+                                           },
+                                           "more than the 1048576 bytes it declares"},
+                             OversizedCase{"AnEntryOneByteLargerThanDeclared",
+                                           [](const QString& a, ZipReader*&) {
+                                               const QByteArray content(4000, 'x');
+                                               writeLyingZip(a, "Taskarion.db", deflated(content), 3999,
+                                                             crcOf(content));
+                                           },
+                                           "more than the 3999 bytes it declares"},
+                             OversizedCase{"MoreThanTheFreeSpace",
+                                           [](const QString& a, ZipReader*&) {
+                                               writeLyingZip(a, "Taskarion.db", deflated("tiny"), quint64(1) << 50);
+                                           },
+                                           "bytes free in folder"},
+                             OversizedCase{"AnEntryAboveTheLimit",
+                                           [](const QString& a, ZipReader*& reader) {
+                                               buildZip(a, {{"Taskarion.db", QByteArray(2000, 'd')}});
+                                               reader = new ZipReader(a);
+                                               reader->setEntrySizeLimit(1000);
+                                           },
+                                           "more than the 1000 bytes an entry may unpack to"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

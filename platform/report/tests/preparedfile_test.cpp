@@ -1,7 +1,9 @@
 #include "preparedfiles.h"
 #include "reportfixture.h"
 
+#include "platform/report/pagepainter.h"
 #include "platform/report/preparedfile.h"
+#include "platform/report/preparedfilereader.h"
 #include "platform/report/reporterror.h"
 
 #include <QFile>
@@ -107,6 +109,75 @@ TEST_F(PreparedFileTest, AFileLargerThanAnyOfItsPageCountIsRefused)
     ASSERT_GT(QFileInfo(path).size(), preparedReportSizeLimit(1));
     EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
               ("File '" + path + "' is not a prepared report").toStdString());
+}
+
+// Declaring many empty pages does not make room for a page that holds more than a page can.
+TEST_F(PreparedFileTest, APageHoldsNoMoreThanAPageCanWhateverThePageCount)
+{
+    const QString path = dir.filePath("long.tkr");
+    preparedfiles::writeWithLongText(path, 150 << 20, 200);
+    ASSERT_LT(QFileInfo(path).size(), qint64(200) << 20) << "within the size of a file of that many pages";
+    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
+              ("File '" + path + "' is not a prepared report").toStdString());
+}
+
+// A report of `pages` pages, each with a picture of `side` x `side` pixels: the same one on every
+// page, or one of its own.
+PreparedReport withPictures(int pages, int side, bool samePicture)
+{
+    PreparedReport report = preparedfiles::onePage();
+    report.pages.clear();
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int p = 0; p < pages; ++p) {
+        if (!samePicture)
+            picture.setPixel(p % side, 0, qRgb(0, 0, p % 256));
+        PageItem item;
+        item.kind = PageItem::Kind::Picture;
+        item.rect = QRectF(10, 10, 36, 14);
+        item.picture = picture.copy();
+        report.pages.push_back(Page{QSizeF(210, 297), {item}});
+    }
+    return report;
+}
+
+TEST_F(PreparedFileTest, APictureOnEveryPageIsDecodedOnce)
+{
+    const QString path = dir.filePath("logos.tkr");
+    const PreparedReport saved = withPictures(30, 1000, true);
+    savePreparedReport(saved, path);
+
+    const PreparedReport opened = loadPreparedReport(path);
+    ASSERT_TRUE(opened == saved);
+    for (const Page& page : opened.pages)
+        EXPECT_EQ(page.items.at(0).picture.constBits(), opened.pages.at(0).items.at(0).picture.constBits())
+            << "every page shows the one decoded picture";
+}
+
+TEST_F(PreparedFileTest, PicturesAreDecodedWithinABudgetOfPixels)
+{
+    const int side = 3000; // 9 million pixels: one fits the budget, two do not
+    ASSERT_LT(qint64(side) * side, kPicturePixels);
+    ASSERT_GT(2 * qint64(side) * side, kPicturePixels);
+    const QString path = dir.filePath("pictures.tkr");
+    savePreparedReport(withPictures(1, side, false), path);
+    ASSERT_EQ(loadPreparedReport(path).pages.at(0).items.at(0).picture.size(), QSize(side, side));
+
+    savePreparedReport(withPictures(2, side, false), path);
+    EXPECT_EQ(errorOf([&] { loadPreparedReport(path); }),
+              ("File '" + path + "' is not a prepared report").toStdString());
+}
+
+// A page in memory of any size still gives a size that a picture or the preview can take.
+TEST_F(PreparedFileTest, APageOfAnySizeHasAPictureSize)
+{
+    for (const double width : {1e300, -1e300, std::numeric_limits<double>::infinity(), 0.0}) {
+        const QSize pixels = pagePixels(Page{QSizeF(width, 297), {}}, 96);
+        EXPECT_GE(pixels.width(), 1) << width;
+        EXPECT_LE(pixels.width(), 1 << 15) << width;
+        EXPECT_EQ(pixels.height(), 1123) << width;
+    }
+    EXPECT_EQ(pagePixels(Page{QSizeF(210, 297), {}}, 96), QSize(794, 1123));
 }
 
 } // namespace

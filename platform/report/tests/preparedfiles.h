@@ -51,12 +51,16 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// A report as the system saves it, but for a text of `length` zero characters in its only page: the
-// file is sparse, so that it takes no disk, and it is well formed from its first byte to its last.
-inline void writeWithLongText(const QString& path, qint64 length)
+// A report as the system saves it, but for a text of `length` zero characters in its first page,
+// after which come `emptyPages` pages without items: the file is sparse, so that it takes no disk,
+// and it is well formed from its first byte to its last.
+inline void writeWithLongText(const QString& path, qint64 length, int emptyPages = 0)
 {
     const QString marker = QStringLiteral("@@@@@@@@");
-    const QByteArray bytes = savedBytes(onePage(marker), path);
+    tk::report::PreparedReport report = onePage(marker);
+    for (int i = 0; i < emptyPages; ++i)
+        report.pages.push_back({QSizeF(210, 297), {}});
+    const QByteArray bytes = savedBytes(report, path);
     const QByteArray encoded = QCborValue(marker).toCbor();
     const qsizetype at = bytes.indexOf(encoded);
     ASSERT_GE(at, 0);
@@ -154,6 +158,39 @@ inline std::vector<GarbageCase> headerValidGarbage()
              });
          }},
         {"TrailingBytes", [](const QByteArray& valid) { return valid + QByteArray("\x01\x02\x03", 3); }},
+        {"APageOfAHugeWidth",
+         [](const QByteArray& valid) {
+             return changed(valid, [](QCborMap& root) {
+                 QCborArray pages = root.value(QLatin1String("pages")).toArray();
+                 QCborMap page = pages.at(0).toMap();
+                 page[QLatin1String("w")] = 1e300;
+                 pages[0] = page;
+                 root[QLatin1String("pages")] = pages;
+             });
+         }},
+        {"APageLargerThanAnyPaper",
+         [](const QByteArray& valid) {
+             return changed(valid, [](QCborMap& root) {
+                 QCborArray pages = root.value(QLatin1String("pages")).toArray();
+                 QCborMap page = pages.at(0).toMap();
+                 page[QLatin1String("h")] = 2970.0;
+                 pages[0] = page;
+                 root[QLatin1String("pages")] = pages;
+             });
+         }},
+        {"ARectangleFarOffThePaper", withItem("r", QCborArray{1e300, 10.0, 80.0, 6.0})},
+        {"ARectangleOfANegativeSize", withItem("r", QCborArray{100.0, 10.0, -80.0, 6.0})},
+        {"AFontOfAHugeSize", withItem("f", QCborArray{QStringLiteral("Arial"), 1e6, false, false, false})},
+        {"ALineOfAHugeWidth", withItem("lw", 1e300)},
+        {"AKindWrittenAsMinusTwoToThe64",
+         [](const QByteArray& valid) {
+             // CBOR's -2^64: major type 1 with the largest 64-bit argument; Qt cannot write it.
+             QByteArray bytes = valid;
+             const qsizetype at = bytes.indexOf(QByteArray("\x61k\x00", 3));
+             EXPECT_GE(at, 0);
+             return bytes.replace(at, 3, QByteArray("\x61k\x3b\xff\xff\xff\xff\xff\xff\xff\xff", 11));
+         }},
+        {"AKindBelowZero", withItem("k", -1)},
     };
 }
 

@@ -2,8 +2,10 @@
 #include "server/testsupport/serverdatafolder.h"
 
 #include "server/database/databasefile.h"
+#include "server/database/upgrades.h"
 #include "server/general/dtm_geral.h"
 
+#include "platform/db/transaction.h"
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QSet>
@@ -155,6 +157,161 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedLeafCase{"KeyedTableMiddleLeafRebuilt", "parts", "C_CodPart", 3, false},
                       DamagedLeafCase{"IndexedTableMiddleLeafChecked", "items", "C_SeqItem", 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A page of `items` whose header is damaged: no index rebuild mends it, and dropping the table fails
+// on it. `parts`, later in the list, has lost a row as well, so the run must get past `items`.
+struct DamagedHeaderCase
+{
+    const char* name;
+    const char* object; // the table or index whose page is damaged
+    const char* pageType;
+    int nth;
+    int rows;
+    bool checkOnly; // a check run, else a rebuild run
+};
+
+void PrintTo(const DamagedHeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedPageHeader : public CheckAndRepair, public ::testing::WithParamInterface<DamagedHeaderCase>
+{
+};
+
+TEST_P(DamagedPageHeader, IsRebuiltFromEveryReadableRowAndTheRunGoesOn)
+{
+    const DamagedHeaderCase c = GetParam();
+    const auto description = [](int n) { return QStringLiteral("item %1 ").arg(n) + QString(120, u'x'); };
+    {
+        auto db = ConnectDatabase();
+        tk::db::Transaction tx(*db);
+        tk::db::Query ins(*db);
+        ins.setSql("insert into items (C_CodOrder, C_SeqItem, C_Description) values (:n, 1, :d)");
+        for (int n = 1; n <= c.rows; ++n) {
+            ins.setParam("n", n);
+            ins.setParam("d", description(n));
+            ins.execute();
+        }
+        tx.commit();
+    }
+    const damage::DamagedPage hit = damage::pageHeader(file, c.object, c.pageType, c.nth);
+    ASSERT_GT(hit.rowsBelow, 0);
+    const qint64 unreadable = QString(c.object) == "items" ? hit.rowsBelow : 0;
+    damage::rows(file, "parts");
+
+    Tdtm_geral dtm;
+    watch(dtm);
+    if (c.checkOnly)
+        dtm.Verify_Tables();
+    else
+        dtm.Repair_Tables();
+
+    auto& db = dtm.dtb_geral();
+    EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok") << "no damage and no page left unused";
+    const QStringList kept = rows(db, "select C_CodOrder, C_Description from items order by C_CodOrder");
+    EXPECT_EQ(kept.size(), c.rows - unreadable) << "every row on a sound page is kept";
+    for (const QString& row : kept)
+        EXPECT_EQ(row.section(u'|', 1), description(row.section(u'|', 0, 0).toInt())) << "kept as it was";
+    EXPECT_EQ(scalar(db, "select count(*) from items indexed by items_key where C_CodOrder > 0").toInt(), kept.size())
+        << "the index was built anew from the kept rows";
+
+    QStringList lostRows{"parts: 1"};
+    QStringList warned{checking("parts")};
+    if (unreadable > 0) {
+        lostRows.prepend(QStringLiteral("items: %1").arg(unreadable));
+        warned.prepend(checking("items"));
+    }
+    EXPECT_EQ(lost, lostRows);
+    EXPECT_EQ(texts(), c.checkOnly ? warned : QStringList{});
+    EXPECT_TRUE(crashReports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckAndRepair, DamagedPageHeader,
+    ::testing::Values(DamagedHeaderCase{"ALeafChecked", "items", "leaf", 17, 1000, true},
+                      DamagedHeaderCase{"ALeafRebuilt", "items", "leaf", 17, 1000, false},
+                      DamagedHeaderCase{"AnInteriorPageChecked", "items", "internal", 1, 15000, true},
+                      DamagedHeaderCase{"AnIndexPageChecked", "items_key", "leaf", 2, 1000, true},
+                      DamagedHeaderCase{"AnIndexPageRebuilt", "items_key", "leaf", 2, 1000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged leaf of the schema table (the n-th): until it is mended no statement can be prepared.
+class DamagedSchemaPage : public CheckAndRepair, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The rows of every table, by its name in lower case.
+    static QMap<QString, int> rowsPerTable(tk::db::Session& db)
+    {
+        QMap<QString, int> counts;
+        for (const QString& table : deliveredTables())
+            counts[table.toLower()] = scalar(db, "select count(*) from " + table).toInt();
+        return counts;
+    }
+};
+
+TEST_P(DamagedSchemaPage, IsMendedAndOnlyTheTablesItDefinedAreMadeAnewAsDelivered)
+{
+    QTemporaryDir elsewhere;
+    QMap<QString, int> rowsBefore, rowsDelivered;
+    {
+        const QString delivered = elsewhere.filePath("delivered.db");
+        CreateDeliveredDatabase(delivered);
+        tk::db::SessionSettings s;
+        s.databaseFile = delivered;
+        tk::db::Session fresh(s);
+        Upgrade_Database(fresh);
+        rowsDelivered = rowsPerTable(fresh);
+    }
+    {
+        Tdtm_geral upgraded;
+    }
+    QStringList definedOnPage;
+    {
+        auto db = ConnectDatabase();
+        rowsBefore = rowsPerTable(*db);
+        const QStringList leaves =
+            rows(*db, "select ncell from dbstat where name = 'sqlite_schema' and pagetype = 'leaf' order by path");
+        ASSERT_LT(GetParam(), leaves.size());
+        int first = 0;
+        for (int i = 0; i < GetParam(); ++i)
+            first += leaves[i].toInt();
+        const QStringList schema = rows(*db, "select type, lower(name) from sqlite_schema order by rowid");
+        for (int i = first; i < first + leaves[GetParam()].toInt(); ++i)
+            if (schema[i].startsWith("table|"))
+                definedOnPage << schema[i].section(u'|', 1);
+    }
+    ASSERT_FALSE(definedOnPage.isEmpty());
+    damage::pageHeader(file, "sqlite_schema", "leaf", GetParam());
+
+    Tdtm_geral dtm;
+    watch(dtm);
+    dtm.Verify_Tables();
+
+    auto& db = dtm.dtb_geral();
+    EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok");
+    if (definedOnPage.contains("cfgs")) {
+        EXPECT_EQ(scalar(db, "select c_chave from cfgs where c_entidade = 'TASKARIONS'").toInt(),
+                  definedOnPage.contains("taskarions") ? 0 : 3)
+            << "keys go on above the work orders kept";
+        EXPECT_EQ(scalar(db, "select c_chave from cfgs where c_entidade = 'CLIENTES'").toInt(), 0);
+    }
+    const QMap<QString, int> rowsAfter = rowsPerTable(db);
+    for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it)
+        EXPECT_EQ(rowsAfter.value(it.key()),
+                  definedOnPage.contains(it.key()) ? rowsDelivered.value(it.key()) : it.value())
+            << it.key().toStdString();
+    QStringList lostRows, warned;
+    for (const QString& table : Tdtm_geral::CheckedTables()) {
+        if (definedOnPage.contains(table.toLower())) {
+            lostRows << table + ": -1";
+            warned << checking(table);
+        }
+    }
+    EXPECT_EQ(lost, lostRows);
+    EXPECT_EQ(texts(), warned);
+    EXPECT_TRUE(crashReports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckAndRepair, DamagedSchemaPage, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Leaf" + std::to_string(info.param); });
 
 TEST_F(CheckAndRepair, RebuildingReportsProgressForEveryTableInTheirOrder)
 {

@@ -1,14 +1,18 @@
+#include "lyingzip.h"
 #include "maintenancefixture.h"
 #include "ziptesttools.h"
 
 #include "server/rdm/callgate.h"
 #include "server/testsupport/damage.h"
+#include "server/testsupport/otherprogram.h"
 #include "server/testsupport/wireserver.h"
 
 #include "platform/testsupport/waituntil.h"
 
+#include <QFile>
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 
 using namespace tk::server;
 using namespace tk::archive::testing;
@@ -124,7 +128,9 @@ enum class Bad {
     CorruptZip,
     DamagedDatabase,
     ForeignDatabase,
-    JournalOfALiveDatabase
+    JournalOfALiveDatabase,
+    ABomb,
+    LargerThanAnyDatabaseOfTheServer
 };
 
 struct BadCase
@@ -180,6 +186,10 @@ protected:
                         })}};
             break;
         case Bad::JournalOfALiveDatabase: entries << RawEntry{"taskarion.db-wal", "w"}; break;
+        case Bad::ABomb: writeLyingZip(archive, "taskarion.db", deflatedZeros(2048), 1 << 20); return archive;
+        case Bad::LargerThanAnyDatabaseOfTheServer:
+            writeLyingZip(archive, "taskarion.db", deflated("x"), quint64(1) << 50);
+            return archive;
         }
         buildZip(archive, entries);
         return archive;
@@ -230,7 +240,85 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"CorruptZip", Bad::CorruptZip, "chosen.zip"},
                       BadCase{"DamagedDatabase", Bad::DamagedDatabase, "integrity check"},
                       BadCase{"ForeignDatabase", Bad::ForeignDatabase, "no table"},
-                      BadCase{"JournalOfALiveDatabase", Bad::JournalOfALiveDatabase, "taskarion.db-wal"}),
+                      BadCase{"JournalOfALiveDatabase", Bad::JournalOfALiveDatabase, "taskarion.db-wal"},
+                      BadCase{"ABomb", Bad::ABomb, "more than the 1048576 bytes it declares"},
+                      BadCase{"LargerThanAnyDatabaseOfTheServer", Bad::LargerThanAnyDatabaseOfTheServer,
+                              "bytes an entry may unpack to"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ways the operator may pick a file of the data folder in the restore dialog.
+struct InsideCase
+{
+    const char* name;
+    std::function<QString(const QString& dataFolder, const QString& elsewhere)> choose;
+    const char* said;
+};
+
+void PrintTo(const InsideCase& c, std::ostream* os) { *os << c.name; }
+
+class ChosenFromTheDataFolder : public MaintenanceTest, public ::testing::WithParamInterface<InsideCase>
+{
+};
+
+// Opening the live database outside SQLite, even only to find that it is no zip archive, drops the
+// locks that tell other programs it is in use: the next one to close it deletes the server's journal.
+TEST_P(ChosenFromTheDataFolder, IsRefusedBeforeItIsOpenedAndCommittedRowsSurvive)
+{
+    addComputer("RECEPTION");
+    QTemporaryDir elsewhere;
+    const QString chosen = GetParam().choose(QDir(data.path()).absolutePath(), elsewhere.path());
+    ASSERT_FALSE(chosen.isEmpty());
+    const auto before = folderState(data.filePath("temp"));
+
+    QString message;
+    try {
+        dtm->Restore_Database(chosen);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(message.contains(GetParam().said)) << message.toStdString();
+    EXPECT_TRUE(message.contains("nothing was restored", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_EQ(folderState(data.filePath("temp")), before);
+    EXPECT_TRUE(waits.isEmpty());
+
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  data.filePath("taskarion.db"), [&] { addComputer("WORKSHOP"); }, [&] { dtm.reset(); }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
+}
+
+QString hardLink(const QString& target, const QString& link)
+{
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0 ? link : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChosenFromTheDataFolder,
+    ::testing::Values(
+        InsideCase{"TheLiveDatabase", [](const QString& d, const QString&) { return d + "/taskarion.db"; },
+                   "the database this server is using"},
+        InsideCase{"ItsJournal", [](const QString& d, const QString&) { return d + "/taskarion.db-wal"; },
+                   "the database this server is using"},
+        InsideCase{"ALinkToIt",
+                   [](const QString& d, const QString& e) {
+                       QFile::link(d + "/taskarion.db", e + "/backup.zip");
+                       return e + "/backup.zip";
+                   },
+                   "the database this server is using"},
+        InsideCase{"AnotherNameOfIt",
+                   [](const QString& d, const QString& e) { return hardLink(d + "/taskarion.db", e + "/backup.zip"); },
+                   "the database this server is using"},
+        InsideCase{"AnArchiveInTheDataFolder",
+                   [](const QString& d, const QString&) {
+                       buildZip(d + "/old.zip", {{"taskarion.db", "x"}});
+                       return d + "/old.zip";
+                   },
+                   "a file of the data folder"},
+        InsideCase{"AnArchiveInItsTempFolder",
+                   [](const QString& d, const QString&) {
+                       buildZip(d + "/temp/old.zip", {{"taskarion.db", "x"}});
+                       return d + "/temp/./old.zip";
+                   },
+                   "a file of the data folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "server/window/form_chekdb.h"
 #include "server/window/form_progress.h"
 
+#include "platform/db/transaction.h"
 #include "platform/ui/silentabort.h"
 
 #include <QFileDialog>
@@ -135,6 +136,42 @@ TEST_F(ServerWindowTest, ATableThatLostRowsIsShownInWarningsAndTheRunGoesOn)
               "Table categopart was rebuilt from the rows that could still be read; 1 row(s) could "
               "not be read and are lost.");
     EXPECT_EQ(shown[1].text, "Mensagem(880000004)categopart!\rMensagem(880000005)");
+}
+
+// Dropping a table must free its pages, which fails on a page whose header is damaged: the run
+// rebuilds the table all the same, tells what was lost, and leaves the database whole.
+TEST_F(ServerWindowTest, ATableWithADamagedPageHeaderIsRebuiltWithoutACrashReport)
+{
+    const QString file = db().settings().databaseFile;
+    {
+        tk::db::Transaction tx(db());
+        for (int n = 1; n <= 1000; ++n)
+            db().execute(QStringLiteral("insert into items (C_CodOrder, C_SeqItem, C_Description) values (%1, 1, "
+                                        "'item %1 %2')")
+                             .arg(n)
+                             .arg(QString(120, u'x')));
+        tx.commit();
+    }
+    window.reset();
+    dtm.reset();
+    const damage::DamagedPage hit = damage::pageHeader(file, "items", "leaf", 17);
+    dtm = std::make_unique<Tdtm_geral>();
+    window = std::make_unique<TForm_principal>(*dtm);
+    dtm->cds_pcs.open();
+    tk::ui::ScopedModalHandler handler([&](QDialog& form) {
+        clickButton(form, "Check Now");
+        clickButton(form, "&Close");
+    });
+    window->ShowCheckDatabase();
+
+    EXPECT_TRUE(boxes.boxesOf(MessageStyle::CrashReport).isEmpty());
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{QStringLiteral("Table items was rebuilt from the rows that could still be "
+                                          "read; %1 row(s) could not be read and are lost.")
+                               .arg(hit.rowsBelow),
+                           "Mensagem(880000004)items!\rMensagem(880000005)"}));
+    EXPECT_EQ(scalar(db(), "select count(*) from items").toInt(), 1000 - hit.rowsBelow);
+    EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(Maintenance, SettingsShowTheStoredFolderAndOkStoresTheTextAsTyped)
@@ -294,6 +331,34 @@ TEST_F(Maintenance, AnArchiveThatIsNoBackupIsRefusedWithAWarning)
     EXPECT_EQ(boxes.boxes()[1].type, tk::ui::MessageType::Warning);
     EXPECT_EQ(boxes.boxes()[1].style, MessageStyle::Themed);
     EXPECT_TRUE(boxes.boxes()[1].text.contains("not-a-backup.zip")) << boxes.boxes()[1].text.toStdString();
+}
+
+// The live database picked in the restore dialog is refused before anything opens it, so that the
+// server keeps its hold on it and no commit is lost when another program opens and closes it.
+TEST_F(Maintenance, ChoosingTheLiveDatabaseToRestoreIsRefusedWithAWarning)
+{
+    insertComputers({"RECEPTION"});
+    const QString live = dtm->dtb_geral().settings().databaseFile;
+    tk::ui::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(live);
+        static_cast<QDialog&>(files).accept();
+    });
+    boxes.queueAnswer(MessageResult::Yes);
+    EXPECT_THROW(window->Choose_And_Restore(), tk::ui::SilentAbort);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].type, tk::ui::MessageType::Warning);
+    EXPECT_TRUE(boxes.boxes()[1].text.contains("the database this server is using"))
+        << boxes.boxes()[1].text.toStdString();
+    EXPECT_TRUE(crashReports().isEmpty());
+
+    EXPECT_EQ(computersStoredPastAnotherProgram(
+                  live, [&] { insertComputers({"WORKSHOP"}); },
+                  [&] {
+                      window.reset();
+                      dtm.reset();
+                  }),
+              (QStringList{"RECEPTION", "WORKSHOP"}));
 }
 
 // The file dialogs of the server window, which the operator may point at the data folder.

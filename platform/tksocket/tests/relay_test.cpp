@@ -5,6 +5,7 @@
 #include "platform/testsupport/waituntil.h"
 #include "platform/tksocket/tests/tksocketfixture.h"
 
+#include <QCborValue>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
@@ -135,6 +136,46 @@ TEST_F(Relay, BadOpeningIsRefusedAndClosed)
         EXPECT_TRUE(peer.waitClosed());
     }
     EXPECT_TRUE(starts().isEmpty());
+}
+
+// Our own walk judges an opening before anything decodes it: 98 maps that each declare 65,535 pairs
+// in 299 bytes, and an open naming its class twice, are refused at once and start nothing.
+TEST_F(Relay, OpeningsTheWalkFindsMalformedAreRefused)
+{
+    serverListens();
+    const auto framed = [](const QByteArray& payload) {
+        QByteArray frame(4, '\0');
+        qToBigEndian(quint32(payload.size()), frame.data());
+        return frame + payload;
+    };
+    QByteArray twice =
+        QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                            {QStringLiteral("clsid"), QString::fromLatin1(tk::remoting::testing::kCounterClsid)}})
+            .toCbor();
+    twice[0] = char(0xa3);
+    twice += QCborValue(QStringLiteral("clsid")).toCbor() + QCborValue(QStringLiteral("{0}")).toCbor();
+    const struct
+    {
+        QByteArray opening;
+        QString message;
+    } cases[] = {
+        {framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")),
+         "Malformed frame: Unexpected end of input data (more bytes needed) at byte 0"},
+        {framed(twice), "Malformed value: the key \"clsid\" twice in one map"},
+    };
+    for (const auto& c : cases) {
+        tk::remoting::testing::RawPeer peer;
+        ASSERT_TRUE(peer.connectTo(port));
+        peer.sendBytes(c.opening);
+        const QCborMap answer = peer.readMap();
+        EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), hresult::InvalidData);
+        EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), c.message);
+        EXPECT_TRUE(peer.waitClosed());
+    }
+    EXPECT_EQ(objects.liveObjects(), 0);
+    auto c = client();
+    c->open();
+    EXPECT_EQ(c->call("Increment"), Variant(1)) << "a good opening is still served";
 }
 
 TEST_F(Relay, ClosingEitherSideClosesTheOther)

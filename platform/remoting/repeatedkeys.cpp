@@ -78,8 +78,9 @@ QString RepeatedKeys::lastKey() const
 {
     switch (m_last.kind) {
     case 0: return QString::number(m_last.number);
-    case 1: return m_last.number == ~quint64(0) ? QStringLiteral("-18446744073709551616")
-                                                : QStringLiteral("-%1").arg(m_last.number + 1);
+    case 1:
+        return m_last.number == ~quint64(0) ? QStringLiteral("-18446744073709551616")
+                                            : QStringLiteral("-%1").arg(m_last.number + 1);
     case 2: return QStringLiteral("h'%1'").arg(QString::fromLatin1(m_last.bytes.toByteArray().toHex()));
     default: return QStringLiteral("\"%1\"").arg(QString::fromUtf8(m_last.bytes));
     }

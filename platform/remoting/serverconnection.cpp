@@ -105,8 +105,7 @@ void ServerConnection::handleOpen(const QCborMap& map)
         // The server is ending: whoever linked this connection links it again, to the next start.
         m_object.reset();
         m_answer = {};
-        m_closing = true;
-        streamsocket::closeGracefully(m_socket);
+        closeWithinDeadline();
         return;
     }
     send(wire::encodeOpened());
@@ -193,18 +192,32 @@ void ServerConnection::applyLimits()
 
 void ServerConnection::onDeadline()
 {
-    if (m_closing)
+    if (m_closing) { // a peer that reads nothing holds no place for longer
+        streamsocket::abort(m_socket);
+        finish();
         return;
+    }
     const QString message = m_object ? QStringLiteral("No sign-in within %1 seconds: the connection is closed")
                                      : QStringLiteral("No open within %1 seconds: the connection is closed");
     const int ms = m_object ? m_limits.idleBeforeSignInMs : m_limits.openTimeoutMs;
     sendErrorAndClose(hresult::Timeout, message.arg(ms / 1000.0));
 }
 
-void ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message)
+bool ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message, bool answer)
 {
-    if (!m_closing && !signedIn())
+    if (m_closing)
+        return true;
+    if (signedIn())
+        return false;
+    if (answer) {
         sendErrorAndClose(code, message);
+        return true;
+    }
+    m_closing = true;
+    m_answer.accept(); // served, if briefly: whoever handed it over must not hand it over again
+    streamsocket::abort(m_socket);
+    finish();
+    return true;
 }
 
 void ServerConnection::send(const QByteArray& frame)
@@ -216,7 +229,13 @@ void ServerConnection::send(const QByteArray& frame)
 void ServerConnection::sendErrorAndClose(qint32 code, const QString& message)
 {
     send(wire::encode(wire::ErrorReply{std::nullopt, code, message}));
+    closeWithinDeadline();
+}
+
+void ServerConnection::closeWithinDeadline()
+{
     m_closing = true;
+    m_deadline.start(m_limits.closeDeadlineMs);
     streamsocket::closeGracefully(m_socket);
 }
 

@@ -30,9 +30,10 @@ public:
                      handover::Answer answer = {});
     ~ServerConnection() override;
 
-    // Makes room for a newcomer: a connection that has not signed in gets the error and is closed.
-    // One that has signed in meanwhile stays.
-    void closeUnlessSignedIn(qint32 code, const QString& message);
+    // Makes room for a newcomer: a connection that has not signed in gets the error and is closed, or,
+    // when there is no time for an answer, is reset at once. One that has signed in meanwhile stays:
+    // false.
+    bool closeUnlessSignedIn(qint32 code, const QString& message, bool answer);
 
 signals:
     // The peer closed, or the connection was closed after an error.
@@ -50,6 +51,8 @@ private:
     void resumeHeldCall();
     void send(const QByteArray& frame);
     void sendErrorAndClose(qint32 code, const QString& message);
+    // What the peer has not read by the close deadline is dropped.
+    void closeWithinDeadline();
     void releaseObject();
     void finish();
     bool signedIn() const;

@@ -9,10 +9,6 @@
 #include <QCborArray>
 #include <QCborValue>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace tk::remoting;
 using namespace tk::remoting::testing;
 using tk::testing::waitUntil;
@@ -20,47 +16,6 @@ using tk::testing::waitUntil;
 namespace {
 
 constexpr int kPeers = 32; // as many as may close at once with an answer
-
-// A peer with a small receive buffer that opens an object which has yet to sign in, then sends frames
-// whose error answers repeat them, about 3 MB of answers, and never reads a byte.
-class Flooder
-{
-public:
-    explicit Flooder(quint16 port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Flooder() { ::close(m_fd); }
-    Flooder(const Flooder&) = delete;
-    Flooder& operator=(const Flooder&) = delete;
-
-    bool flood()
-    {
-        QByteArray bytes = encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
-                                                {QStringLiteral("clsid"), QString::fromLatin1(kSignInCounterClsid)}});
-        // {"op": 60,000 letters}: "Malformed message: unexpected operation" and the letters again.
-        const QByteArray frame = encodeFrame(QCborMap{{QStringLiteral("op"), QString(60000, u'x')}});
-        bytes += frame.repeated(50);
-        for (qsizetype sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += n;
-        }
-        return m_connected;
-    }
-
-private:
-    int m_fd;
-    bool m_connected = false;
-};
 
 class MakeRoom : public ServerTest
 {
@@ -117,7 +72,7 @@ TEST_F(MakeRoom, PeersThatReadNothingAreGoneByTheCloseDeadline)
     std::vector<std::unique_ptr<Flooder>> flooders;
     for (int i = 0; i < kPeers; ++i) {
         flooders.push_back(std::make_unique<Flooder>(server.tcpPort()));
-        ASSERT_TRUE(flooders.back()->flood()) << "flooder " << i;
+        ASSERT_TRUE(flooders.back()->flood(QString::fromLatin1(kSignInCounterClsid))) << "flooder " << i;
     }
     ASSERT_TRUE(waitUntil([&] { return server.liveObjects() == kPeers; }));
     holdSilentPeer();

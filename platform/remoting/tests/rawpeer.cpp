@@ -7,6 +7,10 @@
 #include <QDeadlineTimer>
 #include <QtEndian>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tk::remoting::testing {
 
 bool RawPeer::connectTo(quint16 port)
@@ -56,6 +60,35 @@ bool RawPeer::waitClosed(int timeoutMs)
     if (m_socket.state() == QAbstractSocket::UnconnectedState)
         return true;
     return m_socket.waitForDisconnected(timeoutMs);
+}
+
+Flooder::Flooder(quint16 port)
+    : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+{
+    const int small = 4096;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+Flooder::~Flooder() { ::close(m_fd); }
+
+bool Flooder::flood(const QString& clsid)
+{
+    QByteArray bytes =
+        encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("clsid"), clsid}});
+    // {"op": 60,000 letters}: "Malformed message: unexpected operation" and the letters again.
+    bytes += encodeFrame(QCborMap{{QStringLiteral("op"), QString(60000, u'x')}}).repeated(50);
+    for (qsizetype sent = 0; m_connected && sent < bytes.size();) {
+        const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return m_connected;
 }
 
 SocketPair::SocketPair()

@@ -29,6 +29,25 @@ private:
     QTcpSocket m_socket;
 };
 
+// A peer with a small receive buffer that opens an object of the class, then sends frames whose error
+// answers repeat them (about 3 MB of answers) and never reads a byte. Plain blocking sockets: nothing
+// reads on its behalf.
+class Flooder
+{
+public:
+    explicit Flooder(quint16 port);
+    ~Flooder();
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+
+    // False when the connection failed or the bytes could not all be sent.
+    bool flood(const QString& clsid);
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
+
 // Two connected TCP sockets in the calling thread, for tests of the frame reader.
 struct SocketPair
 {

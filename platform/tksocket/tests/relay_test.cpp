@@ -237,6 +237,42 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
     EXPECT_TRUE(starts().isEmpty());
 }
 
+// Openings from many connections at once, malformed or of the wrong shape, while a user opens: each is
+// refused and closed on its own, and the user is served.
+TEST_F(RelayLimits, ManyBadOpeningsAtOnceAreEachRefusedAndAUserIsServed)
+{
+    serverListens();
+    const auto framed = [](const QByteArray& payload) {
+        QByteArray frame(4, '\0');
+        qToBigEndian(quint32(payload.size()), frame.data());
+        return frame + payload;
+    };
+    const QByteArray openings[] = {
+        framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")),
+        framed(QByteArray::fromHex("a2626f7064") + "open" + QByteArray::fromHex("626f7064") + "open"),
+        framed(
+            QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}}).toCbor()),
+        framed(QByteArray::fromHex("fffefd")),
+    };
+    std::vector<std::unique_ptr<tk::remoting::testing::RawPeer>> peers;
+    for (int i = 0; i < 150; ++i) {
+        peers.push_back(std::make_unique<tk::remoting::testing::RawPeer>());
+        ASSERT_TRUE(peers.back()->connectTo(port));
+    }
+    for (size_t i = 0; i < peers.size(); ++i) {
+        peers[i]->socket().write(openings[i % std::size(openings)]);
+        peers[i]->socket().flush();
+    }
+    auto user = client();
+    user->open();
+    EXPECT_EQ(user->call("Increment"), Variant(1));
+    for (size_t i = 0; i < peers.size(); ++i) {
+        EXPECT_EQ(peers[i]->readMap().value(QStringLiteral("code")).toInteger(), hresult::InvalidData) << "peer " << i;
+        EXPECT_TRUE(peers[i]->waitClosed()) << "peer " << i;
+    }
+    EXPECT_EQ(objects.liveObjects(), 1);
+}
+
 // At the cap a newcomer takes the place of the oldest client still waiting for its opening, which is
 // told TkSocket is busy; the newcomer, once handed over to its program, no longer counts.
 TEST_F(RelayLimits, ANewcomerTakesThePlaceOfTheOldestClientThatNeverOpened)

@@ -85,9 +85,10 @@ TEST_F(BadInput, PeersSendingAByteAtATimeAreClosedAtTheirLimitAndMakeRoom)
     openRaw(afterOpen);
     const QByteArray open = tk::remoting::encodeFrame(
         QCborMap{{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("clsid"), kTaskarionsClsid}});
-    const QByteArray call = tk::remoting::encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")},
-                                                                {QStringLiteral("id"), 1},
-                                                                {QStringLiteral("method"), QStringLiteral("Existe_Admin")}});
+    const QByteArray call =
+        tk::remoting::encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("call")},
+                                           {QStringLiteral("id"), 1},
+                                           {QStringLiteral("method"), QStringLiteral("Existe_Admin")}});
     // A byte each 50 ms, 600 ms in all, beyond both limits; what comes back is taken in as it comes,
     // before a byte sent after the close could reset the connection.
     for (qsizetype i = 0; i < 12; ++i) {
@@ -149,7 +150,8 @@ QByteArray cbor(const QCborValue& v) { return v.toCbor(); }
 
 QCborMap callOf(const QCborValue& id, const QCborValue& method, const QCborValue& args)
 {
-    QCborMap m{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), id}, {QStringLiteral("method"), method}};
+    QCborMap m{
+        {QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), id}, {QStringLiteral("method"), method}};
     if (!args.isUndefined())
         m.insert(QStringLiteral("args"), args);
     return m;
@@ -161,17 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"TextId", cbor(callOf(QStringLiteral("one"), QStringLiteral("Existe_Admin"), {}))},
         ShapeCase{"FloatId", cbor(callOf(1.5, QStringLiteral("Existe_Admin"), {}))},
         ShapeCase{"NumberAsMethod", cbor(callOf(1, 7, {}))},
-        ShapeCase{"NoMethod", cbor(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}})},
+        ShapeCase{"NoMethod",
+                  cbor(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}})},
         ShapeCase{"ArgumentsAsAMap", cbor(callOf(1, QStringLiteral("Existe_Usuario"), QCborMap{{1, 2}}))},
         ShapeCase{"AListAsArgument", cbor(callOf(1, QStringLiteral("Existe_Usuario"), QCborArray{QCborArray{1, 2}}))},
         ShapeCase{"AMapAsArgument", cbor(callOf(1, QStringLiteral("Existe_Usuario"), QCborArray{QCborMap{{1, 2}}}))},
         ShapeCase{"TooFewArguments", cbor(callOf(1, QStringLiteral("Existe_Usuario"), QCborArray{}))},
         ShapeCase{"UnknownMethod", cbor(callOf(1, QStringLiteral("No_Such_Method"), QCborArray{}))},
-        ShapeCase{"OpenAgain", cbor(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
-                                             {QStringLiteral("clsid"), kTaskarionsClsid}})},
+        ShapeCase{"OpenAgain",
+                  cbor(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                                {QStringLiteral("clsid"), kTaskarionsClsid}})},
         ShapeCase{"OpAsAList", cbor(QCborMap{{QStringLiteral("op"), QCborArray{QStringLiteral("call")}}})},
-        ShapeCase{"EmptyMap", cbor(QCborMap{})},
-        ShapeCase{"AList", cbor(QCborArray{QStringLiteral("call"), 1})},
+        ShapeCase{"EmptyMap", cbor(QCborMap{})}, ShapeCase{"AList", cbor(QCborArray{QStringLiteral("call"), 1})},
         ShapeCase{"AText", cbor(QStringLiteral("call"))},
         ShapeCase{"ATaggedMap", cbor(QCborValue(QCborTag(55799), callOf(1, QStringLiteral("Existe_Admin"), {})))}),
     [](const auto& info) { return std::string(info.param.label); });

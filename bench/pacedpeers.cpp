@@ -67,8 +67,7 @@ QByteArray readFrame(int socket)
 void readToEnd(int socket)
 {
     char buffer[4096];
-    while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
-    }
+    while (::recv(socket, buffer, sizeof buffer, 0) > 0) { }
 }
 
 PacedPeers::PacedPeers(int count, int periodMs, std::function<void(int peer)> once)
@@ -80,7 +79,8 @@ PacedPeers::PacedPeers(int count, int periodMs, std::function<void(int peer)> on
             for (qint64 turn = 0;; ++turn) {
                 for (int peer = t; peer < count; peer += kThreads) {
                     std::unique_lock lock(m_mutex);
-                    if (m_stopped.wait_until(lock, start + turn * period + period * peer / count, [this] { return m_stop; }))
+                    if (m_stopped.wait_until(lock, start + turn * period + period * peer / count,
+                                             [this] { return m_stop; }))
                         return;
                     lock.unlock();
                     once(peer);

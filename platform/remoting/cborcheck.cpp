@@ -31,7 +31,7 @@ void checkInteger(const cbor::Reader& reader)
 
 } // namespace
 
-CborForm checkCborItem(const QByteArray& bytes, qint64 maxItems)
+CborForm checkCborItem(const QByteArray& bytes, qint64 maxItems, bool keysOnce)
 {
     cbor::Reader reader(bytes);
     const qint64 budget = maxItems >= 0 ? maxItems : std::numeric_limits<qint64>::max();
@@ -41,7 +41,7 @@ CborForm checkCborItem(const QByteArray& bytes, qint64 maxItems)
         if (++items > budget) [[unlikely]]
             refuse(QStringLiteral("more than %1 items in one message").arg(maxItems));
         checkInteger(r);
-        if (!keys.visit(r, level)) [[unlikely]]
+        if (keysOnce && !keys.visit(r, level)) [[unlikely]]
             refuse(QStringLiteral("the key %1 twice in one map").arg(keys.lastKey()));
     });
     if (passed == cbor::Passed::TooDeep)

@@ -17,6 +17,9 @@ namespace {
 
 constexpr qint64 kHoldStepMs = 100;
 constexpr qint64 kHeldReadAhead = 64 * 1024;
+// Answers a peer that has not signed in leaves unread, beyond what the network holds, before the
+// connection stops reading its frames: each frame could cost an answer as large as itself.
+constexpr qint64 kUnreadBeforeSignIn = 256 * 1024;
 
 } // namespace
 
@@ -29,6 +32,10 @@ ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServ
     , m_answer(std::move(answer))
 {
     connect(socket, &QIODevice::readyRead, this, &ServerConnection::readFrames);
+    connect(socket, &QIODevice::bytesWritten, this, [this] {
+        if (m_waitingForPeer)
+            readFrames();
+    });
     streamsocket::onClosed(socket, this, [this] { finish(); });
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &ServerConnection::onDeadline);
@@ -44,7 +51,7 @@ ServerConnection::~ServerConnection() { releaseObject(); }
 void ServerConnection::readFrames()
 {
     QByteArray payload;
-    while (!m_closing && !m_heldCall && m_reader.readFrame(&payload)) {
+    while (!m_closing && !m_heldCall && !waitForPeerToRead() && m_reader.readFrame(&payload)) {
         handleFrame(payload);
         applyLimits();
     }
@@ -163,12 +170,23 @@ void ServerConnection::resumeHeldCall()
     if (m_closing || !m_object || !m_heldCall)
         return;
     const wire::CallRequest call = *std::exchange(m_heldCall, std::nullopt);
-    streamsocket::setReadBufferSize(m_socket, 0);
+    streamsocket::setReadBufferSize(m_socket, m_waitingForPeer ? kHeldReadAhead : 0);
     handleCall(call);
     if (m_heldCall)
         return;
     applyLimits();
     readFrames(); // frames that came meanwhile are waiting in the socket
+}
+
+bool ServerConnection::waitForPeerToRead()
+{
+    const bool wait = !m_signedIn && m_socket->bytesToWrite() > kUnreadBeforeSignIn;
+    if (wait != m_waitingForPeer) {
+        m_waitingForPeer = wait;
+        // What the peer sends meanwhile stays in the network's buffers, not in ours.
+        streamsocket::setReadBufferSize(m_socket, wait ? kHeldReadAhead : 0);
+    }
+    return wait;
 }
 
 bool ServerConnection::signedIn() const { return m_object && !m_object->awaitsSignIn(); }

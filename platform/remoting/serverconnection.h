@@ -57,6 +57,8 @@ private:
     void finish();
     bool signedIn() const;
     void applyLimits();
+    // Before sign-in, whether to read no further frames until the peer has read its answers.
+    bool waitForPeerToRead();
     void onDeadline();
 
     QIODevice* m_socket;
@@ -70,6 +72,7 @@ private:
     bool m_closing = false;
     bool m_finished = false;
     bool m_signedIn = false;
+    bool m_waitingForPeer = false;
 };
 
 } // namespace tk::remoting

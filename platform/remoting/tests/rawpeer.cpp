@@ -76,19 +76,35 @@ Flooder::Flooder(quint16 port)
 
 Flooder::~Flooder() { ::close(m_fd); }
 
-bool Flooder::flood(const QString& clsid)
+bool Flooder::flood(const QString& clsid) { return send(clsid, 50) > 50 * 60000; }
+
+qint64 Flooder::floodUntilStalled(const QString& clsid, qint64 bytes, int stallMs)
 {
+    const timeval stall{stallMs / 1000, (stallMs % 1000) * 1000};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &stall, sizeof stall);
+    return send(clsid, int(bytes / 60000));
+}
+
+qint64 Flooder::send(const QString& clsid, int frames)
+{
+    if (!m_connected)
+        return -1;
     QByteArray bytes =
         encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("clsid"), clsid}});
     // {"op": 60,000 letters}: "Malformed message: unexpected operation" and the letters again.
-    bytes += encodeFrame(QCborMap{{QStringLiteral("op"), QString(60000, u'x')}}).repeated(50);
-    for (qsizetype sent = 0; m_connected && sent < bytes.size();) {
-        const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += n;
+    const QByteArray frame = encodeFrame(QCborMap{{QStringLiteral("op"), QString(60000, u'x')}});
+    qint64 sent = 0;
+    for (int i = 0; i <= frames; ++i) {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (n <= 0)
+                return sent;
+            at += n;
+            sent += n;
+        }
+        bytes = frame;
     }
-    return m_connected;
+    return sent;
 }
 
 SocketPair::SocketPair()

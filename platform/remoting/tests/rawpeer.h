@@ -42,8 +42,13 @@ public:
 
     // False when the connection failed or the bytes could not all be sent.
     bool flood(const QString& clsid);
+    // The open and then such frames for about `bytes`, until the other side takes nothing in for
+    // stallMs; the bytes it took.
+    qint64 floodUntilStalled(const QString& clsid, qint64 bytes, int stallMs);
 
 private:
+    qint64 send(const QString& clsid, int frames);
+
     int m_fd;
     bool m_connected = false;
 };

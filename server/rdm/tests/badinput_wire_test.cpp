@@ -73,6 +73,21 @@ TEST_F(BadInput, APeerThatReadsNothingIsLetGoOfAtItsIdleLimit)
     EXPECT_EQ(user->call("Existe_Admin"), Variant(true));
 }
 
+// Before sign-in, a peer that sends frames whose answers it never reads is read no further once they
+// pile up: the server holds a bounded amount for it, not all it sends, and others are served.
+TEST_F(BadInput, APeerThatNeverReadsItsAnswersIsReadNoFurther)
+{
+    limits.idleBeforeSignInMs = 60000;
+    server.setLimits(limits);
+    auto user = signedIn();
+    constexpr qint64 sent = 96 * 1024 * 1024;
+    Flooder flooder(server.tcpPort());
+    const qint64 taken = flooder.floodUntilStalled(kTaskarionsClsid, sent, 2000);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, sent / 2) << "what the network's buffers hold, and a little more";
+    EXPECT_EQ(user->call("Existe_Admin"), Variant(true));
+}
+
 // Bytes that trickle in do not keep a connection: the time limits count whole frames. Meanwhile a user
 // arriving at the limit takes the place of one of them.
 TEST_F(BadInput, PeersSendingAByteAtATimeAreClosedAtTheirLimitAndMakeRoom)

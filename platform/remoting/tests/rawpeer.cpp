@@ -76,7 +76,9 @@ Flooder::Flooder(quint16 port)
 
 Flooder::~Flooder() { ::close(m_fd); }
 
-bool Flooder::flood(const QString& clsid) { return send(clsid, 50) > 50 * 60000; }
+// A server that reads no further once the answers pile up takes what the network holds; the peer gives
+// up on the rest.
+bool Flooder::flood(const QString& clsid) { return floodUntilStalled(clsid, 50 * 60000, 2000) > 0; }
 
 qint64 Flooder::floodUntilStalled(const QString& clsid, qint64 bytes, int stallMs)
 {

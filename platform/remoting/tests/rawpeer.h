@@ -40,7 +40,7 @@ public:
     Flooder(const Flooder&) = delete;
     Flooder& operator=(const Flooder&) = delete;
 
-    // False when the connection failed or the bytes could not all be sent.
+    // About 3 MB of such frames, or as much as the other side takes in; false when nothing went.
     bool flood(const QString& clsid);
     // The open and then such frames for about `bytes`, until the other side takes nothing in for
     // stallMs; the bytes it took.

@@ -32,6 +32,7 @@ public:
     // makes the statements a floor runs through the bare SQLite API.
     std::unique_ptr<tk::server::TRdm_Taskarions> localObject();
     QString databaseFile() const;
+    quint16 port() const { return m_server.tcpPort(); }
 
 private:
     QTemporaryDir m_registry, m_data;

@@ -1,8 +1,15 @@
 // Signed-in calls while peers that never sign in hold connections, and while a burst of wrong
 // passwords is being checked: what the limits for such peers leave the signed-in clients.
 #include "benchserver.h"
+#include "pacedpeers.h"
 
+#include "platform/remoting/frame.h"
 #include "platform/remoting/remoteerror.h"
+#include "shared/interface/serverclass.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -138,5 +145,106 @@ BENCHMARK(BM_RefuseDeeplyNestedBatch)
     ->Complexity(benchmark::oN)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// 98 nested maps that each declare 65,535 pairs, then an illegal byte: 299 bytes with the prefix. A
+// general decoder spends milliseconds on it; the server's own walk refuses it at its first head.
+QByteArray overDeclaredMaps() { return QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c"); }
+
+benchdata::BenchServer& besieged()
+{
+    static benchdata::BenchServer* s = [] {
+        noneHeld();
+        tk::remoting::ConnectionLimits limits = tk::remoting::serverConnectionLimits();
+        limits.idleBeforeSignInMs = 24 * 3600 * 1000; // the peers stay for the whole run, busy or not
+        return new benchdata::BenchServer({}, limits);
+    }();
+    return *s;
+}
+
+// 64 connections to the besieged server that opened an object and never sign in: blocking sockets of
+// the bench's own, so that no event loop of this process stands between them and the server.
+const std::vector<int>& unsignedPeers()
+{
+    static const std::vector<int> peers = [] {
+        const QByteArray open = tk::remoting::encodeFrame(
+            QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                     {QStringLiteral("clsid"), QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data())}});
+        std::vector<int> sockets;
+        for (int i = 0; i < 64; ++i) {
+            const int s = benchdata::connectLoopback(besieged().port());
+            benchdata::sendAll(s, open);
+            benchdata::readFrame(s); // opened
+            sockets.push_back(s);
+        }
+        return sockets;
+    }();
+    return peers;
+}
+
+// A signed-in client's call while the 64 peers each send the malformed frame every 10 ms (6,400
+// frames, 1.9 MB a second) and read its error answer, against the same call while they are idle.
+void BM_CallWhilePeersSendMalformedFrames(benchmark::State& state)
+{
+    static const auto client = besieged().signedIn();
+    const std::vector<int>& peers = unsignedPeers();
+    const QByteArray frame = tk::remoting::frameBytes(overDeclaredMaps());
+    benchdata::PacedPeers flood(int(peers.size()), 10, [&](int peer) {
+        if (benchdata::sendAll(peers[size_t(peer)], frame))
+            benchdata::readFrame(peers[size_t(peer)]);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // every peer under way
+    signedInCalls(state, *client);
+}
+BENCHMARK(BM_CallWhilePeersSendMalformedFrames)->Name("pair/call-while-64-peers-send-malformed/ours")->UseRealTime();
+
+void BM_CallWhilePeersIdle(benchmark::State& state)
+{
+    static const auto client = besieged().signedIn();
+    unsignedPeers();
+    signedInCalls(state, *client);
+}
+BENCHMARK(BM_CallWhilePeersIdle)->Name("pair/call-while-64-peers-send-malformed/floor")->UseRealTime();
+
+// What the server does with a 64 KiB frame before sign-in: a malformed one, whose fault the walk finds
+// only at its last byte (the worst case for the walk: every item before it is well formed), against a
+// valid one of the same size and items, which the walk passes and the decoder then reads.
+QByteArray frameOf64KiB(bool malformed)
+{
+    // {"v": [16,000 texts of 3 letters], "w": letters up to 64 KiB, "z": 0}; the malformed one holds an
+    // argument no head may have in place of the 0.
+    QCborArray texts;
+    for (int i = 0; i < 16000; ++i)
+        texts.append(QStringLiteral("abc"));
+    const auto payloadWith = [&](qsizetype letters) {
+        return QCborValue(QCborMap{{QStringLiteral("v"), texts},
+                                   {QStringLiteral("w"), QString(letters, u'x')},
+                                   {QStringLiteral("z"), 0}})
+            .toCbor();
+    };
+    QByteArray payload = payloadWith(0);
+    payload = payloadWith(64 * 1024 - payload.size() - 2); // a text of 256 letters or more has two bytes more of head
+    if (malformed)
+        payload[payload.size() - 1] = char(0x1c);
+    return payload;
+}
+
+void walkFrame(benchmark::State& state, const QByteArray& payload)
+{
+    const qint64 items = tk::remoting::ConnectionLimits().maxItemsBeforeSignIn;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(tk::remoting::decodeFrame(payload, items));
+        } catch (const tk::remoting::RemoteError& e) {
+            benchmark::DoNotOptimize(e.message());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * payload.size());
+}
+
+void BM_WalkMalformedFrame(benchmark::State& state) { walkFrame(state, frameOf64KiB(true)); }
+BENCHMARK(BM_WalkMalformedFrame)->Name("pair/walk-malformed-64k-frame/ours")->Unit(benchmark::kMicrosecond);
+
+void BM_WalkValidFrame(benchmark::State& state) { walkFrame(state, frameOf64KiB(false)); }
+BENCHMARK(BM_WalkValidFrame)->Name("pair/walk-malformed-64k-frame/floor")->Unit(benchmark::kMicrosecond);
 
 } // namespace

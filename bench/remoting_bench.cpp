@@ -3,6 +3,7 @@
 // answering, no event loop on either side. Each server side runs on a thread of its own; the client
 // blocks on its socket as the programs' client does.
 #include "platform/remoting/classregistration.h"
+#include "platform/remoting/frame.h"
 #include "platform/remoting/heaptuning.h"
 #include "platform/remoting/localservername.h"
 #include "platform/remoting/messages.h"
@@ -11,6 +12,8 @@
 #include "platform/remoting/socketconnection.h"
 #include "platform/testsupport/objectthread.h"
 #include "platform/tksocket/socketserver.h"
+
+#include "pacedpeers.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -230,6 +233,48 @@ BENCHMARK(BM_BlockingEcho1M)->Name("pair/call-1m-direct/floor")->Unit(benchmark:
 BENCHMARK(BM_CallThroughTkSocket1M);
 BENCHMARK(BM_DirectCall1MAnswer);
 BENCHMARK(BM_CallThroughTkSocket1MAnswer);
+
+// A user's open through TkSocket (handed over to the program, which creates the object and answers)
+// while 400 peers each send a malformed opening once a second, every time on a new connection: 98
+// nested maps that each declare 65,535 pairs, then an illegal byte, 299 bytes. Against the same open
+// with nobody else connected.
+void openThroughTkSocket(benchmark::State& state)
+{
+    const quint16 port = relayPort();
+    for (auto _ : state) {
+        SocketConnection c;
+        c.setPort(port);
+        c.setServerGuid(QString::fromLatin1(kClsid));
+        c.open();
+        c.close();
+    }
+}
+
+void BM_OpenWhilePeersSendMalformedOpenings(benchmark::State& state)
+{
+    const QByteArray opening = frameBytes(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c"));
+    const quint16 port = relayPort();
+    benchdata::PacedPeers peers(400, 1000, [&](int) {
+        const int s = benchdata::connectLoopback(port);
+        if (s < 0)
+            return;
+        if (benchdata::sendAll(s, opening))
+            benchdata::readToEnd(s);
+        ::close(s);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    openThroughTkSocket(state);
+}
+BENCHMARK(BM_OpenWhilePeersSendMalformedOpenings)
+    ->Name("pair/open-through-tksocket-400-malformed-openers/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_OpenWithNobodyElse(benchmark::State& state) { openThroughTkSocket(state); }
+BENCHMARK(BM_OpenWithNobodyElse)
+    ->Name("pair/open-through-tksocket-400-malformed-openers/floor")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -160,6 +160,9 @@ void Acceptor::startConnection(bool tcp, qintptr descriptor, const QByteArray& f
                                            descriptor, m_state, firstBytes, std::move(answer));
     connect(
         thread.get(), &QThread::finished, this, [this, id] { reap(id); }, Qt::QueuedConnection);
+    connect(
+        thread.get(), &ConnectionThread::closeDeclined, this, [this, id] { m_makingRoom.erase(id); },
+        Qt::QueuedConnection);
     thread->start();
     m_threads.emplace(id, std::move(thread));
 }
@@ -186,16 +189,17 @@ void Acceptor::refuse(bool tcp, qintptr descriptor, int maxConnections, handover
     refuseConnection(socket, hresult::RetryLater, busyMessage(maxConnections));
 }
 
-// A connection that signs in just before its thread gets the request stays: the server then serves one
-// connection more than its limit until one ends.
+// The connection told to go counts as gone at once: its close takes a short while at most, and when
+// many are closing already it is reset without an answer. One that signs in just before its thread
+// gets the request stays, and counts again: the server then serves one connection more than its limit
+// until one ends.
 bool Acceptor::makeRoom(int maxConnections)
 {
-    if (int(m_makingRoom.size()) >= kMaxRefusals)
-        return false;
     for (const auto& [id, thread] : m_threads) {
         if (thread->signedIn() || m_makingRoom.contains(id))
             continue;
-        thread->closeUnlessSignedIn(hresult::RetryLater, busyMessage(maxConnections));
+        const bool answer = int(m_makingRoom.size()) < kMaxRefusals;
+        thread->closeUnlessSignedIn(hresult::RetryLater, busyMessage(maxConnections), answer);
         m_makingRoom.insert(id);
         return true;
     }

@@ -48,7 +48,7 @@ private:
     QLocalServer* m_local = nullptr;
     QLocalServer* m_handovers = nullptr;
     std::map<quint64, std::unique_ptr<ConnectionThread>> m_threads; // by age
-    std::set<quint64> m_makingRoom; // told to close for a newcomer; no longer counted
+    std::set<quint64> m_makingRoom; // told to close for a newcomer and not yet gone; not counted
     quint64 m_nextId = 0;
     int m_refusals = 0;
     bool m_shutDown = false;

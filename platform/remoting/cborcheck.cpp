@@ -1,6 +1,7 @@
 #include "platform/remoting/cborcheck.h"
 
 #include "platform/remoting/remoteerror.h"
+#include "platform/remoting/repeatedkeys.h"
 #include "platform/values/cborwalk.h"
 
 #include <limits>
@@ -30,19 +31,22 @@ void checkInteger(const cbor::Reader& reader)
 
 } // namespace
 
-void checkCborItem(const QByteArray& bytes, qint64 maxItems)
+CborForm checkCborItem(const QByteArray& bytes, qint64 maxItems, bool keysOnce)
 {
     cbor::Reader reader(bytes);
     const qint64 budget = maxItems >= 0 ? maxItems : std::numeric_limits<qint64>::max();
     qint64 items = 0;
-    const auto passed = cbor::passItem(reader, cbor::kMaxNesting, [&](const cbor::Reader& r, int) {
+    RepeatedKeys keys;
+    const auto passed = cbor::passItem(reader, cbor::kMaxNesting, [&](const cbor::Reader& r, int level) {
         if (++items > budget) [[unlikely]]
             refuse(QStringLiteral("more than %1 items in one message").arg(maxItems));
         checkInteger(r);
+        if (keysOnce && !keys.visit(r, level)) [[unlikely]]
+            refuse(QStringLiteral("the key %1 twice in one map").arg(keys.lastKey()));
     });
     if (passed == cbor::Passed::TooDeep)
         refuse(QStringLiteral("lists, maps and tags nested more than %1 deep").arg(cbor::kMaxNesting));
-    // Malformed CBOR is left to the decoder, which names the fault.
+    return {passed == cbor::Passed::Whole, reader.lastError(), reader.currentOffset()};
 }
 
 } // namespace tk::remoting

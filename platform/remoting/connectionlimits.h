@@ -20,6 +20,9 @@ struct ConnectionLimits
     // The largest frame, and the most CBOR items in one frame, before sign-in.
     qint64 maxFrameBeforeSignIn = 64 * 1024;
     qint64 maxItemsBeforeSignIn = 16 * 1024;
+    // A connection told to go is closed within this time, whatever its peer has left unread; then
+    // it is reset.
+    int closeDeadlineMs = 2000;
 };
 
 // Raises the process's soft descriptor limit (RLIMIT_NOFILE) to its hard one, so that the limit of

@@ -60,10 +60,10 @@ void ConnectionThread::run()
     m_connection = nullptr;
 }
 
-void ConnectionThread::closeUnlessSignedIn(qint32 code, const QString& message)
+void ConnectionThread::closeUnlessSignedIn(qint32 code, const QString& message, bool answer)
 {
     QMutexLocker lock(&m_mutex);
-    m_closeRequest = CloseRequest{code, message};
+    m_closeRequest = CloseRequest{code, message, answer};
     postCloseRequest();
 }
 
@@ -73,8 +73,9 @@ void ConnectionThread::postCloseRequest()
         return;
     QMetaObject::invokeMethod(
         m_connection,
-        [connection = m_connection, request = *m_closeRequest] {
-            connection->closeUnlessSignedIn(request.code, request.message);
+        [this, connection = m_connection, request = *m_closeRequest] {
+            if (!connection->closeUnlessSignedIn(request.code, request.message, request.answer))
+                emit closeDeclined();
         },
         Qt::QueuedConnection);
 }

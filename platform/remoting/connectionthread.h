@@ -17,6 +17,8 @@ class ServerConnection;
 // factory opens are created, used and destroyed on it; quit() ends the connection.
 class ConnectionThread : public QThread
 {
+    Q_OBJECT
+
 public:
     enum class Transport { Tcp, Local };
 
@@ -27,9 +29,13 @@ public:
 
     // Whether the connection's object has signed in; asked from any thread.
     bool signedIn() const { return m_signedIn.load(); }
-    // From any thread: the connection gets the error and is closed, unless it has signed in by the
-    // time its thread gets to it.
-    void closeUnlessSignedIn(qint32 code, const QString& message);
+    // From any thread: the connection gets the error and is closed (without it, and at once, when
+    // answer is false), unless it has signed in by the time its thread gets to it.
+    void closeUnlessSignedIn(qint32 code, const QString& message, bool answer);
+
+signals:
+    // The connection had signed in when its thread got to closeUnlessSignedIn: it stays.
+    void closeDeclined();
 
 protected:
     void run() override;
@@ -39,6 +45,7 @@ private:
     {
         qint32 code;
         QString message;
+        bool answer;
     };
     void postCloseRequest(); // with m_mutex held
 

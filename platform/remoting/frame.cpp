@@ -58,15 +58,19 @@ QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems)
 {
     if (payload.isEmpty())
         malformed(QStringLiteral("empty frame"));
-    checkCborItem(payload, maxItems);
+    // The general decoder sees only what the walk found whole: on malformed bytes it would spend far
+    // longer than on good ones, and a peer could make it.
+    const CborForm form = checkCborItem(payload, maxItems);
+    if (!form.wellFormed)
+        malformed(QStringLiteral("%1 at byte %2").arg(form.error.toString()).arg(form.end));
+    if (form.end != payload.size())
+        malformed(QStringLiteral("%1 bytes after the CBOR item").arg(payload.size() - form.end));
+    if (quint8(payload[0]) >> 5 != 5)
+        malformed(QStringLiteral("the frame does not hold a CBOR map"));
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(payload, &error);
-    if (error.error != QCborError::NoError)
+    if (error.error != QCborError::NoError) // text that is not UTF-8, say
         malformed(QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset));
-    if (error.offset != payload.size())
-        malformed(QStringLiteral("%1 bytes after the CBOR item").arg(payload.size() - error.offset));
-    if (!value.isMap())
-        malformed(QStringLiteral("the frame does not hold a CBOR map"));
     return value.toMap();
 }
 

@@ -22,8 +22,9 @@ void startFrame(cbor::Writer& out);
 QByteArray finishFrame(cbor::Writer& out);
 
 // The map a payload holds. Throws RemoteError (hresult::InvalidData) naming what is wrong: not CBOR,
-// cut short, not a map, followed by further bytes, an integer beyond 64 bits, or more than maxItems
-// CBOR items (a negative maxItems counts none; see cborcheck.h).
+// cut short, not a map, followed by further bytes, an integer beyond 64 bits, a key twice in one map, or
+// more than maxItems CBOR items (a negative maxItems counts none; see cborcheck.h). Only bytes our own
+// walk found whole reach the general decoder.
 QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems = -1);
 
 // Takes frames off a device as their bytes arrive (a QTcpSocket, a QLocalSocket, a QBuffer). A length

@@ -17,6 +17,9 @@ namespace {
 
 constexpr qint64 kHoldStepMs = 100;
 constexpr qint64 kHeldReadAhead = 64 * 1024;
+// Answers a peer that has not signed in leaves unread, beyond what the network holds, before the
+// connection stops reading its frames: each frame could cost an answer as large as itself.
+constexpr qint64 kUnreadBeforeSignIn = 256 * 1024;
 
 } // namespace
 
@@ -29,6 +32,10 @@ ServerConnection::ServerConnection(QIODevice* socket, std::shared_ptr<ObjectServ
     , m_answer(std::move(answer))
 {
     connect(socket, &QIODevice::readyRead, this, &ServerConnection::readFrames);
+    connect(socket, &QIODevice::bytesWritten, this, [this] {
+        if (m_waitingForPeer)
+            readFrames();
+    });
     streamsocket::onClosed(socket, this, [this] { finish(); });
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &ServerConnection::onDeadline);
@@ -44,7 +51,7 @@ ServerConnection::~ServerConnection() { releaseObject(); }
 void ServerConnection::readFrames()
 {
     QByteArray payload;
-    while (!m_closing && !m_heldCall && m_reader.readFrame(&payload)) {
+    while (!m_closing && !m_heldCall && !waitForPeerToRead() && m_reader.readFrame(&payload)) {
         handleFrame(payload);
         applyLimits();
     }
@@ -105,8 +112,7 @@ void ServerConnection::handleOpen(const QCborMap& map)
         // The server is ending: whoever linked this connection links it again, to the next start.
         m_object.reset();
         m_answer = {};
-        m_closing = true;
-        streamsocket::closeGracefully(m_socket);
+        closeWithinDeadline();
         return;
     }
     send(wire::encodeOpened());
@@ -164,12 +170,23 @@ void ServerConnection::resumeHeldCall()
     if (m_closing || !m_object || !m_heldCall)
         return;
     const wire::CallRequest call = *std::exchange(m_heldCall, std::nullopt);
-    streamsocket::setReadBufferSize(m_socket, 0);
+    streamsocket::setReadBufferSize(m_socket, m_waitingForPeer ? kHeldReadAhead : 0);
     handleCall(call);
     if (m_heldCall)
         return;
     applyLimits();
     readFrames(); // frames that came meanwhile are waiting in the socket
+}
+
+bool ServerConnection::waitForPeerToRead()
+{
+    const bool wait = !m_signedIn && m_socket->bytesToWrite() > kUnreadBeforeSignIn;
+    if (wait != m_waitingForPeer) {
+        m_waitingForPeer = wait;
+        // What the peer sends meanwhile stays in the network's buffers, not in ours.
+        streamsocket::setReadBufferSize(m_socket, wait ? kHeldReadAhead : 0);
+    }
+    return wait;
 }
 
 bool ServerConnection::signedIn() const { return m_object && !m_object->awaitsSignIn(); }
@@ -193,18 +210,32 @@ void ServerConnection::applyLimits()
 
 void ServerConnection::onDeadline()
 {
-    if (m_closing)
+    if (m_closing) { // a peer that reads nothing holds no place for longer
+        streamsocket::abort(m_socket);
+        finish();
         return;
+    }
     const QString message = m_object ? QStringLiteral("No sign-in within %1 seconds: the connection is closed")
                                      : QStringLiteral("No open within %1 seconds: the connection is closed");
     const int ms = m_object ? m_limits.idleBeforeSignInMs : m_limits.openTimeoutMs;
     sendErrorAndClose(hresult::Timeout, message.arg(ms / 1000.0));
 }
 
-void ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message)
+bool ServerConnection::closeUnlessSignedIn(qint32 code, const QString& message, bool answer)
 {
-    if (!m_closing && !signedIn())
+    if (m_closing)
+        return true;
+    if (signedIn())
+        return false;
+    if (answer) {
         sendErrorAndClose(code, message);
+        return true;
+    }
+    m_closing = true;
+    m_answer.accept(); // served, if briefly: whoever handed it over must not hand it over again
+    streamsocket::abort(m_socket);
+    finish();
+    return true;
 }
 
 void ServerConnection::send(const QByteArray& frame)
@@ -216,7 +247,13 @@ void ServerConnection::send(const QByteArray& frame)
 void ServerConnection::sendErrorAndClose(qint32 code, const QString& message)
 {
     send(wire::encode(wire::ErrorReply{std::nullopt, code, message}));
+    closeWithinDeadline();
+}
+
+void ServerConnection::closeWithinDeadline()
+{
     m_closing = true;
+    m_deadline.start(m_limits.closeDeadlineMs);
     streamsocket::closeGracefully(m_socket);
 }
 

@@ -30,9 +30,10 @@ public:
                      handover::Answer answer = {});
     ~ServerConnection() override;
 
-    // Makes room for a newcomer: a connection that has not signed in gets the error and is closed.
-    // One that has signed in meanwhile stays.
-    void closeUnlessSignedIn(qint32 code, const QString& message);
+    // Makes room for a newcomer: a connection that has not signed in gets the error and is closed, or,
+    // when there is no time for an answer, is reset at once. One that has signed in meanwhile stays:
+    // false.
+    bool closeUnlessSignedIn(qint32 code, const QString& message, bool answer);
 
 signals:
     // The peer closed, or the connection was closed after an error.
@@ -50,10 +51,14 @@ private:
     void resumeHeldCall();
     void send(const QByteArray& frame);
     void sendErrorAndClose(qint32 code, const QString& message);
+    // What the peer has not read by the close deadline is dropped.
+    void closeWithinDeadline();
     void releaseObject();
     void finish();
     bool signedIn() const;
     void applyLimits();
+    // Before sign-in, whether to read no further frames until the peer has read its answers.
+    bool waitForPeerToRead();
     void onDeadline();
 
     QIODevice* m_socket;
@@ -67,6 +72,7 @@ private:
     bool m_closing = false;
     bool m_finished = false;
     bool m_signedIn = false;
+    bool m_waitingForPeer = false;
 };
 
 } // namespace tk::remoting

@@ -64,6 +64,14 @@ void closeGracefully(QIODevice* socket)
         l->disconnectFromServer();
 }
 
+void abort(QIODevice* socket)
+{
+    if (auto* s = qobject_cast<QAbstractSocket*>(socket))
+        s->abort();
+    else if (auto* l = qobject_cast<QLocalSocket*>(socket))
+        l->abort();
+}
+
 bool isConnected(const QIODevice* socket)
 {
     if (auto* s = qobject_cast<const QAbstractSocket*>(socket))

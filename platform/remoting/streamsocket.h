@@ -20,6 +20,8 @@ void flush(QIODevice* socket);
 void send(QIODevice* socket, const QByteArray& bytes);
 // Closes after the buffered bytes have gone out.
 void closeGracefully(QIODevice* socket);
+// Closes at once, dropping what is buffered; the peer sees a reset.
+void abort(QIODevice* socket);
 bool isConnected(const QIODevice* socket);
 // Bounds what Qt reads ahead from the peer (0: unbounded).
 void setReadBufferSize(QIODevice* socket, qint64 size);

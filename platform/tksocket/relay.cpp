@@ -72,7 +72,7 @@ void Relay::readOpening()
     m_openTimer->stop();
     SocketClass socketClass;
     try {
-        const QCborMap map = remoting::decodeFrame(payload);
+        const QCborMap map = remoting::decodeFrame(payload, kMaxOpeningItems);
         if (remoting::wire::operation(map) != QLatin1String("open"))
             throw remoting::RemoteError(QStringLiteral("Malformed message: a connection must begin with an open"),
                                         remoting::hresult::InvalidData);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/remoting/connectionlimits.h"
 #include "platform/remoting/frame.h"
 #include "platform/tksocket/programstarter.h"
 
@@ -30,6 +31,9 @@ struct RelaySettings
 
 // An opening names a class and little else; a larger first frame is refused at its length.
 inline constexpr qint64 kMaxOpeningSize = 64 * 1024;
+// Its items are held to what a server grants a peer before sign-in, so that the one thread of all
+// the openings does little for each.
+inline constexpr qint64 kMaxOpeningItems = tk::remoting::ConnectionLimits{}.maxItemsBeforeSignIn;
 
 // One client connection of TkSocket: reads its opening frame, checks the class, links to the class's
 // server program and gives it the client connection itself (the program answers the opening). Where

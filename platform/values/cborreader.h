@@ -63,6 +63,14 @@ public:
     // The current text or byte string in place, when its head gives its length; then past it. False,
     // the reader staying put, for any other item.
     bool readStringInPlace(QByteArrayView& into);
+    // The same without moving on.
+    bool peekStringInPlace(QByteArrayView& into) const
+    {
+        if (!stringInPlace())
+            return false;
+        into = m_bytes.sliced(m_pos + m_head.size, qsizetype(m_head.arg));
+        return true;
+    }
 
 private:
     // Passing over items is the hot loop of every frame and batch checked: it reads the heads itself.
@@ -166,8 +174,14 @@ inline QCborError::Code Reader::readHead(QByteArrayView bytes, qint64 at, bool i
                                       QCborStreamReader::Tag,
                                       QCborStreamReader::SimpleType};
     Type type = kTypes[major];
+    const quint64 left = quint64(size - at - head.size);
     if (major == Bytes || major == Text) {
-        if (!head.indefinite && head.arg > quint64(size - at - head.size))
+        if (!head.indefinite && head.arg > left)
+            return QCborError::EndOfFile;
+    } else if (major == Array || major == Map) {
+        // Every item takes a byte at least: a count the bytes left cannot hold is cut short, however
+        // large (2^63 and beyond would pass for an open-ended container, or wrap round to a small one).
+        if (!head.indefinite && head.arg > (major == Map ? left / 2 : left))
             return QCborError::EndOfFile;
     } else if (major == Simple) {
         if (info == 25)

@@ -40,11 +40,12 @@ qsizetype argumentCount(Call call)
 }
 
 // A batch or a set of field values is read only by the provider; the integers in it are
-// checked here already, like those of every frame.
+// checked here already, like those of every frame. Its names are the provider's to judge: it refuses
+// a field named twice, in any letter case, and a batch holds thousands of names.
 QByteArray checkedBytes(const Variant& bytes)
 {
     QByteArray data = bytes.toBytes();
-    tk::remoting::checkCborItem(data);
+    tk::remoting::checkCborItem(data, -1, false);
     return data;
 }
 

@@ -396,8 +396,9 @@ QByteArray rowsBeforeFields()
 INSTANTIATE_TEST_SUITE_P(
     Bytes, RawPacketTest,
     ::testing::Values(RawPacketCase{"Whole", goodPacket(), ""},
+                      // The row's head counts two values where the bytes left hold one: refused there.
                       RawPacketCase{"CutShort", goodPacket().chopped(2),
-                                    "Row 1 of the data packet: The data packet is malformed: Unexpected end"},
+                                    "The data packet is malformed: Unexpected end"},
                       RawPacketCase{"FollowedByMore", goodPacket() + QByteArray("\x01", 1),
                                     "The data packet is malformed: 1 bytes after the map"},
                       RawPacketCase{"NotAMap", QCborValue(QCborArray{1}).toCbor(),

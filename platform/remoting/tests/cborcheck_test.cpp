@@ -1,4 +1,5 @@
-// Integers beyond 64 bits are refused wherever they sit in a frame, not taken as floats.
+// Our own walk judges a frame's bytes before the general decoder sees them: integers beyond 64 bits
+// wherever they sit, keys twice in a map, and malformed bytes are refused by the walk itself.
 #include "platform/remoting/frame.h"
 #include "platform/remoting/remoteerror.h"
 
@@ -150,5 +151,86 @@ INSTANTIATE_TEST_SUITE_P(Table, FrameNesting,
                                            NestingCase{"MillionIndefiniteMaps", "bf616b", 1000000, false},
                                            NestingCase{"MillionTags", "d9940b", 1000000, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct KeyCase
+{
+    const char* label;
+    QByteArray payload;
+    const char* message; // empty when the frame is taken
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
+
+class FrameKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+// A reader that looks a name up would take one of the two, another reader the other.
+TEST_P(FrameKeys, AKeyTwiceInOneMapIsRefused)
+{
+    const RemoteError e = refusalOf(GetParam().payload);
+    EXPECT_EQ(e.message(), QString::fromLatin1(GetParam().message));
+    EXPECT_EQ(e.code(), *GetParam().message ? hresult::InvalidData : 0);
+}
+
+// {"k00": 0, "k01": 0, …} with `count` keys, the last one spelt `last`.
+QByteArray manyKeys(int count, const char* last)
+{
+    QByteArray bytes = QByteArray::fromHex("b8") + char(count);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = i == count - 1 ? QByteArray(last) : QByteArray("k") + QByteArray::number(100 + i);
+        bytes += char(0x60 + key.size()) + key + char(0);
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameKeys,
+    ::testing::Values(KeyCase{"OpTwice", QByteArray::fromHex("a2626f70646f70656e626f706463616c6c"),
+                              "Malformed value: the key \"op\" twice in one map"},
+                      KeyCase{"SameNameInAMapInside", QByteArray::fromHex("a16161a1616101"), ""},
+                      KeyCase{"NameAgainAfterAMapInside", QByteArray::fromHex("a26161a1616201616102"),
+                              "Malformed value: the key \"a\" twice in one map"},
+                      KeyCase{"NameAgainInChunks", QByteArray::fromHex("a2626f70017f616f6170ff02"),
+                              "Malformed value: the key \"op\" twice in one map"},
+                      KeyCase{"IntegerTwice", QByteArray::fromHex("a201000101"),
+                              "Malformed value: the key 1 twice in one map"},
+                      KeyCase{"NegativeIntegerWrittenLongTwice", QByteArray::fromHex("a22000380001"),
+                              "Malformed value: the key -1 twice in one map"},
+                      KeyCase{"NameWrittenLongTwice", QByteArray::fromHex("a261610078016101"),
+                              "Malformed value: the key \"a\" twice in one map"},
+                      KeyCase{"TextAndBytesOfOneSpelling", QByteArray::fromHex("a2616100416101"), ""},
+                      KeyCase{"ValueSpeltLikeItsKey", QByteArray::fromHex("a161616161"), ""},
+                      KeyCase{"OpenEndedMap", QByteArray::fromHex("bf616100616101ff"),
+                              "Malformed value: the key \"a\" twice in one map"},
+                      KeyCase{"TaggedValueBetweenKeys", QByteArray::fromHex("a26161c16162616201"), ""},
+                      KeyCase{"TwentyDistinctKeys", manyKeys(20, "k999"), ""},
+                      KeyCase{"TwentyKeysTheLastRepeatingTheFirst", manyKeys(20, "k100"),
+                              "Malformed value: the key \"k100\" twice in one map"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// 98 maps, each declaring 65,535 pairs, nested in 294 bytes, then an illegal byte: a general decoder
+// spends milliseconds building what they declare; the walk refuses the first head, which counts more
+// pairs than the bytes after it can hold.
+TEST(FrameWalk, MapsDeclaringMorePairsThanTheBytesHoldAreRefusedAtTheirHead)
+{
+    const QByteArray payload = QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c");
+    ASSERT_EQ(payload.size() + 4, 299);
+    const RemoteError e = refusalOf(payload);
+    EXPECT_EQ(e.code(), hresult::InvalidData);
+    EXPECT_EQ(e.message(), "Malformed frame: Unexpected end of input data (more bytes needed) at byte 0");
+
+    // The same nesting, each map holding the one pair it declares, is a frame.
+    const QByteArray whole = QByteArray::fromHex("a16161").repeated(98) + QByteArray::fromHex("00");
+    EXPECT_EQ(refusalOf(whole).code(), 0);
+}
+
+TEST(FrameWalk, BytesAfterAWholeItemOrAnIllegalByteInsideAreRefusedByTheWalk)
+{
+    // {"a": 1c}: an argument no head may hold.
+    EXPECT_EQ(refusalOf(QByteArray::fromHex("a161611c")).message(),
+              "Malformed frame: Invalid CBOR stream: illegal number encoding (future extension) at byte 3");
+    EXPECT_EQ(refusalOf(QByteArray::fromHex("a161610100")).message(), "Malformed frame: 1 bytes after the CBOR item");
+}
 
 } // namespace

@@ -105,12 +105,31 @@ QByteArray manyItems()
     return header(quint32(payload.size())) + payload;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EarlyFrames,
-                         ::testing::Values(EarlyFrame{"SixtyMegabyteHeader",
-                                                      header(60 * 1024 * 1024) + QByteArray(1000, '\x81'),
-                                                      "A frame of 62914560 bytes exceeds the limit of 65536 bytes"},
-                                           EarlyFrame{"TwentyThousandItems", manyItems(),
-                                                      "Malformed value: more than 16384 items in one message"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+QByteArray framed(const QByteArray& payload) { return header(quint32(payload.size())) + payload; }
+
+// 98 nested maps that each declare 65,535 pairs, then an illegal byte: 299 bytes.
+QByteArray overDeclaredMaps() { return framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")); }
+
+// An open that names its class twice: one reader would take the one, another the other.
+QByteArray classNamedTwice()
+{
+    QByteArray payload = QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                                             {QStringLiteral("clsid"), QString::fromLatin1(kCounterClsid)}})
+                             .toCbor();
+    payload[0] = char(0xa3);
+    payload += QCborValue(QStringLiteral("clsid")).toCbor() + QCborValue(QStringLiteral("{0}")).toCbor();
+    return framed(payload);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyFrames,
+    ::testing::Values(
+        EarlyFrame{"SixtyMegabyteHeader", header(60 * 1024 * 1024) + QByteArray(1000, '\x81'),
+                   "A frame of 62914560 bytes exceeds the limit of 65536 bytes"},
+        EarlyFrame{"TwentyThousandItems", manyItems(), "Malformed value: more than 16384 items in one message"},
+        EarlyFrame{"MapsDeclaringMorePairsThanTheFrameHolds", overDeclaredMaps(),
+                   "Malformed frame: Unexpected end of input data (more bytes needed) at byte 0"},
+        EarlyFrame{"ClassNamedTwice", classNamedTwice(), "Malformed value: the key \"clsid\" twice in one map"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QWaitCondition>
 #include <stdexcept>
@@ -16,6 +17,7 @@ namespace tk::remoting::testing {
 
 std::atomic<int> CounterObject::live{0};
 std::atomic<int> CounterObject::destroyedElsewhere{0};
+std::atomic<int> CounterObject::waiting{0};
 
 namespace {
 
@@ -42,8 +44,9 @@ QSet<QString> signals_;
 
 } // namespace
 
-CounterObject::CounterObject()
-    : m_thread(QThread::currentThread())
+CounterObject::CounterObject(bool awaitsSignIn)
+    : m_awaitsSignIn(awaitsSignIn)
+    , m_thread(QThread::currentThread())
 {
     ++live;
     setProviderCalls(std::make_unique<EchoProviders>());
@@ -78,6 +81,7 @@ const InterfaceDescription& CounterObject::description()
                                             {214, "NotBuilt", {}, K::Integer},
                                             {215, "WaitFor", {"name"}, K::Boolean},
                                             {216, "Signal", {"name"}, std::nullopt},
+                                            {217, "SignInAfter", {"name"}, K::Boolean},
                                         }};
     return d;
 }
@@ -100,7 +104,8 @@ const MethodTable<CounterObject>& CounterObject::methodTable()
             .bind("ProcessId", &CounterObject::ProcessId)
             .bind("Sleep", &CounterObject::Sleep)
             .bind("WaitFor", &CounterObject::WaitFor)
-            .bind("Signal", &CounterObject::Signal);
+            .bind("Signal", &CounterObject::Signal)
+            .bind("SignInAfter", &CounterObject::SignInAfter);
         return t;
     }();
     return table;
@@ -119,6 +124,15 @@ ServerClass CounterObject::serverClass()
         else
             unregisterTransports(self.clsid);
     };
+    return c;
+}
+
+ServerClass CounterObject::signInClass()
+{
+    ServerClass c = serverClass();
+    c.clsid = QUuid::fromString(QLatin1String(kSignInCounterClsid));
+    c.progId = QStringLiteral("TaskarionTest.SignInCounter");
+    c.factory = [] { return std::make_unique<CounterObject>(true); };
     return c;
 }
 
@@ -149,12 +163,21 @@ void CounterObject::Sleep(qint32 ms) { QThread::msleep(ulong(ms)); }
 bool CounterObject::WaitFor(const QString& name)
 {
     QMutexLocker lock(&signalMutex);
+    ++waiting;
+    const auto waited = qScopeGuard([] { --waiting; });
     const QDeadlineTimer deadline(10000);
     while (!signals_.contains(name))
         if (!signalled.wait(&signalMutex, deadline))
             return false;
     signals_.remove(name);
     return true;
+}
+
+bool CounterObject::SignInAfter(const QString& name)
+{
+    const bool signalled = WaitFor(name);
+    m_awaitsSignIn = !signalled;
+    return signalled;
 }
 
 void CounterObject::Signal(const QString& name)

@@ -5,6 +5,7 @@
 #include "platform/testsupport/waituntil.h"
 #include "platform/tksocket/tests/tksocketfixture.h"
 
+#include <QCborValue>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
@@ -137,6 +138,46 @@ TEST_F(Relay, BadOpeningIsRefusedAndClosed)
     EXPECT_TRUE(starts().isEmpty());
 }
 
+// Our own walk judges an opening before anything decodes it: 98 maps that each declare 65,535 pairs
+// in 299 bytes, and an open naming its class twice, are refused at once and start nothing.
+TEST_F(Relay, OpeningsTheWalkFindsMalformedAreRefused)
+{
+    serverListens();
+    const auto framed = [](const QByteArray& payload) {
+        QByteArray frame(4, '\0');
+        qToBigEndian(quint32(payload.size()), frame.data());
+        return frame + payload;
+    };
+    QByteArray twice =
+        QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("open")},
+                            {QStringLiteral("clsid"), QString::fromLatin1(tk::remoting::testing::kCounterClsid)}})
+            .toCbor();
+    twice[0] = char(0xa3);
+    twice += QCborValue(QStringLiteral("clsid")).toCbor() + QCborValue(QStringLiteral("{0}")).toCbor();
+    const struct
+    {
+        QByteArray opening;
+        QString message;
+    } cases[] = {
+        {framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")),
+         "Malformed frame: Unexpected end of input data (more bytes needed) at byte 0"},
+        {framed(twice), "Malformed value: the key \"clsid\" twice in one map"},
+    };
+    for (const auto& c : cases) {
+        tk::remoting::testing::RawPeer peer;
+        ASSERT_TRUE(peer.connectTo(port));
+        peer.sendBytes(c.opening);
+        const QCborMap answer = peer.readMap();
+        EXPECT_EQ(answer.value(QStringLiteral("code")).toInteger(), hresult::InvalidData);
+        EXPECT_EQ(answer.value(QStringLiteral("message")).toString(), c.message);
+        EXPECT_TRUE(peer.waitClosed());
+    }
+    EXPECT_EQ(objects.liveObjects(), 0);
+    auto c = client();
+    c->open();
+    EXPECT_EQ(c->call("Increment"), Variant(1)) << "a good opening is still served";
+}
+
 TEST_F(Relay, ClosingEitherSideClosesTheOther)
 {
     serverListens();
@@ -194,6 +235,42 @@ TEST_F(RelayLimits, APeerThatNeverOpensIsClosed)
               "No open within 0.3 seconds: the connection is closed");
     EXPECT_TRUE(silent.waitClosed());
     EXPECT_TRUE(starts().isEmpty());
+}
+
+// Openings from many connections at once, malformed or of the wrong shape, while a user opens: each is
+// refused and closed on its own, and the user is served.
+TEST_F(RelayLimits, ManyBadOpeningsAtOnceAreEachRefusedAndAUserIsServed)
+{
+    serverListens();
+    const auto framed = [](const QByteArray& payload) {
+        QByteArray frame(4, '\0');
+        qToBigEndian(quint32(payload.size()), frame.data());
+        return frame + payload;
+    };
+    const QByteArray openings[] = {
+        framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")),
+        framed(QByteArray::fromHex("a2626f7064") + "open" + QByteArray::fromHex("626f7064") + "open"),
+        framed(
+            QCborValue(QCborMap{{QStringLiteral("op"), QStringLiteral("call")}, {QStringLiteral("id"), 1}}).toCbor()),
+        framed(QByteArray::fromHex("fffefd")),
+    };
+    std::vector<std::unique_ptr<tk::remoting::testing::RawPeer>> peers;
+    for (int i = 0; i < 150; ++i) {
+        peers.push_back(std::make_unique<tk::remoting::testing::RawPeer>());
+        ASSERT_TRUE(peers.back()->connectTo(port));
+    }
+    for (size_t i = 0; i < peers.size(); ++i) {
+        peers[i]->socket().write(openings[i % std::size(openings)]);
+        peers[i]->socket().flush();
+    }
+    auto user = client();
+    user->open();
+    EXPECT_EQ(user->call("Increment"), Variant(1));
+    for (size_t i = 0; i < peers.size(); ++i) {
+        EXPECT_EQ(peers[i]->readMap().value(QStringLiteral("code")).toInteger(), hresult::InvalidData) << "peer " << i;
+        EXPECT_TRUE(peers[i]->waitClosed()) << "peer " << i;
+    }
+    EXPECT_EQ(objects.liveObjects(), 1);
 }
 
 // At the cap a newcomer takes the place of the oldest client still waiting for its opening, which is

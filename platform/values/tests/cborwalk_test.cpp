@@ -171,7 +171,54 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"HundredOpenEndedLists", nested("9f", 100, "ff")},
         WalkCase{"HundredAndOneOpenEndedLists", nested("9f", 101, "ff")},
         WalkCase{"FiftyTaggedLists", nested("c681", 50)},
-        WalkCase{"ATagOnFiftyTaggedLists", hex("c6") + nested("c681", 50)}),
+        WalkCase{"ATagOnFiftyTaggedLists", hex("c6") + nested("c681", 50)},
+        WalkCase{"ListCountingMoreThanItsBytes", hex("830102")},
+        WalkCase{"ListCountingTwoToTheSixtyThreeAndOne", hex("9b800000000000000101ff")},
+        WalkCase{"MapCountingTwoToTheSixtyTwoPairs", hex("bb40000000000000000101ff")},
+        WalkCase{"MapCountingPairsThatWrapToOne", hex("bb80000000000000010101ff")}),
     [](const auto& info) { return std::string(info.param.label); });
+
+struct CountCase
+{
+    const char* label;
+    QByteArray bytes;
+    qint64 refusedAt; // the head of the container counting too many; -1 when the bytes are whole
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
+
+class DeclaredCount : public ::testing::TestWithParam<CountCase>
+{
+};
+
+// Each item takes a byte at least, each pair two: a count beyond the bytes left is refused at the
+// container's head, by a pass and by entering it alike, never read as open-ended nor wrapped round.
+TEST_P(DeclaredCount, BeyondTheBytesLeftIsCutShort)
+{
+    const bool whole = GetParam().refusedAt < 0;
+    Reader passed(GetParam().bytes);
+    EXPECT_EQ(passItem(passed, kMaxNesting), whole ? Passed::Whole : Passed::Malformed);
+    Reader entered(GetParam().bytes);
+    EXPECT_EQ(entered.enterContainer(), whole);
+    if (!whole) {
+        EXPECT_EQ(passed.lastError().c, QCborError::EndOfFile);
+        EXPECT_EQ(passed.currentOffset(), GetParam().refusedAt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeclaredCount,
+                         ::testing::Values(CountCase{"ListOfOneByteItemsFillingTheBytes", hex("83010203"), -1},
+                                           CountCase{"ListCountingOneMoreThanTheBytesLeft", hex("84010203"), 0},
+                                           CountCase{"MapOfPairsFillingTheBytes", hex("a201020304"), -1},
+                                           CountCase{"MapCountingOneMorePairThanTheBytesHold", hex("a30102030405"), 0},
+                                           CountCase{"ListOfTwoToTheSixtyThree", hex("9b800000000000000001ff"), 0},
+                                           CountCase{"ListOfTwoToTheSixtyThreeAndOne", hex("9b800000000000000101ff"),
+                                                     0},
+                                           CountCase{"ListOfTheLargestCount", hex("9bffffffffffffffff01ff"), 0},
+                                           CountCase{"MapOfTwoToTheSixtyTwoPairs", hex("bb40000000000000000101ff"), 0},
+                                           CountCase{"MapOfPairsThatWrapToOne", hex("bb80000000000000010101ff"), 0},
+                                           CountCase{"MapOfPairsThatWrapToNone", hex("bb8000000000000000ff"), 0},
+                                           CountCase{"ListInAListCountingBeyondTheBytes", hex("8199010000"), 1}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

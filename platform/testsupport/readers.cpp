@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tk::testing {
 
@@ -31,8 +33,13 @@ struct Run
 Run run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
+    // A group of its own, so that a program that does not end in time ends with what it started
+    // (the office suite runs its work in a child of its launcher).
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
         process.kill();
         process.waitForFinished();
         return {};

@@ -118,8 +118,8 @@ TEST_F(RtfReadBack, PagesShowTheLogoRulesBoxesFillsTicksAndTheWholeMemo)
     const QString ticked = QString(QChar(0x2611)), empty = QString(QChar(0x2610));
     for (const auto& [box, caption] : {std::pair{ticked, "Scheduled"}, std::pair{empty, "Scheduled"},
                                        std::pair{ticked, "Hourly Service:"}, std::pair{empty, "Hourly Service:"}})
-        EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(box) + "\\s*"
-                                                     + QRegularExpression::escape(caption))))
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QRegularExpression::escape(box) + "\\s*" + QRegularExpression::escape(caption))))
             << (box == ticked ? "ticked " : "empty ") << caption << "\n"
             << text.toStdString();
 
@@ -140,8 +140,8 @@ TEST_F(RtfReadBack, AReportOfThousandsOfPagesOpensWithinAMinute)
 {
     TK_NEED_PROGRAM("soffice");
     constexpr int kOrders = 1100;
-    const QString numbers = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ")
-                                .arg(kOrders);
+    const QString numbers =
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ").arg(kOrders);
     exec(numbers
          + "insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_status, c_prioridade, "
            "c_agendado, c_excluido) select i, '2024-03-05 08:00:00.000', 9, 'Order ' || i, 1, 1, i % 2, false from n");

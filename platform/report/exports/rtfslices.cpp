@@ -66,7 +66,8 @@ const PageItem* innermost(const std::vector<const PageItem*>& decors, const Slic
 double lineHeight(const TextFont& font)
 {
     static QHash<QString, double> heights;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pointSize).arg(font.bold).arg(font.italic);
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pointSize).arg(font.bold).arg(font.italic);
     auto it = heights.constFind(key);
     if (it == heights.constEnd())
         it = heights.insert(key, textHeight(QStringLiteral("Xg"), font, 1000, false));
@@ -109,8 +110,7 @@ std::vector<Slice> pageSlices(const Page& page)
     std::stable_sort(events.begin(), events.end(), [](const Slice& a, const Slice& b) { return a.top < b.top; });
 
     std::vector<double> edges;
-    for (const PageItem* d : decors)
-    {
+    for (const PageItem* d : decors) {
         edges.push_back(d->rect.top());
         edges.push_back(d->rect.bottom());
     }

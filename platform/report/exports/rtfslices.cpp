@@ -48,12 +48,22 @@ void addGaps(std::vector<Slice>& slices, double from, double to, const std::vect
     }
 }
 
+// A paragraph has one width: a box or fill narrower than what its strip holds cannot be its own.
+bool holds(const QRectF& r, const Slice& s)
+{
+    if (r.top() > s.top + kEpsilon || r.bottom() < s.top + s.height - kEpsilon)
+        return false;
+    return std::all_of(s.items.begin(), s.items.end(), [&](const PageItem* item) {
+        return item->rect.left() >= r.left() - kEpsilon && item->rect.right() <= r.right() + kEpsilon;
+    });
+}
+
 const PageItem* innermost(const std::vector<const PageItem*>& decors, const Slice& s)
 {
     const PageItem* best = nullptr;
     for (const PageItem* d : decors) {
         const QRectF& r = d->rect;
-        if (r.top() > s.top + kEpsilon || r.bottom() < s.top + s.height - kEpsilon)
+        if (!holds(r, s))
             continue;
         if (!best || r.width() * r.height() < best->rect.width() * best->rect.height())
             best = d;
@@ -65,7 +75,7 @@ const PageItem* innermost(const std::vector<const PageItem*>& decors, const Slic
 
 double lineHeight(const TextFont& font)
 {
-    static QHash<QString, double> heights;
+    thread_local QHash<QString, double> heights;
     const QString key =
         QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pointSize).arg(font.bold).arg(font.italic);
     auto it = heights.constFind(key);

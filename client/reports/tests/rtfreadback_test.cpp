@@ -4,6 +4,7 @@
 #include "client/reports/tests/orderreportfixture.h"
 
 #include "platform/report/exports/exporter.h"
+#include "platform/report/pagepainter.h"
 #include "platform/testsupport/readers.h"
 
 #include <QBuffer>
@@ -40,21 +41,36 @@ QByteArray logoPng()
     return png;
 }
 
-// The longest run of dark pixels along a row (or a column) anywhere in the picture, in pixels.
-int longestDarkRun(const QImage& page, bool horizontal)
+// The longest run of dark pixels along row (or column) `l` of a picture.
+int darkRun(const QImage& page, int l, bool horizontal)
 {
-    const int lines = horizontal ? page.height() : page.width();
     const int length = horizontal ? page.width() : page.height();
-    int longest = 0;
-    for (int l = 0; l < lines; ++l) {
-        int run = 0;
-        for (int i = 0; i < length; ++i) {
-            const QRgb px = horizontal ? page.pixel(i, l) : page.pixel(l, i);
-            run = qGray(px) < 128 ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
+    int longest = 0, run = 0;
+    for (int i = 0; i < length; ++i) {
+        run = qGray(horizontal ? page.pixel(i, l) : page.pixel(l, i)) < 160 ? run + 1 : 0;
+        longest = std::max(longest, run);
     }
     return longest;
+}
+
+int longestDarkRun(const QImage& page, bool horizontal)
+{
+    int longest = 0;
+    for (int l = 0; l < (horizontal ? page.height() : page.width()); ++l)
+        longest = std::max(longest, darkRun(page, l, horizontal));
+    return longest;
+}
+
+// Where lines at least `length` mm long run across a page drawn at `dpi`: mm from the top, a thick
+// or double line once.
+QList<double> longLines(const QImage& page, double dpi, double length)
+{
+    const double pxPerMm = dpi / 25.4;
+    QList<double> at;
+    for (int y = 0; y < page.height(); ++y)
+        if (darkRun(page, y, true) >= length * pxPerMm && (at.isEmpty() || y / pxPerMm - at.back() > 1.5))
+            at << y / pxPerMm;
+    return at;
 }
 
 bool hasColour(const QImage& page, const QColor& colour)
@@ -123,12 +139,25 @@ TEST_F(RtfReadBack, PagesShowTheLogoRulesBoxesFillsTicksAndTheWholeMemo)
             << (box == ticked ? "ticked " : "empty ") << caption << "\n"
             << text.toStdString();
 
-    // The first page: the order's boxes, framed and filled, and the rules across the page.
-    const QImage page(pdfPagePicture(pdf, 1, 50));
+    // The first page: the rules and the edges of the boxes where the preview draws them, the boxes' sides
+    // and fills.
+    const QImage page(pdfPagePicture(pdf, 1, 100));
     ASSERT_FALSE(page.isNull());
-    const double pxPerMm = 50 / 25.4;
-    EXPECT_GE(longestDarkRun(page, true), 150 * pxPerMm) << "a rule or a box's edge across the page";
-    EXPECT_GE(longestDarkRun(page, false), 15 * pxPerMm) << "a box's side";
+    const QList<double> lines = longLines(page, 100, 100);
+    const QList<double> previewLines = longLines(tk::report::pageImage(report.pages[0], 100), 100, 100);
+    ASSERT_GE(previewLines.size(), 3) << "rules and box edges across the preview's page";
+    for (const double y : previewLines)
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double shown) { return std::abs(shown - y) <= 1.5; }))
+            << "the preview's line " << y << " mm from the top is not near any of the word processor's: "
+            << QStringList([&] {
+                   QStringList mm;
+                   for (const double l : lines)
+                       mm << QString::number(l, 'f', 1);
+                   return mm;
+               }())
+                   .join(' ')
+                   .toStdString();
+    EXPECT_GE(longestDarkRun(page, false), 15 * 100 / 25.4) << "a box's side";
     EXPECT_TRUE(hasColour(page, QColor(255, 255, 225))) << "the order's heading box is filled";
     EXPECT_TRUE(hasColour(page, QColor(192, 220, 192))) << "the description is on pale green";
 }

@@ -114,11 +114,13 @@ private:
     // The opening of a strip's paragraph, with the gap above it when they share their box.
     QString paragraph(const Slice& s, std::pair<double, double> edges)
     {
+        // A box's frame is drawn below the space above its first paragraph.
         QString above;
-        if (m_gap && m_gap != &s && m_gap->decor == s.decor)
+        if (m_gap && m_gap != &s && m_gap->decor == s.decor && (!s.decor || m_lastDecor == s.decor))
             above = QStringLiteral("\\sb%1").arg(height(*std::exchange(m_gap, nullptr)));
         else if (m_gap != &s)
             flushGap();
+        m_lastDecor = s.decor;
         return QStringLiteral("\\pard\\plain\\li%1\\ri%2")
                    .arg(twips(edges.first))
                    .arg(twips(m_page.size.width() - edges.second))
@@ -232,6 +234,7 @@ private:
                 + run(*item, false) + QStringLiteral("\\cell ");
         }
         flushGap();
+        m_lastDecor = nullptr;
         m_out += QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1").arg(height(s)) + cells + QLatin1Char('\n') + texts
             + QStringLiteral("\\row\n");
     }
@@ -282,6 +285,7 @@ private:
     const Page& m_page;
     QString& m_out;
     const Slice* m_gap = nullptr; // not yet written
+    const PageItem* m_lastDecor = nullptr; // of the paragraph written last
 };
 
 } // namespace

@@ -121,10 +121,9 @@ private:
         else if (m_gap != &s)
             flushGap();
         m_lastDecor = s.decor;
-        return QStringLiteral("\\pard\\plain\\li%1\\ri%2")
-                   .arg(twips(edges.first))
-                   .arg(twips(m_page.size.width() - edges.second))
-            + decor(s.decor) + above;
+        const int left = twips(edges.first), right = twips(m_page.size.width() - edges.second);
+        return QStringLiteral("\\pard\\plain") + (left ? QStringLiteral("\\li%1").arg(left) : QString())
+            + (right ? QStringLiteral("\\ri%1").arg(right) : QString()) + decor(s.decor) + above;
     }
 
     // A box's frame and fill as its paragraphs' borders and shading; neighbours that share them are
@@ -135,18 +134,23 @@ private:
             return {};
         QString out;
         const int width = std::max(1, twips(d->lineWidth));
-        const int color = m_tables.color(d->color.isValid() ? d->color : QColor(Qt::black));
+        const QString color = colour("brdrcf", d->color);
         const std::pair<FrameLine, const char*> sides[] = {
             {FrameLine::Top, "t"}, {FrameLine::Left, "l"}, {FrameLine::Bottom, "b"}, {FrameLine::Right, "r"}};
         for (const auto& [side, name] : sides)
             if (d->frame & int(side))
-                out += QStringLiteral("\\brdr%1\\brdrs\\brdrw%2\\brdrcf%3\\brsp0")
-                           .arg(QLatin1String(name))
-                           .arg(width)
-                           .arg(color);
+                out += QStringLiteral("\\brdr%1\\brdrs\\brdrw%2%3").arg(QLatin1String(name)).arg(width).arg(color);
         if (d->background.isValid())
             out += QStringLiteral("\\cbpat%1").arg(m_tables.color(d->background));
         return out;
+    }
+
+    // A colour control word; none for black, the reader's own colour of text and lines.
+    QString colour(const char* control, const QColor& c)
+    {
+        if (!c.isValid() || c.rgb() == qRgb(0, 0, 0))
+            return {};
+        return QStringLiteral("\\%1%2").arg(QLatin1String(control)).arg(m_tables.color(c));
     }
 
     QString run(const PageItem& item, bool oneLine)
@@ -161,13 +165,13 @@ private:
         QString text = item.text;
         if (oneLine)
             text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return QStringLiteral("{\\f%1\\fs%2%3%4%5\\cf%6 %7}")
+        return QStringLiteral("{\\f%1\\fs%2%3%4%5%6 %7}")
             .arg(m_tables.font(item.font.family))
             .arg(qRound(item.font.pointSize * 2))
             .arg(item.font.bold ? QStringLiteral("\\b") : QString())
             .arg(item.font.italic ? QStringLiteral("\\i") : QString())
             .arg(item.font.underline ? QStringLiteral("\\ul") : QString())
-            .arg(m_tables.color(item.color.isValid() ? item.color : QColor(Qt::black)))
+            .arg(colour("cf", item.color))
             .arg(rtfEscaped(text));
     }
 

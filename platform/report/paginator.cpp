@@ -1,5 +1,8 @@
 #include "platform/report/bandstream.h"
 #include "platform/report/reporterror.h"
+#include "platform/report/textlayout.h"
+
+#include <QTextLine>
 
 #include <algorithm>
 
@@ -108,7 +111,8 @@ private:
     }
 
     // Takes from the band what fits into `room`; objects that would be cut move on whole unless they
-    // are taller than a page, in which case they are clipped.
+    // are taller than a page, in which case they are clipped, and a text's lines below the cut go on
+    // at the top of the rest, pushing down what lay below it.
     LaidBand splitOff(LaidBand& band, double room) const
     {
         double cut = room;
@@ -120,11 +124,19 @@ private:
         LaidBand part, rest;
         part.height = cut;
         rest.height = std::max(0.0, band.height - cut);
+        std::vector<std::pair<double, double>> pushes; // below this y in the rest, down by this much
         for (size_t i = 0; i < band.items.size(); ++i) {
             PageItem item = band.items[i];
             const bool fits = item.rect.bottom() <= cut + kEpsilon;
             const bool starts = item.rect.top() < cut - kEpsilon;
             const bool clipped = starts && !fits;
+            if (clipped && item.kind == PageItem::Kind::Text) {
+                const double below = item.rect.bottom() - cut;
+                if (PageItem more = splitText(item, cut); !more.text.isEmpty()) {
+                    pushes.emplace_back(below, std::max(0.0, more.rect.height() - below));
+                    rest.items.push_back(std::move(more));
+                }
+            }
             if (fits || starts) {
                 if (clipped)
                     item.rect.setBottom(cut);
@@ -136,8 +148,39 @@ private:
                 rest.items.push_back(item);
             }
         }
+        for (const auto& [below, by] : pushes) {
+            for (PageItem& item : rest.items)
+                if (item.rect.top() >= below - kEpsilon)
+                    item.rect.translate(0, by);
+            rest.height += by;
+        }
         band = std::move(rest);
         return part;
+    }
+
+    // The lines of a text that do not fit above `cut` go on as a text of their own at the top of
+    // what follows; the text keeps the lines that fit. Empty when every line fits.
+    static PageItem splitText(PageItem& item, double cut)
+    {
+        const auto layout = layoutText(item.text, item.font, item.rect.width(), item.wordWrap);
+        const double room = mmToLayout(cut - item.rect.top());
+        int kept = 0;
+        while (kept < layout->lineCount()) {
+            const QTextLine line = layout->lineAt(kept);
+            if (line.y() + line.height() > room + 1e-3)
+                break;
+            ++kept;
+        }
+        if (kept == layout->lineCount())
+            return {};
+        const int at = layout->lineAt(kept).textStart();
+        PageItem more = item;
+        more.text = item.text.mid(at);
+        item.text = item.text.left(at);
+        const double shown = layoutToMm(layout->lineAt(kept).y());
+        more.rect.moveTop(0);
+        more.rect.setHeight(std::max(0.0, item.rect.height() - shown));
+        return more;
     }
 
     static void moveText(const LaidBand& from, size_t index, LaidBand& to, size_t newIndex)

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tk::testing {
 
@@ -31,8 +33,13 @@ struct Run
 Run run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
+    // A group of its own, so that a program that does not end in time ends with what it started
+    // (the office suite runs its work in a child of its launcher).
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
         process.kill();
         process.waitForFinished();
         return {};
@@ -81,6 +88,12 @@ bool haveProgram(const QString& name) { return !QStandardPaths::findExecutable(n
 
 QString officeConvert(const QString& file, const QString& format, const QString& outDir, const QString& inFilter)
 {
+    return officeConvertWithin(kOfficeTimeoutMs, file, format, outDir, inFilter);
+}
+
+QString officeConvertWithin(int timeoutMs, const QString& file, const QString& format, const QString& outDir,
+                            const QString& inFilter)
+{
     // A profile of its own per test process: two suites never share one, and this process
     // converts one file at a time.
     static QTemporaryDir profile;
@@ -94,8 +107,29 @@ QString officeConvert(const QString& file, const QString& format, const QString&
         arguments << QStringLiteral("--infilter=") + inFilter;
     arguments << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir
               << info.absoluteFilePath();
-    run(QStringLiteral("soffice"), arguments, kOfficeTimeoutMs);
-    return QFileInfo::exists(converted) ? converted : QString();
+    const Run done = run(QStringLiteral("soffice"), arguments, timeoutMs);
+    return done.exitCode != -1 && QFileInfo::exists(converted) ? converted : QString();
+}
+
+int pdfImageCount(const QString& pdf)
+{
+    const Run done = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, kToolTimeoutMs);
+    if (done.exitCode != 0)
+        return -1;
+    // Two heading lines, then one line per image.
+    return int(QString::fromUtf8(done.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+}
+
+QString pdfPagePicture(const QString& pdf, int page, int dpi)
+{
+    const QString stem = QDir(conversionFolder()).filePath(QStringLiteral("page"));
+    const QString n = QString::number(page);
+    const Run done = run(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                          QString::number(dpi), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, stem},
+                         kToolTimeoutMs);
+    const QString png = stem + QStringLiteral(".png");
+    return done.exitCode == 0 && QFileInfo::exists(png) ? png : QString();
 }
 
 QString pdfText(const QString& pdf)

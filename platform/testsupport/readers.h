@@ -20,6 +20,16 @@ bool haveProgram(const QString& name);
 // or an empty string when the suite could not convert it.
 QString officeConvert(const QString& file, const QString& format, const QString& outDir, const QString& inFilter = {});
 
+// As officeConvert, giving up after `timeoutMs`: a guard for files the suite must open promptly.
+QString officeConvertWithin(int timeoutMs, const QString& file, const QString& format, const QString& outDir,
+                            const QString& inFilter = {});
+
+// How many pictures a PDF shows (pdfimages); -1 when unreadable.
+int pdfImageCount(const QString& pdf);
+
+// One page (from 1) of a PDF drawn as a PNG file at `dpi` (pdftoppm); empty when unreadable.
+QString pdfPagePicture(const QString& pdf, int page, int dpi);
+
 // The text of a PDF as laid out on its pages, the pages each ended by a form feed.
 QString pdfText(const QString& pdf);
 

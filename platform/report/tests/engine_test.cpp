@@ -151,6 +151,38 @@ TEST_F(EngineTest, ABandTallerThanAPageIsSplitAcrossPages)
     EXPECT_EQ(find(r.pages[1], "middle")->rect.top(), 10 + 300 - 277);
 }
 
+// A growing text too long for a page prints its lines on as many pages as it needs, and what lies
+// below it follows its last line.
+TEST_F(EngineTest, ATextTallerThanAPageGoesOnOnTheNextPages)
+{
+    fillOrders(1, 0, {});
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    exec("update taskarions set c_shortdescription = :p1", {words.join(' ')});
+    ReportDefinition def;
+    DataBand order;
+    order.dataSet = "orders";
+    order.row = band("order", 20, {text("[c_shortdescription]", {0, 0, 190, 6}, true), text("after", {0, 10, 50, 6})});
+    def.data.push_back(order);
+    const PreparedReport r = prepare(def);
+    ASSERT_GE(r.pageCount(), 3);
+    QString printed;
+    const PageItem* last = nullptr;
+    for (const Page& page : r.pages)
+        for (const PageItem& item : page.items)
+            if (item.text != "after") {
+                printed += item.text;
+                last = &item;
+                EXPECT_LE(item.rect.bottom(), 287 + 1e-9);
+            }
+    EXPECT_EQ(printed, words.join(' '));
+    const PageItem* after = find(r.pages.back(), "after");
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(after->rect.top(), last->rect.top() + textHeight(last->text, last->font, 190, true) - 1e-6);
+}
+
 TEST_F(EngineTest, MarkupAndControlCharactersPrintAsPlainText)
 {
     fillOrders(1, 0, {});

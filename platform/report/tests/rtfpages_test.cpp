@@ -61,6 +61,52 @@ TEST_P(RtfPages, AWordProcessorShowsEveryPageOnItsOwnPage)
     }
 }
 
+// Two long texts side by side grow together, each whole in its own column, and what lies below them
+// follows the longer.
+class RtfLayout : public ReportFixture
+{
+};
+
+TEST_F(RtfLayout, SideBySideGrowingTextsPrintWholeInTheirColumns)
+{
+    TK_NEED_PROGRAM("soffice");
+    TK_NEED_PROGRAM("pdftotext");
+    fillOrders(1, 0, {});
+    const auto words = [](const QString& stem, int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << stem + QString::number(i);
+        return out;
+    };
+    const QStringList left = words("alpha", 120), right = words("beta", 60);
+    ReportDefinition def;
+    DataBand order;
+    order.dataSet = "orders";
+    order.row = band("order", 20,
+                     {text(left.join(' '), {0, 0, 90, 5}, true), text(right.join(' '), {100, 0, 90, 5}, true),
+                      text("below", {0, 8, 40, 5})});
+    def.data.push_back(order);
+    const PreparedReport report = prepare(def);
+
+    const QString rtf = dir.filePath("columns.rtf");
+    ASSERT_TRUE(exportReport(report, ExportFormat::Rtf, rtf));
+    const QString pdf = tk::testing::officeConvert(rtf, "pdf", dir.path());
+    ASSERT_FALSE(pdf.isEmpty()) << "the word processor could not read the file";
+    const QStringList lines = tk::testing::pdfText(pdf).split('\n');
+    const auto lineOf = [&](const QString& word) {
+        const QRegularExpression whole("\\b" + word + "\\b");
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(whole))
+                return int(i);
+        return -1;
+    };
+    for (const QString& word : left + right)
+        EXPECT_GE(lineOf(word), 0) << word.toStdString() << " is missing";
+    EXPECT_EQ(lineOf("alpha0"), lineOf("beta0")) << "the columns begin on one line";
+    EXPECT_GT(lineOf("below"), lineOf(left.last()));
+    EXPECT_GT(lineOf(left.last()), lineOf(right.last())) << "the longer text ends lower";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, RtfPages,
                          ::testing::Values(RtfCase{"Portrait", false}, RtfCase{"Landscape", true}),
                          [](const auto& info) { return std::string(info.param.name); });

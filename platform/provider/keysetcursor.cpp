@@ -51,6 +51,8 @@ QVariant rawValue(const db::Query& cursor, int column)
 
 QString paramOf(size_t term) { return QStringLiteral("tk_after%1").arg(term); }
 
+QString narrow(const QString& condition) { return QStringLiteral("likelihood(%1, 0.0000001)").arg(condition); }
+
 } // namespace
 
 std::unique_ptr<KeysetCursor> KeysetCursor::plan(const QString& sql, const std::vector<db::FieldInfo>& result,
@@ -125,7 +127,8 @@ QString KeysetCursor::after(size_t term) const
     const QString rest = last ? QString() : after(term + 1);
     if (!t.descending) {
         if (isNull)
-            return last ? t.name + " is not null" : QStringLiteral("(%1 is not null or (%1 is null and %2))").arg(t.name, rest);
+            return last ? t.name + " is not null"
+                        : QStringLiteral("(%1 is not null or (%1 is null and %2))").arg(t.name, rest);
         return last ? QStringLiteral("%1 > %2").arg(t.name, p)
                     : QStringLiteral("(%1 > %2 or (%1 = %2 and %3))").arg(t.name, p, rest);
     }
@@ -139,11 +142,12 @@ db::Query& KeysetCursor::resume(db::Query& first)
 {
     if (!m_next || &m_next->session() != &first.session())
         m_next = std::make_unique<db::Query>(first.session());
-    // Told that few rows pass, SQLite seeks to the first of them by the first term's index rather than
-    // by a bound of the selection's own and reads every row before it.
-    QString condition = QStringLiteral("unlikely(%1)").arg(after(0));
+    // Told that almost no row passes, SQLite seeks to the first of them by the first term's index rather
+    // than by a bound of the selection's own (a range of numbers, say), which would read every row
+    // before it; merely unlikely, it still prefers a range closed at both ends.
+    QString condition = narrow(after(0));
     if (m_terms.size() > 1 && !m_terms[0].descending && !m_last[0].isNull())
-        condition = QStringLiteral("unlikely(%1 >= :%2) and %3").arg(m_terms[0].name, paramOf(0), condition);
+        condition = narrow(QStringLiteral("%1 >= :%2").arg(m_terms[0].name, paramOf(0))) + " and " + condition;
     m_next->setSql(QStringLiteral("select * from (\n%1\n) where %2%3").arg(m_inner, condition, m_orderBy));
     m_next->clearParams();
     for (const QString& p : first.paramNames())

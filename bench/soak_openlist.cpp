@@ -74,7 +74,8 @@ void clerk(BenchServer& server, int number)
         list.open();
         if (!list.eof()) {
             list.edit();
-            list.setValue("C_ShortDescription", QStringLiteral("Edited by clerk %1 in round %2").arg(number).arg(round));
+            list.setValue("C_ShortDescription",
+                          QStringLiteral("Edited by clerk %1 in round %2").arg(number).arg(round));
             list.post();
             list.applyUpdates(0);
         }
@@ -91,8 +92,9 @@ void openList(BenchServer& server, std::atomic<qint64>& fetched)
     tk::dataset::ClientDataSet list;
     list.setProvider(&access, "dsp_Taskarions");
     list.setPacketRecords(10);
-    c->call("Filtrar_Ordens_entre_Datas", {tk::values::wallClock(kFirstDay, QTime(0, 0)),
-                                           tk::values::wallClock(kFirstDay.addDays(364), QTime(23, 59, 59, 999))});
+    c->call("Filtrar_Ordens_entre_Datas",
+            {tk::values::wallClock(kFirstDay, QTime(0, 0)),
+             tk::values::wallClock(kFirstDay.addDays(364), QTime(23, 59, 59, 999))});
     list.open();
     std::fprintf(stderr, "the list is open on %lld orders\n", static_cast<long long>(list.selectionCount()));
     while (!stop) {

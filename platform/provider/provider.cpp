@@ -99,10 +99,10 @@ Fields Provider::describe(std::vector<detail::ColumnOrigin>* origins, std::vecto
 
 db::Query& Provider::openCursor(bool paged, const QString& sql)
 {
-    // A selection fetched a packet at a time stays open between calls. On the module's own connection
-    // its read snapshot would stop that connection from writing once another session has written,
-    // and it would see the connection's own later inserts; a reading connection of its own has
-    // neither fault.
+    // A selection fetched a packet at a time stays open while its rest is read into the held rows. On
+    // the module's own connection its read snapshot would stop that connection from writing once
+    // another session has written, and it would see the connection's own later inserts; a reading
+    // connection of its own has neither fault.
     if (paged && m_query.session().transactionDepth() == 0) {
         if (!m_reader) {
             db::SessionSettings settings = m_query.session().settings();

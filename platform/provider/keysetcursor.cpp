@@ -28,6 +28,25 @@ int columnOfTerm(const std::vector<db::FieldInfo>& result, const QString& name)
     return origins == 1 ? byOrigin : -1;
 }
 
+QString unquoted(const QString& name) { return name.startsWith(u'"') ? name.mid(1, name.size() - 2) : name; }
+
+// Whether a term's qualifier names the table a result column comes from: the table itself, or the
+// alias the statement gives it ("taskarions wk", "taskarions as wk"). An ORDER BY of another table's
+// column of the same name would be followed by the wrong column.
+bool qualifies(const QString& sql, const QString& qualifier, const QString& table)
+{
+    if (qualifier.isEmpty())
+        return true;
+    if (table.isEmpty())
+        return false;
+    if (qualifier.compare(table, Qt::CaseInsensitive) == 0)
+        return true;
+    const QRegularExpression alias(QStringLiteral(R"(\b%1\s+(?:as\s+)?"?%2"?(?![\w$]))")
+                                       .arg(QRegularExpression::escape(table), QRegularExpression::escape(qualifier)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return alias.match(sql).hasMatch();
+}
+
 bool nameIsUnique(const std::vector<db::FieldInfo>& result, int column)
 {
     int same = 0;
@@ -61,7 +80,7 @@ std::unique_ptr<KeysetCursor> KeysetCursor::plan(const QString& sql, const std::
     if (keyFields.isEmpty())
         return nullptr;
     static const QRegularExpression termPattern(
-        QStringLiteral(R"(^(?:(?:[A-Za-z_][\w$]*|"[^"]+")\s*\.\s*)?([A-Za-z_][\w$]*|"[^"]+")(?:\s+(asc|desc))?$)"),
+        QStringLiteral(R"(^(?:([A-Za-z_][\w$]*|"[^"]+")\s*\.\s*)?([A-Za-z_][\w$]*|"[^"]+")(?:\s+(asc|desc))?$)"),
         QRegularExpression::CaseInsensitiveOption);
     std::unique_ptr<KeysetCursor> plan(new KeysetCursor);
     const auto addTerm = [&](int column, bool descending) {
@@ -79,10 +98,10 @@ std::unique_ptr<KeysetCursor> KeysetCursor::plan(const QString& sql, const std::
             const QRegularExpressionMatch m = termPattern.match(text.trimmed());
             if (!m.hasMatch())
                 return nullptr;
-            QString name = m.captured(1);
-            if (name.startsWith(u'"'))
-                name = name.mid(1, name.size() - 2);
-            if (!addTerm(columnOfTerm(result, name), m.captured(2).compare("desc", Qt::CaseInsensitive) == 0))
+            const int column = columnOfTerm(result, unquoted(m.captured(2)));
+            if (column >= 0 && !qualifies(sql, unquoted(m.captured(1)), result[size_t(column)].table))
+                return nullptr;
+            if (!addTerm(column, m.captured(3).compare("desc", Qt::CaseInsensitive) == 0))
                 return nullptr;
         }
     }

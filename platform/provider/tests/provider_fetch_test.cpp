@@ -27,6 +27,18 @@ protected:
 
     static QList<int> codes(const QByteArray& bytes) { return codes(mapOf(bytes)); }
 
+    // Another connection empties the write-ahead log: no reader holds a snapshot that needs it.
+    bool checkpointCompletes()
+    {
+        auto other = openSession();
+        tk::db::Query q(*other);
+        q.setSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        q.open();
+        const bool done = q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+        q.close();
+        return done && QFileInfo(dir.filePath("test.db-wal")).size() == 0;
+    }
+
     static QList<int> codes(const QCborMap& packet)
     {
         QList<int> out;
@@ -94,15 +106,6 @@ TEST_F(ProviderFetchTest, AListLeftOpenBetweenPacketsKeepsNoSnapshotAndSkipsOrRe
 {
     addWorkOrders(25);
     auto other = openSession();
-    const QString wal = dir.filePath("test.db-wal");
-    const auto checkpointCompletes = [&] {
-        tk::db::Query q(*other);
-        q.setSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        q.open();
-        const bool done = q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
-        q.close();
-        return done && QFileInfo(wal).size() == 0;
-    };
     qry.setSql(workOrderListSql("where wk.c_excluido=false"));
     ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
     execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (999, false)");
@@ -182,6 +185,7 @@ TEST_P(ListOrderTest, PacketsOfALargeListFollowItsOrderWithoutGapOrRepeat)
 
     QCborMap packet = mapOf(dsp.getRecords(97, true));
     EXPECT_EQ(packet.value("count").toInteger(), 5200);
+    EXPECT_TRUE(checkpointCompletes()) << "the list is found again at each packet, not held";
     QList<int> fetched = codes(packet);
     while (!packet.value("eof").toBool() && fetched.size() <= expected.size()) {
         packet = mapOf(dsp.getRecords(97, false));

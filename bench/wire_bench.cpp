@@ -69,7 +69,7 @@ ListFilter liveOrders(int live)
 }
 
 // The filter as the client runs it: the dataset closed, the filter called, the dataset opened on its
-// first packet.
+// first packet, which brings the rows on the screen and the count in the status bar together.
 void firstPacket(benchmark::State& state, const ListFilter& filter)
 {
     auto c = server().signedIn();
@@ -85,6 +85,10 @@ void firstPacket(benchmark::State& state, const ListFilter& filter)
         list.close();
         c->call(filter.method, arguments);
         list.open();
+        if (list.selectionCount() < 0) {
+            state.SkipWithError("the count did not come with the first rows");
+            break;
+        }
     }
     state.counters["rows"] = list.recordCount();
     state.counters["selection"] = double(list.selectionCount());

@@ -11,6 +11,8 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/guard.h"
 
+#include <QScopedValueRollback>
+
 namespace tk::client {
 
 namespace {
@@ -58,6 +60,8 @@ void TDtm_geral::setSignInAgain(std::function<void()> step)
 
 void TDtm_geral::SignInAgain()
 {
+    // The sign-in's own calls go on the connection just opened: none of them asks for a sign-in.
+    const QScopedValueRollback<bool> signingIn(m_signingIn, true);
     m_sck_taskarion->open(); // nothing when it is open
     m_signInAgain();
 }

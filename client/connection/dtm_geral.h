@@ -41,9 +41,10 @@ public:
     // Where the client datasets reach the providers of each connection.
     tk::dataset::ProviderAccess& taskarionProviders();
     tk::dataset::ProviderAccess& reportsProviders();
-    // What a connection lost and opened again by a dataset does before its first fetch: the server
-    // object it reaches has nobody signed in. The step signs in on sck_taskarion, and sck_Reports with
-    // it, so sck_taskarion is opened again first when the connection that asked was sck_Reports.
+    // What a connection lost and opened again (by a dataset, a change batch or a server call) does
+    // before anything goes on it: the server object it reaches has nobody signed in. The step signs in on
+    // sck_taskarion, and sck_Reports with it, so sck_taskarion is opened again first when the connection that asked was
+    // sck_Reports.
     void setSignInAgain(std::function<void()> step);
 
     // Countries (Nome, Code): the install folder's data/country, else the built-in list.
@@ -114,6 +115,8 @@ private:
     void openConnection(tk::remoting::SocketConnection& connection);
     void SignInReports(const QString& User, const QString& password);
     void SignInAgain();
+    // sck_taskarion for a server call: opened again, and signed in again, when it was lost.
+    tk::remoting::SocketConnection& taskarion();
 
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_taskarion;
     std::unique_ptr<tk::remoting::SocketConnection> m_sck_Reports;
@@ -123,6 +126,7 @@ private:
     int m_currentUserCode = 0;
     int m_currentUserType = 0;
     std::function<void()> m_signInAgain;
+    bool m_signingIn = false;
 };
 
 } // namespace tk::client

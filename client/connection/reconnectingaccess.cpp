@@ -10,19 +10,25 @@ ReconnectingAccess::ReconnectingAccess(tk::remoting::SocketConnection& connectio
 {
 }
 
-tk::dataset::ProviderAccess& ReconnectingAccess::connected(bool opening)
+void ReconnectingAccess::reconnect()
 {
-    if (opening && !m_connection.isConnected()) {
-        m_connection.open();
-        if (m_connection.isConnected() && m_signInAgain) {
-            try {
-                m_signInAgain();
-            } catch (...) {
-                m_connection.close(); // nobody signed in: the next open asks again
-                throw;
-            }
+    if (m_connection.isConnected())
+        return;
+    m_connection.open();
+    if (m_connection.isConnected() && m_signInAgain) {
+        try {
+            m_signInAgain();
+        } catch (...) {
+            m_connection.close(); // nobody signed in: the next open asks again
+            throw;
         }
     }
+}
+
+tk::dataset::ProviderAccess& ReconnectingAccess::connected(bool opening)
+{
+    if (opening)
+        reconnect();
     return m_remote;
 }
 
@@ -33,7 +39,7 @@ QByteArray ReconnectingAccess::getRecords(const QString& provider, int count, bo
 
 QByteArray ReconnectingAccess::applyUpdates(const QString& provider, const QByteArray& delta, int maxErrors)
 {
-    return connected(false).applyUpdates(provider, delta, maxErrors);
+    return connected(true).applyUpdates(provider, delta, maxErrors);
 }
 
 QByteArray ReconnectingAccess::getParams(const QString& provider) { return connected(true).getParams(provider); }

@@ -4,6 +4,8 @@
 #include "client/signin/dialogframe.h"
 #include "client/signin/signinhost.h"
 
+#include "shared/interface/computername.h"
+
 #include "platform/shell/shell.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
@@ -83,7 +85,7 @@ void TForm_login::CheckLogin()
         tk::ui::abortSilently();
     }
     const QString computer = tk::shell::shell().computerName();
-    if (!m_geral.Computador_existe_na_lista_computadores(computer)) {
+    if (!m_geral.Computador_existe_na_lista_computadores(tk::iface::registeredComputerName(computer))) {
         RefuseComputer(computer);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "client/connection/dtm_geral.h"
 
+#include "shared/interface/computername.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/forms/applyupdates.h"
@@ -12,20 +14,25 @@ namespace tk::client {
 void RegisterThisComputer(TDtm_geral& geral, tk::dataset::ClientDataSet& cds_pcs)
 {
     const QString computer = tk::shell::shell().computerName();
-    if (geral.Computador_existe_na_lista_computadores(computer))
+    const QString registered = tk::iface::registeredComputerName(computer);
+    if (geral.Computador_existe_na_lista_computadores(registered))
         return;
+    // Whatever stops the registration (the row refused, the key not handed out, the server's error) is
+    // told as its refusal: the run stays open to try again.
     QString refusal;
     try {
         if (!cds_pcs.isActive())
             cds_pcs.open();
         cds_pcs.append();
-        cds_pcs.setValue(QStringLiteral("C_NomePc"), computer);
+        cds_pcs.setValue(QStringLiteral("C_NomePc"), registered);
         cds_pcs.post();
         if (cds_pcs.applyUpdates(0) > 0)
             refusal = cds_pcs.firstRefusal();
-    } catch (...) {
+    } catch (const tk::ui::SilentAbort&) {
         tk::ui::cancelPending(cds_pcs);
         throw;
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
     }
     if (refusal.isEmpty())
         return;

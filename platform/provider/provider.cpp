@@ -6,11 +6,10 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/statementcache.h"
+#include "platform/provider/keysetcursor.h"
 #include "platform/provider/providerrows.h"
 #include "platform/provider/sqlcondition.h"
 #include "platform/provider/sqlfrom.h"
-
-#include <QRegularExpression>
 
 namespace tk::dataset {
 
@@ -98,12 +97,12 @@ Fields Provider::describe(std::vector<detail::ColumnOrigin>* origins, std::vecto
     return detail::describeFields(m_query, m_details, m_keyFields, m_name, origins, m_declaredFields, columns);
 }
 
-db::Query& Provider::openCursor(bool paged)
+db::Query& Provider::openCursor(bool paged, const QString& sql)
 {
-    // A selection fetched a packet at a time stays open between calls. On the module's own connection
-    // its read snapshot would stop that connection from writing once another session has written,
-    // and it would see the connection's own later inserts; a reading connection of its own has
-    // neither fault.
+    // A selection fetched a packet at a time stays open while its rest is read into the held rows. On
+    // the module's own connection its read snapshot would stop that connection from writing once
+    // another session has written, and it would see the connection's own later inserts; a reading
+    // connection of its own has neither fault.
     if (paged && m_query.session().transactionDepth() == 0) {
         if (!m_reader) {
             db::SessionSettings settings = m_query.session().settings();
@@ -117,7 +116,7 @@ db::Query& Provider::openCursor(bool paged)
             }
         }
         if (m_reader) {
-            m_readerQuery->setSql(m_query.sql());
+            m_readerQuery->setSql(sql);
             m_readerQuery->clearParams();
             copyParams(m_query, *m_readerQuery);
             m_readerQuery->open();
@@ -153,13 +152,17 @@ void Provider::encodeRow(detail::RowReader& reader, db::Query& cursor, const Fie
     writeRow(out, fields, row);
 }
 
-EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count)
+EncodedRows Provider::encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count,
+                                 detail::KeysetCursor* keyset)
 {
     detail::CborOut out;
     detail::RowReader reader(fields, m_details, columns);
     qint64 sent = 0;
-    for (; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next())
+    for (; !cursor.eof() && (count < 0 || sent < count); ++sent, cursor.next()) {
         encodeRow(reader, cursor, fields, out);
+        if (keyset && sent + 1 == count)
+            keyset->remember(cursor);
+    }
     return EncodedRows{out.take(), sent};
 }
 
@@ -169,9 +172,8 @@ QByteArray Provider::getRecords(int count, bool fresh)
         closeSelection();
         m_query.close();
         source();
-        m_cursor = &openCursor(count >= 0);
-        m_selectionOpen = true;
-    } else if (!m_selectionOpen || (!m_heldNext && !m_cursor->isOpen())) {
+        openSelection(count >= 0);
+    } else if (!m_selectionOpen) {
         throw DataSetError(
             QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
     }
@@ -179,40 +181,57 @@ QByteArray Provider::getRecords(int count, bool fresh)
     PacketInfo info;
     info.withFields = fresh;
     QByteArray packet;
-    if (m_heldNext) {
-        const size_t held = m_heldStarts.size();
-        const size_t from = *m_heldNext;
-        const size_t end = count < 0 ? held : std::min(held, from + size_t(count));
-        m_heldNext = end;
-        info.eof = end >= held && !isHolding();
-        const qsizetype start = from < held ? m_heldStarts[from] : m_held->view().size();
-        const qsizetype stop = end < held ? m_heldStarts[end] : m_held->view().size();
-        packet = writePacket(m_source->fields,
-                             EncodedRows{m_held->view().sliced(start, stop - start).toByteArray(), qint64(end - from)},
-                             info);
-    } else {
-        db::Query& cursor = *m_cursor;
-        const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count);
-        info.eof = cursor.eof();
-        m_sent = (fresh ? 0 : m_sent) + rows.count;
-        if (fresh) {
-            // A large selection is counted with the next packet, so that its first costs what its rows
-            // cost: counting every row of a year of orders takes longer than sending ten.
-            const qint64 total = info.eof ? rows.count : countSelection(cursor, kHeldSelection + 1);
-            m_countOwed = !info.eof && total > kHeldSelection;
-            if (!m_countOwed)
-                info.selectionCount = total;
-            if (!info.eof && total <= kHeldSelection)
-                startHolding(total - rows.count);
-        } else if (m_countOwed) {
-            info.selectionCount = info.eof ? m_sent : countSelection(cursor);
-            m_countOwed = false;
-        }
-        packet = writePacket(m_source->fields, rows, info);
+    try {
+        packet = m_heldNext ? heldPacket(count, info) : readPacket(count, fresh, info);
+    } catch (...) {
+        closeSelection(); // no snapshot outlives a failed call
+        throw;
     }
     if (info.eof)
         closeSelection();
     return packet;
+}
+
+void Provider::openSelection(bool paged)
+{
+    m_keyset = paged ? detail::KeysetCursor::plan(innerSql(m_query), m_query.describe(), m_keyFields) : nullptr;
+    m_cursor = &openCursor(paged, m_keyset ? m_keyset->firstSql() : m_query.sql());
+    if (m_cursor == &m_query)
+        m_keyset.reset(); // it runs the statement as it stands, and is read out at once when large
+    m_selectionOpen = true;
+}
+
+QByteArray Provider::heldPacket(int count, PacketInfo& info)
+{
+    const size_t held = m_heldStarts.size();
+    const size_t from = *m_heldNext;
+    const size_t end = count < 0 ? held : std::min(held, from + size_t(count));
+    m_heldNext = end;
+    info.eof = end >= held && !isHolding();
+    const qsizetype start = from < held ? m_heldStarts[from] : m_held->view().size();
+    const qsizetype stop = end < held ? m_heldStarts[end] : m_held->view().size();
+    return writePacket(m_source->fields,
+                       EncodedRows{m_held->view().sliced(start, stop - start).toByteArray(), qint64(end - from)}, info);
+}
+
+QByteArray Provider::readPacket(int count, bool fresh, PacketInfo& info)
+{
+    if (!fresh && !m_keyset)
+        throw DataSetError(
+            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
+    db::Query& cursor = fresh ? *m_cursor : m_keyset->resume(*m_cursor);
+    const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count, m_keyset.get());
+    info.eof = cursor.eof();
+    if (fresh) {
+        // Counted in the snapshot of the rows it goes out with, the count of the whole selection.
+        const qint64 total = info.eof ? rows.count : countSelection(cursor);
+        info.selectionCount = total;
+        if (!info.eof && (total <= kHeldSelection || !m_keyset))
+            startHolding(total - rows.count);
+    }
+    if (!info.eof && !m_heldNext)
+        cursor.close(); // the next packet is found again from the last row sent, in a snapshot of its own
+    return writePacket(m_source->fields, rows, info);
 }
 
 QString Provider::countSql() const
@@ -222,39 +241,13 @@ QString Provider::countSql() const
     return QStringLiteral("select count(*) from (\n%1\n)").arg(withoutFinalOrderBy(innerSql(m_query)));
 }
 
-namespace {
-
-// A count statement "select count(*) <rest>" made to stop at `limit` rows; any other form counts all.
-QString boundedCount(const QString& countSql, qint64 limit)
-{
-    static const QRegularExpression head(QStringLiteral(R"(^\s*select\s+count\s*\(\s*\*\s*\)\s)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = head.match(countSql);
-    if (limit < 0 || !m.hasMatch())
-        return countSql;
-    return QStringLiteral("select count(*) from (select 1 %1\nlimit %2)")
-        .arg(countSql.mid(m.capturedEnd()), QString::number(limit));
-}
-
-} // namespace
-
 // Counted in the same read snapshot as the open selection, whose SQL is the one in force.
-qint64 Provider::countSelection(db::Query& cursor, qint64 limit)
+qint64 Provider::countSelection(db::Query& cursor)
 {
-    QString sql = countSql();
-    if (limit >= 0) {
-        if (sql != m_boundedFor || limit != m_boundedLimit) {
-            m_boundedFor = sql;
-            m_boundedLimit = limit;
-            m_boundedSql = boundedCount(sql, limit);
-        }
-        sql = m_boundedSql;
-    }
-    std::unique_ptr<db::Query>& kept = limit < 0 ? m_counter : m_boundedCounter;
-    if (!kept || &kept->session() != &cursor.session())
-        kept = std::make_unique<db::Query>(cursor.session());
-    db::Query& counter = *kept;
-    counter.setSql(sql); // prepared again only when the statement changes
+    if (!m_counter || &m_counter->session() != &cursor.session())
+        m_counter = std::make_unique<db::Query>(cursor.session());
+    db::Query& counter = *m_counter;
+    counter.setSql(countSql()); // prepared again only when the statement changes
     counter.clearParams();
     copyParams(cursor, counter);
     counter.open();
@@ -335,7 +328,9 @@ void Provider::closeSelection()
     m_heldStarts.clear();
     m_heldNext.reset();
     m_holdFailure = nullptr;
-    m_countOwed = false;
+    if (m_keyset)
+        m_keyset->close();
+    m_keyset.reset();
 }
 
 QByteArray Provider::getParams()

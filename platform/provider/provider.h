@@ -22,6 +22,7 @@ namespace tk::dataset {
 namespace detail {
 struct ColumnOrigin;
 class CborOut;
+class KeysetCursor;
 class RowReader;
 } // namespace detail
 
@@ -51,12 +52,12 @@ private:
 
 // Serves the rows of a query owned elsewhere as data packets and resolves change batches into the
 // first table of its FROM clause. The query's SQL and parameters may change between fetches; a fresh
-// fetch uses whatever is in force then, a continuing fetch steps on through the selection it opened.
-// A selection fetched a packet at a time is read on a read-only connection of the provider's own, as
-// of the moment it was opened; while it stays open the database's write-ahead log cannot be emptied.
-// So a selection small enough is read whole and held here: its first packet goes out first, and the
-// rest is read just after, a slice at a time on the provider's thread, unless the next call needs it
-// sooner.
+// fetch uses whatever is in force then, a continuing fetch goes on through the selection it opened.
+// No read snapshot stays open between calls for long, since an open one keeps SQLite from emptying its
+// write-ahead log. A selection small enough is read whole and held: its first packet goes out first,
+// and the rest is read just after, a slice at a time on the provider's thread, unless the next call
+// needs it sooner. A larger one is found again at each packet from the last row sent (see
+// KeysetCursor); one whose order that cannot follow is held like a small one.
 class Provider
 {
 public:
@@ -98,8 +99,7 @@ public:
 
     // A packet of at most `count` rows (all when count < 0). `fresh` starts the selection over with
     // the SQL and parameters in force and puts the fields and the count of the whole selection into
-    // the packet; otherwise the packet continues the selection the last fresh fetch opened. A
-    // selection too large to hold is counted with the packet after its first instead.
+    // the packet; otherwise the packet continues the selection the last fresh fetch opened.
     QByteArray getRecords(int count, bool fresh);
     // Writes a change batch in one transaction. When more than maxErrors changes are refused
     // (maxErrors < 0: no limit) nothing of the batch is kept. DataSetError for a malformed batch or
@@ -120,16 +120,20 @@ private:
     friend class Resolver;
     struct Source;
     const Source& source();
-    db::Query& openCursor(bool paged);
+    void openSelection(bool paged);
+    db::Query& openCursor(bool paged, const QString& sql);
+    QByteArray heldPacket(int count, PacketInfo& info);
+    QByteArray readPacket(int count, bool fresh, PacketInfo& info);
     // At most `count` rows (every row left when negative), as a packet carries them; columns as
     // describe() gave them. Without an outgoing-row hook they go from the cursor into the packet
-    // without being kept.
-    EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count);
+    // without being kept. The keyset, when given, remembers the last of `count` rows.
+    EncodedRows encodeRows(db::Query& cursor, const Fields& fields, const std::vector<int>& columns, qint64 count,
+                           detail::KeysetCursor* keyset = nullptr);
     // The cursor's current row, as a packet carries it, the outgoing-row hook having seen it.
     void encodeRow(detail::RowReader& reader, db::Query& cursor, const Fields& fields, detail::CborOut& out);
     Fields describe(std::vector<detail::ColumnOrigin>* origins = nullptr, std::vector<int>* columns = nullptr);
-    // The rows of the selection, counting no further than `limit` when it is not negative.
-    qint64 countSelection(db::Query& cursor, qint64 limit = -1);
+    // The rows of the selection, counted in the read snapshot of the open cursor.
+    qint64 countSelection(db::Query& cursor);
     void startHolding(qint64 rest); // the rest of a selection too small to keep a snapshot open for
     void hold(qint64 rows); // from the open cursor into the held rows; all that are left when negative
     bool isHolding() const; // the rest of a held selection is still being read
@@ -150,7 +154,8 @@ private:
     std::unique_ptr<db::Session> m_reader; // holds a selection fetched a packet at a time
     std::unique_ptr<db::Query> m_readerQuery;
     std::unique_ptr<db::Query> m_counter; // counts a selection on the session reading it
-    db::Query* m_cursor = nullptr; // the query the open selection steps through
+    db::Query* m_cursor = nullptr; // the query that read the open selection's first packet
+    std::unique_ptr<detail::KeysetCursor> m_keyset; // finds the later packets of a large selection
     bool m_selectionOpen = false;
     // A selection small enough is read whole and served from here, so that no read snapshot stays open
     // for longer than reading it takes (an open one keeps SQLite from emptying its log). Its rows are
@@ -162,12 +167,7 @@ private:
     std::unique_ptr<QTimer> m_slices; // runs while the rest is being read into the held rows
     std::exception_ptr m_holdFailure; // why reading the rest stopped, for the next call to tell
     QString m_countFor, m_countSql;
-    std::unique_ptr<db::Query> m_boundedCounter; // tells a small selection from a large one
-    QString m_boundedFor, m_boundedSql; // a count statement, and the same stopping at a limit
     std::unique_ptr<db::StatementCache> m_writes; // changes are written with, kept from batch to batch
-    qint64 m_boundedLimit = -1;
-    qint64 m_sent = 0; // rows of the open selection sent so far
-    bool m_countOwed = false; // the selection's count goes with its next packet
 };
 
 } // namespace tk::dataset

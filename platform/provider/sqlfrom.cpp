@@ -123,19 +123,41 @@ QString firstFromTable(const QString& sql)
     return name;
 }
 
-QString withoutFinalOrderBy(const QString& sql)
+namespace {
+
+struct OrderByClause
+{
+    qsizetype start = -1; // where ORDER begins; -1: no final clause
+    qsizetype terms = -1; // just after BY
+};
+
+OrderByClause finalOrderByClause(const QString& sql)
 {
     qsizetype order = -1; // the start of the previous word when that word was ORDER
-    qsizetype clause = -1;
+    OrderByClause clause;
     visitTopLevelWords(sql, [&](qsizetype start, qsizetype end) {
         if (order >= 0 && isWord(sql, start, end, u"by"))
-            clause = order;
+            clause = {order, end};
         else if (isWord(sql, start, end, u"limit"))
-            clause = -1; // the order picks the rows the limit keeps
+            clause = {}; // the order picks the rows the limit keeps
         order = isWord(sql, start, end, u"order") ? start : -1;
         return false;
     });
-    return clause < 0 ? sql : sql.left(clause).trimmed();
+    return clause;
+}
+
+} // namespace
+
+QString withoutFinalOrderBy(const QString& sql)
+{
+    const OrderByClause clause = finalOrderByClause(sql);
+    return clause.start < 0 ? sql : sql.left(clause.start).trimmed();
+}
+
+QString finalOrderBy(const QString& sql)
+{
+    const OrderByClause clause = finalOrderByClause(sql);
+    return clause.start < 0 ? QString() : sql.mid(clause.terms).trimmed();
 }
 
 QString quoteName(const QString& name)

@@ -13,6 +13,10 @@ QString firstFromTable(const QString& sql);
 // slows; unchanged when it has none, or when a LIMIT follows. Parts skipped as for firstFromTable.
 QString withoutFinalOrderBy(const QString& sql);
 
+// The terms of the ORDER BY clause the statement ends with ("c_nome desc, c_codcli"); empty when it
+// has none, or when a LIMIT follows.
+QString finalOrderBy(const QString& sql);
+
 // The name quoted for SQL ("C_Nome" -> "\"C_Nome\"").
 QString quoteName(const QString& name);
 

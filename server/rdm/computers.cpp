@@ -1,15 +1,18 @@
-// Whether a computer may connect: its name, compared upper-cased (a-z only) on both sides. And the
-// registration of the first computer, before anyone has signed in.
+// Whether a computer may connect: its name as registered (cut to the column's width), compared
+// upper-cased (a-z only) on both sides. And the registration of the first computer, before anyone has
+// signed in.
 #include "server/database/textcase.h"
 #include "server/rdm/rdm_taskarions.h"
 #include "server/rdm/workquery.h"
+
+#include "shared/interface/computername.h"
 
 namespace tk::server {
 
 bool TRdm_Taskarions::Computador_existe_na_lista_computadores(const QString& Computador)
 {
     return hasRows(m_statements, {"Select Upper(C_NomePc) from pcs where upper(c_nomepc)=:nomepc "},
-                   {{"Nomepc", upperAscii(Computador)}});
+                   {{"Nomepc", upperAscii(tk::iface::registeredComputerName(Computador))}});
 }
 
 bool TRdm_Taskarions::registersComputerBeforeAnyAdministrator(const QString& method,

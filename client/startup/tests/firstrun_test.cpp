@@ -26,11 +26,25 @@ protected:
     static int count(const QString& table) { return scalar("select count(*) from " + table).toInt(); }
 };
 
-// The database refuses the computer's row (a disk that is full, say): the user is told, nothing is
-// stored, and the next start offers the first-administrator run again, which then works.
-TEST_F(FirstRun, ARefusedRegistrationLeavesTheComputerAbleToTryAgain)
+// What stops the computer's registration: the database refuses the computer's row (a disk that is
+// full, say), or the key the row needs.
+struct RefusalCase
 {
-    exec("create trigger full_disk before insert on pcs begin select raise(abort, 'database or disk is full'); end");
+    const char* name;
+    const char* trigger;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRegistration : public FirstRun, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// The user is told in a message box, nothing is stored, and the next start offers the
+// first-administrator run again, which then works.
+TEST_P(RefusedRegistration, LeavesTheComputerAbleToTryAgain)
+{
+    exec(QString::fromLatin1(GetParam().trigger));
     user.then([](QWidget& dialog) {
         signinkeys::newAdministrator(dialog, "Root Admin", "root", "pw");
         signinkeys::uncovered(dialog);
@@ -43,6 +57,7 @@ TEST_F(FirstRun, ARefusedRegistrationLeavesTheComputerAbleToTryAgain)
                           "database or disk is full"});
     EXPECT_EQ(count("users"), 0);
     EXPECT_EQ(count("pcs"), 0);
+    EXPECT_TRUE(QDir(crashReports.path()).isEmpty()) << "told in a message box, not a crash report";
 
     exec("drop trigger full_disk");
     user.then([](QWidget& dialog) { signinkeys::newAdministrator(dialog, "Root Admin", "root", "pw"); });
@@ -62,6 +77,43 @@ TEST_F(FirstRun, ARefusedRegistrationLeavesTheComputerAbleToTryAgain)
               (QStringList{"Form_NewAdministrator", "QMessageBox", "Form_NewAdministrator", "Form_login"}));
     EXPECT_EQ(user.unexpected(), QStringList{});
     EXPECT_EQ(user.leftUp(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedRegistration,
+                         ::testing::Values(RefusalCase{"TheComputersRow",
+                                                       "create trigger full_disk before insert on pcs begin "
+                                                       "select raise(abort, 'database or disk is full'); end"},
+                                           RefusalCase{"TheKeyOfItsRow",
+                                                       "create trigger full_disk before update on cfgs when "
+                                                       "upper(new.c_entidade) = 'PCS' begin "
+                                                       "select raise(abort, 'database or disk is full'); end"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host name longer than the computer-name column: the computer is registered, listed and checked by
+// its name cut to the column's 50 characters, so the first run completes and its administrator signs
+// in again from the same computer.
+TEST_F(FirstRun, AComputerWithAHostNameLongerThanTheColumnIsRegisteredByItsNameCutToFit)
+{
+    const QString longName = QStringLiteral("WORKSHOP-") + QString(51, u'X'); // 60 characters
+    recording.setComputerName(longName);
+    user.then([](QWidget& dialog) { signinkeys::newAdministrator(dialog, "Root Admin", "root", "pw"); });
+    auto first = start();
+    ASSERT_TRUE(first) << user.shown().join(", ").toStdString();
+    EXPECT_EQ(scalar("select c_nomepc from pcs").toString(), longName.left(50));
+    EXPECT_TRUE(first->Dtm_geral().Computador_existe_na_lista_computadores(longName))
+        << "the server checks a long name as it was registered";
+    first.reset();
+
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "root", "pw"); });
+    auto second = start();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Dtm_geral().CurrentUserType(), 0);
+    EXPECT_EQ(count("pcs"), 1) << "the second run found the computer registered";
+
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.shown(), (QStringList{"Form_NewAdministrator", "Form_login"}));
+    EXPECT_EQ(user.unexpected(), QStringList{});
+    EXPECT_TRUE(QDir(crashReports.path()).isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "client/mainwindow/form_principal.h"
 #include "client/mainwindow/statuspanels.h"
 #include "client/testsupport/clientfixture.h"
+#include "client/testsupport/formsteps.h"
 #include "client/testsupport/signinkeys.h"
 #include "client/testsupport/storedusers.h"
 
@@ -17,6 +18,8 @@
 
 using tk::ui::testing::ModalScript;
 using tk::ui::testing::pressKey;
+using tk::ui::testing::tabTo;
+using tk::ui::testing::typeKeys;
 
 namespace {
 
@@ -151,6 +154,96 @@ TEST_F(SignInAgain, EnterRightAfterSignInOpensTheCurrentOrderAndTheListHasTheKey
     EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_taskarion", "Form_taskarion"}));
     EXPECT_EQ(user.unexpected(), QStringList{});
     EXPECT_EQ(user.leftUp(), QStringList{});
+}
+
+// The order form open while the server restarts: what was typed is saved once the user has signed
+// in again, a conflict with what happened meanwhile is told as any conflict is, and no way out of the
+// form ends in a crash report.
+class FormOpenDuringARestart : public SignInAgain
+{
+protected:
+    ModalScript user;
+    QStringList told;
+
+    void SetUp() override
+    {
+        SignInAgain::SetUp();
+        storedusers::addUserType(5, {});
+        storedusers::addUser(1, "Ann", "ann", "pw1", 5);
+        storedusers::addUser(9, "Root", "root", "pw", 0);
+        storedusers::registerComputer("TESTPC");
+        exec(QStringLiteral("insert into clientes (c_codcli, c_nome, c_excluido) values (4, 'Acme', false)"));
+        exec(QStringLiteral("insert into taskarions (c_codwork, c_datareg, c_codcli, c_shortdescription, c_excluido) "
+                            "values (1, '%1', 4, 'Printer jams', false)")
+                 .arg(QDate::currentDate().toString(Qt::ISODate) + " 00:00:01.000"));
+        user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw1"); });
+        program = tk::client::startClient([](int) {});
+        ASSERT_TRUE(program);
+        ASSERT_EQ(program->Dtm_Taskarions().Cds_Taskarions().value("C_CodWork").toInt(), 1);
+    }
+
+    // The order's description typed over, then the server restarted under the open form.
+    void typeThenRestart(QDialog& form, const QString& description)
+    {
+        tabTo(form, "cxDBTextEdit1");
+        pressKey(form, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(form, description);
+        restartServerUnderTheClient();
+    }
+
+    QString storedDescription() const
+    {
+        return scalar("select c_shortdescription from taskarions where c_codwork=1").toString();
+    }
+};
+
+TEST_F(FormOpenDuringARestart, OkSavesWhatWasTypedOnceTheUserHasSignedInAgain)
+{
+    user.then(playing([&](QDialog& form) {
+        typeThenRestart(form, "Typed during the outage");
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+    }));
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw1"); });
+    pressOnMainWindow(Qt::Key_F3);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_taskarion", "Form_login"}));
+    EXPECT_EQ(user.leftUp(), QStringList{}) << "Ok closed the form";
+    EXPECT_EQ(storedDescription(), "Typed during the outage");
+    EXPECT_EQ(program->Dtm_geral().CurrentUserCode(), 1);
+    EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
+}
+
+TEST_F(FormOpenDuringARestart, AnOrderRemovedMeanwhileIsAConflictAndCancelThenLeavesQuietly)
+{
+    user.then(playing([&](QDialog& form) {
+        typeThenRestart(form, "Typed during the outage");
+        exec("delete from taskarions where c_codwork=1"); // by another program, while the server was down
+        pressKey(form, Qt::Key_O, Qt::AltModifier);
+        signinkeys::uncovered(form);
+        pressKey(form, Qt::Key_C, Qt::AltModifier);
+    }));
+    user.then([](QWidget& dialog) { signinkeys::signIn(dialog, "ann", "pw1"); });
+    user.then(signinkeys::readAndEnter(told));
+    pressOnMainWindow(Qt::Key_F3);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.shown(), (QStringList{"Form_login", "Form_taskarion", "Form_login", "QMessageBox"}));
+    EXPECT_EQ(told, QStringList{"Record not found or changed by another user"});
+    EXPECT_EQ(scalar("select count(*) from taskarions").toInt(), 0) << "nothing was written";
+    EXPECT_EQ(user.leftUp(), QStringList{}) << "Cancel closed the form";
+    EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
+}
+
+TEST_F(FormOpenDuringARestart, CancelLeavesQuietlyAndKeepsWhatWasStored)
+{
+    user.then(playing([&](QDialog& form) {
+        typeThenRestart(form, "Typed during the outage");
+        pressKey(form, Qt::Key_C, Qt::AltModifier);
+    }));
+    pressOnMainWindow(Qt::Key_F3);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(user.leftUp(), QStringList{});
+    EXPECT_EQ(storedDescription(), "Printer jams");
+    EXPECT_TRUE(crashReportFiles().isEmpty()) << crashReportFiles().join(" | ").toStdString();
 }
 
 } // namespace

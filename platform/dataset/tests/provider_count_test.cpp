@@ -7,12 +7,13 @@ using namespace tk::dataset;
 
 namespace {
 
-// A list is held whole up to 5,000 rows; a larger one is counted with the packet after its first.
+// A list is held whole up to 5,000 rows; a larger one is found again from its last row at each packet.
+// Either is counted whole with its first packet.
 struct SelectionCase
 {
     const char* name;
     int rows;
-    bool countedFirst; // the first packet carries the count
+    bool laterRowsListed; // an order registered after the first packet is listed when the list reaches it
     int secondPacket; // rows asked for next (-1: the rest)
 };
 
@@ -33,22 +34,16 @@ TEST_P(SelectionCountTest, TheCountIsOfTheSelectionAsItsFirstPacketSawIt)
     const SelectionCase& c = GetParam();
     const QCborMap first = mapOf(dsp().getRecords(10, true));
     EXPECT_EQ(packetRows(first).size(), 10);
-    ASSERT_EQ(first.contains(QStringLiteral("count")), c.countedFirst);
-    if (c.countedFirst) {
-        EXPECT_EQ(first.value("count").toInteger(), c.rows);
-    }
+    EXPECT_EQ(first.value("count").toInteger(), c.rows);
 
-    // Orders registered meanwhile are no part of the open selection, nor of its count.
     auto other = openSession();
     execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (99999, false)");
     const QCborMap second = mapOf(dsp().getRecords(c.secondPacket, false));
-    EXPECT_EQ(packetRows(second).size(), c.secondPacket < 0 ? c.rows - 10 : c.secondPacket);
-    EXPECT_EQ(second.contains(QStringLiteral("count")), !c.countedFirst);
-    if (!c.countedFirst) {
-        EXPECT_EQ(second.value("count").toInteger(), c.rows);
-    }
+    const int later = c.laterRowsListed ? 1 : 0;
+    EXPECT_EQ(packetRows(second).size(), c.secondPacket < 0 ? c.rows - 10 + later : c.secondPacket);
+    EXPECT_FALSE(second.contains(QStringLiteral("count"))) << "the count goes once";
     if (!second.value("eof").toBool()) {
-        EXPECT_FALSE(mapOf(dsp().getRecords(10, false)).contains(QStringLiteral("count"))) << "the count goes once";
+        EXPECT_FALSE(mapOf(dsp().getRecords(10, false)).contains(QStringLiteral("count")));
     }
 }
 
@@ -79,9 +74,10 @@ TEST_P(SelectionCountTest, AClientListKnowsTheWholeCountWithoutFetchingMoreRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionCountTest,
-                         testing::Values(SelectionCase{"HeldWhole", 5000, true, 10},
-                                         SelectionCase{"OneRowTooManyToHold", 5001, false, 0},
-                                         SelectionCase{"TooLargeAndReadToTheEnd", 5001, false, -1}),
+                         testing::Values(SelectionCase{"HeldWhole", 5000, false, 10},
+                                         SelectionCase{"HeldWholeAndReadToTheEnd", 5000, false, -1},
+                                         SelectionCase{"OneRowTooManyToHold", 5001, true, 0},
+                                         SelectionCase{"TooLargeAndReadToTheEnd", 5001, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 using namespace tk::dataset;
 
@@ -25,6 +26,18 @@ protected:
     }
 
     static QList<int> codes(const QByteArray& bytes) { return codes(mapOf(bytes)); }
+
+    // Another connection empties the write-ahead log: no reader holds a snapshot that needs it.
+    bool checkpointCompletes()
+    {
+        auto other = openSession();
+        tk::db::Query q(*other);
+        q.setSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        q.open();
+        const bool done = q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+        q.close();
+        return done && QFileInfo(dir.filePath("test.db-wal")).size() == 0;
+    }
 
     static QList<int> codes(const QCborMap& packet)
     {
@@ -87,31 +100,112 @@ TEST_F(ProviderFetchTest, PacketsContinueTheOpenSelectionAndCountItFromTheFirst)
     EXPECT_EQ(codes(again).first(), 1);
 }
 
-TEST_F(ProviderFetchTest, AnOpenListOnlyPinsTheLogWhenItIsTooLargeToHold)
+// An open read snapshot keeps SQLite from emptying its write-ahead log, which then grows with every
+// commit of every client for as long as the list stays open.
+TEST_F(ProviderFetchTest, AListLeftOpenBetweenPacketsKeepsNoSnapshotAndSkipsOrRepeatsNoRow)
 {
     addWorkOrders(25);
     auto other = openSession();
-    const auto checkpointBlocked = [&] {
-        tk::db::Query q(*other);
-        q.setSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        q.open();
-        return q.value(0).toInt() != 0;
-    };
     qry.setSql(workOrderListSql("where wk.c_excluido=false"));
     ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
     execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (999, false)");
-    EXPECT_FALSE(checkpointBlocked()) << "a small list holds no read snapshot between packets";
+    EXPECT_TRUE(checkpointCompletes()) << "a small list is read whole at once";
     const QCborMap rest = mapOf(dsp.getRecords(-1, false));
-    EXPECT_EQ(codes(rest).size(), 15) << "it still delivers the selection as it was at its first packet";
+    EXPECT_EQ(codes(rest).size(), 15) << "it delivers the selection as it was at its first packet";
     EXPECT_TRUE(rest.value("eof").toBool());
 
+    // A large list: every packet is found again from the last row sent.
     addWorkOrders(6000, 1000);
-    ASSERT_EQ(codes(dsp.getRecords(10, true)).size(), 10);
+    const QCborMap first = mapOf(dsp.getRecords(10, true));
+    EXPECT_EQ(first.value("count").toInteger(), 6026) << "the whole selection is counted with the first rows";
+    QList<int> fetched = codes(first);
+    ASSERT_EQ(fetched.size(), 10);
+    QList<int> expected;
+    for (int code = 1; code <= 25; ++code)
+        expected << code;
+    expected << 999;
+    for (int code = 1000; code < 7000; ++code)
+        expected << code;
     execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (9999, false)");
-    EXPECT_TRUE(checkpointBlocked()) << "a large one keeps its snapshot until it is read or closed";
-    dsp.closeSelection();
-    EXPECT_FALSE(checkpointBlocked());
+    execOn(*other, "insert into taskarions (c_codwork, c_excluido) values (0, false)"); // before: not listed
+    expected << 9999;
+    bool eof = false;
+    for (int packet = 0; !eof; ++packet) {
+        ASSERT_TRUE(checkpointCompletes()) << "between packet " << packet << " and the next";
+        const int last = fetched.last();
+        // Another user deletes the row after the last one sent and one further on, and adds one.
+        execOn(*other, "update taskarions set c_excluido=true where c_codwork in (:p1, :p2)", {last + 1, last + 500});
+        expected.removeOne(last + 1);
+        expected.removeOne(last + 500);
+        execOn(*other, "insert or ignore into taskarions (c_codwork, c_excluido) values (:p1, false)",
+               {20000 + packet});
+        expected << 20000 + packet;
+        const QCborMap next = mapOf(dsp.getRecords(1000, false));
+        EXPECT_FALSE(next.contains(QStringLiteral("count")));
+        fetched << codes(next);
+        eof = next.value("eof").toBool();
+        ASSERT_LT(packet, 20);
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(fetched, expected);
+    EXPECT_TRUE(checkpointCompletes());
 }
+
+struct ListOrderCase
+{
+    const char* name;
+    const char* orderBy; // of the list's statement
+    const char* expected; // the same order made total by the key, as the list must follow it
+};
+
+void PrintTo(const ListOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class ListOrderTest : public ProviderFetchTest, public ::testing::WithParamInterface<ListOrderCase>
+{
+};
+
+// Packets of a large list are found again from the last row sent, in the list's order: with ties,
+// descending terms and NULLs (first when ascending, last when descending) every packet boundary must
+// fall where the whole list read at once would put it.
+TEST_P(ListOrderTest, PacketsOfALargeListFollowItsOrderWithoutGapOrRepeat)
+{
+    addWorkOrders(5200);
+    exec("update taskarions set c_dataexcluido = '2026-06-0' || (c_codwork % 7 + 1) || ' 10:00:00.000' "
+         "where c_codwork % 3 = 0");
+    const QString sql = workOrderListSql("where wk.c_excluido=false");
+    qry.setSql(sql.left(sql.lastIndexOf("order by")) + GetParam().orderBy);
+    tk::db::Query whole(*db);
+    whole.setSql(QStringLiteral("select c_codwork from taskarions wk left join clientes cli on "
+                                "wk.c_codcli=cli.c_codcli order by %1")
+                     .arg(QLatin1String(GetParam().expected)));
+    QList<int> expected;
+    for (whole.open(); !whole.eof(); whole.next())
+        expected << whole.value(0).toInt();
+
+    QCborMap packet = mapOf(dsp.getRecords(97, true));
+    EXPECT_EQ(packet.value("count").toInteger(), 5200);
+    EXPECT_TRUE(checkpointCompletes()) << "the list is found again at each packet, not held";
+    QList<int> fetched = codes(packet);
+    while (!packet.value("eof").toBool() && fetched.size() <= expected.size()) {
+        packet = mapOf(dsp.getRecords(97, false));
+        fetched << codes(packet);
+    }
+    EXPECT_EQ(fetched, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ListOrderTest,
+    ::testing::Values(ListOrderCase{"ByKey", "order by c_codwork", "wk.c_codwork"},
+                      ListOrderCase{"ByQualifiedColumnDescendingThenKey", "ORDER BY wk.C_CodCli DESC, wk.c_codwork",
+                                    "wk.c_codcli desc, wk.c_codwork"},
+                      ListOrderCase{"ByAJoinedColumnWithTies", "order by cli.C_Nome", "cli.c_nome, wk.c_codwork"},
+                      ListOrderCase{"ByAColumnMostlyNull", "order by wk.c_dataexcluido",
+                                    "wk.c_dataexcluido, wk.c_codwork"},
+                      ListOrderCase{"ByAColumnMostlyNullDescending", "order by wk.\"c_dataexcluido\" desc, wk.c_codcli",
+                                    "wk.c_dataexcluido desc, wk.c_codcli, wk.c_codwork"},
+                      ListOrderCase{"Unordered", "", "wk.c_codwork"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The rest of a held list is read between calls: a row that fails there fails the call that asks
 // for it, with the row's own message, and the server goes on.
@@ -285,6 +379,7 @@ struct OrderByCase
     const char* name;
     const char* sql;
     const char* counted; // what the rows are counted over
+    const char* terms; // of the final sort, which a list's packets follow
 };
 
 void PrintTo(const OrderByCase& c, std::ostream* os) { *os << c.name; }
@@ -296,28 +391,30 @@ class WithoutFinalOrderByTest : public ::testing::TestWithParam<OrderByCase>
 TEST_P(WithoutFinalOrderByTest, DropsOnlyTheSortOfTheWholeStatement)
 {
     EXPECT_EQ(withoutFinalOrderBy(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().counted));
+    EXPECT_EQ(finalOrderBy(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().terms));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, WithoutFinalOrderByTest,
     ::testing::Values(
-        OrderByCase{"PlainList", "select * from clientes order by c_codcli", "select * from clientes"},
+        OrderByCase{"PlainList", "select * from clientes order by c_codcli", "select * from clientes", "c_codcli"},
         OrderByCase{"SortOfAJoinInCapitals",
                     "Select wk.C_CodWork\nfrom taskarions wk\nleft join clientes c\nORDER  BY wk.C_CodWork DESC",
-                    "Select wk.C_CodWork\nfrom taskarions wk\nleft join clientes c"},
+                    "Select wk.C_CodWork\nfrom taskarions wk\nleft join clientes c", "wk.C_CodWork DESC"},
         OrderByCase{"AfterAGroup", "select x, count(*) from t group by x order by 2",
-                    "select x, count(*) from t group by x"},
+                    "select x, count(*) from t group by x", "2"},
         OrderByCase{"OuterSortOfASortedSubquery", "select * from (select * from t order by a) order by b",
-                    "select * from (select * from t order by a)"},
-        OrderByCase{"LimitKeepsItsSort", "select * from t order by a limit 5", "select * from t order by a limit 5"},
+                    "select * from (select * from t order by a)", "b"},
+        OrderByCase{"LimitKeepsItsSort", "select * from t order by a limit 5", "select * from t order by a limit 5",
+                    ""},
         OrderByCase{"SortInsideAWindow", "select a, row_number() over (order by b) from t",
-                    "select a, row_number() over (order by b) from t"},
+                    "select a, row_number() over (order by b) from t", ""},
         OrderByCase{"SortInALiteral", "select * from t where c = 'x order by y'",
-                    "select * from t where c = 'x order by y'"},
+                    "select * from t where c = 'x order by y'", ""},
         OrderByCase{"SortInAComment", "select * from t -- order by a\nwhere b = 1",
-                    "select * from t -- order by a\nwhere b = 1"},
-        OrderByCase{"TableCalledOrder", "select * from \"order\" order by 1", "select * from \"order\""},
-        OrderByCase{"NoSort", "select * from pcs", "select * from pcs"}),
+                    "select * from t -- order by a\nwhere b = 1", ""},
+        OrderByCase{"TableCalledOrder", "select * from \"order\" order by 1", "select * from \"order\"", "1"},
+        OrderByCase{"NoSort", "select * from pcs", "select * from pcs", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ComputerCase{"Office", "oFFICE", true}, ComputerCase{"reception-pc", "reception", false},
                       ComputerCase{"reception-pc", "reception-pc ", false}, ComputerCase{"josé-pc", "JOSé-PC", true},
                       ComputerCase{"josé-pc", "JOSÉ-PC", false}, ComputerCase{"OFFICE", "%", false},
-                      ComputerCase{"OFFICE", "", false}));
+                      ComputerCase{"OFFICE", "", false},
+                      // A host name longer than the column is registered by its first 50 characters.
+                      ComputerCase{"workshop-12345678901234567890123456789012345678901",
+                                   "WORKSHOP-1234567890123456789012345678901234567890123456789", true},
+                      ComputerCase{"workshop-12345678901234567890123456789012345678901",
+                                   "workshop-1234567890123456789012345678901234567890", false}));
 
 using ComputerListTest = RdmFixture;
 

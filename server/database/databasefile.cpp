@@ -19,24 +19,22 @@ QString deliveredSchema()
     return QString::fromUtf8(f.readAll());
 }
 
-QStringList deliveredTables()
+std::unique_ptr<tk::db::Session> openDeliveredLayout()
 {
     tk::db::SessionSettings settings;
     settings.databaseFile = QStringLiteral(":memory:");
     settings.createIfMissing = true;
-    tk::db::Session layout(settings);
-    layout.execute(deliveredSchema());
-    return layout.tables();
+    auto layout = std::make_unique<tk::db::Session>(settings);
+    layout->execute(deliveredSchema());
+    return layout;
 }
+
+QStringList deliveredTables() { return openDeliveredLayout()->tables(); }
 
 QStringList CreateMissingTables(tk::db::Session& session)
 {
-    tk::db::SessionSettings settings;
-    settings.databaseFile = QStringLiteral(":memory:");
-    settings.createIfMissing = true;
-    tk::db::Session layout(settings);
-    layout.execute(deliveredSchema());
-    tk::db::Query delivered(layout);
+    const std::unique_ptr<tk::db::Session> layout = openDeliveredLayout();
+    tk::db::Query delivered(*layout);
     delivered.setSql(QStringLiteral("select type, name, tbl_name, sql from sqlite_schema where sql is not null "
                                     "order by type <> 'table', rowid"));
     QStringList created;

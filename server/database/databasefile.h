@@ -14,6 +14,9 @@ QString databaseFileName(const QString& dataFolder);
 // The statements of the delivered database's layout.
 QString deliveredSchema();
 
+// The delivered layout in a database of its own, in memory: read as SQLite reads it.
+std::unique_ptr<tk::db::Session> openDeliveredLayout();
+
 // The tables of the delivered layout, as SQLite reads them from it.
 QStringList deliveredTables();
 

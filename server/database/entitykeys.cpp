@@ -11,12 +11,8 @@ namespace {
 
 void insertDeliveredRows(tk::db::Session& session)
 {
-    tk::db::SessionSettings settings;
-    settings.databaseFile = QStringLiteral(":memory:");
-    settings.createIfMissing = true;
-    tk::db::Session layout(settings);
-    layout.execute(deliveredSchema());
-    tk::db::Query delivered(layout);
+    const std::unique_ptr<tk::db::Session> layout = openDeliveredLayout();
+    tk::db::Query delivered(*layout);
     delivered.setSql(QStringLiteral("select c_entidade, c_chave from cfgs"));
     tk::db::Query insert(session);
     insert.setSql(QStringLiteral("insert into cfgs (c_entidade, c_chave) select :entity, :key "

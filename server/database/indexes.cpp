@@ -24,16 +24,12 @@ struct DeliveredIndex
 // The indexes of the delivered layout, as SQLite itself reads them from the layout.
 QList<DeliveredIndex> deliveredIndexes()
 {
-    tk::db::SessionSettings settings;
-    settings.databaseFile = QStringLiteral(":memory:");
-    settings.createIfMissing = true;
-    tk::db::Session layout(settings);
-    layout.execute(deliveredSchema());
-    tk::db::Query q(layout);
+    const std::unique_ptr<tk::db::Session> layout = openDeliveredLayout();
+    tk::db::Query q(*layout);
     q.setSql(QStringLiteral("select i.name, i.tbl_name, i.sql, l.\"unique\" from sqlite_schema i "
                             "join pragma_index_list(i.tbl_name) l on l.name = i.name "
                             "where i.type='index' and i.sql is not null"));
-    tk::db::Query columns(layout);
+    tk::db::Query columns(*layout);
     columns.setSql(QStringLiteral("select name from pragma_index_info(:index) order by seqno"));
     QList<DeliveredIndex> indexes;
     for (q.open(); !q.eof(); q.next()) {

@@ -8,6 +8,7 @@
 #include "server/testsupport/databasetemplate.h"
 #include "server/testsupport/tempdatafolder.h"
 
+#include "platform/db/query.h"
 #include "platform/remoting/objectserver.h"
 #include "platform/remoting/socketconnection.h"
 #include <gtest/gtest.h>
@@ -51,6 +52,18 @@ protected:
     connect(const tk::iface::ServerClass& cls = tk::iface::kRdm_Taskarions)
     {
         return connectOverTcp(server.tcpPort(), cls);
+    }
+
+    // The names of the stored computers, in key order.
+    static QStringList storedComputers()
+    {
+        const auto session = tk::server::ConnectDatabase();
+        tk::db::Query q(*session);
+        q.setSql("select c_nomepc from pcs order by c_codpc");
+        QStringList names;
+        for (q.open(); !q.eof(); q.next())
+            names << q.value(0).toString();
+        return names;
     }
 
     template<typename F>

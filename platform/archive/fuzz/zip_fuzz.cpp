@@ -3,34 +3,19 @@
 // leaves the folder as it was.
 #include "platform/archive/archiveerror.h"
 #include "platform/archive/zipreader.h"
+#include "platform/fuzzsupport/harness.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <cstdint>
 
 using namespace tk::archive;
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using namespace tk::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("archive.zip"));
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
-    }
-    QDir target(folder.filePath(QStringLiteral("unpacked")));
+    const QString path = writeInput(QStringLiteral("archive.zip"), data, size);
+    QDir target(scratchPath(QStringLiteral("unpacked")));
     require(target.removeRecursively() && QDir().mkpath(target.path()));
     try {
         const ZipReader reader(path);

@@ -3,10 +3,9 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/fuzz/fuzzfields.h"
+#include "platform/fuzzsupport/harness.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 
 using namespace tk::dataset;
@@ -29,13 +28,7 @@ void load(ClientDataSet& dataSet, const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("dataset"));
-    {
-        QFile file(path);
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        fuzz::require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
-    }
+    const QString path = tk::fuzz::writeInput(QStringLiteral("dataset"), data, size);
     ClientDataSet own;
     own.createDataSet(fuzz::everyKindOfField());
     load(own, path);

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "platform/dataset/fielddef.h"
+#include "platform/fuzzsupport/harness.h"
 
 #include <memory>
 
 namespace tk::dataset::fuzz {
 
-// Stops the run, leaving the input behind, when a reader breaks its own promise.
-inline void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using tk::fuzz::require;
 
 // Fields of every kind, a key among them, and a nested dataset: what the harnesses read packets and
 // batches against, and what the seeds are written with.

@@ -3,26 +3,17 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fuzz/fuzzfields.h"
 #include "platform/dataset/packet.h"
+#include "platform/fuzzsupport/seedcorpus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <cstdio>
 
 using namespace tk::dataset;
+using tk::fuzz::harnessCorpus;
+using tk::fuzz::seedRoot;
+using tk::fuzz::writeSeed;
 
 namespace {
-
-void write(const QString& folder, const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-        std::exit(1);
-    }
-}
 
 std::vector<RowValues> rows()
 {
@@ -48,13 +39,9 @@ FieldValues values(std::initializer_list<std::pair<const char*, QVariant>> pairs
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString root = seedRoot(argc, argv);
     const QString packets = root + QStringLiteral("/dataset_packet_fuzz");
-    const QString files = root + QStringLiteral("/dataset_datasetfile_fuzz");
+    const QString files = harnessCorpus(root, QStringLiteral("dataset_datasetfile_fuzz"));
     const QString batches = root + QStringLiteral("/dataset_batch_fuzz");
     const Fields fields = fuzz::everyKindOfField();
 
@@ -63,9 +50,9 @@ int main(int argc, char** argv)
     first.selectionCount = 5000;
     PacketInfo later;
     later.withFields = false;
-    write(packets, QStringLiteral("first"), writePacket(fields, rows(), first));
-    write(packets, QStringLiteral("later"), writePacket(fields, rows(), later));
-    write(packets, QStringLiteral("empty"), writePacket(fields, std::vector<RowValues>(), PacketInfo()));
+    writeSeed(packets, QStringLiteral("first"), writePacket(fields, rows(), first));
+    writeSeed(packets, QStringLiteral("later"), writePacket(fields, rows(), later));
+    writeSeed(packets, QStringLiteral("empty"), writePacket(fields, std::vector<RowValues>(), PacketInfo()));
 
     ClientDataSet dataSet;
     dataSet.createDataSet(fields);
@@ -74,7 +61,6 @@ int main(int argc, char** argv)
     dataSet.setValue(QStringLiteral("C_Nome"), QStringLiteral("Armenia"));
     dataSet.setValue(QStringLiteral("C_DataReg"), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     dataSet.post();
-    QDir().mkpath(files);
     dataSet.saveToFile(files + QStringLiteral("/one-row"));
     ClientDataSet none;
     none.createDataSet(fields);
@@ -85,11 +71,11 @@ int main(int argc, char** argv)
         {ChangeKind::Modify, values({{"C_CodWork", 7}, {"C_Nome", QStringLiteral("old")}, {"C_Excluido", false}}),
          values({{"C_Nome", QStringLiteral("new")}, {"C_Data", QDate(2026, 5, 1)}, {"C_Hora", QTime(9, 15)}})},
         {ChangeKind::Delete, values({{"C_CodWork", 8}, {"C_Foto", QByteArray("\x01\x02", 2)}}), {}}};
-    write(batches, QStringLiteral("batch"), writeDelta(fields, changes));
-    write(batches, QStringLiteral("record-request"), writeFieldValues(fields, values({{"C_CodWork", 7}})));
+    writeSeed(batches, QStringLiteral("batch"), writeDelta(fields, changes));
+    writeSeed(batches, QStringLiteral("record-request"), writeFieldValues(fields, values({{"C_CodWork", 7}})));
     ApplyResult refused;
     refused.refused = {{2, QStringLiteral("The part 3 was deleted by another user.")}};
-    write(batches, QStringLiteral("apply-refused"), writeApplyResult(refused));
-    write(batches, QStringLiteral("apply-committed"), writeApplyResult(ApplyResult{true, {}}));
+    writeSeed(batches, QStringLiteral("apply-refused"), writeApplyResult(refused));
+    writeSeed(batches, QStringLiteral("apply-committed"), writeApplyResult(ApplyResult{true, {}}));
     return 0;
 }

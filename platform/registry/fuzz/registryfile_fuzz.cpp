@@ -1,21 +1,16 @@
 // A settings file as any process of the machine may have left it. Whatever is refused must be refused
 // with RegistryError; whatever is read must be written back so that reading it again changes nothing.
+#include "platform/fuzzsupport/harness.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registrystore.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 
 using namespace tk::registry;
+using namespace tk::fuzz;
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 QByteArray contents(const QString& path)
 {
@@ -28,13 +23,7 @@ QByteArray contents(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("HKEY_LOCAL_MACHINE.reg"));
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
-    }
+    const QString path = writeInput(QStringLiteral("HKEY_LOCAL_MACHINE.reg"), data, size);
     RegistryStore store;
     try {
         store = RegistryStore::load(path);
@@ -42,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     (void)store.keyExists(QStringLiteral("Software\\Taskarion"));
-    const QString once = folder.filePath(QStringLiteral("once.reg"));
-    const QString twice = folder.filePath(QStringLiteral("twice.reg"));
+    const QString once = scratchPath(QStringLiteral("once.reg"));
+    const QString twice = scratchPath(QStringLiteral("twice.reg"));
     store.save(once);
     RegistryStore::load(once).save(twice);
     require(contents(once) == contents(twice));

@@ -1,24 +1,19 @@
 // Writes the seed corpus of the settings-file harness through the registry itself:
 // registry_fuzz_seeds <corpus folder>.
+#include "platform/fuzzsupport/seedcorpus.h"
 #include "platform/registry/registry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
 
 using namespace tk::registry;
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const QString corpus = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/registry_registryfile_fuzz");
-    QDir().mkpath(corpus);
+    const QString corpus =
+        tk::fuzz::harnessCorpus(tk::fuzz::seedRoot(argc, argv), QStringLiteral("registry_registryfile_fuzz"));
     QTemporaryDir store;
     qputenv("TASKARION_REGISTRY", QFile::encodeName(store.path()));
     Registry settings;

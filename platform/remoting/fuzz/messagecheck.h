@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/fuzzsupport/harness.h"
+
 #include <QByteArray>
 #include <QIODevice>
 
 namespace tk::remoting::fuzz {
 
-// Stops the run, leaving the input behind, when a reader breaks its own promise.
-inline void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using tk::fuzz::require;
 
 // Reads one payload as the server reads a frame (the one-pass call reader first, then the general
 // decoder and the message parsers) and as the client reads an answer. Whatever is refused must be

@@ -1,27 +1,17 @@
 // Writes the seed corpora of the remoting harnesses with the wire's own writers:
 // remoting_fuzz_seeds <corpus folder>.
+#include "platform/fuzzsupport/seedcorpus.h"
 #include "platform/remoting/handover.h"
 #include "platform/remoting/messages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <cstdio>
 
 using namespace tk::remoting;
+using tk::fuzz::seedRoot;
+using tk::fuzz::writeSeed;
 
 namespace {
-
-void write(const QString& folder, const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-        std::exit(1);
-    }
-}
 
 QByteArray payload(const QByteArray& frame) { return frame.mid(4); }
 
@@ -30,11 +20,7 @@ QByteArray payload(const QByteArray& frame) { return frame.mid(4); }
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString root = seedRoot(argc, argv);
     const QString frames = root + QStringLiteral("/remoting_frame_fuzz");
     const QString plain = root + QStringLiteral("/remoting_plaincall_fuzz");
     const QString handovers = root + QStringLiteral("/remoting_handover_fuzz");
@@ -66,25 +52,25 @@ int main(int argc, char** argv)
     const QByteArray overBudget =
         wire::encode(wire::CallRequest{5, QStringLiteral("AS_ApplyUpdates"), QList<Variant>(16384, Variant(true))});
 
-    write(frames, QStringLiteral("open"), open);
-    write(frames, QStringLiteral("open-by-progid"), byProgId);
-    write(frames, QStringLiteral("opened"), wire::encodeOpened());
-    write(frames, QStringLiteral("open-then-calls"), open + signIn + allKinds + noArgs);
-    write(frames, QStringLiteral("answers"), wire::encodeOpened() + result + dateResult + error);
-    write(frames, QStringLiteral("open-refused"), openError);
-    write(frames, QStringLiteral("open-then-call-over-budget"), open + overBudget);
+    writeSeed(frames, QStringLiteral("open"), open);
+    writeSeed(frames, QStringLiteral("open-by-progid"), byProgId);
+    writeSeed(frames, QStringLiteral("opened"), wire::encodeOpened());
+    writeSeed(frames, QStringLiteral("open-then-calls"), open + signIn + allKinds + noArgs);
+    writeSeed(frames, QStringLiteral("answers"), wire::encodeOpened() + result + dateResult + error);
+    writeSeed(frames, QStringLiteral("open-refused"), openError);
+    writeSeed(frames, QStringLiteral("open-then-call-over-budget"), open + overBudget);
 
-    write(plain, QStringLiteral("sign-in"), payload(signIn));
-    write(plain, QStringLiteral("every-kind"), payload(allKinds));
-    write(plain, QStringLiteral("no-args"), payload(noArgs));
-    write(plain, QStringLiteral("result"), payload(result));
-    write(plain, QStringLiteral("date-result"), payload(dateResult));
-    write(plain, QStringLiteral("error"), payload(error));
-    write(plain, QStringLiteral("call-over-budget"), payload(overBudget));
+    writeSeed(plain, QStringLiteral("sign-in"), payload(signIn));
+    writeSeed(plain, QStringLiteral("every-kind"), payload(allKinds));
+    writeSeed(plain, QStringLiteral("no-args"), payload(noArgs));
+    writeSeed(plain, QStringLiteral("result"), payload(result));
+    writeSeed(plain, QStringLiteral("date-result"), payload(dateResult));
+    writeSeed(plain, QStringLiteral("error"), payload(error));
+    writeSeed(plain, QStringLiteral("call-over-budget"), payload(overBudget));
 
-    write(handovers, QStringLiteral("open"), handover::message(open));
-    write(handovers, QStringLiteral("open-then-call"), handover::message(open + signIn));
-    write(handovers, QStringLiteral("open-cut-short"), handover::message(open + signIn.left(9)));
-    write(handovers, QStringLiteral("open-then-call-over-budget"), handover::message(open + overBudget));
+    writeSeed(handovers, QStringLiteral("open"), handover::message(open));
+    writeSeed(handovers, QStringLiteral("open-then-call"), handover::message(open + signIn));
+    writeSeed(handovers, QStringLiteral("open-cut-short"), handover::message(open + signIn.left(9)));
+    writeSeed(handovers, QStringLiteral("open-then-call-over-budget"), handover::message(open + overBudget));
     return 0;
 }

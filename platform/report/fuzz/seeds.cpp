@@ -1,11 +1,10 @@
 // Writes the seed corpus of the prepared-report harness with the layer's own writer:
 // report_fuzz_seeds <corpus folder>.
+#include "platform/fuzzsupport/seedcorpus.h"
 #include "platform/report/preparedfile.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
-#include <cstdio>
 
 using namespace tk::report;
 
@@ -70,12 +69,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/report_preparedreport_fuzz");
-    QDir().mkpath(folder);
+    const QString folder =
+        tk::fuzz::harnessCorpus(tk::fuzz::seedRoot(argc, argv), QStringLiteral("report_preparedreport_fuzz"));
     savePreparedReport(report(1, true), folder + QStringLiteral("/one-page-with-logo"));
     savePreparedReport(report(3, false), folder + QStringLiteral("/three-pages"));
     savePreparedReport(PreparedReport(), folder + QStringLiteral("/no-pages"));

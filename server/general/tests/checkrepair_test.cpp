@@ -9,6 +9,7 @@
 #include "platform/ui/testing/messagerecorder.h"
 
 #include <QSet>
+#include <functional>
 
 using namespace tk::server;
 
@@ -42,6 +43,27 @@ protected:
         dtm.OnRowsLost = [this](const QString& table, qint64 rows) {
             lost << QStringLiteral("%1: %2").arg(table).arg(rows);
         };
+    }
+    // A check run, else a rebuild run, with its warnings watched.
+    void run(Tdtm_geral& dtm, bool checkOnly)
+    {
+        watch(dtm);
+        if (checkOnly)
+            dtm.Verify_Tables();
+        else
+            dtm.Repair_Tables();
+    }
+    // Rows 1 to count through the insert, :n the row's number and :d its description.
+    static void insertNumberedRows(tk::db::Session& db, const QString& insert, int count,
+                                   const std::function<QString(int)>& description)
+    {
+        tk::db::Query ins(db);
+        ins.setSql(insert);
+        for (int n = 1; n <= count; ++n) {
+            ins.setParam("n", n);
+            ins.setParam("d", description(n));
+            ins.execute();
+        }
     }
     QStringList texts() const
     {
@@ -107,26 +129,18 @@ TEST_P(DamagedLeaf, LosesOnlyTheRowsThatCannotBeRead)
     constexpr int total = 400;
     const QString table = c.table;
     const QString key = c.key;
+    const auto description = [](int n) { return QStringLiteral("row %1 ").arg(n) + QString(120, u'x'); };
     {
         auto db = ConnectDatabase();
         db->execute("delete from " + table);
-        tk::db::Query ins(*db);
-        ins.setSql(QStringLiteral("insert into %1 (%2, C_Description) values (:n, :d)").arg(table, key));
-        for (int n = 1; n <= total; ++n) {
-            ins.setParam("n", n);
-            ins.setParam("d", QStringLiteral("row %1 ").arg(n) + QString(120, u'x'));
-            ins.execute();
-        }
+        insertNumberedRows(*db, QStringLiteral("insert into %1 (%2, C_Description) values (:n, :d)").arg(table, key),
+                           total, description);
     }
     const damage::RowIdRange hit = damage::leaf(file, table, c.leaf);
     ASSERT_GT(hit.upTo, hit.after);
 
     Tdtm_geral dtm;
-    watch(dtm);
-    if (c.checkOnly)
-        dtm.Verify_Tables();
-    else
-        dtm.Repair_Tables();
+    run(dtm, c.checkOnly);
 
     auto& db = dtm.dtb_geral();
     EXPECT_TRUE(tk::db::verifyTable(db, table).isEmpty());
@@ -135,7 +149,7 @@ TEST_P(DamagedLeaf, LosesOnlyTheRowsThatCannotBeRead)
     for (const QString& row : kept) {
         const int n = row.section(u'|', 0, 0).toInt();
         keptKeys.insert(n);
-        EXPECT_EQ(row.section(u'|', 1), QStringLiteral("row %1 ").arg(n) + QString(120, u'x')) << "kept as it was";
+        EXPECT_EQ(row.section(u'|', 1), description(n)) << "kept as it was";
     }
     for (int n = 1; n <= total; ++n) {
         if (n <= hit.after || n > hit.upTo) {
@@ -183,13 +197,8 @@ TEST_P(DamagedPageHeader, IsRebuiltFromEveryReadableRowAndTheRunGoesOn)
     {
         auto db = ConnectDatabase();
         tk::db::Transaction tx(*db);
-        tk::db::Query ins(*db);
-        ins.setSql("insert into items (C_CodOrder, C_SeqItem, C_Description) values (:n, 1, :d)");
-        for (int n = 1; n <= c.rows; ++n) {
-            ins.setParam("n", n);
-            ins.setParam("d", description(n));
-            ins.execute();
-        }
+        insertNumberedRows(*db, "insert into items (C_CodOrder, C_SeqItem, C_Description) values (:n, 1, :d)", c.rows,
+                           description);
         tx.commit();
     }
     const damage::DamagedPage hit = damage::pageHeader(file, c.object, c.pageType, c.nth);
@@ -198,11 +207,7 @@ TEST_P(DamagedPageHeader, IsRebuiltFromEveryReadableRowAndTheRunGoesOn)
     damage::rows(file, "parts");
 
     Tdtm_geral dtm;
-    watch(dtm);
-    if (c.checkOnly)
-        dtm.Verify_Tables();
-    else
-        dtm.Repair_Tables();
+    run(dtm, c.checkOnly);
 
     auto& db = dtm.dtb_geral();
     EXPECT_EQ(scalar(db, "PRAGMA integrity_check").toString(), "ok") << "no damage and no page left unused";

@@ -1,15 +1,10 @@
 // The real server under change batches whose lists and maps declare more items than they hold: a
 // count of 2^63 or more must neither pass for an open-ended list nor wrap round to a small one. Such a
 // batch is refused, nothing is written, and the connection goes on.
-#include "server/testsupport/wireserver.h"
-
-#include "platform/db/query.h"
-#include "platform/remoting/tests/rawpeer.h"
+#include "server/rdm/tests/rawpeerfixture.h"
 
 #include <QCborArray>
 #include <QtEndian>
-
-using tk::remoting::testing::RawPeer;
 
 namespace {
 
@@ -48,43 +43,28 @@ QByteArray applyFrame(const QByteArray& batch)
     return frame + payload;
 }
 
-class DeclaredCounts : public WireServerFixture, public ::testing::WithParamInterface<CountCase>
+class DeclaredCounts : public RawPeerWireFixture, public ::testing::WithParamInterface<CountCase>
 {
-protected:
-    QStringList computers()
-    {
-        QStringList names;
-        const auto session = tk::server::ConnectDatabase();
-        tk::db::Query q(*session);
-        q.setSql("select c_nomepc from pcs order by c_codpc");
-        for (q.open(); !q.eof(); q.next())
-            names << q.value(0).toString();
-        return names;
-    }
 };
 
 TEST_P(DeclaredCounts, BeyondTheBytesAreRefusedAndNothingIsWritten)
 {
-    RawPeer peer;
-    ASSERT_TRUE(peer.connectTo(server.tcpPort()));
-    peer.sendOpen(QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}"));
-    ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
-    peer.sendCall(1, "Administrador_cadastrado_ok", QCborArray{"Admin", "admin", "pw"});
-    ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "result");
-    const QStringList before = computers();
+    ASSERT_NO_FATAL_FAILURE(openPeer());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    const QStringList before = storedComputers();
 
     peer.sendBytes(applyFrame(changeBatch(GetParam())));
     const QCborMap answer = peer.readMap();
     if (GetParam().applied) {
         EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "result")
             << answer.value(QStringLiteral("message")).toString().toStdString();
-        EXPECT_EQ(computers(), before + QStringList{"Batch"});
+        EXPECT_EQ(storedComputers(), before + QStringList{"Batch"});
         return;
     }
     EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "error");
     EXPECT_TRUE(answer.value(QStringLiteral("message")).toString().startsWith("The change batch is malformed: "))
         << answer.value(QStringLiteral("message")).toString().toStdString();
-    EXPECT_EQ(computers(), before);
+    EXPECT_EQ(storedComputers(), before);
 
     peer.sendCall(3, "Existe_Admin", {});
     EXPECT_EQ(peer.readMap().value(QStringLiteral("value")), QCborValue(true)) << "the connection goes on";

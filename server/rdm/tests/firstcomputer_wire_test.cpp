@@ -24,18 +24,6 @@ protected:
         access = std::make_unique<tk::dataset::RemoteProviderAccess>(*c);
     }
 
-    static QStringList storedComputers()
-    {
-        auto session = tk::server::ConnectDatabase();
-        tk::db::Query q(*session);
-        q.setSql("select c_nomepc from pcs order by c_codpc");
-        q.open();
-        QStringList names;
-        for (; !q.eof(); q.next())
-            names << q.value(0).toString();
-        return names;
-    }
-
     // As the client's computers dataset does it: fetch, a key of the entity, the row, the apply.
     void registerComputer(const QString& name)
     {

@@ -1,19 +1,16 @@
 // The real server under values nested far deeper than anything the system sends: inside the bytes of a
 // change batch or a record request, and as a call's argument itself. Each is refused at once, the
 // connection goes on, and nothing stored changes.
-#include "server/testsupport/wireserver.h"
+#include "server/rdm/tests/rawpeerfixture.h"
 
-#include "platform/db/query.h"
 #include "platform/remoting/hresult.h"
 #include "platform/remoting/remoteerror.h"
-#include "platform/remoting/tests/rawpeer.h"
 
 #include <QCborArray>
 #include <QtEndian>
 
 using tk::remoting::RemoteError;
 using tk::remoting::Variant;
-using tk::remoting::testing::RawPeer;
 namespace hresult = tk::remoting::hresult;
 
 namespace {
@@ -81,34 +78,8 @@ QByteArray cborBytes(const QByteArray& b) { return QCborValue(b).toCbor(); }
 
 using NestingCase = std::tuple<Carrier, Shape, int>;
 
-class NestingTest : public WireServerFixture, public ::testing::WithParamInterface<NestingCase>
+class NestingTest : public RawPeerWireFixture, public ::testing::WithParamInterface<NestingCase>
 {
-protected:
-    RawPeer peer;
-
-    void openPeer()
-    {
-        ASSERT_TRUE(peer.connectTo(server.tcpPort()));
-        peer.sendOpen(QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}"));
-        ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
-    }
-
-    void signIn()
-    {
-        peer.sendCall(1, "Administrador_cadastrado_ok", QCborArray{"Admin", "admin", "pw"});
-        ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "result");
-    }
-
-    QStringList computers()
-    {
-        QStringList names;
-        const auto session = tk::server::ConnectDatabase();
-        tk::db::Query q(*session);
-        q.setSql("select c_nomepc from pcs order by c_codpc");
-        for (q.open(); !q.eof(); q.next())
-            names << q.value(0).toString();
-        return names;
-    }
 };
 
 TEST_P(NestingTest, IsRefusedAtOnceAndTheConnectionGoesOn)
@@ -117,7 +88,7 @@ TEST_P(NestingTest, IsRefusedAtOnceAndTheConnectionGoesOn)
     openPeer();
     if (carrier != Carrier::ArgumentBeforeSignIn)
         signIn();
-    const QStringList before = computers();
+    const QStringList before = storedComputers();
 
     const QByteArray value = nested(shape, depth);
     QByteArray frame;
@@ -142,7 +113,7 @@ TEST_P(NestingTest, IsRefusedAtOnceAndTheConnectionGoesOn)
     const QCborMap next = peer.readMap();
     EXPECT_EQ(next.value(QStringLiteral("id")).toInteger(), 3);
     EXPECT_EQ(next.value(QStringLiteral("value")), QCborValue(carrier != Carrier::ArgumentBeforeSignIn));
-    EXPECT_EQ(computers(), before);
+    EXPECT_EQ(storedComputers(), before);
 }
 
 // Before sign-in a frame holds at most 64 KiB: the deepest value that fits stands in for the deeper ones.

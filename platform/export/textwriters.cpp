@@ -3,6 +3,7 @@
 #include "platform/export/bufferedfile.h"
 #include "platform/export/bytebuffer.h"
 #include "platform/export/exporttable.h"
+#include "platform/export/formulaguard.h"
 #include "platform/export/utf8text.h"
 
 #include <QScopeGuard>
@@ -45,6 +46,7 @@ struct LineLayout
     Piece cellClose;
     Piece separator; // between two cells
     const AsciiReplacements& replacements;
+    bool guardsFormulas = false; // a format that cannot mark a cell as text
 
     bool marksNumbers() const { return std::memcmp(&textOpen, &numberOpen, sizeof textOpen) != 0; }
 };
@@ -64,10 +66,12 @@ void writeLine(Out& out, qsizetype cells, CellOf cellOf, const LineLayout& layou
     out.advance(put(out.room(kPieces), layout.rowOpen));
     for (qsizetype c = 0; c < cells; ++c) {
         const LineCell cell = cellOf(c);
-        char* p = out.room(kPieces + utf8Room(cell.text));
+        char* p = out.room(kPieces + 1 + utf8Room(cell.text));
         if (c > 0)
             p = put(p, layout.separator);
         p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
+        if (layout.guardsFormulas && needsFormulaGuard(cell.text))
+            *p++ = kFormulaGuard;
         p = writeUtf8(p, cell.text, layout.replacements);
         out.advance(put(p, layout.cellClose));
     }
@@ -171,7 +175,8 @@ void writeXml(const Table& table, const ExportTarget& target)
 void writeText(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements()};
+    // A spreadsheet opens tab-separated text as it opens CSV: a cell cannot be marked as text.
+    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements(), true};
     writeCaptions(table, file, line);
     writeRows(table, file, line);
     file.finish();

@@ -4,10 +4,9 @@
 #include "platform/export/bytebuffer.h"
 #include "platform/export/exporttable.h"
 #include "platform/export/formulaguard.h"
+#include "platform/export/orderedblocks.h"
 #include "platform/export/utf8text.h"
 
-#include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstring>
 
@@ -89,10 +88,13 @@ void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& lay
 // it is read, so the wait for memory overlaps the writing instead of adding to it.
 QByteArray rowBytes(const Table& table, qsizetype first, qsizetype end, const LineLayout& layout)
 {
-    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
+    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8, kSampleRows = 32;
     const bool marksNumbers = layout.marksNumbers();
     ByteBuffer out;
     for (qsizetype r = first; r < end; ++r) {
+        // The rest of the block at the size of its first rows, and an eighth more.
+        if (r == first + kSampleRows)
+            out.reserve(out.size() / kSampleRows * (end - first) * 9 / 8);
         if (r + kCellsAhead < end)
             for (const Cell& cell : table.rows[r + kCellsAhead])
                 __builtin_prefetch(&cell);
@@ -113,25 +115,20 @@ QByteArray rowBytes(const Table& table, qsizetype first, qsizetype end, const Li
 }
 
 // Reading a large table's cells is slower than writing their bytes: blocks of rows are turned into
-// bytes on the pool's threads, while this thread writes the finished blocks to the file in order.
+// bytes on several threads, while this thread writes the finished blocks to the file in order.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     constexpr qsizetype kRowsPerBlock = 2048;
-    QList<qsizetype> firstRows;
-    for (qsizetype r = 0; r < table.rows.size(); r += kRowsPerBlock)
-        firstRows.append(r);
-    QFuture<QByteArray> blocks = QtConcurrent::mapped(firstRows, [&](qsizetype first) {
-        return rowBytes(table, first, std::min(first + kRowsPerBlock, table.rows.size()), layout);
-    });
-    // The blocks read the table and the layout: none may outlive them, not even when writing fails.
-    const auto waitForBlocks = qScopeGuard([&] {
-        blocks.cancel();
-        blocks.waitForFinished();
-    });
-    for (int b = 0; b < firstRows.size(); ++b) {
-        const QByteArray bytes = blocks.resultAt(b);
-        file.appendBlock({bytes.constData(), size_t(bytes.size())});
-    }
+    const qsizetype rows = table.rows.size();
+    forEachBlockInOrder(
+        int((rows + kRowsPerBlock - 1) / kRowsPerBlock),
+        [&](int block) {
+            const qsizetype first = block * kRowsPerBlock;
+            return rowBytes(table, first, std::min(first + kRowsPerBlock, rows), layout);
+        },
+        [&](const QByteArray& bytes) {
+            file.appendBlock({bytes.constData(), size_t(bytes.size())});
+        });
 }
 
 constexpr char kHtmlTextHeader[] = "<th sdnum=\"0;0;@\">";

@@ -1,12 +1,14 @@
 // The client list over 100,000 clients, as a user meets it: the list opened (its first rows fetched
 // from a real server over the wire, the grid shown), a name typed key by key into the grid's
-// incremental search of a list just opened once every row is here, and the same name typed before the
-// rows beyond the first packet have come.
+// incremental search of a list just opened once every row is here, and the same name typed right after
+// the list opened, before the rows beyond the first packet have come. The floor of opening the list is
+// the SQLite C API reading the first packet's rows with the same pragmas.
 #include "client/connection/dtm_geral.h"
 #include "client/datamodules/dtm_clientes.h"
 #include "client/lists/listdescriptions.h"
 #include "client/lists/listshost.h"
 
+#include "baresqlite.h"
 #include "benchserver.h"
 
 #include "platform/dataset/clientdataset.h"
@@ -61,6 +63,7 @@ public:
     }
 
     tk::dataset::ClientDataSet& clients() { return m_clientes->cds_clientes(); }
+    QString databaseFile() const { return m_server.databaseFile(); }
 
     void DemandRight(const QString&) override { }
     int CurrentUserCode() const override { return 0; }
@@ -95,10 +98,9 @@ Installation& installation()
 
 // From the menu command to the first rows on the screen, with the list's dataset closed (the first
 // showing of a run) or open (every later one, which fetches its first rows again).
-void BM_OpenClientList(benchmark::State& state)
+void openClientList(benchmark::State& state, bool open)
 {
     Installation& in = installation();
-    const bool open = state.range(0) == 1;
     const tk::ui::ListFormDescription description = tk::client::lists::Form_Search_Contact(in);
     for (auto _ : state) {
         state.PauseTiming();
@@ -115,7 +117,28 @@ void BM_OpenClientList(benchmark::State& state)
     }
     state.counters["rows"] = in.clients().recordCount();
 }
-BENCHMARK(BM_OpenClientList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenClientList(benchmark::State& state) { openClientList(state, false); }
+BENCHMARK(BM_OpenClientList)->Name("pair/open-list-of-100000-clients/ours")->Unit(benchmark::kMillisecond);
+void BM_OpenClientListAgain(benchmark::State& state) { openClientList(state, true); }
+BENCHMARK(BM_OpenClientListAgain)->Unit(benchmark::kMillisecond);
+
+void BM_BareFirstClients(benchmark::State& state)
+{
+    Installation& in = installation();
+    const int packet = in.clients().packetRecords();
+    benchdata::BareDatabase db(in.databaseFile());
+    benchdata::BareStatement rows(db, "select * from clientes order by c_codcli");
+    int read = 0;
+    for (auto _ : state) {
+        db.execute("BEGIN");
+        for (read = 0; read < packet && rows.step(); ++read)
+            rows.readRow();
+        rows.reset();
+        db.execute("COMMIT");
+    }
+    state.counters["rows"] = read;
+}
+BENCHMARK(BM_BareFirstClients)->Name("pair/open-list-of-100000-clients/floor")->Unit(benchmark::kMillisecond);
 
 // A name typed key by key into the name column of a list just opened, once its rows have arrived: the
 // user's first search, so the list's grid has worked out no text of it before.
@@ -145,6 +168,10 @@ void BM_FirstSearchOfAName(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstSearchOfAName)->Name("pair/first-search-in-100000-clients/ours")->Unit(benchmark::kMillisecond);
+// The floor of a search typed before the rows have come: the same search once they have.
+BENCHMARK(BM_FirstSearchOfAName)
+    ->Name("pair/search-right-after-opening-100000-clients/floor")
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: the names as the grid orders them, held as plain strings, each key's text looked for
 // from the row the text before it matched, without regard to case.
@@ -203,6 +230,8 @@ void BM_IncrementalSearchBeyondTheFetchedRows(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_IncrementalSearchBeyondTheFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IncrementalSearchBeyondTheFetchedRows)
+    ->Name("pair/search-right-after-opening-100000-clients/ours")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

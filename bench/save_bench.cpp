@@ -1,6 +1,6 @@
 // Saving a batch as the client does, over the wire to the real server on a database of 100,000 work
-// orders: 1,000 edited work orders, the same batch with its last change refused, and 1,000 new part
-// lines. Each repetition sends new values, so that every change is a real one. The floor is the SQLite
+// orders: 1,000 and 10,000 edited work orders, the 1,000 with their last change refused, and 1,000 new
+// part lines. Each repetition sends new values, so that every change is a real one. The floor is the SQLite
 // C API on the same database with the same pragmas: one prepared statement in one transaction.
 #include "baresqlite.h"
 #include "benchserver.h"
@@ -32,31 +32,35 @@ int nextRound()
     return ++round;
 }
 
-// The first order of a block of 1,000 live orders; blocks take turns so that the batches spread.
-int firstOrderOf(int round) { return 1 + (round % 90) * 1100; }
+// The first order of a block of `batch` live orders; blocks take turns so that the batches spread
+// over the 100,000 orders.
+int firstOrderOf(int round, int batch) { return 1 + (round % (90000 / batch)) * (batch + batch / 10); }
+
+// The numbers that hold `batch` live orders from `first` on: every 50th order is deleted.
+int lastOrderOf(int first, int batch) { return first + batch + batch / 20; }
 
 QString editedText(int round, int i) { return QStringLiteral("Changed in round %1, row %2").arg(round).arg(i); }
 
-// The work-order list on 1,000 live orders, each edited with a new description; refused: the last one
-// also takes the number of the first, which the table already holds.
-void editOrders(tk::remoting::SocketConnection& c, tk::dataset::ClientDataSet& list, int round, bool refused)
+// The work-order list on `batch` live orders, each edited with a new description; refused: the last
+// one also takes the number of the first, which the table already holds.
+void editOrders(tk::remoting::SocketConnection& c, tk::dataset::ClientDataSet& list, int round, int batch, bool refused)
 {
-    const int first = firstOrderOf(round);
-    c.call("Filtrar_Ordens_entre_numeros", {first, first + 1050});
+    const int first = firstOrderOf(round, batch);
+    c.call("Filtrar_Ordens_entre_numeros", {first, lastOrderOf(first, batch)});
     list.close();
     list.setPacketRecords(-1);
     list.setFilter("c_excluido=false");
     list.open();
-    for (int i = 0; i < kBatch && !list.eof(); ++i, list.next()) {
+    for (int i = 0; i < batch && !list.eof(); ++i, list.next()) {
         list.edit();
         list.setValue("C_ShortDescription", editedText(round, i));
-        if (refused && i == kBatch - 1)
+        if (refused && i == batch - 1)
             list.setValue("C_CodWork", first);
         list.post();
     }
 }
 
-void saveEditedOrders(benchmark::State& state, bool refused)
+void saveEditedOrders(benchmark::State& state, int batch, bool refused)
 {
     auto c = server().signedIn();
     tk::dataset::RemoteProviderAccess access(*c);
@@ -64,9 +68,9 @@ void saveEditedOrders(benchmark::State& state, bool refused)
     list.setProvider(&access, "dsp_Taskarions");
     for (auto _ : state) {
         state.PauseTiming();
-        editOrders(*c, list, nextRound(), refused);
-        if (list.changeCount() != kBatch)
-            state.SkipWithError("the batch does not hold 1,000 changes");
+        editOrders(*c, list, nextRound(), batch, refused);
+        if (list.changeCount() != batch)
+            state.SkipWithError("the batch does not hold a change per order");
         state.ResumeTiming();
         const int refusals = list.applyUpdates(0);
         if (refusals != (refused ? 1 : 0))
@@ -75,21 +79,21 @@ void saveEditedOrders(benchmark::State& state, bool refused)
 }
 
 // The same updates, the last one of a refused batch failing on the key the table already holds.
-void bareEditedOrders(benchmark::State& state, bool refused)
+void bareEditedOrders(benchmark::State& state, int batch, bool refused)
 {
     BareDatabase db(server().databaseFile());
     BareStatement update(db, "update taskarions set C_ShortDescription=:d where C_CodWork=:w");
     BareStatement updateKey(db, "update taskarions set C_ShortDescription=:d, C_CodWork=:k where C_CodWork=:w");
     for (auto _ : state) {
-        const int round = nextRound(), first = firstOrderOf(round);
+        const int round = nextRound(), first = firstOrderOf(round, batch);
         db.execute("BEGIN IMMEDIATE");
         int order = first;
         bool failed = false;
-        for (int i = 0; i < kBatch; ++i, ++order) {
+        for (int i = 0; i < batch; ++i, ++order) {
             if (order % 50 == 0) // a deleted order is not in the list
                 ++order;
             const QByteArray text = editedText(round, i).toUtf8();
-            BareStatement& st = refused && i == kBatch - 1 ? updateKey : update;
+            BareStatement& st = refused && i == batch - 1 ? updateKey : update;
             st.bind(1, std::string_view(text.constData(), size_t(text.size())));
             if (&st == &updateKey) {
                 st.bind(2, first);
@@ -106,10 +110,12 @@ void bareEditedOrders(benchmark::State& state, bool refused)
     }
 }
 
-void BM_SaveEditedOrders(benchmark::State& state) { saveEditedOrders(state, false); }
-void BM_BareEditedOrders(benchmark::State& state) { bareEditedOrders(state, false); }
-void BM_SaveEditedOrdersOneRefused(benchmark::State& state) { saveEditedOrders(state, true); }
-void BM_BareEditedOrdersOneRefused(benchmark::State& state) { bareEditedOrders(state, true); }
+void BM_SaveEditedOrders(benchmark::State& state) { saveEditedOrders(state, kBatch, false); }
+void BM_BareEditedOrders(benchmark::State& state) { bareEditedOrders(state, kBatch, false); }
+void BM_Save10000EditedOrders(benchmark::State& state) { saveEditedOrders(state, 10 * kBatch, false); }
+void BM_Bare10000EditedOrders(benchmark::State& state) { bareEditedOrders(state, 10 * kBatch, false); }
+void BM_SaveEditedOrdersOneRefused(benchmark::State& state) { saveEditedOrders(state, kBatch, true); }
+void BM_BareEditedOrdersOneRefused(benchmark::State& state) { bareEditedOrders(state, kBatch, true); }
 
 // New part lines go to an item of their own each round, numbered 1 to 1,000.
 constexpr int kLinesOrder = 7;
@@ -190,6 +196,8 @@ void BM_BareNewPartLines(benchmark::State& state)
 
 BENCHMARK(BM_SaveEditedOrders)->Name("pair/save-1000-edited-orders/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEditedOrders)->Name("pair/save-1000-edited-orders/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save10000EditedOrders)->Name("pair/save-10000-edited-orders/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare10000EditedOrders)->Name("pair/save-10000-edited-orders/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEditedOrdersOneRefused)
     ->Name("pair/save-1000-edited-orders-one-refused/ours")
     ->Unit(benchmark::kMillisecond);

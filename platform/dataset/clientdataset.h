@@ -66,6 +66,7 @@ public:
     // Reads the current row again from the provider by its key fields.
     void refreshRecord();
     bool fetchMore(); // one more packet; false when everything is here
+    bool fetchMore(int rows); // a packet of that many rows instead of the dataset's own
     void fetchAll(); // the rest at once
     bool allFetched() const { return m_allFetched; }
 

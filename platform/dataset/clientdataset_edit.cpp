@@ -160,7 +160,9 @@ void ClientDataSet::post()
             row->changeOrder = ++m_changeCounter;
         }
     }
-    row->values = std::move(m_buffer);
+    // Swapped, not moved: the buffer keeps its room for the next row, so that a list filled row by
+    // row allocates once a row rather than twice.
+    row->values.swap(m_buffer);
     row->refusal.clear();
     m_buffer.clear();
     m_editRow = nullptr;

@@ -295,6 +295,8 @@ void ClientDataSet::takeSelectionCount(qint64 count)
 
 bool ClientDataSet::fetchMore() { return fetchPacket(m_packetRecords); }
 
+bool ClientDataSet::fetchMore(int rows) { return fetchPacket(std::max(rows, 1)); }
+
 void ClientDataSet::fetchAll()
 {
     // The rest in one packet: a long list in packets of a screenful would take a round trip each.

@@ -232,22 +232,30 @@ bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
-        fetch(false);
+        fetch(0);
 }
 
 void DataSetModel::fetchAll()
 {
     if (canFetchMore({}))
-        fetch(true);
+        fetch(-1);
 }
 
-void DataSetModel::fetch(bool all)
+void DataSetModel::fetchRows(int count)
+{
+    if (canFetchMore({}))
+        fetch(std::max(count, 1));
+}
+
+void DataSetModel::fetch(int rows)
 {
     try {
-        if (all)
+        if (rows < 0)
             m_dataSet->fetchAll();
-        else
+        else if (rows == 0)
             m_dataSet->fetchMore();
+        else
+            m_dataSet->fetchMore(rows);
     } catch (const std::exception& e) {
         // A view asks for rows from its own painting: report, never throw through it.
         m_fetchFailed = true;

@@ -41,6 +41,7 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     void fetchAll(); // every row left, reported as fetchMore reports
+    void fetchRows(int count); // a packet of count rows, reported as fetchMore reports
 
 signals:
     void editRefused(const QString& message);
@@ -53,7 +54,7 @@ private:
     QString shownText(int column, int field, const QVariant& value) const;
     QVariant pictureData(const GridColumn& column, const QVariant& value, int role, int field) const;
     const PictureItem* pictureItem(const GridColumn& column, const QVariant& value) const;
-    void fetch(bool all);
+    void fetch(int rows); // 0: the dataset's own packet; -1: every row left
 
     QPointer<ClientDataSet> m_dataSet;
     QList<GridColumn> m_columns;

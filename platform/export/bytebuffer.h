@@ -18,6 +18,14 @@ public:
         return m_bytes.data() + m_used;
     }
     void advance(char* end) { m_used = end - m_bytes.constData(); }
+    qsizetype size() const { return m_used; }
+    // Room for size bytes in all, for a writer that can tell what is coming: one allocation, not a
+    // copy at every doubling.
+    void reserve(qsizetype size)
+    {
+        if (m_bytes.size() < size)
+            m_bytes.resize(size);
+    }
 
     // The bytes written, leaving the buffer empty.
     QByteArray take()

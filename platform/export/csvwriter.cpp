@@ -1,5 +1,5 @@
 #include "platform/export/bufferedfile.h"
-#include "platform/export/plainnumber.h"
+#include "platform/export/formulaguard.h"
 #include "platform/export/sheetwriters.h"
 #include "platform/export/utf8text.h"
 
@@ -52,19 +52,17 @@ private:
             m_file.append(';');
     }
 
-    // A spreadsheet reads a field that starts with "=", "+", "-" or "@" as a formula: such a text
-    // gets a "'" in front, which the reader shows, unless it is a plain number. A field with a
-    // separator, a quote, a line break or blanks at either end is quoted, its quotes doubled.
+    // A text a spreadsheet would read as a formula is guarded. A field with a separator, a quote, a
+    // line break or blanks at either end is quoted, its quotes doubled.
     void field(QStringView text)
     {
-        const bool formulaLike =
-            !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()) && !isPlainNumber(text, nullptr);
+        const bool formulaLike = needsFormulaGuard(text);
         const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')
             || text.trimmed().size() != text.size();
         if (quoted)
             m_file.append('"');
         if (formulaLike)
-            m_file.append('\'');
+            m_file.append(kFormulaGuard);
         for (qsizetype start = 0; start <= text.size();) {
             const qsizetype quote = text.indexOf(u'"', start);
             const qsizetype end = quote < 0 ? text.size() : quote + 1;

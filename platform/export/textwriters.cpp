@@ -3,10 +3,10 @@
 #include "platform/export/bufferedfile.h"
 #include "platform/export/bytebuffer.h"
 #include "platform/export/exporttable.h"
+#include "platform/export/formulaguard.h"
+#include "platform/export/orderedblocks.h"
 #include "platform/export/utf8text.h"
 
-#include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstring>
 
@@ -45,6 +45,7 @@ struct LineLayout
     Piece cellClose;
     Piece separator; // between two cells
     const AsciiReplacements& replacements;
+    bool guardsFormulas = false; // a format that cannot mark a cell as text
 
     bool marksNumbers() const { return std::memcmp(&textOpen, &numberOpen, sizeof textOpen) != 0; }
 };
@@ -64,10 +65,12 @@ void writeLine(Out& out, qsizetype cells, CellOf cellOf, const LineLayout& layou
     out.advance(put(out.room(kPieces), layout.rowOpen));
     for (qsizetype c = 0; c < cells; ++c) {
         const LineCell cell = cellOf(c);
-        char* p = out.room(kPieces + utf8Room(cell.text));
+        char* p = out.room(kPieces + 1 + utf8Room(cell.text));
         if (c > 0)
             p = put(p, layout.separator);
         p = put(p, cell.number ? layout.numberOpen : layout.textOpen);
+        if (layout.guardsFormulas && needsFormulaGuard(cell.text))
+            *p++ = kFormulaGuard;
         p = writeUtf8(p, cell.text, layout.replacements);
         out.advance(put(p, layout.cellClose));
     }
@@ -85,10 +88,13 @@ void writeCaptions(const Table& table, BufferedFile& file, const LineLayout& lay
 // it is read, so the wait for memory overlaps the writing instead of adding to it.
 QByteArray rowBytes(const Table& table, qsizetype first, qsizetype end, const LineLayout& layout)
 {
-    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8;
+    constexpr qsizetype kCellsAhead = 16, kTextsAhead = 8, kSampleRows = 32;
     const bool marksNumbers = layout.marksNumbers();
     ByteBuffer out;
     for (qsizetype r = first; r < end; ++r) {
+        // The rest of the block at the size of its first rows, and an eighth more.
+        if (r == first + kSampleRows)
+            out.reserve(out.size() / kSampleRows * (end - first) * 9 / 8);
         if (r + kCellsAhead < end)
             for (const Cell& cell : table.rows[r + kCellsAhead])
                 __builtin_prefetch(&cell);
@@ -109,25 +115,20 @@ QByteArray rowBytes(const Table& table, qsizetype first, qsizetype end, const Li
 }
 
 // Reading a large table's cells is slower than writing their bytes: blocks of rows are turned into
-// bytes on the pool's threads, while this thread writes the finished blocks to the file in order.
+// bytes on several threads, while this thread writes the finished blocks to the file in order.
 void writeRows(const Table& table, BufferedFile& file, const LineLayout& layout)
 {
     constexpr qsizetype kRowsPerBlock = 2048;
-    QList<qsizetype> firstRows;
-    for (qsizetype r = 0; r < table.rows.size(); r += kRowsPerBlock)
-        firstRows.append(r);
-    QFuture<QByteArray> blocks = QtConcurrent::mapped(firstRows, [&](qsizetype first) {
-        return rowBytes(table, first, std::min(first + kRowsPerBlock, table.rows.size()), layout);
-    });
-    // The blocks read the table and the layout: none may outlive them, not even when writing fails.
-    const auto waitForBlocks = qScopeGuard([&] {
-        blocks.cancel();
-        blocks.waitForFinished();
-    });
-    for (int b = 0; b < firstRows.size(); ++b) {
-        const QByteArray bytes = blocks.resultAt(b);
-        file.appendBlock({bytes.constData(), size_t(bytes.size())});
-    }
+    const qsizetype rows = table.rows.size();
+    forEachBlockInOrder(
+        int((rows + kRowsPerBlock - 1) / kRowsPerBlock),
+        [&](int block) {
+            const qsizetype first = block * kRowsPerBlock;
+            return rowBytes(table, first, std::min(first + kRowsPerBlock, rows), layout);
+        },
+        [&](const QByteArray& bytes) {
+            file.appendBlock({bytes.constData(), size_t(bytes.size())});
+        });
 }
 
 constexpr char kHtmlTextHeader[] = "<th sdnum=\"0;0;@\">";
@@ -171,7 +172,8 @@ void writeXml(const Table& table, const ExportTarget& target)
 void writeText(const Table& table, const ExportTarget& target)
 {
     BufferedFile file(target);
-    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements()};
+    // A spreadsheet opens tab-separated text as it opens CSV: a cell cannot be marked as text.
+    const LineLayout line{"", "\n", "", "", "", "\t", lineReplacements(), true};
     writeCaptions(table, file, line);
     writeRows(table, file, line);
     file.finish();

@@ -332,7 +332,10 @@ TEST_P(GridReadBack, PicturesAndTextsReadBackAsStored)
         EXPECT_EQ(first.value(client), kAccented.text);
         EXPECT_EQ(first.value(scheduled), "True") << "a picture column exports its value";
         EXPECT_EQ(second.value(scheduled), "False");
-        EXPECT_EQ(second.value(description), kFormula.text) << "never run as a formula";
+        // Text cannot mark a cell as text: a formula-like text is guarded there as in CSV.
+        EXPECT_EQ(second.value(description),
+                  c.format == tk::exporting::ExportFormat::Text ? kFormula.csv : kFormula.text)
+            << "never run as a formula";
     } else {
         createWindow();
         tk::ui::ScopedModalHandler lists([&](QDialog& dialog) {

@@ -121,7 +121,7 @@ struct EscapeCase
     const char* name;
     QString input;
     QString markup; // read back from HTML and XML
-    QString text; // the cell in the text file
+    QString text; // the cell in the text file, a formula-like text guarded
     QString excel; // the cell in the workbook
 };
 
@@ -146,8 +146,8 @@ const EscapeCase kEscapes[] = {
              "d e"),
      "abcd\te"},
     {"LineBreaks", "one\ntwo\tthree", "one\ntwo\tthree", "one two three", "one\ntwo\tthree"},
-    {"Formula", "=1+1", "=1+1", "=1+1", "=1+1"},
-    {"AtFunction", "@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)"},
+    {"Formula", "=1+1", "=1+1", "'=1+1", "=1+1"},
+    {"AtFunction", "@SUM(A1:A2)", "@SUM(A1:A2)", "'@SUM(A1:A2)", "@SUM(A1:A2)"},
     {"Unicode", QString::fromUtf8("Ação — 日本 😀"), QString::fromUtf8("Ação — 日本 😀"),
      QString::fromUtf8("Ação — 日本 😀"), QString::fromUtf8("Ação — 日本 😀")},
     {"LoneSurrogate", QString("a") + QChar(0xD800) + "b" + QChar(0xFFFF), "ab", "ab", "ab"},

@@ -24,7 +24,7 @@ struct Value
     const char* name;
     QString stored;
     QString lotus; // Lotus and Quattro: code page 437 ("?" or base letters), one line, 240 characters
-    QString oneLine; // grid text: a cell is one line between tabs
+    QString oneLine; // grid text: a cell is one line between tabs, guarded as CSV is
     QString csv; // a formula-like text carries the "'" that keeps a spreadsheet from running it
     QString html; // a page shows a tab as a blank
     bool csvNumber = false; // CSV cannot mark a text as text: digits are read as a number
@@ -45,9 +45,9 @@ const Value kValues[] = {
     {"NonLatin", QString::fromUtf8("東京 Москва 😀"), "?? ?????? ?", QString::fromUtf8("東京 Москва 😀"),
      QString::fromUtf8("東京 Москва 😀"), QString::fromUtf8("東京 Москва 😀")},
     {"LongDescription", kLong, kLong.left(240), kLong, kLong, kLong},
-    {"Formula", "=1+1", "=1+1", "=1+1", "'=1+1", "=1+1"},
-    {"Plus", "+41", "+41", "+41", "'+41", "+41"},
-    {"AtFunction", "@SUM(A1:A2)", "@SUM(A1:A2)", "@SUM(A1:A2)", "'@SUM(A1:A2)", "@SUM(A1:A2)"},
+    {"Formula", "=1+1", "=1+1", "'=1+1", "'=1+1", "=1+1"},
+    {"Plus", "+41", "+41", "'+41", "'+41", "+41"},
+    {"AtFunction", "@SUM(A1:A2)", "@SUM(A1:A2)", "'@SUM(A1:A2)", "'@SUM(A1:A2)", "@SUM(A1:A2)"},
     {"Digits", "00123", "00123", "00123", "123", "00123", true},
 };
 

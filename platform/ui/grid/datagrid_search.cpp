@@ -1,8 +1,14 @@
+#include "platform/dataset/clientdataset.h"
+#include "platform/datasetwidgets/datasetmodel.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridsortmodel.h"
 #include "platform/ui/grid/searchtexts.h"
 
 namespace tk::ui {
+
+namespace {
+constexpr int kMaxSearchPacket = 1 << 20;
+} // namespace
 
 void DataGrid::setIncrementalSearch(bool enabled)
 {
@@ -55,6 +61,9 @@ bool DataGrid::findAndSelect(const QString& text, bool extendsLast)
     // No row above the one the shorter text matched can match a longer one, as long as those rows
     // have not changed since.
     int row = extendsLast && m_searchTexts->keeps(m_searchRow) ? m_searchRow : 0;
+    // The row may lie anywhere beyond those fetched: packets that double from the list's own size
+    // bring a row near as soon as before and a row far after a few round trips, not one per packet.
+    int packet = m_dataSet ? std::max(m_dataSet->packetRecords(), 1) : 1;
     for (;;) {
         const int found = m_searchTexts->find(text, row);
         if (found >= 0) {
@@ -64,10 +73,11 @@ bool DataGrid::findAndSelect(const QString& text, bool extendsLast)
             m_searchRow = cell.row();
             return true;
         }
-        if (!m_sortModel->canFetchMore({}))
+        if (!m_sortModel->canFetchMore({}) || !m_model)
             return false;
         row = m_sortModel->rowCount();
-        m_sortModel->fetchMore({});
+        m_model->fetchRows(packet);
+        packet = packet < kMaxSearchPacket / 2 ? 2 * packet : kMaxSearchPacket;
         if (m_sortModel->sortColumn() >= 0) // new rows may sit anywhere in a sorted view
             row = 0;
     }

@@ -104,12 +104,28 @@ TEST_P(IncrementalSearch, FindsTheFirstRowWhoseTextStartsWithWhatWasTyped)
 
 INSTANTIATE_TEST_SUITE_P(
     DataGrid, IncrementalSearch,
-    ::testing::Values(SearchCase{"RowInAPacketNotFetchedYet", Description, "oRDER 23", 23, "oRDER 23", 30},
+    // Beyond the fetched rows the packets double: 10 more rows, then 20.
+    ::testing::Values(SearchCase{"RowInAPacketNotFetchedYet", Description, "oRDER 23", 23, "oRDER 23", 40},
+                      SearchCase{"RowInTheNextPacket", Description, "Order 15", 15, "Order 15", 20},
                       SearchCase{"LookUpColumnByTheNameShown", Status, "clo", 2, "clo", 10},
                       SearchCase{"PlainTextColumn", Name, "client 1", 3, "client 1", 10},
                       SearchCase{"KeyMatchingNothingIsDropped", Description, "Order 3x", 3, "Order 3", 40},
                       SearchCase{"NoMatchAnywhereStaysPut", Description, "zz", 1, "", 40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name typed right after a long list opens: the rows up to it come in a few packets that grow,
+// not a round trip for every packet of the list's own size.
+TEST_F(DataGridTest, ASearchForARowFarBeyondTheFetchedRowsTakesAFewPackets)
+{
+    show(1000);
+    grid->setIncrementalSearch(true);
+    grid->setSearchColumn(Description);
+    QSignalSpy packets(&list, &ClientDataSet::rowsInserted);
+    type("Order 999");
+    EXPECT_EQ(currentCode(), 999);
+    EXPECT_EQ(gridCode(), 999);
+    EXPECT_LE(packets.count(), 12) << "packets of 10 rows would take 99";
+}
 
 TEST_F(DataGridTest, APauseStartsANewSearchAndBackspaceShortensIt)
 {

@@ -57,7 +57,7 @@ void writeCsv(const QStringList& texts, const QString& file)
     sheet->text(0, 0, QStringLiteral("Name"));
     sheet->text(0, 1, QStringLiteral("Value"));
     for (int i = 0; i < int(texts.size()); ++i) {
-        sheet->number(i + 1, 0, i, QString::number(i));
+        sheet->number(i + 1, 0, tk::values::ShownValue::number(i), QString::number(i));
         sheet->text(i + 1, 1, texts[i]);
     }
     sheet->finish();

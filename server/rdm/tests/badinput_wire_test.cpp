@@ -2,6 +2,7 @@
 // reads nothing, one that sends a byte at a time, frames of the wrong shape, a signed-in user who
 // floods calls. Nothing crashes, the others are served, and no user is refused while a connection that
 // has not signed in is held.
+#include "server/rdm/tests/rawpeerfixture.h"
 #include "server/testsupport/wireserver.h"
 
 #include "platform/remoting/frame.h"
@@ -19,8 +20,6 @@ using tk::testing::waitUntil;
 namespace hresult = tk::remoting::hresult;
 
 namespace {
-
-const QString kTaskarionsClsid = QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}");
 
 QByteArray framed(const QByteArray& payload)
 {

@@ -11,7 +11,6 @@
 #include "platform/testsupport/waituntil.h"
 
 #include <QCborArray>
-#include <QtEndian>
 
 using tk::remoting::Variant;
 using tk::remoting::testing::Flooder;
@@ -20,13 +19,6 @@ using tk::testing::waitUntil;
 namespace hresult = tk::remoting::hresult;
 
 namespace {
-
-QByteArray framed(const QByteArray& payload)
-{
-    QByteArray frame(4, '\0');
-    qToBigEndian(quint32(payload.size()), frame.data());
-    return frame + payload;
-}
 
 class BadInput : public WireServerFixture
 {
@@ -150,7 +142,7 @@ TEST_P(WrongShape, IsAnsweredWithAnErrorAndTheConnectionGoesOn)
 {
     RawPeer peer;
     openRaw(peer);
-    peer.sendBytes(framed(GetParam().payload));
+    peer.sendBytes(tk::remoting::frameBytes(GetParam().payload));
     const QCborMap answer = peer.readMap();
     EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "error");
     EXPECT_FALSE(answer.contains(QStringLiteral("value")));

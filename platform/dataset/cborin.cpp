@@ -177,9 +177,11 @@ CborScalar CborIn::readScalar()
 void KeysOnce::add(const QString& key)
 {
     if (m_seen.contains(key))
-        m_in.malformed(QStringLiteral("a map names '%1' twice").arg(key));
+        refuse(key);
     m_seen.insert(key);
 }
+
+void KeysOnce::refuse(const QString& key) const { m_in.malformed(QStringLiteral("a map names '%1' twice").arg(key)); }
 
 QString describe(const CborScalar& v)
 {

@@ -80,6 +80,8 @@ public:
     }
     // Refuses the map as malformed when it named `key` before.
     void add(const QString& key);
+    // Refuses the map for naming `key` twice, for a caller that tells some keys apart itself.
+    [[noreturn]] void refuse(const QString& key) const;
 
 private:
     CborIn& m_in;

@@ -131,12 +131,13 @@ Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vect
         throw DataSetError(QStringLiteral("Change %1 of the batch is malformed").arg(n));
     Change c;
     std::optional<ChangeKind> kind;
-    // The three keys every change names are told apart without a set; another key is rare.
+    // The three keys every change names are told apart without the set, which allocates at its first
+    // key only: another key is rare.
     bool named[3] = {false, false, false};
-    std::optional<detail::KeysOnce> others;
+    detail::KeysOnce others(in);
     const auto once = [&](int k, const char* key) {
         if (std::exchange(named[k], true))
-            in.malformed(QStringLiteral("a map names '%1' twice").arg(QLatin1String(key)));
+            others.refuse(QLatin1String(key));
     };
     in.enterMap();
     while (in.hasNext()) {
@@ -152,9 +153,7 @@ Change readChange(CborIn& in, const FieldsByName& fields, int n, const std::vect
             c.newValues = readChangeValues(in, fields, n, nullptr, first.now);
         } else {
             in.requireUtf8(key);
-            if (!others)
-                others.emplace(in);
-            others->add(QString::fromUtf8(key));
+            others.add(QString::fromUtf8(key));
             in.skip();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/remoting/cborcheck.h"
 #include "platform/remoting/remoteerror.h"
+#include "platform/values/cborreader.h"
 
 #include <QCborValue>
 #include <QtEndian>
@@ -65,7 +66,7 @@ QCborMap decodeFrame(const QByteArray& payload, qint64 maxItems)
         malformed(QStringLiteral("%1 at byte %2").arg(form.error.toString()).arg(form.end));
     if (form.end != payload.size())
         malformed(QStringLiteral("%1 bytes after the CBOR item").arg(payload.size() - form.end));
-    if (quint8(payload[0]) >> 5 != 5)
+    if (!cbor::Reader(payload).isMap())
         malformed(QStringLiteral("the frame does not hold a CBOR map"));
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(payload, &error);

@@ -102,13 +102,14 @@ QByteArray manyItems()
                                                    {QStringLiteral("clsid"), QString::fromLatin1(kCounterClsid)},
                                                    {QStringLiteral("x"), items}})
                                    .toCbor();
-    return header(quint32(payload.size())) + payload;
+    return frameBytes(payload);
 }
 
-QByteArray framed(const QByteArray& payload) { return header(quint32(payload.size())) + payload; }
-
 // 98 nested maps that each declare 65,535 pairs, then an illegal byte: 299 bytes.
-QByteArray overDeclaredMaps() { return framed(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c")); }
+QByteArray overDeclaredMaps()
+{
+    return frameBytes(QByteArray::fromHex("b9ffff").repeated(98) + QByteArray::fromHex("1c"));
+}
 
 // An open that names its class twice: one reader would take the one, another the other.
 QByteArray classNamedTwice()
@@ -118,7 +119,7 @@ QByteArray classNamedTwice()
                              .toCbor();
     payload[0] = char(0xa3);
     payload += QCborValue(QStringLiteral("clsid")).toCbor() + QCborValue(QStringLiteral("{0}")).toCbor();
-    return framed(payload);
+    return frameBytes(payload);
 }
 
 INSTANTIATE_TEST_SUITE_P(

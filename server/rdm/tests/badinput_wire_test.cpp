@@ -2,6 +2,7 @@
 // reads nothing, one that sends a byte at a time, frames of the wrong shape, a signed-in user who
 // floods calls. Nothing crashes, the others are served, and no user is refused while a connection that
 // has not signed in is held.
+#include "server/rdm/tests/rawpeerfixture.h"
 #include "server/testsupport/wireserver.h"
 
 #include "platform/remoting/frame.h"
@@ -10,7 +11,6 @@
 #include "platform/testsupport/waituntil.h"
 
 #include <QCborArray>
-#include <QtEndian>
 
 using tk::remoting::Variant;
 using tk::remoting::testing::Flooder;
@@ -19,15 +19,6 @@ using tk::testing::waitUntil;
 namespace hresult = tk::remoting::hresult;
 
 namespace {
-
-const QString kTaskarionsClsid = QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}");
-
-QByteArray framed(const QByteArray& payload)
-{
-    QByteArray frame(4, '\0');
-    qToBigEndian(quint32(payload.size()), frame.data());
-    return frame + payload;
-}
 
 class BadInput : public WireServerFixture
 {
@@ -151,7 +142,7 @@ TEST_P(WrongShape, IsAnsweredWithAnErrorAndTheConnectionGoesOn)
 {
     RawPeer peer;
     openRaw(peer);
-    peer.sendBytes(framed(GetParam().payload));
+    peer.sendBytes(tk::remoting::frameBytes(GetParam().payload));
     const QCborMap answer = peer.readMap();
     EXPECT_EQ(answer.value(QStringLiteral("op")).toString(), "error");
     EXPECT_FALSE(answer.contains(QStringLiteral("value")));

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "server/testsupport/wireserver.h"
+#include "shared/interface/serverclass.h"
 
 #include "platform/remoting/tests/rawpeer.h"
 
 #include <QCborArray>
+
+// The class identifier an open names for the Taskarions object.
+inline const QString kTaskarionsClsid =
+    QString::fromLatin1(tk::iface::kRdm_Taskarions.clsid.data(), qsizetype(tk::iface::kRdm_Taskarions.clsid.size()));
 
 // A real server and a peer that writes raw bytes to it, as a client of the Taskarions object.
 class RawPeerWireFixture : public WireServerFixture
@@ -15,7 +20,7 @@ protected:
     void openPeer()
     {
         ASSERT_TRUE(peer.connectTo(server.tcpPort()));
-        peer.sendOpen(QStringLiteral("{B5B287A5-768D-4B8D-93A4-B5B962244934}"));
+        peer.sendOpen(kTaskarionsClsid);
         ASSERT_EQ(peer.readMap().value(QStringLiteral("op")).toString(), "opened");
     }
 

@@ -21,16 +21,22 @@ class Tables
 public:
     int font(const QString& family)
     {
-        if (!m_fonts.contains(family))
+        qsizetype at = m_fonts.indexOf(family);
+        if (at < 0) {
+            at = m_fonts.size();
             m_fonts << family;
-        return int(m_fonts.indexOf(family));
+        }
+        return int(at);
     }
     int color(const QColor& c)
     {
         const QRgb rgb = c.rgb();
-        if (!m_colors.contains(rgb))
+        qsizetype at = m_colors.indexOf(rgb);
+        if (at < 0) {
+            at = m_colors.size();
             m_colors << rgb;
-        return int(m_colors.indexOf(rgb)) + 1; // 0 is the reader's automatic colour
+        }
+        return int(at) + 1; // 0 is the reader's automatic colour
     }
     QString header() const
     {

@@ -152,6 +152,12 @@ QMap<QString, QString> pdfInfo(const QString& pdf)
     return fields;
 }
 
+int officePageCount(const QString& file, const QString& inFilter)
+{
+    const QString pdf = convertedOrFail(file, QStringLiteral("pdf"), inFilter);
+    return pdf.isEmpty() ? 0 : pdfInfo(pdf).value(QStringLiteral("Pages")).toInt();
+}
+
 QSizeF pdfPageSize(const QString& pdf)
 {
     static const QRegularExpression size(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"));

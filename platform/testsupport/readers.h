@@ -36,6 +36,10 @@ QString pdfText(const QString& pdf);
 // The fields pdfinfo reports of a PDF ("Pages", "Page size", ...), by name.
 QMap<QString, QString> pdfInfo(const QString& pdf);
 
+// The pages of the file as the office suite prints it: the page count of the PDF it makes of it;
+// fails the current test when the suite cannot print it.
+int officePageCount(const QString& file, const QString& inFilter = {});
+
 // The size of a PDF's first page in points, as wide and high as it shows; empty when unreadable.
 QSizeF pdfPageSize(const QString& pdf);
 

@@ -1,13 +1,10 @@
 #include "platform/testsupport/workbookreader.h"
 
-#include "platform/testsupport/readers.h"
-
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tk::testing {
@@ -72,17 +69,6 @@ QList<WorkbookSheet> readWorkbook(const QString& xlsx)
         sheets << sheet;
     }
     return sheets;
-}
-
-int officePageCount(const QString& file, const QString& inFilter)
-{
-    QTemporaryDir out;
-    const QString pdf = officeConvert(file, QStringLiteral("pdf"), out.path(), inFilter);
-    if (pdf.isEmpty()) {
-        ADD_FAILURE() << "the office suite could not print " << file.toStdString();
-        return 0;
-    }
-    return pdfInfo(pdf).value(QStringLiteral("Pages")).toInt();
 }
 
 } // namespace tk::testing

@@ -5,7 +5,7 @@
 #include <QString>
 
 // An Excel workbook as openpyxl, a reader nobody here wrote, reads it: cell types, number formats,
-// fills and the page setup of each worksheet; and how many pages the office suite prints a file on.
+// fills and the page setup of each worksheet.
 namespace tk::testing {
 
 struct WorkbookCell
@@ -30,8 +30,5 @@ struct WorkbookSheet
 
 // Every worksheet of the workbook; fails the current test when the reader cannot read it.
 QList<WorkbookSheet> readWorkbook(const QString& xlsx);
-
-// The pages of the file as the office suite prints it: the page count of the PDF it makes of it.
-int officePageCount(const QString& file, const QString& inFilter = {});
 
 } // namespace tk::testing

@@ -3,6 +3,7 @@
 #include "platform/report/textlayout.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QStringList>
 #include <utility>
 
@@ -14,22 +15,28 @@ int twips(double mm) { return qRound(mm * 1440 / 25.4); }
 
 constexpr double kTabSlack = 0.1; // mm: a stop this near the line's start is where the line starts
 
-// The document's font and colour tables, filled while its pages are written.
+// The document's font and colour tables and its encoded pictures, filled while its pages are written.
 class Tables
 {
 public:
     int font(const QString& family)
     {
-        if (!m_fonts.contains(family))
+        qsizetype at = m_fonts.indexOf(family);
+        if (at < 0) {
+            at = m_fonts.size();
             m_fonts << family;
-        return int(m_fonts.indexOf(family));
+        }
+        return int(at);
     }
     int color(const QColor& c)
     {
         const QRgb rgb = c.rgb();
-        if (!m_colors.contains(rgb))
+        qsizetype at = m_colors.indexOf(rgb);
+        if (at < 0) {
+            at = m_colors.size();
             m_colors << rgb;
-        return int(m_colors.indexOf(rgb)) + 1; // 0 is the reader's automatic colour
+        }
+        return int(at) + 1; // 0 is the reader's automatic colour
     }
     QString header() const
     {
@@ -41,10 +48,25 @@ public:
             out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(rgb)).arg(qGreen(rgb)).arg(qBlue(rgb));
         return out + QStringLiteral("}\n");
     }
+    // A picture as the hex of its PNG. A picture repeated on every page (a logo) is one shared image,
+    // encoded once.
+    const QString& pictureHex(const QImage& picture)
+    {
+        QString& hex = m_pictures[picture.cacheKey()];
+        if (hex.isEmpty()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            hex = QString::fromLatin1(png.toHex());
+        }
+        return hex;
+    }
 
 private:
     QStringList m_fonts;
     QList<QRgb> m_colors;
+    QHash<qint64, QString> m_pictures; // by the image's cache key
 };
 
 class PageWriter
@@ -265,10 +287,6 @@ private:
 
     void picture(const PageItem& item)
     {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        item.picture.save(&buffer, "PNG");
         const QRectF& r = item.rect;
         m_out += QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
                                 "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0"
@@ -282,7 +300,7 @@ private:
                      .arg(item.picture.height())
                      .arg(twips(r.width()))
                      .arg(twips(r.height()));
-        m_out += QString::fromLatin1(png.toHex()) + QStringLiteral("}}}}}");
+        m_out += m_tables.pictureHex(item.picture) + QStringLiteral("}}}}}");
     }
 
     Tables& m_tables;

@@ -148,12 +148,18 @@ private:
                 rest.items.push_back(item);
             }
         }
-        for (const auto& [below, by] : pushes) {
-            for (PageItem& item : rest.items)
+        // Texts side by side push what lies below them once, by the most any of them needs.
+        double most = 0;
+        for (PageItem& item : rest.items) {
+            double by = 0;
+            for (const auto& [below, push] : pushes)
                 if (item.rect.top() >= below - kEpsilon)
-                    item.rect.translate(0, by);
-            rest.height += by;
+                    by = std::max(by, push);
+            item.rect.translate(0, by);
         }
+        for (const auto& [below, push] : pushes)
+            most = std::max(most, push);
+        rest.height += most;
         band = std::move(rest);
         return part;
     }

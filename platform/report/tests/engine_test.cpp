@@ -183,6 +183,33 @@ TEST_F(EngineTest, ATextTallerThanAPageGoesOnOnTheNextPages)
     EXPECT_GE(after->rect.top(), last->rect.top() + textHeight(last->text, last->font, 190, true) - 1e-6);
 }
 
+// Two texts side by side that both go on past a page push what lies below them down once, by the
+// taller of the two, not by both together.
+TEST_F(EngineTest, TwoTextsSideBySideGoingOnPushWhatFollowsOnce)
+{
+    fillOrders(1, 0, {});
+    QStringList words;
+    for (int i = 0; i < 1500; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    exec("update taskarions set c_shortdescription = :p1", {words.join(' ')});
+    ReportDefinition def;
+    DataBand order;
+    order.dataSet = "orders";
+    order.row = band("order", 20,
+                     {text("[c_shortdescription]", {0, 0, 90, 6}, true),
+                      text("[c_shortdescription]", {100, 0, 90, 6}, true), text("after", {0, 10, 50, 6})});
+    def.data.push_back(order);
+    const PreparedReport r = prepare(def);
+    ASSERT_GE(r.pageCount(), 2);
+    const PageItem* after = find(r.pages.back(), "after");
+    ASSERT_NE(after, nullptr);
+    double lowest = 0;
+    for (const PageItem& item : r.pages.back().items)
+        if (item.text != "after")
+            lowest = std::max(lowest, item.rect.bottom());
+    EXPECT_NEAR(after->rect.top(), lowest + 4, 1e-6);
+}
+
 TEST_F(EngineTest, MarkupAndControlCharactersPrintAsPlainText)
 {
     fillOrders(1, 0, {});

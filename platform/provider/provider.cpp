@@ -22,6 +22,12 @@ struct Provider::Source
 
 namespace {
 
+DataSetError noSelectionToContinue(const QString& provider)
+{
+    return DataSetError(
+        QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(provider));
+}
+
 // The statement in force, ready to be wrapped as a subquery.
 QString innerSql(const db::Query& q)
 {
@@ -174,8 +180,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         source();
         openSelection(count >= 0);
     } else if (!m_selectionOpen) {
-        throw DataSetError(
-            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
+        throw noSelectionToContinue(m_name);
     }
     finishHolding(count);
     PacketInfo info;
@@ -217,8 +222,7 @@ QByteArray Provider::heldPacket(int count, PacketInfo& info)
 QByteArray Provider::readPacket(int count, bool fresh, PacketInfo& info)
 {
     if (!fresh && !m_keyset)
-        throw DataSetError(
-            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
+        throw noSelectionToContinue(m_name);
     db::Query& cursor = fresh ? *m_cursor : m_keyset->resume(*m_cursor);
     const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count, m_keyset.get());
     info.eof = cursor.eof();

@@ -37,13 +37,6 @@ QString innerSql(const db::Query& q)
     return sql;
 }
 
-void copyParams(db::Query& from, db::Query& to)
-{
-    for (const QString& p : from.paramNames())
-        if (from.hasParam(p))
-            to.setParam(p, from.param(p));
-}
-
 } // namespace
 
 DetailLink::DetailLink(const QString& fieldName, db::Query& query)
@@ -124,7 +117,7 @@ db::Query& Provider::openCursor(bool paged, const QString& sql)
         if (m_reader) {
             m_readerQuery->setSql(sql);
             m_readerQuery->clearParams();
-            copyParams(m_query, *m_readerQuery);
+            m_readerQuery->setParamsFrom(m_query);
             m_readerQuery->open();
             return *m_readerQuery;
         }
@@ -253,7 +246,7 @@ qint64 Provider::countSelection(db::Query& cursor)
     db::Query& counter = *m_counter;
     counter.setSql(countSql()); // prepared again only when the statement changes
     counter.clearParams();
-    copyParams(cursor, counter);
+    counter.setParamsFrom(cursor);
     counter.open();
     const qint64 total = counter.value(0).toLongLong();
     counter.close();
@@ -369,7 +362,7 @@ QByteArray Provider::rowRequest(const QByteArray& values)
         conditions << sqlEquals(quoteName(f.name), f.kind, QStringLiteral("tk_w%1").arg(i));
     }
     q.setSql(QStringLiteral("select * from (\n%1\n) where %2").arg(innerSql(m_query), conditions.join(" and ")));
-    copyParams(m_query, q);
+    q.setParamsFrom(m_query);
     for (int i = 0; i < wanted.count(); ++i)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 

@@ -165,11 +165,15 @@ void copyDatabaseTo(Session& session, const QString& targetFile)
                 throw;
         }
     } catch (...) {
-        QFile::remove(targetFile);
-        QFile::remove(targetFile + QStringLiteral("-wal"));
-        QFile::remove(targetFile + QStringLiteral("-shm"));
+        removeDatabaseFile(targetFile);
         throw;
     }
+}
+
+void removeDatabaseFile(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
 }
 
 void copyDatabaseFrom(Session& session, const QString& sourceFile)

@@ -38,6 +38,10 @@ bool compactDatabase(Session& session);
 // journal beside it), readable by its owner only. Other sessions may write meanwhile.
 void copyDatabaseTo(Session& session, const QString& targetFile);
 
+// Removes a database file that no session has open, with the journal files the engine may have left
+// beside it.
+void removeDatabaseFile(const QString& file);
+
 // Replaces the whole content of the session's database by that of another database file, in one
 // step that other sessions see either entirely or not at all.
 void copyDatabaseFrom(Session& session, const QString& sourceFile);

@@ -135,6 +135,13 @@ QStringList Query::paramNames()
     return m_stmtParams;
 }
 
+void Query::setParamsFrom(Query& other)
+{
+    for (const QString& p : other.paramNames())
+        if (other.hasParam(p))
+            setParam(p, other.param(p));
+}
+
 // Runs on a statement just prepared or reset.
 void Query::bindAll()
 {

@@ -47,6 +47,8 @@ public:
     void clearParams();
     // The parameters the statement names, as it spells them, without the colon.
     QStringList paramNames();
+    // Sets every parameter of `other`'s statement that `other` has a value for, to that value.
+    void setParamsFrom(Query& other);
 
     // The result's fields without running the statement (parameters need not be set).
     const std::vector<FieldInfo>& describe();

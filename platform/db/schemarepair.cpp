@@ -6,8 +6,6 @@
 #include "platform/db/schemapages.h"
 #include "platform/db/session.h"
 
-#include <QFile>
-
 namespace tk::db {
 
 bool schemaDamaged(Session& session)
@@ -30,11 +28,7 @@ void repairSchema(Session& session, const QString& scratchFile)
     struct Scratch
     {
         const QString& file;
-        ~Scratch()
-        {
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-                QFile::remove(file + QLatin1String(suffix));
-        }
+        ~Scratch() { removeDatabaseFile(file); }
     } scratch{scratchFile};
     copyDatabaseTo(session, scratchFile);
     unlinkDamagedSchemaPages(scratchFile);

@@ -169,9 +169,7 @@ db::Query& KeysetCursor::resume(db::Query& first)
         condition = narrow(QStringLiteral("%1 >= :%2").arg(m_terms[0].name, paramOf(0))) + " and " + condition;
     m_next->setSql(QStringLiteral("select * from (\n%1\n) where %2%3").arg(m_inner, condition, m_orderBy));
     m_next->clearParams();
-    for (const QString& p : first.paramNames())
-        if (first.hasParam(p))
-            m_next->setParam(p, first.param(p));
+    m_next->setParamsFrom(first);
     for (size_t i = 0; i < m_terms.size(); ++i)
         m_next->setParam(paramOf(i), m_last[i]);
     m_next->open();

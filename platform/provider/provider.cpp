@@ -22,6 +22,12 @@ struct Provider::Source
 
 namespace {
 
+DataSetError noSelectionToContinue(const QString& provider)
+{
+    return DataSetError(
+        QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(provider));
+}
+
 // The statement in force, ready to be wrapped as a subquery.
 QString innerSql(const db::Query& q)
 {
@@ -29,13 +35,6 @@ QString innerSql(const db::Query& q)
     while (sql.endsWith(u';'))
         sql.chop(1);
     return sql;
-}
-
-void copyParams(db::Query& from, db::Query& to)
-{
-    for (const QString& p : from.paramNames())
-        if (from.hasParam(p))
-            to.setParam(p, from.param(p));
 }
 
 } // namespace
@@ -118,7 +117,7 @@ db::Query& Provider::openCursor(bool paged, const QString& sql)
         if (m_reader) {
             m_readerQuery->setSql(sql);
             m_readerQuery->clearParams();
-            copyParams(m_query, *m_readerQuery);
+            m_readerQuery->setParamsFrom(m_query);
             m_readerQuery->open();
             return *m_readerQuery;
         }
@@ -174,8 +173,7 @@ QByteArray Provider::getRecords(int count, bool fresh)
         source();
         openSelection(count >= 0);
     } else if (!m_selectionOpen) {
-        throw DataSetError(
-            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
+        throw noSelectionToContinue(m_name);
     }
     finishHolding(count);
     PacketInfo info;
@@ -217,8 +215,7 @@ QByteArray Provider::heldPacket(int count, PacketInfo& info)
 QByteArray Provider::readPacket(int count, bool fresh, PacketInfo& info)
 {
     if (!fresh && !m_keyset)
-        throw DataSetError(
-            QStringLiteral("Provider '%1' has no selection open to continue; open the dataset again").arg(m_name));
+        throw noSelectionToContinue(m_name);
     db::Query& cursor = fresh ? *m_cursor : m_keyset->resume(*m_cursor);
     const EncodedRows rows = encodeRows(cursor, m_source->fields, m_source->columns, count, m_keyset.get());
     info.eof = cursor.eof();
@@ -249,7 +246,7 @@ qint64 Provider::countSelection(db::Query& cursor)
     db::Query& counter = *m_counter;
     counter.setSql(countSql()); // prepared again only when the statement changes
     counter.clearParams();
-    copyParams(cursor, counter);
+    counter.setParamsFrom(cursor);
     counter.open();
     const qint64 total = counter.value(0).toLongLong();
     counter.close();
@@ -365,7 +362,7 @@ QByteArray Provider::rowRequest(const QByteArray& values)
         conditions << sqlEquals(quoteName(f.name), f.kind, QStringLiteral("tk_w%1").arg(i));
     }
     q.setSql(QStringLiteral("select * from (\n%1\n) where %2").arg(innerSql(m_query), conditions.join(" and ")));
-    copyParams(m_query, q);
+    q.setParamsFrom(m_query);
     for (int i = 0; i < wanted.count(); ++i)
         q.setParam(QStringLiteral("tk_w%1").arg(i), wanted.valueAt(i));
 

@@ -35,22 +35,22 @@ QStringList CreateMissingTables(tk::db::Session& session)
 {
     const std::unique_ptr<tk::db::Session> layout = openDeliveredLayout();
     tk::db::Query delivered(*layout);
-    delivered.setSql(QStringLiteral("select type, name, tbl_name, sql from sqlite_schema where sql is not null "
+    delivered.setSql(QStringLiteral("select type, name, sql from sqlite_schema where sql is not null "
                                     "order by type <> 'table', rowid"));
+    tk::db::Query present(session);
+    present.setSql(QStringLiteral("select 1 from sqlite_schema where type = :type and name = :name collate nocase"));
     QStringList created;
     for (delivered.open(); !delivered.eof(); delivered.next()) {
         const QString type = delivered.value(0).toString();
         const QString name = delivered.value(1).toString();
-        tk::db::Query present(session);
-        present.setSql(
-            QStringLiteral("select 1 from sqlite_schema where type = :type and name = :name collate nocase"));
         present.setParam(QStringLiteral("type"), type);
         present.setParam(QStringLiteral("name"), name);
         present.open();
-        if (!present.eof())
-            continue;
+        const bool exists = !present.eof();
         present.close();
-        session.execute(delivered.value(3).toString());
+        if (exists)
+            continue;
+        session.execute(delivered.value(2).toString());
         if (type == u"table")
             created << name;
     }

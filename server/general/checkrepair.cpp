@@ -89,25 +89,23 @@ void Tdtm_geral::RepairSchema(bool checking)
 
 // A rebuilt table may leave its old pages unused; the database is rewritten once every table was
 // seen, so that no table is rewritten before it was checked.
-void Tdtm_geral::Verify_Tables()
+void Tdtm_geral::RunOverTables(bool checking)
 {
     m_rebuiltInRun = false;
-    RepairSchema(true);
-    for (const QString& table : CheckedTables())
-        Verify_Table(table);
+    RepairSchema(checking);
+    for (const QString& table : CheckedTables()) {
+        if (checking)
+            Verify_Table(table);
+        else
+            Repair_Table(table);
+    }
     if (m_rebuiltInRun)
         tk::db::compactDatabase(dtb_geral());
 }
 
-void Tdtm_geral::Repair_Tables()
-{
-    m_rebuiltInRun = false;
-    RepairSchema(false);
-    for (const QString& table : CheckedTables())
-        Repair_Table(table);
-    if (m_rebuiltInRun)
-        tk::db::compactDatabase(dtb_geral());
-}
+void Tdtm_geral::Verify_Tables() { RunOverTables(true); }
+
+void Tdtm_geral::Repair_Tables() { RunOverTables(false); }
 
 void Tdtm_geral::Verify_Table(const QString& table)
 {

@@ -80,6 +80,8 @@ public:
 private:
     bool RepairTable(const QString& table);
     void RepairSchema(bool checking);
+    // Verifies (checking) or repairs the schema and every checked table, as Verify_Tables and Repair_Tables do.
+    void RunOverTables(bool checking);
     void ReportDamagedTable(const QString& first, const QString& table, const QString& second);
     void DataModuleCreate(const FailureReport& onUpgradeFailure);
     // A new computer gets the next key of "PCS", handed out as Nova_Chave hands out keys to clients.

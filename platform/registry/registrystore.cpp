@@ -60,6 +60,8 @@ std::optional<QString> unquoted(const QString& line, qsizetype& pos)
     return std::nullopt;
 }
 
+constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+
 [[noreturn]] void damaged(const QString& fileName, int lineNo, const char* what)
 {
     throw RegistryError(QStringLiteral("Registry file '%1' is damaged at line %2: %3")
@@ -167,6 +169,12 @@ RegistryStore RegistryStore::load(const QString& fileName)
         return store;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw RegistryError(QStringLiteral("Registry file '%1' cannot be read: %2").arg(fileName, file.errorString()));
+    // Far beyond any settings file the programs write (50,000 keys take a few MiB): refused before reading.
+    if (file.size() > kLargestFile)
+        throw RegistryError(QStringLiteral("Registry file '%1' is damaged: it holds %2 bytes, more than %3")
+                                .arg(fileName)
+                                .arg(file.size())
+                                .arg(kLargestFile));
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     StoredKey* current = nullptr;

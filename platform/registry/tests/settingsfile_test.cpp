@@ -165,4 +165,20 @@ TEST_F(SettingsFileTest, ADamagedFileIsReportedAgainAtEveryOpen)
     }
 }
 
+// A file far larger than any the programs write is refused before it is read.
+TEST_F(SettingsFileTest, AFileLargerThanAnyTheProgramsWriteIsRefusedUnread)
+{
+    writeAsAnotherProcess("[Software\\Taskarion]\n\"Path\"=\"/a\"\n");
+    {
+        QFile grown(file);
+        ASSERT_TRUE(grown.resize(64 * 1024 * 1024 + 1)); // sparse: no bytes to write
+    }
+    try {
+        Registry().openKey(kTaskarionKey, false);
+        FAIL() << "an oversized file was taken";
+    } catch (const RegistryError& e) {
+        EXPECT_NE(e.message().indexOf(QStringLiteral("is damaged: it holds 67108865 bytes")), -1) << e.what();
+    }
+}
+
 } // namespace

@@ -30,6 +30,8 @@ public:
             throw DbError(QStringLiteral("'%1' is no database").arg(path));
         const quint16 size = qFromBigEndian<quint16>(header.constData() + 16);
         m_pageSize = size == 1 ? 65536 : size;
+        if (m_pageSize < 512 || (m_pageSize & (m_pageSize - 1)) != 0)
+            throw DbError(QStringLiteral("'%1' is no database").arg(path));
         m_pageCount = m_file.size() / m_pageSize;
     }
 

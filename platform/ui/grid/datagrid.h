@@ -80,7 +80,7 @@ private:
     void sizeColumns();
     // Columns sized to their content widen to what the rows in sight show now, once the rows added
     // or changed meanwhile are in.
-    void fitColumnsLater();
+    void fitColumnsLater(int first, int last);
     void fitColumnsToShownRows();
     int firstVisibleColumn() const;
     void followDataSet();
@@ -98,6 +98,8 @@ private:
     int m_datasetChanging = 0; // inside an insert, removal or reset of the dataset's rows
     bool m_following = false; // selecting the dataset's row, not the user's
     bool m_fitPending = false;
+    int m_fitFirst = 0; // the rows added or changed since the last fit, in the view's order
+    int m_fitLast = -1;
 
     bool m_incrementalSearch = false;
     QString m_searchText;

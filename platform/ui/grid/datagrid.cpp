@@ -253,10 +253,17 @@ void DataGrid::moveDataSet(const QModelIndex& current)
     }
 }
 
+bool DataGrid::passesThrough(int key) const
+{
+    if (key == Qt::Key_Enter || key == Qt::Key_Return)
+        return m_passThrough.contains(Qt::Key_Return) || m_passThrough.contains(Qt::Key_Enter);
+    return m_passThrough.contains(key);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
-    if (m_passThrough.contains(key) || (key == Qt::Key_Return && m_passThrough.contains(Qt::Key_Enter))) {
+    if (passesThrough(key)) {
         event->ignore();
         return;
     }

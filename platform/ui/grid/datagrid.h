@@ -58,6 +58,8 @@ public:
     // Qt::Key values the grid ignores so that they reach the form (Enter stands for both Enter keys).
     void setPassThroughKeys(const QSet<int>& keys) { m_passThrough = keys; }
     const QSet<int>& passThroughKeys() const { return m_passThrough; }
+    // Whether the key is one left to the form (Return and Enter as one key).
+    bool passesThrough(int key) const;
 
     // The menu the right mouse button or the menu key opens; the owner fills and owns it.
     void setPopupMenu(QMenu* menu);

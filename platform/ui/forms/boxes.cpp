@@ -50,11 +50,18 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QSize size = shown.deviceIndependentSize().toSize();
     if (size.width() > room.width() || size.height() > room.height())
         size.scale(room.size(), Qt::KeepAspectRatio);
+    // Scaled once for each picture and size, not at every paint: a photo taken as a logo is large.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (m_scaledFrom != shown.cacheKey() || m_scaled.size() != pixels) {
+        m_scaled = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFrom = shown.cacheKey();
+    }
     QRect target(QPoint(), size);
     target.moveCenter(room.center());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, shown);
+    painter.drawPixmap(target, m_scaled);
 }
 
 void makeShowOnly(QLineEdit& box)

@@ -30,6 +30,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_scaled; // the picture at the size last painted
+    qint64 m_scaledFrom = 0; // the cache key of the picture it was scaled from
 };
 
 // A box that only shows a value (a name behind a code, a price from the catalogue): on the info

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <limits>
 
 namespace tk::ui {
 
@@ -110,8 +111,21 @@ void DataGrid::setDataSet(ClientDataSet* dataSet, const QList<DataGridColumn>& c
         },
         Qt::QueuedConnection);
 
-    connect(m_sortModel, &QAbstractItemModel::rowsInserted, this, [this] { fitColumnsLater(); });
-    connect(m_sortModel, &QAbstractItemModel::dataChanged, this, [this] { fitColumnsLater(); });
+    connect(m_sortModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        // Rows waiting to be measured that the new ones pushed down are found further on.
+        if (m_fitPending && m_fitLast >= first)
+            m_fitLast += std::min(last - first + 1, std::numeric_limits<int>::max() - m_fitLast);
+        fitColumnsLater(first, last);
+    });
+    connect(m_sortModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                fitColumnsLater(topLeft.row(), bottomRight.row());
+            });
+    // Rows waiting to be measured may have moved anywhere.
+    connect(m_sortModel, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (m_fitPending)
+            fitColumnsLater(0, std::numeric_limits<int>::max());
+    });
 
     for (int c = 0; c < columns.size(); ++c)
         setColumnHidden(c, !columns[c].visible);
@@ -119,8 +133,10 @@ void DataGrid::setDataSet(ClientDataSet* dataSet, const QList<DataGridColumn>& c
     followDataSet();
 }
 
-void DataGrid::fitColumnsLater()
+void DataGrid::fitColumnsLater(int first, int last)
 {
+    m_fitFirst = m_fitPending ? std::min(m_fitFirst, first) : first;
+    m_fitLast = m_fitPending ? std::max(m_fitLast, last) : last;
     if (std::exchange(m_fitPending, true))
         return;
     QMetaObject::invokeMethod(this, &DataGrid::fitColumnsToShownRows, Qt::QueuedConnection);
@@ -131,18 +147,22 @@ void DataGrid::fitColumnsToShownRows()
     m_fitPending = false;
     if (!m_sortModel)
         return;
-    // The rows in sight; a grid not shown yet goes by as many as a screen holds.
+    // The rows in sight; a grid not shown yet goes by as many as a screen holds. Only the rows added or
+    // changed can ask for more room than the columns have: a value typed measures its own row alone.
     constexpr int kScreenRows = 60;
     const int top = std::max(0, rowAt(0));
     int bottom = isVisible() ? rowAt(viewport()->height() - 1) : -1;
     if (bottom < 0)
         bottom = std::min(m_sortModel->rowCount() - 1, top + kScreenRows);
+    const int first = std::max(top, m_fitFirst);
+    const int last = std::min(bottom, m_fitLast);
+    const int grid = showGrid() ? 1 : 0;
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns[c].width > 0 || !m_columns[c].visible)
             continue;
         int wanted = columnWidth(c);
-        for (int r = top; r <= bottom; ++r)
-            wanted = std::max(wanted, sizeHintForIndex(m_sortModel->index(r, c)).width() + (showGrid() ? 1 : 0));
+        for (int r = first; r <= last; ++r)
+            wanted = std::max(wanted, sizeHintForIndex(m_sortModel->index(r, c)).width() + grid);
         if (wanted > columnWidth(c))
             setColumnWidth(c, wanted);
     }
@@ -233,10 +253,17 @@ void DataGrid::moveDataSet(const QModelIndex& current)
     }
 }
 
+bool DataGrid::passesThrough(int key) const
+{
+    if (key == Qt::Key_Enter || key == Qt::Key_Return)
+        return m_passThrough.contains(Qt::Key_Return) || m_passThrough.contains(Qt::Key_Enter);
+    return m_passThrough.contains(key);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
-    if (m_passThrough.contains(key) || (key == Qt::Key_Return && m_passThrough.contains(Qt::Key_Enter))) {
+    if (passesThrough(key)) {
         event->ignore();
         return;
     }

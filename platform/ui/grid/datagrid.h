@@ -58,6 +58,8 @@ public:
     // Qt::Key values the grid ignores so that they reach the form (Enter stands for both Enter keys).
     void setPassThroughKeys(const QSet<int>& keys) { m_passThrough = keys; }
     const QSet<int>& passThroughKeys() const { return m_passThrough; }
+    // Whether the key is one left to the form (Return and Enter as one key).
+    bool passesThrough(int key) const;
 
     // The menu the right mouse button or the menu key opens; the owner fills and owns it.
     void setPopupMenu(QMenu* menu);
@@ -80,7 +82,7 @@ private:
     void sizeColumns();
     // Columns sized to their content widen to what the rows in sight show now, once the rows added
     // or changed meanwhile are in.
-    void fitColumnsLater();
+    void fitColumnsLater(int first, int last);
     void fitColumnsToShownRows();
     int firstVisibleColumn() const;
     void followDataSet();
@@ -98,6 +100,8 @@ private:
     int m_datasetChanging = 0; // inside an insert, removal or reset of the dataset's rows
     bool m_following = false; // selecting the dataset's row, not the user's
     bool m_fitPending = false;
+    int m_fitFirst = 0; // the rows added or changed since the last fit, in the view's order
+    int m_fitLast = -1;
 
     bool m_incrementalSearch = false;
     QString m_searchText;

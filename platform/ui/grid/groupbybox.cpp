@@ -195,7 +195,7 @@ bool GroupByBox::eventFilter(QObject* watched, QEvent* event)
                 break;
             // As on the grid: a form that takes Enter itself gets it alone (the tree passes it up);
             // otherwise Enter on a row activates it and goes no further.
-            if (m_grid.passThroughKeys().contains(Qt::Key_Enter))
+            if (m_grid.passesThrough(key))
                 break;
             if (m_model->sourceRow(m_tree->currentIndex()) >= 0) {
                 emit m_grid.rowActivated();

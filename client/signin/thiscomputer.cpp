@@ -19,6 +19,7 @@ void RegisterThisComputer(TDtm_geral& geral, tk::dataset::ClientDataSet& cds_pcs
         return;
     // Whatever stops the registration (the row refused, the key not handed out, the server's error) is
     // told as its refusal: the run stays open to try again.
+    bool refused = false;
     QString refusal;
     try {
         if (!cds_pcs.isActive())
@@ -26,15 +27,20 @@ void RegisterThisComputer(TDtm_geral& geral, tk::dataset::ClientDataSet& cds_pcs
         cds_pcs.append();
         cds_pcs.setValue(QStringLiteral("C_NomePc"), registered);
         cds_pcs.post();
-        if (cds_pcs.applyUpdates(0) > 0)
+        refused = cds_pcs.applyUpdates(0) > 0;
+        if (refused)
             refusal = cds_pcs.firstRefusal();
     } catch (const tk::ui::SilentAbort&) {
         tk::ui::cancelPending(cds_pcs);
         throw;
     } catch (const std::exception& e) {
+        refused = true;
         refusal = QString::fromUtf8(e.what());
+    } catch (...) {
+        tk::ui::cancelPending(cds_pcs);
+        throw;
     }
-    if (refusal.isEmpty())
+    if (!refused)
         return;
     tk::ui::cancelPending(cds_pcs);
     geral.TeMessage(QStringLiteral("This computer, ") + computer

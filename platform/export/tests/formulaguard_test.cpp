@@ -53,7 +53,7 @@ void writeGridText(const QStringList& texts, const QString& file)
 void writeCsv(const QStringList& texts, const QString& file)
 {
     ExportTarget target(file);
-    const auto sheet = sheetWriter(SheetFormat::Csv, target, {int(texts.size()) + 1, 2, {}});
+    const auto sheet = sheetWriter(SheetFormat::Csv, target, {int(texts.size()) + 1, 2, {}, {}, {}, {}});
     sheet->text(0, 0, QStringLiteral("Name"));
     sheet->text(0, 1, QStringLiteral("Value"));
     for (int i = 0; i < int(texts.size()); ++i) {

@@ -92,8 +92,8 @@ inline char* writeUtf8(char* p, QStringView text, const AsciiReplacements& repla
             std::memcpy(&four, s, sizeof four);
             const unsigned c0 = four & 0xFFFF, c1 = (four >> 16) & 0xFFFF, c2 = (four >> 32) & 0xFFFF, c3 = four >> 48;
             if (!(four & 0xFF80FF80FF80FF80ull)
-                && !(replacements.isReplaced(c0) | replacements.isReplaced(c1) | replacements.isReplaced(c2)
-                     | replacements.isReplaced(c3))) {
+                && !(int(replacements.isReplaced(c0)) | int(replacements.isReplaced(c1))
+                     | int(replacements.isReplaced(c2)) | int(replacements.isReplaced(c3)))) {
                 const quint32 bytes = c0 | (c1 << 8) | (c2 << 16) | (c3 << 24);
                 std::memcpy(p, &bytes, sizeof bytes);
                 p += 4;

@@ -20,8 +20,9 @@ void checkInteger(const cbor::Reader& reader)
 {
     constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
     // The reader holds -n as n, and -2^64 as 0: n - 1 wraps round to beyond the largest.
-    const bool beyond = (reader.isUnsignedInteger() & (reader.toUnsignedInteger() > largest))
-        | (reader.isNegativeInteger() & (quint64(reader.toNegativeInteger()) - 1 > largest));
+    // Bitwise on purpose: no branch for the common case.
+    const bool beyond = (int(reader.isUnsignedInteger()) & int(reader.toUnsignedInteger() > largest))
+        | (int(reader.isNegativeInteger()) & int(quint64(reader.toNegativeInteger()) - 1 > largest));
     if (!beyond) [[likely]]
         return;
     if (reader.isUnsignedInteger())
